@@ -1,0 +1,55 @@
+# Shared build helpers.
+
+# Adds every direct sub-folder of DIR that has a CMakeLists.txt (sorted, so the order is stable),
+# or DIR itself when it has one of its own.
+function(wordtank_add_subdirs dir)
+  set(full ${CMAKE_SOURCE_DIR}/${dir})
+  if(EXISTS ${full}/CMakeLists.txt)
+    add_subdirectory(${dir})
+    return()
+  endif()
+  file(GLOB children LIST_DIRECTORIES true RELATIVE ${full} ${full}/*)
+  list(SORT children)
+  foreach(child IN LISTS children)
+    if(IS_DIRECTORY ${full}/${child} AND EXISTS ${full}/${child}/CMakeLists.txt)
+      add_subdirectory(${dir}/${child})
+    endif()
+  endforeach()
+endfunction()
+
+# The environment every test runs in: headless Qt and SDL, and the program folder pointed at
+# a scratch copy so no test writes into the source tree.
+set(WORDTANK_TEST_ENV
+    QT_QPA_PLATFORM=offscreen
+    SDL_AUDIODRIVER=dummy
+    WORDTANK_SOURCE_DIR=${CMAKE_SOURCE_DIR}
+    WORDTANK_DATA_DIR=${CMAKE_SOURCE_DIR}/data)
+
+# wordtank_add_test(NAME SOURCES ... LIBS ... [QT])
+# One test executable registered with ctest. QT gives it a main() that creates a QApplication
+# (for widget and event-loop tests); otherwise GoogleTest's own main is used.
+function(wordtank_add_test name)
+  if(NOT WORDTANK_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(T "QT" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  if(T_QT)
+    target_link_libraries(${name} PRIVATE wordtank_qt_test_main Qt6::Test)
+  else()
+    target_link_libraries(${name} PRIVATE GTest::gtest_main)
+  endif()
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock)
+  add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${WORDTANK_TEST_ENV}" TIMEOUT 600)
+endfunction()
+
+# wordtank_add_benchmark(NAME SOURCES ... LIBS ...): a Google Benchmark executable (not run by ctest).
+function(wordtank_add_benchmark name)
+  if(NOT WORDTANK_BENCHMARKS)
+    return()
+  endif()
+  cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${B_SOURCES})
+  target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark benchmark::benchmark_main)
+endfunction()

@@ -1,0 +1,73 @@
+#include "platform/basic/vb.h"
+
+#include <gtest/gtest.h>
+
+TEST(Vb, RoundGoesHalfToEven) {
+    struct {
+        double in;
+        int64_t out;
+    } cases[] = {{2.5, 2}, {3.5, 4}, {-2.5, -2}, {0.5, 0}, {1.5, 2}, {2.4999, 2}, {2.6, 3}, {-1.6, -2}};
+    for (auto c : cases) EXPECT_EQ(vb::Round(c.in), c.out) << c.in;
+    EXPECT_EQ(vb::Int(-1.5), -2);
+    EXPECT_EQ(vb::Int(1.99), 1);
+}
+
+TEST(Vb, ValTakesTheLeadingNumber) {
+    struct {
+        const char* in;
+        double out;
+    } cases[] = {{"123", 123},    {"  12 3abc", 123}, {"-4.5x", -4.5}, {"abc", 0},  {"", 0},
+                 {"1e3", 1000},   {"2D2", 200},       {"&H1F", 31},    {"&O17", 15}, {"7.", 7},
+                 {"1e", 1},       {".5", 0.5},        {"+8", 8},       {"3,4", 3}};
+    for (auto c : cases) EXPECT_DOUBLE_EQ(vb::Val(c.in), c.out) << c.in;
+    EXPECT_EQ(vb::ValInt("2.5 words"), 2);
+    EXPECT_EQ(vb::ValInt("3.5"), 4);
+}
+
+TEST(Vb, OnlyTheExactTextTrueIsTrue) {
+    EXPECT_TRUE(vb::IsTrue("True"));
+    for (const char* s : {"TRUE", "true", " True", "True ", "", "-1", "1"}) EXPECT_FALSE(vb::IsTrue(s)) << s;
+}
+
+TEST(Vb, TrimRemovesBlanksOnly) {
+    EXPECT_EQ(vb::Trim("  a b  "), "a b");
+    EXPECT_EQ(vb::Trim("\ta\t"), "\ta\t");
+    EXPECT_EQ(vb::LTrim("  x "), "x ");
+    EXPECT_EQ(vb::RTrim("  x "), "  x");
+    EXPECT_EQ(vb::Trim("   "), "");
+    EXPECT_EQ(vb::UCase("abc苹果z"), "ABC苹果Z");
+}
+
+TEST(Vb, TextFunctionsCountCharacters) {
+    const std::string s = "ab苹果cd";
+    EXPECT_EQ(vb::Len(s), 6u);
+    EXPECT_EQ(vb::Mid(s, 3, 2), "苹果");
+    EXPECT_EQ(vb::Mid(s, 4), "果cd");
+    EXPECT_EQ(vb::Mid(s, 7), "");
+    EXPECT_EQ(vb::Mid(s, 5, 100), "cd");
+    EXPECT_EQ(vb::Left(s, 3), "ab苹");
+    EXPECT_EQ(vb::Right(s, 3), "果cd");
+    EXPECT_EQ(vb::Right(s, 10), s);
+    EXPECT_EQ(vb::InStr(s, "果"), 4u);
+    EXPECT_EQ(vb::InStr(5, s, "果"), 0u);
+    EXPECT_EQ(vb::InStr(s, "zz"), 0u);
+}
+
+TEST(Vb, RandomIsUniformAndRepeatableForASeed) {
+    vb::Random a(1234), b(1234);
+    double sum = 0;
+    for (int i = 0; i < 10000; ++i) {
+        float x = a.Rnd();
+        ASSERT_EQ(x, b.Rnd());
+        ASSERT_GE(x, 0.0f);
+        ASSERT_LT(x, 1.0f);
+        sum += x;
+    }
+    EXPECT_NEAR(sum / 10000, 0.5, 0.02);
+    vb::Random c(7);
+    for (int i = 0; i < 1000; ++i) {
+        int64_t v = c.Between(31, 60);
+        ASSERT_GE(v, 31);
+        ASSERT_LE(v, 60);
+    }
+}

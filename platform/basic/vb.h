@@ -1,0 +1,68 @@
+#pragma once
+// The numeric and text rules the application's stored files and game rules were written
+// against: whole numbers round half to even, Int rounds down, Val takes the leading number,
+// Booleans are true only for the exact text "True", trimming removes blanks (" ") only, and
+// text lengths and positions count characters, not bytes. Text is UTF-8.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace vb {
+
+// Nearest whole number, an exact half going to the even neighbour (2.5 -> 2, 3.5 -> 4, -2.5 -> -2).
+int64_t Round(double value);
+
+// Largest whole number not above value (Int(-1.5) = -2).
+int64_t Int(double value);
+
+// The number at the start of the text: blanks, tabs and line feeds are skipped anywhere, then an
+// optional sign, digits, an optional fraction and exponent ("E" or "D"); "&H" and "&O" prefixes
+// read hexadecimal and octal. 0 when the text has no number at its start.
+double Val(std::string_view text);
+
+// Val rounded half to even: how stored whole numbers are read.
+int64_t ValInt(std::string_view text);
+
+// True only for the exact text "True".
+bool IsTrue(std::string_view text);
+
+// Removes the character " " (only that one) from the ends.
+std::string Trim(std::string_view text);
+std::string LTrim(std::string_view text);
+std::string RTrim(std::string_view text);
+
+// Upper-cases the ASCII letters; every other character is kept.
+std::string UCase(std::string_view text);
+std::string LCase(std::string_view text);
+
+// Character-counted text functions over UTF-8 (positions are 1-based, as in the stored formats).
+size_t Len(std::string_view text);
+std::string Mid(std::string_view text, size_t start, size_t length = std::string::npos);
+std::string Left(std::string_view text, size_t length);
+std::string Right(std::string_view text, size_t length);
+// 1-based character position of find in text at or after start, 0 when absent (find "" gives start).
+size_t InStr(size_t start, std::string_view text, std::string_view find);
+inline size_t InStr(std::string_view text, std::string_view find) { return InStr(1, text, find); }
+
+// Byte offset of the character with the given 0-based index (the text's size past the end).
+size_t ByteOffsetOfChar(std::string_view text, size_t charIndex);
+
+// A seedable uniform random generator: each call of Rnd() draws the next value, 0 <= Rnd() < 1.
+// The sequence for a seed is fixed (a 24-bit linear congruential generator).
+class Random {
+public:
+    explicit Random(uint32_t seed = 0x50000) { Seed(seed); }
+    void Seed(uint32_t seed) { state_ = seed & 0xFFFFFF; }
+    float Rnd();
+    // Whole number from lo to hi inclusive: lo + Int((hi - lo + 1) * Rnd()).
+    int64_t Between(int64_t lo, int64_t hi);
+    uint32_t State() const { return state_; }
+
+private:
+    uint32_t state_ = 0;
+};
+
+// The process-wide generator the battle and the trainer share.
+Random& GlobalRandom();
+
+}  // namespace vb
