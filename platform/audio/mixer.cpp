@@ -1,0 +1,146 @@
+#include "platform/audio/mixer.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <cstring>
+
+namespace audio {
+namespace {
+
+// A RIFF wave header for PCM data, so raw samples go through the mixer's own converter.
+std::string WaveBytes(const int16_t* samples, size_t frames, int rate, int channels) {
+    const uint32_t dataBytes = static_cast<uint32_t>(frames * channels * 2);
+    std::string out;
+    out.reserve(44 + dataBytes);
+    auto u32 = [&](uint32_t v) { out.append(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](uint16_t v) { out.append(reinterpret_cast<const char*>(&v), 2); };
+    out += "RIFF";
+    u32(36 + dataBytes);
+    out += "WAVEfmt ";
+    u32(16);
+    u16(1);
+    u16(static_cast<uint16_t>(channels));
+    u32(static_cast<uint32_t>(rate));
+    u32(static_cast<uint32_t>(rate * channels * 2));
+    u16(static_cast<uint16_t>(channels * 2));
+    u16(16);
+    out += "data";
+    u32(dataBytes);
+    out.append(reinterpret_cast<const char*>(samples), dataBytes);
+    return out;
+}
+
+}  // namespace
+
+Sound::~Sound() {
+    if (chunk_) Mix_FreeChunk(chunk_);
+}
+
+std::unique_ptr<Sound> Sound::FromFile(const std::string& path) {
+    if (!Mixer::Instance().Open()) return nullptr;
+    Mix_Chunk* c = Mix_LoadWAV(path.c_str());
+    return c ? std::unique_ptr<Sound>(new Sound(c)) : nullptr;
+}
+
+std::unique_ptr<Sound> Sound::FromBytes(std::string_view bytes) {
+    if (!Mixer::Instance().Open() || bytes.empty()) return nullptr;
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    if (!rw) return nullptr;
+    Mix_Chunk* c = Mix_LoadWAV_RW(rw, 1);
+    return c ? std::unique_ptr<Sound>(new Sound(c)) : nullptr;
+}
+
+std::unique_ptr<Sound> Sound::FromPcm16(const int16_t* samples, size_t frames, int rate, int channels) {
+    if (frames == 0) return nullptr;
+    return FromBytes(WaveBytes(samples, frames, rate, channels));
+}
+
+int Sound::DurationMs() const {
+    const Mixer& m = Mixer::Instance();
+    if (!chunk_ || m.frequency() == 0) return 0;
+    const int bytesPerFrame = 2 * m.channels();  // the mixer's output is 16-bit
+    return static_cast<int>(static_cast<int64_t>(chunk_->alen) * 1000 / (bytesPerFrame * m.frequency()));
+}
+
+Mixer& Mixer::Instance() {
+    static Mixer m;
+    return m;
+}
+
+Mixer::~Mixer() { Close(); }
+
+bool Mixer::Open() {
+    if (open_) return true;
+    if (triedAndFailed_) return false;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        triedAndFailed_ = true;
+        return false;
+    }
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        triedAndFailed_ = true;
+        return false;
+    }
+    Uint16 format = 0;
+    Mix_QuerySpec(&frequency_, &format, &outChannels_);
+    allocated_ = Mix_AllocateChannels(32);
+    open_ = true;
+    return true;
+}
+
+void Mixer::Close() {
+    if (!open_) return;
+    Mix_HaltChannel(-1);
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    open_ = false;
+}
+
+int Mixer::ReserveChannels(int count) {
+    int first = nextChannel_;
+    nextChannel_ += count;
+    if (open_ && nextChannel_ > allocated_) allocated_ = Mix_AllocateChannels(nextChannel_ + 8);
+    return first;
+}
+
+bool Mixer::Play(int channel, const Sound& sound, int loops) {
+    if (!open_ || !sound.chunk()) return false;
+    if (channel >= allocated_) allocated_ = Mix_AllocateChannels(channel + 8);
+    return Mix_PlayChannel(channel, sound.chunk(), loops) >= 0;
+}
+
+void Mixer::Stop(int channel) {
+    if (open_ && channel < allocated_) Mix_HaltChannel(channel);
+}
+
+void Mixer::Pause(int channel) {
+    if (open_ && channel < allocated_) Mix_Pause(channel);
+}
+
+void Mixer::Resume(int channel) {
+    if (open_ && channel < allocated_) Mix_Resume(channel);
+}
+
+bool Mixer::IsPlaying(int channel) const {
+    return open_ && channel < allocated_ && Mix_Playing(channel) != 0;
+}
+
+void Mixer::SetVolume(int channel, int volume) {
+    if (open_ && channel < allocated_) Mix_Volume(channel, volume);
+}
+
+std::vector<std::string> Mixer::OutputDeviceNames() const {
+    std::vector<std::string> names;
+    bool started = open_ || SDL_WasInit(SDL_INIT_AUDIO) != 0;
+    if (!started && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return names;
+    int n = SDL_GetNumAudioDevices(0);
+    for (int i = 0; i < n; ++i) {
+        const char* name = SDL_GetAudioDeviceName(i, 0);
+        if (name) names.emplace_back(name);
+    }
+    if (!started) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return names;
+}
+
+}  // namespace audio

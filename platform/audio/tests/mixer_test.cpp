@@ -1,0 +1,32 @@
+#include "platform/audio/mixer.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+// Runs with SDL_AUDIODRIVER=dummy: the mixer opens, plays and reports without a sound card.
+TEST(Mixer, PlaysPcmOnReservedChannels) {
+    auto& m = audio::Mixer::Instance();
+    ASSERT_TRUE(m.Open());
+    int a = m.ReserveChannels(10);
+    int b = m.ReserveChannels(1);
+    EXPECT_EQ(b, a + 10);
+
+    std::vector<int16_t> tone(22050);
+    for (size_t i = 0; i < tone.size(); ++i) tone[i] = static_cast<int16_t>(8000 * std::sin(i * 0.1));
+    auto sound = audio::Sound::FromPcm16(tone.data(), tone.size(), 22050, 1);
+    ASSERT_TRUE(sound);
+    EXPECT_NEAR(sound->DurationMs(), 1000, 5);
+    EXPECT_TRUE(m.Play(b, *sound));
+    EXPECT_TRUE(m.IsPlaying(b));
+    EXPECT_FALSE(m.IsPlaying(a));
+    m.Stop(b);
+    EXPECT_FALSE(m.IsPlaying(b));
+}
+
+TEST(Mixer, UnreadableSoundsAreRefusedQuietly) {
+    EXPECT_FALSE(audio::Sound::FromFile("/nonexistent.wav"));
+    EXPECT_FALSE(audio::Sound::FromBytes("not a wave file"));
+    EXPECT_FALSE(audio::Sound::FromBytes(""));
+}
