@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 
 #include "platform/basic/vb.h"
 
@@ -13,8 +14,8 @@ public:
     bool AskYesNo(const std::string& prompt) override {
         QMessageBox box(QMessageBox::Question, QString::fromUtf8(kAppTitle), QString::fromStdString(prompt),
                         QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
-        box.setButtonText(QMessageBox::Yes, QStringLiteral("是"));
-        box.setButtonText(QMessageBox::No, QStringLiteral("否"));
+        box.button(QMessageBox::Yes)->setText(QStringLiteral("是"));
+        box.button(QMessageBox::No)->setText(QStringLiteral("否"));
         return box.exec() == QMessageBox::Yes;
     }
     void ShowInfo(const std::string& prompt) override {
@@ -26,7 +27,7 @@ private:
     static void Show(QMessageBox::Icon icon, const char* title, const std::string& prompt) {
         QMessageBox box(icon, QString::fromUtf8(title), QString::fromStdString(prompt), QMessageBox::Ok,
                         QApplication::activeWindow());
-        box.setButtonText(QMessageBox::Ok, QStringLiteral("确定"));
+        box.button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
         box.exec();
     }
 };
