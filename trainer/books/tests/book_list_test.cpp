@@ -89,8 +89,9 @@ TEST_F(Books, SmallBooksCutIntoUnitsThatCoverEveryWord) {
                           Case{6, -1, 1, 0, 5, 2}, Case{101, -1, 5, 4, 100, 2}}) {
         SCOPED_TRACE(c.words);
         model_.SetBooks({BookEntry{"b", 3, c.words}});
-        if (c.unitRow >= 0)
+        if (c.unitRow >= 0) {
             ASSERT_TRUE(model_.SelectUnit(c.unitRow));
+        }
         EXPECT_EQ(static_cast<int>(model_.Rows(SelectionList::Unit).size()), c.expectedSizes);
         EXPECT_EQ(model_.Selected(SelectionList::Unit), c.expectedSelected);
         EXPECT_EQ(State().WordsPerUnit, c.perUnit);
