@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "cipher/word_cipher.h"
+#include "cipher/word_line.h"
 #include "platform/basic/vb.h"
 #include "platform/files/program_folder.h"
 #include "platform/text/line_reader.h"
@@ -75,8 +75,8 @@ bool LoadUnitWords(const UnitChoice& choice) {
     s.MaleWavFolder = english + "emale/";
     s.FemaleWavFolder = english + "efemale/";
     s.ChineseWavFolder = english + "cmale/";
-    for (const std::string* folder : {&english, &s.MaleWavFolder, &s.FemaleWavFolder, &s.ChineseWavFolder}) {
-        if (!EnsureFolder(*folder)) return false;
+    for (const std::string& folder : {english, s.MaleWavFolder, s.FemaleWavFolder, s.ChineseWavFolder}) {
+        if (!EnsureFolder(folder)) return false;
     }
 
     if (s.VoiceSet) {
