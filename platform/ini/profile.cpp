@@ -49,14 +49,6 @@ char FoldAscii(char c) {
     return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
-// Compares a stored GBK name with a wanted UTF-8 name, folding ASCII letters only. A name of
-// ASCII characters is the same in both encodings and is compared without decoding.
-bool SameName(std::string_view storedGbk, std::string_view wantedUtf8) {
-    if (IsAscii(storedGbk)) {
-        return storedGbk.size() == wantedUtf8.size() &&
-               std::equal(storedGbk.begin(), storedGbk.end(), wantedUtf8.begin(),
-                          [](char a, char b) { return FoldAscii(a) == FoldAscii(b); });
-    }
     return vb::UCase(codepage::GbkToUtf8Lossy(storedGbk)) == vb::UCase(wantedUtf8);
 }
 
@@ -103,14 +95,32 @@ ProfileDocument::ProfileDocument(std::string_view bytes) {
     }
 }
 
-size_t ProfileDocument::FindSection(std::string_view section) const {
-    std::string_view wanted = TrimBlanks(section);
-    std::string_view name;
+// The form in which names are compared: decoded, ASCII letters upper-cased.
+std::string FoldedName(std::string_view storedGbk) {
+    return vb::UCase(IsAscii(storedGbk) ? storedGbk : std::string_view(codepage::GbkToUtf8Lossy(storedGbk)));
+}
+
+const ProfileDocument::Index& ProfileDocument::Lookup() const {
+    if (index_) return *index_;
+    Index& index = index_.emplace();
+    std::string_view name, k, v;
+    size_t header = std::string_view::npos;
     for (size_t i = 0; i < lines_.size(); ++i) {
-        if (HeaderName(lines_[i].text, name) && SameName(name, wanted))
-            return i;
+        if (HeaderName(lines_[i].text, name)) {
+            header = i;
+            index.sections.try_emplace(FoldedName(name), i);
+            index.keys[i];
+        } else if (header != std::string_view::npos && KeyValue(lines_[i].text, k, v)) {
+            index.keys[header].try_emplace(FoldedName(k), i);
+        }
     }
-    return std::string_view::npos;
+    return index;
+}
+
+size_t ProfileDocument::FindSection(std::string_view section) const {
+    const auto& sections = Lookup().sections;
+    auto it = sections.find(vb::UCase(TrimBlanks(section)));
+    return it == sections.end() ? std::string_view::npos : it->second;
 }
 
 size_t ProfileDocument::SectionEnd(size_t header) const {
@@ -121,14 +131,11 @@ size_t ProfileDocument::SectionEnd(size_t header) const {
 }
 
 size_t ProfileDocument::FindKey(size_t header, std::string_view key) const {
-    std::string_view wanted = TrimBlanks(key);
-    std::string_view k, v;
-    size_t end = SectionEnd(header);
-    for (size_t i = header + 1; i < end; ++i) {
-        if (KeyValue(lines_[i].text, k, v) && SameName(k, wanted))
-            return i;
-    }
-    return std::string_view::npos;
+    const auto& keys = Lookup().keys;
+    auto section = keys.find(header);
+    if (section == keys.end()) return std::string_view::npos;
+    auto it = section->second.find(vb::UCase(TrimBlanks(key)));
+    return it == section->second.end() ? std::string_view::npos : it->second;
 }
 
 std::optional<std::string> ProfileDocument::GetRaw(std::string_view section, std::string_view key) const {
@@ -161,6 +168,7 @@ bool ProfileDocument::Set(std::string_view section, std::string_view key, std::s
     if (header == std::string_view::npos) {
         if (!lines_.empty() && lines_.back().end.empty())
             lines_.back().end = "\r\n";
+        index_.reset();
         lines_.push_back({"[" + *gbkSection + "]", "\r\n"});
         lines_.push_back({*gbkKey + "=" + *gbkValue, "\r\n"});
         return true;
@@ -180,6 +188,7 @@ bool ProfileDocument::Set(std::string_view section, std::string_view key, std::s
     }
     if (lines_[at - 1].end.empty())
         lines_[at - 1].end = "\r\n";
+    index_.reset();
     lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), Line{*gbkKey + "=" + *gbkValue, "\r\n"});
     return true;
 }

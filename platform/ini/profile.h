@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace ini {
@@ -45,7 +46,16 @@ private:
     size_t SectionEnd(size_t header) const;
     size_t FindKey(size_t header, std::string_view key) const;
 
+    // Name look-ups, built on first use and dropped whenever lines are added: the folded name of
+    // each section's first header, and of each key's first line within its section.
+    struct Index {
+        std::unordered_map<std::string, size_t> sections;
+        std::unordered_map<size_t, std::unordered_map<std::string, size_t>> keys;  // by header line
+    };
+    const Index& Lookup() const;
+
     std::vector<Line> lines_;
+    mutable std::optional<Index> index_;
 };
 
 // One profile file on disk, parsed once and parsed again only when the file has changed since

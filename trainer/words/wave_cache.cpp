@@ -14,7 +14,8 @@ namespace trainer {
 
 bool EnsureFolder(const std::string& folder) {
     std::error_code ec;
-    if (!fs::exists(folder, ec)) fs::create_directory(folder, ec);
+    if (!fs::exists(folder, ec))
+        fs::create_directory(folder, ec);
     if (!fs::is_directory(folder, ec)) {
         Messages().Beep();
         Messages().ShowPlain("建立" + folder + "不成功!");
@@ -25,10 +26,12 @@ bool EnsureFolder(const std::string& folder) {
 
 std::string WaveFileName(std::string_view word) {
     std::string name = vb::Trim(word);
-    if (name.empty() || name == "." || name == "..") return {};
+    if (name.empty() || name == "." || name == "..")
+        return {};
     for (char& c : name) {
         unsigned char u = static_cast<unsigned char>(c);
-        if (c == '/' || c == '\\' || u < 0x20 || u == 0x7F) c = '_';
+        if (c == '/' || c == '\\' || u < 0x20 || u == 0x7F)
+            c = '_';
     }
     return name + ".wav";
 }
@@ -37,7 +40,8 @@ std::string SpokenWord(std::string_view word) {
     std::string text;
     text.reserve(word.size());
     for (char c : word) {
-        if (c == '(' || c == ')') continue;
+        if (c == '(' || c == ')')
+            continue;
         text += c == '.' ? ' ' : c;
     }
     return text;
@@ -45,9 +49,11 @@ std::string SpokenWord(std::string_view word) {
 
 int32_t GetFileSizeBytes(const std::string& path) {
     std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) return 0;
+    if (!fs::is_regular_file(path, ec))
+        return 0;
     auto size = fs::file_size(path, ec);
-    if (ec) return 0;
+    if (ec)
+        return 0;
     return size > static_cast<uintmax_t>(std::numeric_limits<int32_t>::max())
                ? std::numeric_limits<int32_t>::max()
                : static_cast<int32_t>(size);
@@ -56,12 +62,15 @@ int32_t GetFileSizeBytes(const std::string& path) {
 void MakeWordWavs(int32_t& voiceIndex, const std::string& folder, bool speakMeaning) {
     TrainerState& s = State();
     VoiceFace* voice = s.VoiceSet;
-    if (voiceIndex == -1) voiceIndex = 0;
-    if (!voice || voiceIndex < 0 || voiceIndex >= voice->VoiceCount()) return;
+    if (voiceIndex == -1)
+        voiceIndex = 0;
+    if (!voice || voiceIndex < 0 || voiceIndex >= voice->VoiceCount())
+        return;
     voice->SelectVoice(voiceIndex);
     for (const WordEntry& entry : s.ReadingWords) {
         std::string name = WaveFileName(entry.Word);
-        if (name.empty()) continue;
+        if (name.empty())
+            continue;
         const std::string file = folder + name;
         const std::string text = speakMeaning ? entry.Meaning : SpokenWord(entry.Word);
         std::error_code ec;
@@ -69,7 +78,8 @@ void MakeWordWavs(int32_t& voiceIndex, const std::string& folder, bool speakMean
             voice->FileSaveToWave(text, file);
         } else if (GetFileSizeBytes(file) < kShortestGoodWave) {
             voice->FileSaveToWave(text, file);
-            if (!fs::exists(file, ec)) Messages().ShowPlain(file + "err");
+            if (!fs::exists(file, ec))
+                Messages().ShowPlain(file + "err");
         }
     }
 }
@@ -87,16 +97,20 @@ void SetWordWavPaths() {
             continue;
         }
         entry.EnglishWav = (male ? s.MaleWavFolder : s.FemaleWavFolder) + name;
-        if (entry.ChineseWav.empty()) entry.ChineseWav = s.ChineseWavFolder + name;
+        if (entry.ChineseWav.empty())
+            entry.ChineseWav = s.ChineseWavFolder + name;
     }
 }
 
-std::string NormalizeName(std::string_view text) { return vb::Trim(vb::UCase(text)); }
+std::string NormalizeName(std::string_view text) {
+    return vb::Trim(vb::UCase(text));
+}
 
 bool IsInList(std::string_view text, const std::vector<std::string>& list) {
     const std::string upper = vb::UCase(text);
     for (const std::string& item : list) {
-        if (vb::UCase(item) == upper) return true;
+        if (vb::UCase(item) == upper)
+            return true;
     }
     return false;
 }

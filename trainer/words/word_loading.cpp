@@ -20,7 +20,8 @@ namespace {
 std::string ReadUnitPairs(const std::string& bookPath, WordList& words) {
     const TrainerState& s = State();
     auto reader = text::LineReader::FromFile(bookPath);
-    if (!reader) return "找不到词书文件 " + bookPath;
+    if (!reader)
+        return "找不到词书文件 " + bookPath;
     std::string wordLine, meaningLine;
     for (int32_t i = 1;; ++i) {
         if (!reader->ReadLine(wordLine) || !reader->ReadLine(meaningLine)) {
@@ -36,14 +37,16 @@ std::string ReadUnitPairs(const std::string& bookPath, WordList& words) {
             }
             words.push_back(WordEntry{word.text, meaning.text});
         }
-        if (i > s.UnitLastWord || i >= s.BookWordCount) return {};
+        if (i > s.UnitLastWord || i >= s.BookWordCount)
+            return {};
     }
 }
 
 void ApplyMarks(int32_t bookNumber, WordList& words) {
     const std::string path = MarksFilePath(bookNumber);
     std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) return;
+    if (!std::filesystem::exists(path, ec))
+        return;
     rwini ini;
     ini.SpecifyIni(path);
     const int32_t first = State().UnitFirstWord;
@@ -76,7 +79,8 @@ bool LoadUnitWords(const UnitChoice& choice) {
     s.FemaleWavFolder = english + "efemale/";
     s.ChineseWavFolder = english + "cmale/";
     for (const std::string& folder : {english, s.MaleWavFolder, s.FemaleWavFolder, s.ChineseWavFolder}) {
-        if (!EnsureFolder(folder)) return false;
+        if (!EnsureFolder(folder))
+            return false;
     }
 
     if (s.VoiceSet) {
@@ -88,7 +92,8 @@ bool LoadUnitWords(const UnitChoice& choice) {
     const std::string failure = ReadUnitPairs(WordBookPath(choice.BookNumber), words);
     ApplyMarks(choice.BookNumber, words);
     s.ReadingWords = std::move(words);
-    if (!failure.empty()) ShowInfo(failure);
+    if (!failure.empty())
+        ShowInfo(failure);
 
     MakeWordWavs(s.MaleVoiceIndex, s.MaleWavFolder, false);
     MakeWordWavs(s.FemaleVoiceIndex, s.FemaleWavFolder, false);

@@ -17,7 +17,8 @@ public:
     void SpeakBtn_Click() override {}
     void FileSaveToWave(const std::string& text, const std::string& file) override {
         rendered.push_back({selected_, text, file});
-        if (renderedSize > 0) std::ofstream(file, std::ios::binary) << std::string(renderedSize, 'x');
+        if (renderedSize > 0)
+            std::ofstream(file, std::ios::binary) << std::string(renderedSize, 'x');
     }
 
     struct Render {

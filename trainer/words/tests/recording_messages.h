@@ -10,7 +10,8 @@ class RecordingMessages : public trainer::MessageService {
 public:
     bool AskYesNo(const std::string& prompt) override {
         shown.push_back(prompt);
-        if (answers.empty()) return false;
+        if (answers.empty())
+            return false;
         bool a = answers.front();
         answers.pop_front();
         return a;

@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "trainer/words/tests/recording_messages.h"
 #include "trainer/core/trainer_state.h"
 #include "trainer/words/tests/fake_voice.h"
+#include "trainer/words/tests/recording_messages.h"
 
 namespace fs = std::filesystem;
 using namespace trainer;
@@ -99,8 +99,14 @@ TEST_F(WaveCacheTest, FileNamesAreMadeSafeFromTheTrimmedWord) {
     struct {
         const char* word;
         const char* name;
-    } cases[] = {{" apple ", "apple.wav"}, {"and/or", "and_or.wav"}, {"a\\b", "a_b.wav"},
-                 {"tab\there", "tab_here.wav"}, {"..", ""}, {".", ""}, {"   ", ""}, {"o'clock", "o'clock.wav"}};
+    } cases[] = {{" apple ", "apple.wav"},
+                 {"and/or", "and_or.wav"},
+                 {"a\\b", "a_b.wav"},
+                 {"tab\there", "tab_here.wav"},
+                 {"..", ""},
+                 {".", ""},
+                 {"   ", ""},
+                 {"o'clock", "o'clock.wav"}};
     for (auto c : cases) EXPECT_EQ(WaveFileName(c.word), c.name) << c.word;
 }
 
