@@ -45,12 +45,6 @@ bool IsAscii(std::string_view s) {
     return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
-char FoldAscii(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-    return vb::UCase(codepage::GbkToUtf8Lossy(storedGbk)) == vb::UCase(wantedUtf8);
-}
 
 // The name of a "[section]" line; false for any other line.
 bool HeaderName(std::string_view text, std::string_view& name) {
