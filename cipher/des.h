@@ -8,6 +8,7 @@
 // published known answers.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -34,10 +35,12 @@ public:
     uint64_t EncryptBlock(uint64_t block) const;
     uint64_t DecryptBlock(uint64_t block) const;
 
+    struct Lookup;  // the tables turned into byte-indexed lookups, made once per table set
+
 private:
     uint32_t F(uint32_t half, uint64_t subkey) const;
 
-    const DesTables& tables_;
+    std::shared_ptr<const Lookup> lookup_;
     bool finalExchange_;
     std::array<uint64_t, 16> subkeys_{};  // K1 .. K16, 48 bits each
 };

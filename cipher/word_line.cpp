@@ -14,9 +14,13 @@ constexpr const char* kReplacement = "\xEF\xBF\xBD";  // U+FFFD
 
 std::string Quoted(std::string_view item) {
     constexpr size_t kShown = 20;
-    if (item.size() <= kShown)
-        return "\"" + std::string(item) + "\"";
-    return "\"" + std::string(item.substr(0, kShown)) + "...\"";
+    std::string out;
+    out.reserve(kShown + 5);
+    out += '"';
+    out.append(item.substr(0, kShown));
+    if (item.size() > kShown) out += "...";
+    out += '"';
+    return out;
 }
 
 // Reads one item as a byte value; nullopt when it is not a decimal number from 0 to 255.
