@@ -1,6 +1,9 @@
 #include "game/world/testing/fixtures.h"
 
+#include "game/world/defs/object_defs.h"
+#include "game/world/defs/object_imprints.h"
 #include "game/world/defs/object_tags.h"
+#include "game/world/map/terrain_profiles.h"
 
 namespace world::testing {
 
@@ -334,6 +337,16 @@ FakeAssets CarriedAssets() {
                      {"SHELL_HEAVY.Explode", 3},
                      {"EDF_BUILDER.BuildObject", 4}};
     return assets;
+}
+
+void LoadCarriedData(World& w) {
+    InitTrigTables(w.Trig);
+    text::LineReader imprints(ImprintsText(CarriedImprints()));
+    LoadObjectImprints(w, imprints);
+    text::LineReader units(UnitsText(CarriedUnits()));
+    LoadObjectDefinitions(w, units);
+    text::LineReader terrain(SummerTerrainText());
+    LoadTerrainProfiles(w, terrain);
 }
 
 }  // namespace world::testing

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/world/state/world.h"
 #include "game/world/testing/fakes.h"
 
 namespace world::testing {
@@ -39,6 +40,10 @@ std::string SummerTerrainText();
 // Sprites, pictures and sounds under the names the carried files use. Sprite 1 is "SummerGrass1"
 // (4 frames in group 1), sprite 2 "SummerWater", sprites 3.. the shore overlays.
 FakeAssets CarriedAssets();
+
+// Loads the carried imprints, units and terrain profile into w, whose assets must already be set
+// (CarriedAssets), and fills the angle tables.
+void LoadCarriedData(World& w);
 
 // Joins lines with CR LF.
 std::string Lines(const std::vector<std::string>& lines);
