@@ -70,8 +70,9 @@ TEST(CarriedUnitsTest, DefinitionsReadAsTheBattleExpects) {
         EXPECT_EQ(d.Attr(t::kSide), 1) << k;
         EXPECT_EQ(d.Attr(t::kSoundGroup), -1) << k;
         EXPECT_GT(d.Attr(t::kSprite), 0) << k;
-        if (k != 1)
+        if (k != 1) {
             EXPECT_EQ(d.DegPerFrame[3], 0.0f) << k;
+        }
     }
     const ObjectDef& tank = w.ObjectDefs[1];
     EXPECT_FLOAT_EQ(tank.DegPerFrame[1], 22.5f);
