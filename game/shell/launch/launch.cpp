@@ -32,17 +32,13 @@ std::string& AppPath() {
     return path;
 }
 
-void RegisterBattleProgram(BattleProgram program) {
-    Registered() = std::move(program);
-}
+void RegisterBattleProgram(BattleProgram program) { Registered() = std::move(program); }
 
 bool StartGameProgram() {
     std::string folder = vb::Trim(files::ProgramFolder());
-    if (folder.empty() || folder.back() != '/')
-        folder += '/';
+    if (folder.empty() || folder.back() != '/') folder += '/';
     AppPath() = folder;
-    if (!Registered())
-        return false;
+    if (!Registered()) return false;
     Registered()();
     return true;
 }
