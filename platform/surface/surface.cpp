@@ -39,11 +39,12 @@ bool RectInside(const Rect& r, int width, int height) {
 
 namespace {
 
-void CopyRowKeyed(uint16_t* dst, const uint16_t* src, int n) {
+void CopyRowKeyed(uint16_t* __restrict dst, const uint16_t* __restrict src, int n) {
+    // Branch-free so the compiler can vectorise it: every target pixel is rewritten.
     for (int i = 0; i < n; ++i) {
         const uint16_t p = src[i];
-        if (p != 0)
-            dst[i] = p;
+        const uint16_t keep = static_cast<uint16_t>((p == 0) * 0xFFFF);
+        dst[i] = static_cast<uint16_t>(p | (dst[i] & keep));
     }
 }
 
