@@ -6,7 +6,25 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <exception>
+
+#include "trainer/core/messages.h"
+
 namespace trainer {
+
+namespace {
+
+// Menu handlers run inside Qt's event dispatch: a failure becomes a message, never an escape.
+template <typename F>
+void Guarded(F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        Messages().ShowPlain(e.what());
+    }
+}
+
+}  // namespace
 
 QString QtFileDialog::QtFilter(const std::string& filter) {
     if (filter.empty())
@@ -53,7 +71,8 @@ AgentPopupMenu::AgentPopupMenu(AgentController& controller, QObject* parent)
     menu_endapp = add("结束程序");
     menu_closecd2 = add("关闭菜单");
 
-    connect(menu_hide, &QAction::triggered, this, [this] { controller_.menu_hide_Click(); });
+    connect(menu_hide, &QAction::triggered, this,
+            [this] { Guarded([this] { controller_.menu_hide_Click(); }); });
     connect(&Menu_Acs_, &QMenu::aboutToShow, this, [this] {
         controller_.ShowIfHidden();
         RebuildAcsMenu();
@@ -77,7 +96,8 @@ void AgentPopupMenu::RebuildAcsMenu() {
         const int index = static_cast<int>(k);
         // Queued, so the menu has closed before a dialog or a character load runs.
         connect(
-            a, &QAction::triggered, this, [this, index] { controller_.Menu_Acs_Click(index); },
+            a, &QAction::triggered, this,
+            [this, index] { Guarded([this, index] { controller_.Menu_Acs_Click(index); }); },
             Qt::QueuedConnection);
     }
 }
