@@ -55,8 +55,12 @@ QtCharacter::QtCharacter(std::shared_ptr<const AcsCharacter> data, std::string i
       balloon_(std::make_unique<BalloonWindow>()),
       listener_(std::move(listener)) {
     window_->onClick = [this](int button, int shift, QPoint g) {
-        if (HostListener* l = listener_())
-            l->Click(id_, button, shift, g.x(), g.y());
+        // Raised from inside a Qt mouse event: nothing may escape it.
+        try {
+            if (HostListener* l = listener_())
+                l->Click(id_, button, shift, g.x(), g.y());
+        } catch (...) {
+        }
     };
     window_->onDrag = [this](QPoint topLeft) {
         model_.SetPosition(topLeft.x(), topLeft.y());
@@ -192,8 +196,11 @@ QtCharacter* QtHost::FindQt(const std::string& id) {
 }
 
 void QtHost::FireCommand(const std::string& name) {
-    if (listener_)
-        listener_->Command(name);
+    try {
+        if (listener_)
+            listener_->Command(name);
+    } catch (...) {
+    }
 }
 
 }  // namespace agent
