@@ -131,6 +131,91 @@ private:
     std::vector<std::pair<QString, int>> headings_;
 };
 
+// A small battlefield put together from the pictures, the way the game layers them: grass
+// tiles, a pond with its shore pieces, buildings, scenery and tanks of both sides with their
+// turrets, anchored where the object definitions anchor them.
+QImage ScenePreview(const std::map<QString, SheetPicture>& pictures, std::map<QString, QImage>& libraries) {
+    auto pic = [&](const QString& name, int column) {
+        const SheetPicture& p = pictures.at(name);
+        return libraries[p.library].copy(p.x + column * p.width, p.y, p.width, p.height);
+    };
+    auto keyed = [](QImage image) {
+        image = image.convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if ((image.pixel(x, y) & 0xFFFFFF) == 0)
+                    image.setPixel(x, y, 0);
+            }
+        }
+        return image;
+    };
+    QImage scene(320, 224, QImage::Format_RGB32);
+    QPainter p(&scene);
+    const int tilesX = 20, tilesY = 14;
+    auto water = [](int tx, int ty) { return tx >= 13 && tx <= 16 && ty >= 2 && ty <= 4; };
+    const char* dirs[8] = {"W", "N", "E", "S", "NW", "NE", "SE", "SW"};
+    const int dx[8] = {-1, 0, 1, 0, -1, 1, 1, -1}, dy[8] = {0, -1, 0, 1, -1, -1, 1, 1};
+    for (int ty = 0; ty < tilesY; ++ty) {
+        for (int tx = 0; tx < tilesX; ++tx) {
+            const QPoint at(tx * 16, ty * 16);
+            if (water(tx, ty)) {
+                p.drawImage(at, pic(QString("SummerWaterFrame%1").arg(1 + (tx + ty) % 3), 0));
+                continue;
+            }
+            p.drawImage(at, pic(QString("SummerGrass%1").arg(1 + (tx * 7 + ty * 3) % 3), 0));
+            for (int d = 0; d < 8; ++d) {
+                if (water(tx + dx[d], ty + dy[d])) {
+                    p.drawImage(at, keyed(pic(QString("SummerWaterOverlay%1%2").arg(dirs[d]).arg(1), 0)));
+                }
+            }
+        }
+    }
+    struct Put {
+        const char* picture;
+        int column, x, y, anchorX, anchorY;
+    };
+    const Put puts[] = {
+        {"BaseIdle1", 0, 60, 60, 35, 35},
+        {"UnitBuilderIdle", 0, 130, 56, 30, 40},
+        {"PAOFrame1", 0, 60, 180, 30, 40},
+        {"PalmTree", 0, 200, 110, 30, 60},
+        {"PalmTree", 0, 290, 150, 30, 60},
+        {"Boulder", 0, 240, 180, 16, 16},
+        {"Boulder", 0, 20, 120, 16, 16},
+        {"BaseBuilderBody", 3, 180, 40, 25, 25},
+        {"HeavyTankBodyBlue", 2, 120, 120, 15, 15},
+        {"HeavyTankTurret", 3, 120, 120, 15, 15},
+        {"HeavyTankBodyBlue", 0, 150, 150, 15, 15},
+        {"HeavyTankTurretFiring", 1, 150, 150, 15, 15},
+        {"HeavyTankBodyRed", 10, 250, 80, 15, 15},
+        {"HeavyTankTurret", 11, 250, 80, 15, 15},
+        {"HeavyTankBodyRed", 8, 280, 110, 15, 15},
+        {"HeavyTankTurret", 9, 280, 110, 15, 15},
+        {"HeavyTankBody", 6, 210, 200, 15, 15},
+        {"HeavyTankTurret", 6, 210, 200, 15, 15},
+        {"ShellHeavy", 0, 190, 120, 1, 1},
+        {"ExplosionLarge", 4, 235, 95, 10, 10},
+    };
+    for (const auto& put : puts) {
+        p.drawImage(QPoint(put.x - put.anchorX, put.y - put.anchorY), keyed(pic(put.picture, put.column)));
+    }
+    p.setPen(QColor(193, 209, 3));
+    QFont font("WenQuanYi Micro Hei");
+    font.setPixelSize(12);
+    p.setFont(font);
+    p.drawText(QPoint(236, 63), QString::fromUtf8("能力"));
+    // The control panel strip under the view.
+    for (int x = 0; x < 320; x += 40) p.drawImage(QPoint(x, 184), pic("ControlPanelBackground", 0));
+    p.drawImage(QPoint(5, 189), pic("HeavyTankBuildPic", 0));
+    p.drawImage(QPoint(35, 189), pic("EDFBuildStationBuildPic", 0));
+    p.drawImage(QPoint(35, 189), keyed(pic("BuildReadyPic", 0)));
+    p.drawImage(QPoint(65, 189), pic("EDF_BaseBuildPic", 0));
+    p.drawImage(QPoint(65, 189), keyed(pic("BuildDisabledPic", 0)));
+    p.drawImage(QPoint(270, 199), pic("RadarButton", 0));
+    p.drawImage(QPoint(280, 144), pic("RadarBackground", 0));
+    return scene;
+}
+
 }  // namespace
 
 QImage RenderContactSheet(const QString& dir, QString* error) {
@@ -184,6 +269,10 @@ QImage RenderContactSheet(const QString& dir, QString* error) {
     };
 
     SheetLayout layout(1700);
+    layout.Heading("Scene preview (1x and 3x)");
+    const QImage scene = ScenePreview(pictures, libraries);
+    layout.Add({"battlefield at 1x", scene}, 1);
+    layout.Add({"battlefield at 3x", scene}, 3);
     layout.Heading(QString("Pictures (%1)").arg(pictureOrder.size()));
     for (const auto& name : pictureOrder) {
         const auto& p = pictures[name];

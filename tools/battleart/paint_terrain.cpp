@@ -25,23 +25,20 @@ void Noise(QImage& canvas, const QRect& cell, const QColor& base, int spread, ui
 }
 
 void GrassTile(QImage& canvas, const QRect& cell, int variant) {
-    Noise(canvas, cell, kGrass, 12, 101 + variant);
+    Noise(canvas, cell, kGrass, 8, 101 + variant);
     Dice dice(200 + variant);
-    const QColor tuft(62, 122, 46), light(126, 186, 86);
-    const int tufts = variant == 0 ? 3 : 6;
+    const QColor tuft(66, 128, 50), light(108, 172, 76);
+    const int tufts = variant == 0 ? 2 : 4;
     for (int i = 0; i < tufts; ++i) {
         const int x = cell.left() + dice.Range(1, 14), y = cell.top() + dice.Range(2, 14);
         canvas.setPixel(x, y, tuft.rgb());
         canvas.setPixel(x - 1, y - 1, tuft.rgb());
         canvas.setPixel(x + 1, y - 1, light.rgb());
     }
-    if (variant == 2) {  // a few flowers
-        const QColor petals[2] = {QColor(250, 236, 120), QColor(248, 248, 240)};
-        for (int i = 0; i < 3; ++i) {
-            const int x = cell.left() + dice.Range(2, 13), y = cell.top() + dice.Range(2, 13);
-            canvas.setPixel(x, y, petals[i % 2].rgb());
-            canvas.setPixel(x + 1, y, QColor(236, 150, 60).rgb());
-        }
+    if (variant == 2) {  // one small flower
+        const int x = cell.left() + dice.Range(3, 12), y = cell.top() + dice.Range(3, 12);
+        canvas.setPixel(x, y, QColor(246, 240, 200).rgb());
+        canvas.setPixel(x - 1, y, QColor(220, 230, 160).rgb());
     }
 }
 
