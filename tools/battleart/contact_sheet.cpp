@@ -216,6 +216,57 @@ QImage ScenePreview(const std::map<QString, SheetPicture>& pictures, std::map<QS
     return scene;
 }
 
+// The main menu as the menu code lays it out on its 320 x 200 canvas, over the tiled program
+// background, and the message window with a title and two lines of text.
+QImage MenuPreview(const std::map<QString, SheetPicture>& pictures, std::map<QString, QImage>& libraries) {
+    auto pic = [&](const QString& name) {
+        const SheetPicture& p = pictures.at(name);
+        return libraries[p.library].copy(p.x, p.y, p.width, p.height);
+    };
+    QImage screen(640, 240, QImage::Format_RGB32);
+    QPainter p(&screen);
+    const QImage tile = pic("ProgramBackground");
+    for (int y = 0; y < screen.height(); y += tile.height()) {
+        for (int x = 0; x < screen.width(); x += tile.width()) p.drawImage(x, y, tile);
+    }
+    QFont font("WenQuanYi Micro Hei");
+    font.setPixelSize(12);
+    p.setFont(font);
+    const QColor text(193, 209, 3);
+    const QPoint origin(10, 20);
+    p.drawImage(origin, pic("InterfaceBackground"));
+    p.setPen(text);
+    p.drawText(QRect(origin, QSize(200, 14)), QString::fromUtf8("钢翼先锋 v0.09b"));
+    QImage logo = pic("QMOLogoRed").convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < logo.height(); ++y) {
+        for (int x = 0; x < logo.width(); ++x) {
+            if ((logo.pixel(x, y) & 0xFFFFFF) == 0)
+                logo.setPixel(x, y, 0);
+        }
+    }
+    p.drawImage(origin + QPoint(160 - logo.width() / 2, 24 - logo.height() / 2), logo);
+    const char* rows[] = {"单人游戏", "开始新游戏", "保存进度",   "调入进度",   "",
+                          "联网对战", "连接服务器", "设为服务器", "关于本游戏", "退出游戏"};
+    const QImage button = pic("INTERFACE_BUTTONLARGE");
+    for (int k = 0; k < 10; ++k) {
+        const QString caption = QString::fromUtf8(rows[k]);
+        if (caption.isEmpty())
+            continue;
+        const QPoint at = origin + QPoint(90, logo.height() + 10 + 15 * k);
+        const bool label = k == 0 || k == 5;
+        if (!label)
+            p.drawImage(at, button);
+        p.drawText(QRect(at + QPoint(0, -1), QSize(140, 14)), label ? Qt::AlignLeft : Qt::AlignHCenter,
+                   caption);
+    }
+    const QPoint window(350, 60);
+    p.drawImage(window, pic("MessageWindowPic"));
+    p.drawText(window + QPoint(100, 25), QString::fromUtf8("第一关!"));
+    p.drawText(window + QPoint(15, 50), QString::fromUtf8("出生入死"));
+    p.drawText(window + QPoint(15, 62), QString::fromUtf8("正在载入..."));
+    return screen;
+}
+
 }  // namespace
 
 QImage RenderContactSheet(const QString& dir, QString* error) {
@@ -273,6 +324,8 @@ QImage RenderContactSheet(const QString& dir, QString* error) {
     const QImage scene = ScenePreview(pictures, libraries);
     layout.Add({"battlefield at 1x", scene}, 1);
     layout.Add({"battlefield at 3x", scene}, 3);
+    layout.Heading("Menu and message window preview (2x)");
+    layout.Add({"main menu and message window", MenuPreview(pictures, libraries)}, 2);
     layout.Heading(QString("Pictures (%1)").arg(pictureOrder.size()));
     for (const auto& name : pictureOrder) {
         const auto& p = pictures[name];

@@ -150,7 +150,7 @@ void InterfaceBackground(QPainter& p) {
     p.setBrush(g);
     p.drawRect(0, 0, 320, 200);
     // Faint map grid with contour rings, like a planning table.
-    p.setPen(QPen(QColor(62, 80, 120), 1.0));
+    p.setPen(QPen(QColor(56, 72, 110), 1.0));
     for (int x = 10; x < 320; x += 20) p.drawLine(x, 0, x, 200);
     for (int y = 10; y < 200; y += 20) p.drawLine(0, y, 320, y);
     p.setBrush(Qt::NoBrush);
@@ -194,7 +194,7 @@ void Logo(QPainter& p) {
 }
 
 void LargeButton(QPainter& p) {
-    Bevel(p, QRectF(0, 0, 140, 12), QColor(72, 102, 162));
+    Bevel(p, QRectF(0, 0, 140, 12), QColor(46, 66, 112));
     p.setPen(Qt::NoPen);
     p.setBrush(kGold);
     p.drawRect(QRectF(2, 4, 2, 4));
