@@ -71,20 +71,19 @@ void Turret(QPainter& p, bool firing) {
     // Barrel with a muzzle brake.
     p.setPen(QPen(steelDark, 0.8));
     p.setBrush(steel);
-    p.drawRect(QRectF(-1.3, firing ? -9.5 : -12, 2.6, firing ? 7.5 : 10));
+    p.drawRect(QRectF(-1.6, firing ? -9.5 : -12, 3.2, firing ? 7.5 : 10));
     p.setBrush(steelDark);
-    if (!firing)
-        p.drawRect(QRectF(-1.9, -13, 3.8, 2));
-    // Turret dome.
-    QRadialGradient dome(QPointF(-1.5, -0.5), 7);
+    if (!firing) p.drawRect(QRectF(-2.2, -13.5, 4.4, 2.5));
+    // Turret dome, centred on the pivot so it stays put as it turns.
+    QRadialGradient dome(QPointF(-2, -2), 8);
     dome.setColorAt(0, steelLight);
     dome.setColorAt(1, steel);
     p.setBrush(dome);
-    p.setPen(QPen(steelDark, 1.0));
-    p.drawEllipse(QPointF(0, 1), 5.8, 5.8);
+    p.setPen(QPen(steelDark, 1.2));
+    p.drawEllipse(QPointF(0, 0), 6.5, 6.5);
     p.setBrush(steelDark);
     p.setPen(Qt::NoPen);
-    p.drawEllipse(QPointF(1.6, 2.6), 1.6, 1.6);
+    p.drawEllipse(QPointF(2, 2), 1.7, 1.7);
 }
 
 void PaintBodyStrip(QImage& canvas, const std::string& picture, const Tones& tones) {
