@@ -95,8 +95,9 @@ TEST_F(SoundTest, TheRingOfTenCutsOffTheOldest) {
     audio::Mixer& mixer = audio::Mixer::Instance();
     // SDL's dummy driver (the tests' environment) gives a mixer that plays in silence.
     const char* driver = std::getenv("SDL_AUDIODRIVER");
-    if (driver && std::string(driver) == "dummy")
+    if (driver && std::string(driver) == "dummy") {
         EXPECT_TRUE(mixer.IsOpen());
+    }
     for (int i = 0; i < 10; ++i) shell::PlaySound(s, true, 1 + i % 7);
     EXPECT_EQ(s.NextSoundSlot, 10);
     if (mixer.IsOpen()) {
