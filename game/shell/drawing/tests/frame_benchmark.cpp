@@ -73,8 +73,6 @@ void BM_TextLines(benchmark::State& state) {
 void BM_FlipConversion(benchmark::State& state) {
     ComposeFrame(state, 8);
 }
-ComposeFrame(state, 4 + 16);
-}
 BENCHMARK(BM_ComposeFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_LayerCopy)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_KeyedBlits)->Unit(benchmark::kMicrosecond);
