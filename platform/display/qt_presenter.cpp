@@ -63,6 +63,8 @@ bool QtPresenter::Open(int width, int height) {
     view_->frame() = QImage(width, height, QImage::Format_RGB16);
     view_->frame().fill(Qt::black);
     pacer_.SetRate(screen->refreshRate());
+    // Without a window manager full-screen is only a request: cover the screen ourselves too.
+    view_->setGeometry(screen->geometry());
     view_->showFullScreen();
     open_ = true;
     return true;

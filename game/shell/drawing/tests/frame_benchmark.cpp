@@ -45,11 +45,6 @@ void ComposeFrame(benchmark::State& state, int parts) {
     p.Right = p.Bottom = 30;
 
     shell::Drawing draw(d, t);
-    if (parts & 16) {
-        QFont f = QGuiApplication::font();
-        f.setStyleStrategy(QFont::NoAntialias);
-        draw.SetFonts(f, f);
-    }
     QImage presented;
     for (auto _ : state) {
         if (parts & 1)
@@ -78,14 +73,10 @@ void BM_TextLines(benchmark::State& state) {
 void BM_FlipConversion(benchmark::State& state) {
     ComposeFrame(state, 8);
 }
-void BM_TextNoAA(benchmark::State& state) {
-    ComposeFrame(state, 4 + 16);
-}
 BENCHMARK(BM_ComposeFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_LayerCopy)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_KeyedBlits)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TextLines)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FlipConversion)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_TextNoAA)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
