@@ -4,6 +4,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTimer>
 
 #include "game/shell/input/key_table.h"
 
@@ -64,17 +65,38 @@ void ViewForm::MouseEvent(QMouseEvent* e, int kind) {
     const float y = static_cast<float>(p.y());
     const int shift = ShiftState(e->modifiers());
     switch (kind) {
-        case 0:
-            model_.Form_MouseDown(WindowsMouseButton(e->button()), shift, x, y);
+        case 0: {
+            const int button = WindowsMouseButton(e->button());
+            if (button > 0) {
+                ++pressCount_[static_cast<size_t>(button)];
+                pressedAt_[static_cast<size_t>(button)].start();
+            }
+            model_.Form_MouseDown(button, shift, x, y);
             break;
+        }
         case 1:
-            model_.Form_MouseUp(WindowsMouseButton(e->button()), shift, x, y);
+            Release(WindowsMouseButton(e->button()), shift, x, y);
             break;
         default:
             model_.Form_MouseMove(0, shift, x, y);
             break;
     }
     e->accept();
+}
+
+void ViewForm::Release(int button, int shift, float x, float y) {
+    const size_t b = static_cast<size_t>(button);
+    if (button <= 0 || !pressedAt_[b].isValid() || pressedAt_[b].elapsed() >= kShortestPress) {
+        model_.Form_MouseUp(button, shift, x, y);
+        return;
+    }
+    const unsigned press = pressCount_[b];
+    const int wait = kShortestPress - static_cast<int>(pressedAt_[b].elapsed());
+    QTimer::singleShot(wait, this, [this, b, button, shift, x, y, press] {
+        // A new press in the meantime keeps the button down.
+        if (pressCount_[b] == press)
+            model_.Form_MouseUp(button, shift, x, y);
+    });
 }
 
 void ViewForm::mousePressEvent(QMouseEvent* e) {

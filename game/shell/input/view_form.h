@@ -2,6 +2,8 @@
 // The battle's one window: a full-screen view of the back buffer that turns Qt's key, mouse and
 // input-method events into the game window's events (ViewFormModel), and the presenter that
 // opens and closes it (OpenGameView, DestroyGameView).
+#include <QElapsedTimer>
+#include <array>
 #include <memory>
 
 #include "game/shell/input/view_form_model.h"
@@ -27,7 +29,13 @@ protected:
 
 private:
     void MouseEvent(QMouseEvent* e, int kind);
+    // A release that follows its press within kShortestPress ms reaches the model only once that
+    // time is up, so that a quick tap is still down when the game next looks at the buttons.
+    void Release(int button, int shift, float x, float y);
+    static constexpr int kShortestPress = 40;
     ViewFormModel& model_;
+    std::array<QElapsedTimer, 6> pressedAt_;
+    std::array<unsigned, 6> pressCount_{};
 };
 
 // The presenter the display set-up opens: Open is OpenGameView (the window is made, shown full

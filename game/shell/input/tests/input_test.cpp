@@ -226,8 +226,23 @@ TEST(ViewFormWindow, QtEventsReachTheModelInModePixels) {
     EXPECT_TRUE(input.MouseButtons[1]);
     EXPECT_FLOAT_EQ(input.DragStart.X, 100);
     EXPECT_FLOAT_EQ(input.DragStart.Y, 50);
+    // A quick tap stays down until the game has had a turn to see it.
     QTest::mouseRelease(w, Qt::RightButton, Qt::NoModifier, QPoint(200, 100));
+    EXPECT_TRUE(input.MouseButtons[1]);
+    QThread::msleep(60);
+    QtEventPump().DoEvents();
     EXPECT_FALSE(input.MouseButtons[1]);
+    // A press held longer is released at once; a new press cancels a pending release.
+    QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+    QThread::msleep(50);
+    QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+    EXPECT_FALSE(input.MouseButtons[0]);
+    QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+    QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+    QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+    QThread::msleep(60);
+    QtEventPump().DoEvents();
+    EXPECT_TRUE(input.MouseButtons[0]);
     view.DestroyGameView();
     EXPECT_EQ(view.window(), nullptr);
     EXPECT_TRUE(view.Resting());
