@@ -22,6 +22,7 @@ public:
         Show(QMessageBox::Information, kInfoTitle, prompt);
     }
     void ShowPlain(const std::string& prompt) override { Show(QMessageBox::NoIcon, kAppTitle, prompt); }
+    void Beep() override { QApplication::beep(); }
 
 private:
     static void Show(QMessageBox::Icon icon, const char* title, const std::string& prompt) {

@@ -17,6 +17,8 @@ public:
     virtual void ShowInfo(const std::string& prompt) = 0;
     // Plain box: OK, no icon, titled kAppTitle.
     virtual void ShowPlain(const std::string& prompt) = 0;
+    // The system beep.
+    virtual void Beep() {}
 };
 
 // The service in use (the Qt one unless a test installed another).

@@ -18,3 +18,20 @@ TEST(TrainerState, ResetGivesAFreshState) {
     EXPECT_TRUE(trainer::State().ReadingWords.empty());
     EXPECT_EQ(trainer::State().ChineseVoiceIndex, -1);
 }
+
+#include "trainer/core/testing/fake_messages.h"
+
+TEST(FakeMessages, ScriptedAnswersThenDefaultAndEveryBoxRecorded) {
+    using trainer::testing::FakeMessages;
+    trainer::testing::ScopedFakeMessages fake;
+    fake->Answer(true);
+    fake->DefaultAnswer = false;
+    EXPECT_TRUE(trainer::AskYesNo("q1"));
+    EXPECT_FALSE(trainer::AskYesNo("q2"));
+    trainer::ShowInfo("info");
+    trainer::Messages().ShowPlain("plain");
+    EXPECT_EQ(fake->Prompts(FakeMessages::Kind::AskYesNo), (std::vector<std::string>{"q1", "q2"}));
+    EXPECT_EQ(fake->Prompts(FakeMessages::Kind::ShowInfo), (std::vector<std::string>{"info"}));
+    ASSERT_EQ(fake->Boxes().size(), 4u);
+    EXPECT_EQ(fake->Boxes()[3].kind, FakeMessages::Kind::ShowPlain);
+}

@@ -1,0 +1,298 @@
+#include "platform/ini/profile.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <sstream>
+#include <system_error>
+
+#include "platform/basic/vb.h"
+#include "platform/codepage/codepage.h"
+
+namespace ini {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool IsBlankByte(char c) {
+    return c == ' ' || c == '\t';
+}
+
+std::string_view TrimBlanks(std::string_view s) {
+    while (!s.empty() && IsBlankByte(s.front())) s.remove_prefix(1);
+    while (!s.empty() && IsBlankByte(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+// Byte length of the GBK character starting at pos.
+size_t CharLength(std::string_view gbk, size_t pos) {
+    return codepage::IsGbkLeadByte(static_cast<unsigned char>(gbk[pos])) && pos + 1 < gbk.size() ? 2 : 1;
+}
+
+// Position of the single-byte character c in GBK text (never a trail byte), or npos.
+size_t FindChar(std::string_view gbk, char c, size_t from = 0) {
+    for (size_t i = from; i < gbk.size(); i += CharLength(gbk, i)) {
+        if (gbk[i] == c)
+            return i;
+    }
+    return std::string_view::npos;
+}
+
+// Compares a stored GBK name with a wanted UTF-8 name, folding ASCII letters only.
+bool SameName(std::string_view storedGbk, std::string_view wantedUtf8) {
+    return vb::UCase(codepage::GbkToUtf8Lossy(storedGbk)) == vb::UCase(wantedUtf8);
+}
+
+// The name of a "[section]" line; false for any other line.
+bool HeaderName(std::string_view text, std::string_view& name) {
+    size_t i = 0;
+    while (i < text.size() && IsBlankByte(text[i])) ++i;
+    if (i >= text.size() || text[i] != '[')
+        return false;
+    size_t close = FindChar(text, ']', i + 1);
+    name = TrimBlanks(
+        text.substr(i + 1, close == std::string_view::npos ? std::string_view::npos : close - i - 1));
+    return true;
+}
+
+// The key and value of a "key=value" line; false when the line has no "=".
+bool KeyValue(std::string_view text, std::string_view& key, std::string_view& value) {
+    size_t eq = FindChar(text, '=');
+    if (eq == std::string_view::npos)
+        return false;
+    key = TrimBlanks(text.substr(0, eq));
+    value = TrimBlanks(text.substr(eq + 1));
+    return true;
+}
+
+bool HasLineBreak(std::string_view s) {
+    return s.find_first_of("\r\n") != std::string_view::npos;
+}
+
+}  // namespace
+
+ProfileDocument::ProfileDocument(std::string_view bytes) {
+    size_t pos = 0;
+    while (pos < bytes.size()) {
+        size_t lf = bytes.find('\n', pos);
+        if (lf == std::string_view::npos) {
+            lines_.push_back({std::string(bytes.substr(pos)), ""});
+            break;
+        }
+        bool crlf = lf > pos && bytes[lf - 1] == '\r';
+        size_t textEnd = crlf ? lf - 1 : lf;
+        lines_.push_back({std::string(bytes.substr(pos, textEnd - pos)), crlf ? "\r\n" : "\n"});
+        pos = lf + 1;
+    }
+}
+
+size_t ProfileDocument::FindSection(std::string_view section) const {
+    std::string_view wanted = TrimBlanks(section);
+    std::string_view name;
+    for (size_t i = 0; i < lines_.size(); ++i) {
+        if (HeaderName(lines_[i].text, name) && SameName(name, wanted))
+            return i;
+    }
+    return std::string_view::npos;
+}
+
+size_t ProfileDocument::SectionEnd(size_t header) const {
+    std::string_view name;
+    size_t i = header + 1;
+    while (i < lines_.size() && !HeaderName(lines_[i].text, name)) ++i;
+    return i;
+}
+
+size_t ProfileDocument::FindKey(size_t header, std::string_view key) const {
+    std::string_view wanted = TrimBlanks(key);
+    std::string_view k, v;
+    size_t end = SectionEnd(header);
+    for (size_t i = header + 1; i < end; ++i) {
+        if (KeyValue(lines_[i].text, k, v) && SameName(k, wanted))
+            return i;
+    }
+    return std::string_view::npos;
+}
+
+std::optional<std::string> ProfileDocument::GetRaw(std::string_view section, std::string_view key) const {
+    size_t header = FindSection(section);
+    if (header == std::string_view::npos)
+        return std::nullopt;
+    size_t line = FindKey(header, key);
+    if (line == std::string_view::npos)
+        return std::nullopt;
+    std::string_view k, v;
+    KeyValue(lines_[line].text, k, v);
+    return std::string(v);
+}
+
+bool ProfileDocument::Set(std::string_view section, std::string_view key, std::string_view value) {
+    std::string_view sectionName = TrimBlanks(section);
+    std::string_view keyName = TrimBlanks(key);
+    if (keyName.empty() || HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value))
+        return false;
+    if (keyName.find('=') != std::string_view::npos || sectionName.find(']') != std::string_view::npos) {
+        return false;
+    }
+    auto gbkSection = codepage::Utf8ToGbk(sectionName);
+    auto gbkKey = codepage::Utf8ToGbk(keyName);
+    auto gbkValue = codepage::Utf8ToGbk(value);
+    if (!gbkSection || !gbkKey || !gbkValue)
+        return false;
+
+    size_t header = FindSection(sectionName);
+    if (header == std::string_view::npos) {
+        if (!lines_.empty() && lines_.back().end.empty())
+            lines_.back().end = "\r\n";
+        lines_.push_back({"[" + *gbkSection + "]", "\r\n"});
+        lines_.push_back({*gbkKey + "=" + *gbkValue, "\r\n"});
+        return true;
+    }
+    size_t line = FindKey(header, keyName);
+    if (line != std::string_view::npos) {
+        std::string& text = lines_[line].text;
+        text = text.substr(0, FindChar(text, '=') + 1) + *gbkValue;
+        return true;
+    }
+    // After the last non-blank line of the section, so blank lines before the next section stay.
+    size_t at = header + 1;
+    for (size_t i = header + 1; i < SectionEnd(header); ++i) {
+        if (!TrimBlanks(lines_[i].text).empty())
+            at = i + 1;
+    }
+    if (lines_[at - 1].end.empty())
+        lines_[at - 1].end = "\r\n";
+    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), Line{*gbkKey + "=" + *gbkValue, "\r\n"});
+    return true;
+}
+
+std::string ProfileDocument::Bytes() const {
+    std::string out;
+    for (const Line& l : lines_) out += l.text + l.end;
+    return out;
+}
+
+std::optional<std::string> ReadFileBytes(const std::string& path) {
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec))
+        return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    std::ostringstream buf;
+    buf << in.rdbuf();
+    if (in.bad())
+        return std::nullopt;
+    return std::move(buf).str();
+}
+
+namespace {
+bool WriteDirect(const std::string& path, std::string_view bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out)
+        return false;
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    return !out.fail();
+}
+}  // namespace
+
+bool WriteFileBytes(const std::string& path, std::string_view bytes) {
+    std::error_code ec;
+    // A link keeps pointing where it did: write through it.
+    if (fs::is_symlink(path, ec))
+        return WriteDirect(path, bytes);
+    const std::string temp = path + ".new~";
+    if (!WriteDirect(temp, bytes)) {
+        fs::remove(temp, ec);
+        return WriteDirect(path, bytes);
+    }
+    if (fs::exists(path, ec)) {
+        fs::permissions(temp, fs::status(path, ec).permissions(), ec);
+    }
+    fs::rename(temp, path, ec);
+    if (ec) {
+        fs::remove(temp, ec);
+        return WriteDirect(path, bytes);
+    }
+    return true;
+}
+
+std::optional<std::string> GetProfileString(const std::string& path, std::string_view section,
+                                            std::string_view key) {
+    auto bytes = ReadFileBytes(path);
+    if (!bytes)
+        return std::nullopt;
+    auto raw = ProfileDocument(*bytes).GetRaw(section, key);
+    if (!raw)
+        return std::nullopt;
+    return codepage::GbkToUtf8Lossy(*raw);
+}
+
+std::string GetProfileString(const std::string& path, std::string_view section, std::string_view key,
+                             size_t maxBytes) {
+    auto bytes = ReadFileBytes(path);
+    if (!bytes)
+        return {};
+    auto raw = ProfileDocument(*bytes).GetRaw(section, key);
+    if (!raw)
+        return {};
+    return codepage::GbkToUtf8Lossy(TruncateGbk(*raw, maxBytes));
+}
+
+int32_t GetProfileInt(const std::string& path, std::string_view section, std::string_view key, int32_t def) {
+    auto bytes = ReadFileBytes(path);
+    if (!bytes)
+        return def;
+    auto raw = ProfileDocument(*bytes).GetRaw(section, key);
+    if (!raw)
+        return def;
+    return LeadingInt(*raw);
+}
+
+bool WriteProfileString(const std::string& path, std::string_view section, std::string_view key,
+                        std::string_view value) {
+    std::error_code ec;
+    std::string bytes;
+    if (fs::exists(path, ec)) {
+        auto existing = ReadFileBytes(path);
+        if (!existing)
+            return false;  // never replace a file that could not be read
+        bytes = std::move(*existing);
+    }
+    ProfileDocument doc(bytes);
+    if (!doc.Set(section, key, value))
+        return false;
+    return WriteFileBytes(path, doc.Bytes());
+}
+
+int32_t LeadingInt(std::string_view text) {
+    size_t i = 0;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+'))
+        negative = text[i++] == '-';
+    int64_t value = 0;
+    constexpr int64_t kLimit = int64_t{std::numeric_limits<int32_t>::max()} + 1;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        value = std::min(value * 10 + (text[i] - '0'), kLimit);
+    }
+    if (negative)
+        value = -value;
+    if (value > std::numeric_limits<int32_t>::max())
+        value = std::numeric_limits<int32_t>::max();
+    return static_cast<int32_t>(value);
+}
+
+std::string_view TruncateGbk(std::string_view gbk, size_t maxBytes) {
+    size_t i = 0;
+    while (i < gbk.size()) {
+        size_t len = CharLength(gbk, i);
+        if (i + len > maxBytes)
+            break;
+        i += len;
+    }
+    return gbk.substr(0, i);
+}
+
+}  // namespace ini

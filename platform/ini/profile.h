@@ -1,0 +1,82 @@
+#pragma once
+// Profile (INI) files as the trainer's settings and marks files are kept: GBK text, CR LF line
+// ends, "[section]" lines and "key=value" lines. Section and key names match without regard to
+// the case of ASCII letters; the first matching section and the first matching key count. A
+// write changes only the line of its key (or adds the lines it needs); every other line stays
+// byte for byte as it was.
+//
+// Names and values are UTF-8 in memory and GBK on disk.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ini {
+
+// A profile file held in memory as its raw lines.
+class ProfileDocument {
+public:
+    ProfileDocument() = default;
+    // Splits raw file bytes into lines (LF or CR LF; a last line may lack its break).
+    explicit ProfileDocument(std::string_view bytes);
+
+    // The value of key in [section] as stored (GBK bytes, blanks and tabs around it removed), or
+    // nullopt when the section or key is absent.
+    std::optional<std::string> GetRaw(std::string_view section, std::string_view key) const;
+
+    // Sets key in [section] to value: replaces the value in place, or adds the key after the last
+    // non-blank line of its section, or adds the section and key at the end. False (and nothing
+    // changed) when the names or the value cannot be stored: a name or value that GBK cannot
+    // hold or that holds a line break, an empty key, a key holding "=", a section holding "]".
+    bool Set(std::string_view section, std::string_view key, std::string_view value);
+
+    // The file's bytes.
+    std::string Bytes() const;
+
+private:
+    struct Line {
+        std::string text;  // raw GBK bytes without the line end
+        std::string end;   // "\r\n", "\n" or "" (last line without a break)
+    };
+    // Index of the header line of the first matching section, or npos.
+    size_t FindSection(std::string_view section) const;
+    // Index past the last line of the section whose header is at index header.
+    size_t SectionEnd(size_t header) const;
+    size_t FindKey(size_t header, std::string_view key) const;
+
+    std::vector<Line> lines_;
+};
+
+// The whole file, or nullopt when it does not exist or cannot be read.
+std::optional<std::string> ReadFileBytes(const std::string& path);
+// Replaces the file's contents (through a temporary file in the same folder where possible).
+bool WriteFileBytes(const std::string& path, std::string_view bytes);
+
+// The value of key in [section] of the file, as UTF-8; nullopt when the file, section or key is
+// absent.
+std::optional<std::string> GetProfileString(const std::string& path, std::string_view section,
+                                            std::string_view key);
+
+// The value of key in [section] truncated to at most maxBytes GBK bytes without cutting a
+// double-byte character, as UTF-8; empty when absent.
+std::string GetProfileString(const std::string& path, std::string_view section, std::string_view key,
+                             size_t maxBytes);
+
+// The leading signed decimal number of the value (0 when the value does not start with one,
+// limited to the 32-bit range); def when the file, section or key is absent.
+int32_t GetProfileInt(const std::string& path, std::string_view section, std::string_view key, int32_t def);
+
+// Writes key=value into [section], creating the file when it is missing. False when the file
+// cannot be read or written or the names or value cannot be stored (see ProfileDocument::Set).
+bool WriteProfileString(const std::string& path, std::string_view section, std::string_view key,
+                        std::string_view value);
+
+// Helpers over GBK bytes shared with the callers.
+// The leading signed decimal number of a text (0 without one; limited to the 32-bit range).
+int32_t LeadingInt(std::string_view text);
+// The longest leading part of GBK bytes of at most maxBytes bytes that does not end inside a
+// double-byte character.
+std::string_view TruncateGbk(std::string_view gbk, size_t maxBytes);
+
+}  // namespace ini

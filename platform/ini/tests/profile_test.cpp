@@ -1,0 +1,181 @@
+#include "platform/ini/profile.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/codepage/codepage.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct EditCase {
+    const char* name;
+    std::string before;
+    std::string section, key, value;
+    std::string after;
+};
+
+class ProfileEdits : public ::testing::TestWithParam<EditCase> {};
+
+TEST_P(ProfileEdits, ChangesOnlyWhatTheWriteNeeds) {
+    const EditCase& c = GetParam();
+    ini::ProfileDocument doc(c.before);
+    ASSERT_TRUE(doc.Set(c.section, c.key, c.value));
+    EXPECT_EQ(doc.Bytes(), c.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ProfileEdits,
+    ::testing::Values(
+        EditCase{"NewFile", "", "set", "Book", "1", "[set]\r\nBook=1\r\n"},
+        EditCase{"ReplaceInPlaceKeepingStoredSpelling", "[set]\r\nBook=1\r\nunit=4\r\n", "SET", "book", "12",
+                 "[set]\r\nBook=12\r\nunit=4\r\n"},
+        EditCase{"AppendKeyBeforeBlankLinesOfItsSection", "[a]\r\nx=1\r\n\r\n[b]\r\ny=2\r\n", "a", "z", "3",
+                 "[a]\r\nx=1\r\nz=3\r\n\r\n[b]\r\ny=2\r\n"},
+        EditCase{"AppendSectionAfterLastLineWithoutBreak", "[a]\r\nx=1", "b", "k", "v",
+                 "[a]\r\nx=1\r\n[b]\r\nk=v\r\n"},
+        EditCase{"AppendKeyToLastSectionWithoutBreak", "[a]\r\nx=1", "A", "k", "v", "[a]\r\nx=1\r\nk=v\r\n"},
+        EditCase{"OtherLinesKeptByteForByte", "; note\n[a]\nx = 1 \n\n  junk line\r\n", "a", "x", "5",
+                 "; note\n[a]\nx =5\n\n  junk line\r\n"},
+        EditCase{"FirstOfTwoSameSectionsCounts", "[a]\r\nx=1\r\n[A]\r\nx=2\r\n", "a", "x", "9",
+                 "[a]\r\nx=9\r\n[A]\r\nx=2\r\n"},
+        EditCase{"KeyOnlyInSecondSameSectionIsAddedToFirst", "[a]\r\n[b]\r\ny=1\r\n[a]\r\nx=2\r\n", "a", "x",
+                 "3", "[a]\r\nx=3\r\n[b]\r\ny=1\r\n[a]\r\nx=2\r\n"},
+        EditCase{"ChineseNamesAndValuesAreGbk", "", "sex", "小明", "好",
+                 "[sex]\r\n\xD0\xA1\xC3\xF7=\xBA\xC3\r\n"},
+        EditCase{"EmptyValue", "[a]\r\nx=1\r\n", "a", "x", "", "[a]\r\nx=\r\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ProfileDocument, ReadsTrimmedValuesAndMatchesNamesWithoutCase) {
+    ini::ProfileDocument doc(
+        "[Set]\r\n  Team = 3 \r\nname=\xD5\xC5\xC8\xFD\r\nbare line\r\n[other]\r\nTeam=9\r\n");
+    EXPECT_EQ(doc.GetRaw("set", "team"), "3");
+    EXPECT_EQ(doc.GetRaw(" SET ", "TEAM"), "3");
+    EXPECT_EQ(doc.GetRaw("set", "name"), "\xD5\xC5\xC8\xFD");
+    EXPECT_EQ(doc.GetRaw("set", "bare line"), std::nullopt);
+    EXPECT_EQ(doc.GetRaw("set", "missing"), std::nullopt);
+    EXPECT_EQ(doc.GetRaw("nosuch", "team"), std::nullopt);
+    EXPECT_EQ(doc.GetRaw("other", "team"), "9");
+}
+
+// Trail bytes of GBK characters may be ASCII letters, "]" or "[": names are compared and split
+// on decoded characters, never on raw bytes.
+TEST(ProfileDocument, GbkTrailBytesAreNeverTakenForAscii) {
+    const std::string upperTrail = *codepage::GbkToUtf8("\x81\x41");    // trail byte 'A'
+    const std::string lowerTrail = *codepage::GbkToUtf8("\x81\x61");    // trail byte 'a'
+    const std::string bracketTrail = *codepage::GbkToUtf8("\x81\x5D");  // trail byte ']'
+    ini::ProfileDocument doc;
+    ASSERT_TRUE(doc.Set("s", upperTrail, "1"));
+    ASSERT_TRUE(doc.Set("s", lowerTrail, "2"));
+    ASSERT_TRUE(doc.Set(bracketTrail + "x", "k", "3"));
+    EXPECT_EQ(doc.GetRaw("s", upperTrail), "1");
+    EXPECT_EQ(doc.GetRaw("s", lowerTrail), "2");
+    EXPECT_EQ(doc.GetRaw(bracketTrail + "x", "k"), "3");
+    EXPECT_EQ(doc.GetRaw(bracketTrail, "k"), std::nullopt);
+    EXPECT_EQ(doc.Bytes(), "[s]\r\n\x81\x41=1\r\n\x81\x61=2\r\n[\x81\x5Dx]\r\nk=3\r\n");
+}
+
+TEST(ProfileDocument, RefusesWhatCannotBeStoredAndChangesNothing) {
+    const std::string before = "[a]\r\nx=1\r\n";
+    struct Bad {
+        std::string section, key, value;
+    };
+    for (const Bad& b :
+         {Bad{"a", "x", "two\r\nlines"}, Bad{"a", "k=v", "1"}, Bad{"a", "", "1"}, Bad{"a", "  ", "1"},
+          Bad{"a]", "x", "1"}, Bad{"a", "x", "\xF0\x9F\x98\x80"}, Bad{"a\n", "x", "1"}}) {
+        ini::ProfileDocument doc(before);
+        EXPECT_FALSE(doc.Set(b.section, b.key, b.value)) << b.section << "/" << b.key << "/" << b.value;
+        EXPECT_EQ(doc.Bytes(), before);
+    }
+}
+
+TEST(ProfileNumbers, LeadingSignedDecimal) {
+    struct Case {
+        const char* text;
+        int32_t value;
+    };
+    for (const Case& c :
+         {Case{"0", 0}, Case{"12", 12}, Case{"-12x", -12}, Case{"+7", 7}, Case{"abc", 0}, Case{"", 0},
+          Case{"3.9", 3}, Case{"- 5", 0}, Case{"99999999999", INT32_MAX}, Case{"-99999999999", INT32_MIN},
+          Case{"2147483647", INT32_MAX}, Case{"-2147483648", INT32_MIN}}) {
+        EXPECT_EQ(ini::LeadingInt(c.text), c.value) << c.text;
+    }
+}
+
+TEST(ProfileNumbers, TruncationNeverSplitsADoubleByteCharacter) {
+    EXPECT_EQ(ini::TruncateGbk("ab\xD5\xC5\xC8\xFD", 4), "ab\xD5\xC5");
+    EXPECT_EQ(ini::TruncateGbk("ab\xD5\xC5\xC8\xFD", 5), "ab\xD5\xC5");
+    EXPECT_EQ(ini::TruncateGbk("ab\xD5\xC5\xC8\xFD", 3), "ab");
+    EXPECT_EQ(ini::TruncateGbk("ab\xD5\xC5\xC8\xFD", 0), "");
+    EXPECT_EQ(ini::TruncateGbk("ab\xD5\xC5\xC8\xFD", 100), "ab\xD5\xC5\xC8\xFD");
+}
+
+class ProfileFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "ini-test-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern + "/";
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove_all(dir_, ec);
+    }
+    std::string Slurp(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    std::string dir_;
+};
+
+TEST_F(ProfileFiles, WritesCreateAndEditTheFileOnDisk) {
+    const std::string path = dir_ + "save.log";
+    EXPECT_EQ(ini::GetProfileString(path, "set", "Book"), std::nullopt);
+    EXPECT_EQ(ini::GetProfileInt(path, "set", "Book", 7), 7);
+    ASSERT_TRUE(ini::WriteProfileString(path, "set", "Book", "1"));
+    ASSERT_TRUE(ini::WriteProfileString(path, "set", "username", "张三"));
+    ASSERT_TRUE(ini::WriteProfileString(path, "sex", "Merlin", "1"));
+    ASSERT_TRUE(ini::WriteProfileString(path, "set", "book", "2"));
+    EXPECT_EQ(Slurp(path), "[set]\r\nBook=2\r\nusername=\xD5\xC5\xC8\xFD\r\n[sex]\r\nMerlin=1\r\n");
+    EXPECT_EQ(ini::GetProfileString(path, "SET", "UserName"), "张三");
+    EXPECT_EQ(ini::GetProfileString(path, "set", "username", 3), "张");
+    EXPECT_EQ(ini::GetProfileInt(path, "set", "BOOK", 7), 2);
+    EXPECT_FALSE(fs::exists(path + ".new~"));
+}
+
+TEST_F(ProfileFiles, WriteIntoMissingFolderFails) {
+    EXPECT_FALSE(ini::WriteProfileString(dir_ + "no/such/save.log", "set", "Book", "1"));
+    EXPECT_FALSE(fs::exists(dir_ + "no"));
+}
+
+TEST_F(ProfileFiles, PathThatIsNotAFileIsNeitherReadNorReplaced) {
+    const std::string path = dir_ + "folder.ini";
+    fs::create_directory(path);
+    EXPECT_EQ(ini::GetProfileInt(path, "a", "x", -5), -5);
+    EXPECT_FALSE(ini::WriteProfileString(path, "a", "y", "2"));
+    EXPECT_TRUE(fs::is_directory(path));
+}
+
+TEST_F(ProfileFiles, UnreadableFileIsNeitherReadNorReplaced) {
+    if (geteuid() == 0)
+        GTEST_SKIP() << "permissions do not bind root";
+    const std::string path = dir_ + "locked.ini";
+    { std::ofstream(path, std::ios::binary) << "[a]\r\nx=1\r\n"; }
+    fs::permissions(path, fs::perms::none);
+    EXPECT_EQ(ini::GetProfileInt(path, "a", "x", -5), -5);
+    EXPECT_FALSE(ini::WriteProfileString(path, "a", "y", "2"));
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(Slurp(path), "[a]\r\nx=1\r\n");
+}
+
+}  // namespace

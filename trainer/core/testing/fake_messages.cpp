@@ -1,0 +1,43 @@
+#include "trainer/core/testing/fake_messages.h"
+
+#include <memory>
+
+namespace trainer::testing {
+
+bool FakeMessages::AskYesNo(const std::string& prompt) {
+    boxes_.push_back({Kind::AskYesNo, prompt});
+    if (answers_.empty())
+        return DefaultAnswer;
+    bool yes = answers_.front();
+    answers_.pop_front();
+    return yes;
+}
+
+void FakeMessages::ShowInfo(const std::string& prompt) {
+    boxes_.push_back({Kind::ShowInfo, prompt});
+}
+
+void FakeMessages::ShowPlain(const std::string& prompt) {
+    boxes_.push_back({Kind::ShowPlain, prompt});
+}
+
+std::vector<std::string> FakeMessages::Prompts(Kind kind) const {
+    std::vector<std::string> out;
+    for (const Box& b : boxes_) {
+        if (b.kind == kind)
+            out.push_back(b.prompt);
+    }
+    return out;
+}
+
+ScopedFakeMessages::ScopedFakeMessages() {
+    auto fake = std::make_unique<FakeMessages>();
+    fake_ = fake.get();
+    SetMessageService(std::move(fake));
+}
+
+ScopedFakeMessages::~ScopedFakeMessages() {
+    SetMessageService(nullptr);
+}
+
+}  // namespace trainer::testing
