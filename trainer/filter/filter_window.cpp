@@ -79,7 +79,8 @@ void Filter::Fill() {
         items.push_back(item);
     }
     lvWord_->addTopLevelItems(items);
-    const int half = lvWord_->viewport()->width() / 2;
+    // Each column gets half of the list's width (inside its frame and scroll bar).
+    const int half = (lvWord_->width() - 2 * lvWord_->frameWidth() - 20) / 2;
     lvWord_->setColumnWidth(0, half);
     lvWord_->setColumnWidth(1, half);
 }

@@ -46,6 +46,9 @@ void ScrollPaneModel::SetInitialRange() {
     h_.Max = std::max(0, Overflow(content_.Width, frame_.Width));
     v_.Value = std::clamp(v_.Value, 0, v_.Max);
     h_.Value = std::clamp(h_.Value, 0, h_.Max);
+    // A bar with nothing to scroll stays out of the learner's way.
+    v_.Visible = v_.Max > 0;
+    h_.Visible = h_.Max > 0;
 }
 
 void ScrollPaneModel::ClampValue(ScrollBarState& bar) {

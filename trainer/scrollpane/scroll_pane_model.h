@@ -44,8 +44,8 @@ public:
     void SetContentHeight(double height);
     void SetContentWidth(double width);
 
-    // Gives the bars the range of the content as filled, before the first layout; the content
-    // stays where the window put it.
+    // Gives the bars the range of the content as filled, before the first layout, and shows only
+    // a bar that has something to scroll; the content stays where the window put it.
     void SetInitialRange();
 
     // `p`: content to the frame's corner, bars beside the frame, maxima = overflow, values
