@@ -251,6 +251,12 @@ void Tx::showEvent(QShowEvent* event) {
     }
 }
 
+void Tx::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        txtInput_->setFocus();
+}
+
 void Tx::closeEvent(QCloseEvent* event) {
     timerTx_->stop();
     QDialog::closeEvent(event);  // goes through reject()
