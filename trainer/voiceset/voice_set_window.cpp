@@ -89,8 +89,8 @@ void VoiceSetWindow::BuildControls() {
     lists->addWidget(AudioOutputCB, 1, 1);
     lists->addWidget(new QLabel(QStringLiteral("格式")), 1, 2);
     lists->addWidget(FormatCB, 1, 3);
-    lists->setColumnStretch(1, 2);
-    lists->setColumnStretch(3, 1);
+    FormatCB->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    lists->setColumnStretch(1, 1);
     root->addLayout(lists);
 
     MainTxtBox = new QPlainTextEdit;
