@@ -186,6 +186,7 @@ std::vector<EspeakEngine::Timed> EspeakEngine::MakeEvents(const detail::Synthesi
         const auto& m = s.marks[i];
         switch (m.kind) {
             case detail::SynthMark::Word: {
+                if (m.length <= 0) break;  // espeak-ng marks some clause ends as empty words
                 Timed t = make(EventType::Word, m.sample);
                 t.event.textPos = m.textPos;
                 t.event.length = m.length;

@@ -127,6 +127,29 @@ TEST_F(EspeakEngineTest, SsmlBookmarksArriveAsBookmarkEvents) {
     EXPECT_EQ(marks[0].id, 42);
 }
 
+TEST_F(EspeakEngineTest, WordPositionsCountCharactersOfTheTextAsGiven) {
+    struct Case {
+        int voice;
+        const char* text;
+        std::vector<std::pair<long, long>> words;
+    };
+    const Case cases[] = {
+        {1, "<speak>one two</speak>", {{7, 3}, {11, 3}}},  // markup counts: the positions are in the text
+        {4, "苹果 apple", {{0, 1}, {1, 1}, {3, 5}}},        // characters, not bytes
+        {1, "Hello there.\r\nFine.", {{0, 5}, {6, 5}, {14, 4}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        events.clear();
+        engine.SetVoice(c.voice);
+        Render(c.text, 22);
+        QCoreApplication::processEvents();
+        std::vector<std::pair<long, long>> got;
+        for (const auto& w : Of(EventType::Word)) got.emplace_back(w.textPos, w.length);
+        EXPECT_EQ(got, c.words);
+    }
+}
+
 TEST_F(EspeakEngineTest, TheRateChangesTheLengthOfTheSpeech) {
     engine.SetRate(-10);
     const auto slow = Render("a rather long sentence to be spoken", 22)->dataSize;
