@@ -24,6 +24,9 @@ namespace {
 constexpr int kTickMs = 15;
 constexpr int kLevelWindowMs = 100;
 
+// espeak-ng and the speech channel are the process's; one engine owns them at a time.
+bool g_engineAlive = false;
+
 int SpeechChannel() {
     static const int channel = audio::Mixer::Instance().ReserveChannels(1);
     return channel;
@@ -81,7 +84,10 @@ const std::vector<EspeakVoice>& EspeakVoices() {
 }
 
 EspeakEngine::EspeakEngine() : context_(std::make_unique<QObject>()) {
+    if (g_engineAlive)
+        throw SpeechError("another speech engine is already in use");
     detail::EspeakSession::Instance();
+    g_engineAlive = true;
     channel_ = SpeechChannel();
     timer_ = new QTimer(context_.get());
     timer_->setInterval(kTickMs);
@@ -92,6 +98,7 @@ EspeakEngine::~EspeakEngine() {
     context_.reset();  // drops events not yet delivered
     if (started_)
         audio::Mixer::Instance().Stop(channel_);
+    g_engineAlive = false;
 }
 
 std::vector<VoiceInfo> EspeakEngine::GetVoices() const {
@@ -186,7 +193,8 @@ std::vector<EspeakEngine::Timed> EspeakEngine::MakeEvents(const detail::Synthesi
         const auto& m = s.marks[i];
         switch (m.kind) {
             case detail::SynthMark::Word: {
-                if (m.length <= 0) break;  // espeak-ng marks some clause ends as empty words
+                if (m.length <= 0)
+                    break;  // espeak-ng marks some clause ends as empty words
                 Timed t = make(EventType::Word, m.sample);
                 t.event.textPos = m.textPos;
                 t.event.length = m.length;

@@ -4,7 +4,8 @@
 // delivered from the Qt event loop. Rendering into a wave file is synchronous and delivers nothing
 // while it runs (its events are posted for later).
 //
-// espeak-ng is process-wide: keep one EspeakEngine at a time (the speech window owns it).
+// espeak-ng is process-wide: one EspeakEngine at a time (the speech window owns it); making a
+// second while the first lives throws SpeechError.
 #include <QElapsedTimer>
 
 #include <deque>
@@ -32,7 +33,7 @@ const std::vector<EspeakVoice>& EspeakVoices();
 
 class EspeakEngine : public Engine {
 public:
-    // Throws SpeechError when espeak-ng cannot start.
+    // Throws SpeechError when espeak-ng cannot start or another engine is alive.
     EspeakEngine();
     ~EspeakEngine() override;
 

@@ -69,6 +69,7 @@ TEST_F(EspeakEngineTest, OffersTheFiveVoicesInTheirFixedOrder) {
     EXPECT_NE(v[4].description.find("Chinese"), std::string::npos);
     EXPECT_THROW(engine.SetVoice(5), SpeechError);
     EXPECT_THROW(engine.SetVoice(-1), SpeechError);
+    EXPECT_THROW(EspeakEngine second, SpeechError);  // espeak-ng is the process's: one engine at a time
 }
 
 TEST_F(EspeakEngineTest, EveryVoiceRendersAWordIntoEveryFormat) {
@@ -135,7 +136,7 @@ TEST_F(EspeakEngineTest, WordPositionsCountCharactersOfTheTextAsGiven) {
     };
     const Case cases[] = {
         {1, "<speak>one two</speak>", {{7, 3}, {11, 3}}},  // markup counts: the positions are in the text
-        {4, "苹果 apple", {{0, 1}, {1, 1}, {3, 5}}},        // characters, not bytes
+        {4, "苹果 apple", {{0, 1}, {1, 1}, {3, 5}}},       // characters, not bytes
         {1, "Hello there.\r\nFine.", {{0, 5}, {6, 5}, {14, 4}}},
     };
     for (const auto& c : cases) {
