@@ -4,6 +4,7 @@
 // and never awaited. The host in this folder implements it; tests use a recording fake.
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace agent {
 
@@ -25,6 +26,8 @@ public:
     virtual std::string Name() const = 0;
     virtual int Width() const = 0;
     virtual int Height() const = 0;
+    // The names of the character's animations, in the order of its file.
+    virtual std::vector<std::string> Animations() const { return {}; }
 };
 
 }  // namespace agent

@@ -7,6 +7,8 @@
 #include <sstream>
 #include <system_error>
 
+#include <sys/stat.h>
+
 #include "platform/basic/vb.h"
 #include "platform/codepage/codepage.h"
 
@@ -39,10 +41,10 @@ size_t FindChar(std::string_view gbk, char c, size_t from = 0) {
     return std::string_view::npos;
 }
 
-// Compares a stored GBK name with a wanted UTF-8 name, folding ASCII letters only.
-bool SameName(std::string_view storedGbk, std::string_view wantedUtf8) {
-    return vb::UCase(codepage::GbkToUtf8Lossy(storedGbk)) == vb::UCase(wantedUtf8);
+bool IsAscii(std::string_view s) {
+    return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
+
 
 // The name of a "[section]" line; false for any other line.
 bool HeaderName(std::string_view text, std::string_view& name) {
@@ -87,14 +89,32 @@ ProfileDocument::ProfileDocument(std::string_view bytes) {
     }
 }
 
-size_t ProfileDocument::FindSection(std::string_view section) const {
-    std::string_view wanted = TrimBlanks(section);
-    std::string_view name;
+// The form in which names are compared: decoded, ASCII letters upper-cased.
+std::string FoldedName(std::string_view storedGbk) {
+    return vb::UCase(IsAscii(storedGbk) ? storedGbk : std::string_view(codepage::GbkToUtf8Lossy(storedGbk)));
+}
+
+const ProfileDocument::Index& ProfileDocument::Lookup() const {
+    if (index_) return *index_;
+    Index& index = index_.emplace();
+    std::string_view name, k, v;
+    size_t header = std::string_view::npos;
     for (size_t i = 0; i < lines_.size(); ++i) {
-        if (HeaderName(lines_[i].text, name) && SameName(name, wanted))
-            return i;
+        if (HeaderName(lines_[i].text, name)) {
+            header = i;
+            index.sections.try_emplace(FoldedName(name), i);
+            index.keys[i];
+        } else if (header != std::string_view::npos && KeyValue(lines_[i].text, k, v)) {
+            index.keys[header].try_emplace(FoldedName(k), i);
+        }
     }
-    return std::string_view::npos;
+    return index;
+}
+
+size_t ProfileDocument::FindSection(std::string_view section) const {
+    const auto& sections = Lookup().sections;
+    auto it = sections.find(vb::UCase(TrimBlanks(section)));
+    return it == sections.end() ? std::string_view::npos : it->second;
 }
 
 size_t ProfileDocument::SectionEnd(size_t header) const {
@@ -105,14 +125,11 @@ size_t ProfileDocument::SectionEnd(size_t header) const {
 }
 
 size_t ProfileDocument::FindKey(size_t header, std::string_view key) const {
-    std::string_view wanted = TrimBlanks(key);
-    std::string_view k, v;
-    size_t end = SectionEnd(header);
-    for (size_t i = header + 1; i < end; ++i) {
-        if (KeyValue(lines_[i].text, k, v) && SameName(k, wanted))
-            return i;
-    }
-    return std::string_view::npos;
+    const auto& keys = Lookup().keys;
+    auto section = keys.find(header);
+    if (section == keys.end()) return std::string_view::npos;
+    auto it = section->second.find(vb::UCase(TrimBlanks(key)));
+    return it == section->second.end() ? std::string_view::npos : it->second;
 }
 
 std::optional<std::string> ProfileDocument::GetRaw(std::string_view section, std::string_view key) const {
@@ -145,6 +162,7 @@ bool ProfileDocument::Set(std::string_view section, std::string_view key, std::s
     if (header == std::string_view::npos) {
         if (!lines_.empty() && lines_.back().end.empty())
             lines_.back().end = "\r\n";
+        index_.reset();
         lines_.push_back({"[" + *gbkSection + "]", "\r\n"});
         lines_.push_back({*gbkKey + "=" + *gbkValue, "\r\n"});
         return true;
@@ -157,12 +175,14 @@ bool ProfileDocument::Set(std::string_view section, std::string_view key, std::s
     }
     // After the last non-blank line of the section, so blank lines before the next section stay.
     size_t at = header + 1;
-    for (size_t i = header + 1; i < SectionEnd(header); ++i) {
+    const size_t end = SectionEnd(header);
+    for (size_t i = header + 1; i < end; ++i) {
         if (!TrimBlanks(lines_[i].text).empty())
             at = i + 1;
     }
     if (lines_[at - 1].end.empty())
         lines_[at - 1].end = "\r\n";
+    index_.reset();
     lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), Line{*gbkKey + "=" + *gbkValue, "\r\n"});
     return true;
 }
@@ -219,52 +239,107 @@ bool WriteFileBytes(const std::string& path, std::string_view bytes) {
     return true;
 }
 
-std::optional<std::string> GetProfileString(const std::string& path, std::string_view section,
-                                            std::string_view key) {
-    auto bytes = ReadFileBytes(path);
-    if (!bytes)
+ProfileFile::Stamp ProfileFile::StampOf(const std::string& path) {
+    Stamp stamp;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return stamp;
+    stamp.exists = true;
+    stamp.device = static_cast<uint64_t>(st.st_dev);
+    stamp.inode = static_cast<uint64_t>(st.st_ino);
+    stamp.size = static_cast<int64_t>(st.st_size);
+    stamp.seconds = static_cast<int64_t>(st.st_mtim.tv_sec);
+    stamp.nanoseconds = static_cast<int64_t>(st.st_mtim.tv_nsec);
+    return stamp;
+}
+
+void ProfileFile::Refresh() {
+    Stamp now = StampOf(path_);
+    if (stamp_ && *stamp_ == now)
+        return;
+    stamp_ = now;
+    exists_ = now.exists;
+    readable_ = true;
+    doc_ = ProfileDocument();
+    if (!exists_)
+        return;
+    auto bytes = ReadFileBytes(path_);
+    if (bytes) {
+        doc_ = ProfileDocument(*bytes);
+    } else {
+        readable_ = false;  // never replace a file that could not be read
+    }
+}
+
+std::optional<std::string> ProfileFile::GetRaw(std::string_view section, std::string_view key) {
+    Refresh();
+    if (!exists_ || !readable_)
         return std::nullopt;
-    auto raw = ProfileDocument(*bytes).GetRaw(section, key);
+    return doc_.GetRaw(section, key);
+}
+
+bool ProfileFile::Set(std::string_view section, std::string_view key, std::string_view value) {
+    Refresh();
+    if (!readable_)
+        return false;
+    if (!doc_.Set(section, key, value))
+        return false;
+    if (!WriteFileBytes(path_, doc_.Bytes())) {
+        stamp_.reset();  // the next use reads again what is really on disk
+        return false;
+    }
+    exists_ = true;
+    stamp_ = StampOf(path_);
+    return true;
+}
+
+std::optional<std::string> GetProfileString(ProfileFile& file, std::string_view section,
+                                            std::string_view key) {
+    auto raw = file.GetRaw(section, key);
     if (!raw)
         return std::nullopt;
     return codepage::GbkToUtf8Lossy(*raw);
 }
 
-std::string GetProfileString(const std::string& path, std::string_view section, std::string_view key,
+std::string GetProfileString(ProfileFile& file, std::string_view section, std::string_view key,
                              size_t maxBytes) {
-    auto bytes = ReadFileBytes(path);
-    if (!bytes)
-        return {};
-    auto raw = ProfileDocument(*bytes).GetRaw(section, key);
+    auto raw = file.GetRaw(section, key);
     if (!raw)
         return {};
     return codepage::GbkToUtf8Lossy(TruncateGbk(*raw, maxBytes));
 }
 
+int32_t GetProfileInt(ProfileFile& file, std::string_view section, std::string_view key, int32_t def) {
+    auto raw = file.GetRaw(section, key);
+    return raw ? LeadingInt(*raw) : def;
+}
+
+bool WriteProfileString(ProfileFile& file, std::string_view section, std::string_view key,
+                        std::string_view value) {
+    return file.Set(section, key, value);
+}
+
+std::optional<std::string> GetProfileString(const std::string& path, std::string_view section,
+                                            std::string_view key) {
+    ProfileFile file(path);
+    return GetProfileString(file, section, key);
+}
+
+std::string GetProfileString(const std::string& path, std::string_view section, std::string_view key,
+                             size_t maxBytes) {
+    ProfileFile file(path);
+    return GetProfileString(file, section, key, maxBytes);
+}
+
 int32_t GetProfileInt(const std::string& path, std::string_view section, std::string_view key, int32_t def) {
-    auto bytes = ReadFileBytes(path);
-    if (!bytes)
-        return def;
-    auto raw = ProfileDocument(*bytes).GetRaw(section, key);
-    if (!raw)
-        return def;
-    return LeadingInt(*raw);
+    ProfileFile file(path);
+    return GetProfileInt(file, section, key, def);
 }
 
 bool WriteProfileString(const std::string& path, std::string_view section, std::string_view key,
                         std::string_view value) {
-    std::error_code ec;
-    std::string bytes;
-    if (fs::exists(path, ec)) {
-        auto existing = ReadFileBytes(path);
-        if (!existing)
-            return false;  // never replace a file that could not be read
-        bytes = std::move(*existing);
-    }
-    ProfileDocument doc(bytes);
-    if (!doc.Set(section, key, value))
-        return false;
-    return WriteFileBytes(path, doc.Bytes());
+    ProfileFile file(path);
+    return file.Set(section, key, value);
 }
 
 int32_t LeadingInt(std::string_view text) {

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace ini {
@@ -45,7 +46,46 @@ private:
     size_t SectionEnd(size_t header) const;
     size_t FindKey(size_t header, std::string_view key) const;
 
+    // Name look-ups, built on first use and dropped whenever lines are added: the folded name of
+    // each section's first header, and of each key's first line within its section.
+    struct Index {
+        std::unordered_map<std::string, size_t> sections;
+        std::unordered_map<size_t, std::unordered_map<std::string, size_t>> keys;  // by header line
+    };
+    const Index& Lookup() const;
+
     std::vector<Line> lines_;
+    mutable std::optional<Index> index_;
+};
+
+// One profile file on disk, parsed once and parsed again only when the file has changed since
+// (another size, time stamp or file). Writes go straight to disk.
+class ProfileFile {
+public:
+    explicit ProfileFile(std::string path) : path_(std::move(path)) {}
+    const std::string& Path() const { return path_; }
+
+    // As ProfileDocument::GetRaw; nullopt also when the file is missing or cannot be read.
+    std::optional<std::string> GetRaw(std::string_view section, std::string_view key);
+    // As ProfileDocument::Set, then writes the file, creating it when it is missing. False when
+    // the file cannot be read or written, or the names or value cannot be stored.
+    bool Set(std::string_view section, std::string_view key, std::string_view value);
+
+private:
+    struct Stamp {
+        bool exists = false;
+        uint64_t device = 0, inode = 0;
+        int64_t size = 0, seconds = 0, nanoseconds = 0;
+        bool operator==(const Stamp&) const = default;
+    };
+    static Stamp StampOf(const std::string& path);
+    void Refresh();
+
+    std::string path_;
+    std::optional<Stamp> stamp_;
+    ProfileDocument doc_;
+    bool exists_ = false;
+    bool readable_ = false;
 };
 
 // The whole file, or nullopt when it does not exist or cannot be read.
@@ -70,6 +110,16 @@ int32_t GetProfileInt(const std::string& path, std::string_view section, std::st
 // Writes key=value into [section], creating the file when it is missing. False when the file
 // cannot be read or written or the names or value cannot be stored (see ProfileDocument::Set).
 bool WriteProfileString(const std::string& path, std::string_view section, std::string_view key,
+                        std::string_view value);
+
+// The same four operations on a file kept open across calls (reads parse the file only when it
+// changed on disk).
+std::optional<std::string> GetProfileString(ProfileFile& file, std::string_view section,
+                                            std::string_view key);
+std::string GetProfileString(ProfileFile& file, std::string_view section, std::string_view key,
+                             size_t maxBytes);
+int32_t GetProfileInt(ProfileFile& file, std::string_view section, std::string_view key, int32_t def);
+bool WriteProfileString(ProfileFile& file, std::string_view section, std::string_view key,
                         std::string_view value);
 
 // Helpers over GBK bytes shared with the callers.

@@ -18,10 +18,16 @@ bool rwini::CheckIni() {
     return false;
 }
 
+ini::ProfileFile& rwini::File() {
+    if (!file_ || file_->Path() != IniPath)
+        file_.emplace(IniPath);
+    return *file_;
+}
+
 bool rwini::WriteString(const std::string& Section, const std::string& key, const std::string& Value) {
     if (CheckIni())
         return false;
-    if (!ini::WriteProfileString(IniPath, Section, key, Value)) {
+    if (!ini::WriteProfileString(File(), Section, key, Value)) {
         ErrorText = kIniWriteFailed;
         return false;
     }
@@ -33,14 +39,14 @@ std::string rwini::ReadString(const std::string& Section, const std::string& key
         return {};
     if (Size <= 1)
         return {};
-    return ini::GetProfileString(IniPath, Section, key, static_cast<size_t>(Size) - 1);
+    return ini::GetProfileString(File(), Section, key, static_cast<size_t>(Size) - 1);
 }
 
 double rwini::ReadInt(const std::string& Section, const std::string& key) {
-    int32_t first = ini::GetProfileInt(IniPath, Section, key, 0);
+    int32_t first = ini::GetProfileInt(File(), Section, key, 0);
     if (first != 0)
         return first;
-    int32_t second = ini::GetProfileInt(IniPath, Section, key, 1);
+    int32_t second = ini::GetProfileInt(File(), Section, key, 1);
     if (second == 1) {
         ErrorText = kIniCannotRead;
         return -1;

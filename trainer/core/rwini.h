@@ -3,7 +3,10 @@
 // user makes its own instance for one job, points it at a file and reads or writes a few values.
 // No operation reports a failure other than through its result and ErrorText.
 #include <cstdint>
+#include <optional>
 #include <string>
+
+#include "platform/ini/profile.h"
 
 namespace trainer {
 
@@ -36,6 +39,10 @@ public:
 private:
     // True (with ErrorText set) when no file is specified; otherwise clears ErrorText.
     bool CheckIni();
+    // The file named by IniPath, kept parsed between calls on this instance.
+    ini::ProfileFile& File();
+
+    std::optional<ini::ProfileFile> file_;
 };
 
 }  // namespace trainer

@@ -179,3 +179,35 @@ TEST_F(ProfileFiles, UnreadableFileIsNeitherReadNorReplaced) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ProfileFiles, KeptFileSeesChangesMadeBehindItsBack) {
+    const std::string path = dir_ + "marks.bak";
+    ini::ProfileFile kept(path);
+    EXPECT_EQ(kept.GetRaw("mark", "1"), std::nullopt);
+    ASSERT_TRUE(kept.Set("mark", "1", "1"));
+    EXPECT_EQ(kept.GetRaw("mark", "1"), "1");
+
+    ini::ProfileFile other(path);
+    ASSERT_TRUE(other.Set("mark", "1", "0"));
+    ASSERT_TRUE(other.Set("mark", "2", "1"));
+    EXPECT_EQ(kept.GetRaw("mark", "1"), "0");
+    ASSERT_TRUE(kept.Set("mark", "3", "1"));
+    EXPECT_EQ(Slurp(path), "[mark]\r\n1=0\r\n2=1\r\n3=1\r\n");
+
+    { std::ofstream(path, std::ios::binary | std::ios::trunc) << "[mark]\r\n1=7\r\n"; }
+    EXPECT_EQ(kept.GetRaw("mark", "1"), "7");
+    EXPECT_EQ(kept.GetRaw("mark", "2"), std::nullopt);
+    fs::remove(path);
+    EXPECT_EQ(kept.GetRaw("mark", "1"), std::nullopt);
+}
+
+TEST_F(ProfileFiles, FailedWriteLeavesTheKeptFileAsOnDisk) {
+    const std::string path = dir_ + "gone/marks.bak";
+    ini::ProfileFile kept(path);
+    EXPECT_FALSE(kept.Set("mark", "1", "1"));
+    EXPECT_EQ(kept.GetRaw("mark", "1"), std::nullopt);
+}
+
+}  // namespace

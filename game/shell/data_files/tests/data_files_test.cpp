@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "game/shell/data_files/builtin_words.h"
+#include "game/shell/data_files/data_files.h"
+#include "game/shell/data_files/tests/recording_messages.h"
+
+namespace {
+
+using shell_test::MessageCapture;
+
+class DataFilesTest : public ::testing::Test {
+protected:
+    void SetUp() override { shell::DataResourceRoot() = ":/fixture/"; }
+    void TearDown() override { shell::DataResourceRoot() = ":/"; }
+    MessageCapture messages;
+};
+
+TEST_F(DataFilesTest, ResourceIdsComeFromTheBaseNameWhateverItsCaseAndFolder) {
+    struct Case {
+        const char* name;
+        const char* id;
+    } cases[] = {
+        {"Sprites.txt", "208"},      {"sprites.TXT", "208"},     {"C:\\x\\Sprites.dat", "208"},
+        {"/x/y/Sprites.txt", "208"}, {"GraphicLibs.txt", "201"}, {"WORD.TXT", "212"},
+        {" Original .TXT", "211"},   {"Readme.a.b", "206"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(shell::GetDataResourceId(c.name), c.id) << c.name;
+    EXPECT_TRUE(messages.shown().empty());
+}
+
+TEST_F(DataFilesTest, UnknownNameShowsItsMessageAndReadsNothing) {
+    EXPECT_EQ(shell::GetDataResourceId("Sprites"), "");  // no "." gives an empty name
+    EXPECT_EQ(shell::GetDataResourceId("mypack.TXT"), "");
+    ASSERT_EQ(messages.shown().size(), 2u);
+    EXPECT_EQ(messages.shown()[0], "not found RESFILE ");
+    EXPECT_EQ(messages.shown()[1], "not found RESFILE MYPACK");
+    text::LineReader r = shell::OpenGameDataFile("nothing.txt");
+    std::string line;
+    EXPECT_FALSE(r.ReadLine(line));
+    EXPECT_EQ(messages.shown().back(), "not found RESFILE NOTHING");
+}
+
+TEST_F(DataFilesTest, EmbeddedFileIsReadDirectlyAndMissingOnesGiveNothing) {
+    text::LineReader r = shell::OpenGameDataFile("Original.TXT");
+    std::string line;
+    ASSERT_TRUE(r.ReadLine(line));
+    EXPECT_EQ(line, "GAME-VERSION: 0.09b-fixture");
+    // In the table but not embedded in this fixture.
+    text::LineReader none = shell::OpenGameDataFile("Units.txt");
+    EXPECT_FALSE(none.ReadLine(line));
+    EXPECT_TRUE(messages.shown().empty());
+}
+
+TEST_F(DataFilesTest, LineHelpers) {
+    EXPECT_EQ(shell::GetLineKey("OBJNAME: Heavy Tank"), "OBJNAME:");
+    EXPECT_EQ(shell::GetLineValue("OBJNAME: Heavy Tank"), "Heavy Tank");
+    EXPECT_EQ(shell::GetLineKey("Seed:"), "Seed:");
+    EXPECT_EQ(shell::GetLineValue("Seed:"), "Seed:");
+    EXPECT_EQ(shell::GetLineValue("ATTRIBUTE_STRENGTH "), "");
+    EXPECT_EQ(shell::GetTextAfterColon("ability: 能力"), " 能力");
+    EXPECT_EQ(shell::GetTextBeforeColon("ability: 能力"), "ability");
+    EXPECT_EQ(shell::GetTextAfterColon("no colon"), "no colon");
+    EXPECT_EQ(shell::GetTextBeforeColon("no colon"), "no colon");
+    EXPECT_EQ(shell::TrimLeadingBlanks("   a b "), "a b ");
+    EXPECT_EQ(shell::TrimLeadingBlanks("   "), "");
+    EXPECT_TRUE(shell::ToBool("True"));
+    for (const char* f : {"TRUE", "true", " True", "True ", "", "-1"}) EXPECT_FALSE(shell::ToBool(f)) << f;
+}
+
+TEST_F(DataFilesTest, ReadKeyValueTakesTheFirstMatchUpToTheEndMarker) {
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("settings.txt").toStdString();
+    QFile f(QString::fromStdString(path));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(
+        "Seed: 12\r\nPort: 80\r\nPort: 81\r\nEmpty: \r\nNick: \xC4\xE3\xBA\xC3 x\r\n[ENDOFFILE]\r\nLate: "
+        "1\r\n");
+    f.close();
+    EXPECT_EQ(shell::ReadKeyValue(path, "Port:"), "80");
+    EXPECT_EQ(shell::ReadKeyValue(path, "Empty:"), "");
+    EXPECT_EQ(shell::ReadKeyValue(path, "Nick:"), "你好 x");
+    EXPECT_EQ(shell::ReadKeyValue(path, "Late:"), std::nullopt);
+    EXPECT_EQ(shell::ReadKeyValue(path, "port:"), std::nullopt);
+    EXPECT_EQ(shell::ReadKeyValue(dir.filePath("none.txt").toStdString(), "Port:"), std::nullopt);
+}
+
+TEST_F(DataFilesTest, BuiltinWordsFillFromEntryOne) {
+    shell::BuiltinWordList list;
+    shell::LoadBuiltinWords(list);
+    ASSERT_EQ(list.BuiltinWordCount, 3);
+    ASSERT_EQ(list.BuiltinWords.size(), 4u);
+    EXPECT_EQ(list.BuiltinWords[0].Word, "");
+    EXPECT_EQ(list.BuiltinWords[1].Word, "ability");
+    EXPECT_EQ(list.BuiltinWords[1].Meaning, " 能力,能耐/n");
+    EXPECT_TRUE(list.BuiltinWords[1].Flag1 && list.BuiltinWords[1].Flag2);
+    EXPECT_EQ(list.BuiltinWords[3].Word, "no colon here");
+    EXPECT_EQ(list.BuiltinWords[3].Meaning, "no colon here");
+    // Loading again starts afresh.
+    shell::LoadBuiltinWords(list);
+    EXPECT_EQ(list.BuiltinWordCount, 3);
+}
+
+TEST_F(DataFilesTest, GameVersionFallsBackToTheCarriedData) {
+    EXPECT_EQ(shell::ReadGameVersion("Original.TXT"), "0.09b-fixture");
+    EXPECT_EQ(shell::ReadGameVersion("mypack.TXT"), "0.09b-fixture");
+    EXPECT_TRUE(messages.shown().empty());
+}
+
+TEST_F(DataFilesTest, RootMayBeAFolderOnDisk) {
+    QTemporaryDir dir;
+    QDir().mkpath(dir.filePath("data"));
+    QFile f(dir.filePath("data/Original.txt"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("GAME-VERSION: disk\r\n[ENDOFFILE]\0\0", 34);
+    f.close();
+    shell::DataResourceRoot() = dir.path().toStdString() + "/";
+    EXPECT_EQ(shell::ReadGameVersion("Original.TXT"), "disk");
+}
+
+}  // namespace

@@ -1,0 +1,228 @@
+#include "game/shell/graphics/graphics_tables.h"
+
+#include <QImage>
+#include <QString>
+#include <algorithm>
+
+#include "game/shell/data_files/data_files.h"
+#include "platform/basic/vb.h"
+#include "platform/surface/surface_image.h"
+#include "trainer/core/messages.h"
+
+namespace shell {
+namespace {
+
+int16_t ToInt16(int64_t v) {
+    return static_cast<int16_t>(std::clamp<int64_t>(v, INT16_MIN, INT16_MAX));
+}
+int32_t ToInt32(int64_t v) {
+    return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+}
+int64_t Number(const std::string& line) {
+    return vb::ValInt(GetLineValue(line));
+}
+
+void ShowOverfull(const char* file, int limit) {
+    trainer::Messages().ShowPlain(std::string("数据文件 ") + file + " 的条目超出上限（" +
+                                  std::to_string(limit) + "），其余部分未读取。");
+}
+
+// The value of the next line ("" at the end of the file).
+std::string NextValue(text::LineReader& r) {
+    std::string line;
+    return r.ReadLine(line) ? GetLineValue(line) : std::string();
+}
+
+struct LibraryId {
+    const char* name;
+    int id;
+};
+constexpr LibraryId kLibraryIds[] = {
+    {"AMMUNITION", 101},       {"BASEBUILDER", 102},   {"BASES", 103},      {"BG", 104},
+    {"BUILDPICS", 105},        {"CURSORS", 106},       {"EXPLOSIONS", 107}, {"INTERFACE", 108},
+    {"INTERFACEOBJS", 109},    {"QMOFONT", 110},       {"LOGOS", 111},      {"MESSAGEWINDOW", 112},
+    {"SCENERY", 113},          {"SUMMERTERRAIN", 114}, {"TANKS", 115},      {"TANKS2", 116},
+    {"UNITBUILDSTATION", 117}, {"WATEROVERLAY", 118},  {"PAO", 119},
+};
+
+}  // namespace
+
+std::string LibraryResourceId(std::string_view file) {
+    const size_t dot = file.find('.');
+    const std::string name =
+        vb::Trim(vb::UCase(dot == std::string_view::npos ? std::string() : std::string(file.substr(0, dot))));
+    for (const LibraryId& l : kLibraryIds) {
+        if (name == l.name)
+            return std::to_string(l.id);
+    }
+    trainer::Messages().ShowPlain("not found" + name);
+    return {};
+}
+
+void LoadGraphicsLibrary(GraphicsTables& t, DisplayState& d, int n, const std::string& file) {
+    if (n < 1 || n > kMaxLibraries)
+        return;
+    GraphicsLibraryDef& lib = t.GraphicsLibraries[n];
+    lib.InUse = true;
+    d.LibrarySurfaces[n].Release();
+    if (LibraryResourceId(file).empty())
+        return;
+    const QImage image(QString::fromStdString(DataResourceRoot() + "bitmaps/" + file));
+    d.LibrarySurfaces[n] = surface::FromImage(image);
+    lib.Width = ToInt16(d.LibrarySurfaces[n].width());
+    lib.Height = ToInt16(d.LibrarySurfaces[n].height());
+    lib.HalfWidth = ToInt16(vb::Int(lib.Width / 2.0));
+    lib.HalfHeight = ToInt16(vb::Int(lib.Height / 2.0));
+}
+
+void LoadGraphicsLibs(GraphicsTables& t, DisplayState& d) {
+    text::LineReader r = OpenGameDataFile("GraphicLibs.txt");
+    std::string line;
+    int n = 0;
+    while (r.ReadLine(line) && line != "[ENDOFFILE]") {
+        if (line != "[GRAPHICSLIBRARYDEF]")
+            continue;
+        if (n == kMaxLibraries) {
+            ShowOverfull("GraphicLibs.txt", kMaxLibraries);
+            return;
+        }
+        ++n;
+        t.GraphicsLibraries[n].InUse = true;
+        t.GraphicsLibraries[n].LibraryName = NextValue(r);
+        LoadGraphicsLibrary(t, d, n, NextValue(r));
+    }
+}
+
+void LoadPictureDefs(GraphicsTables& t) {
+    text::LineReader r = OpenGameDataFile("PictureDefs.txt");
+    std::string line;
+    int n = 0;
+    while (r.ReadLine(line) && line != "[ENDOFFILE]") {
+        if (line != "[PICDEF]")
+            continue;
+        if (n == kMaxPictures) {
+            ShowOverfull("PictureDefs.txt", kMaxPictures);
+            return;
+        }
+        PicDef& p = t.PicDefs[++n];
+        p = PicDef();
+        p.InUse = true;
+        std::string v[6];
+        for (std::string& value : v) {
+            value = r.ReadLine(line) ? line : std::string();
+        }
+        p.PicName = GetLineValue(v[0]);
+        p.LibraryIndex = FindGraphicsLib(t, GetLineValue(v[1]));
+        p.X = ToInt32(Number(v[2]));
+        p.Y = ToInt32(Number(v[3]));
+        p.Width = ToInt16(Number(v[4]));
+        p.HalfWidth = ToInt16(vb::Int(p.Width / 2.0));
+        p.Right = ToInt32(int64_t{p.X} + p.Width);
+        p.Height = ToInt16(Number(v[5]));
+        p.HalfHeight = ToInt16(vb::Int(p.Height / 2.0));
+        p.Bottom = ToInt32(int64_t{p.Y} + p.Height);
+    }
+}
+
+namespace {
+
+// Reads one frame group up to "-ENDFRAMEGROUP-"; false when it has too many frames.
+bool ReadFrameGroup(const GraphicsTables& t, text::LineReader& r, SpriteFrameGroup& g) {
+    g = SpriteFrameGroup();
+    g.GroupName = NextValue(r);
+    g.Repeats = ToBool(NextValue(r));
+    std::string line;
+    while (r.ReadLine(line)) {
+        const std::string key = GetLineKey(line);
+        if (key == "-ENDFRAMEGROUP-" || key == "[ENDOFFILE]")
+            return true;
+        if (key != "-FRAME-")
+            continue;
+        if (g.FrameCount == kMaxFrames)
+            return false;
+        SpriteFrame& f = g.Frames[g.FrameCount++];
+        f.FrameName = NextValue(r);
+        f.Duration = ToInt16(vb::ValInt(NextValue(r)));
+        f.PicIndex = FindPicture(t, NextValue(r));
+    }
+    return true;
+}
+
+// Reads one sprite up to "[ENDSPRITEDEF]"; false when it has too many groups or frames.
+bool ReadSprite(const GraphicsTables& t, text::LineReader& r, SpriteDef& s) {
+    s = SpriteDef();
+    s.InUse = true;
+    s.SpriteName = NextValue(r);
+    std::string line;
+    while (r.ReadLine(line)) {
+        const std::string key = GetLineKey(line);
+        if (key == "[ENDSPRITEDEF]" || key == "[ENDOFFILE]")
+            return true;
+        if (key != "-FRAMEGROUP-")
+            continue;
+        if (s.GroupCount == kMaxGroups)
+            return false;
+        ++s.GroupCount;
+        if (!ReadFrameGroup(t, r, s.Groups[s.GroupCount]))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void LoadSpriteDefs(GraphicsTables& t) {
+    t.SpriteCount = 0;
+    for (int i = 1; i <= kMaxSprites; ++i) t.SpriteDefs[i].InUse = false;
+    text::LineReader r = OpenGameDataFile("Sprites.txt");
+    std::string line;
+    while (r.ReadLine(line)) {
+        const std::string key = GetLineKey(line);
+        if (key == "[ENDOFFILE]")
+            break;
+        if (key != "[SPRITEDEF]")
+            continue;
+        if (t.SpriteCount == kMaxSprites) {
+            ShowOverfull("Sprites.txt", kMaxSprites);
+            return;
+        }
+        ++t.SpriteCount;
+        if (!ReadSprite(t, r, t.SpriteDefs[t.SpriteCount])) {
+            ShowOverfull("Sprites.txt", kMaxFrames);
+            return;
+        }
+    }
+}
+
+int16_t FindGraphicsLib(const GraphicsTables& t, std::string_view name) {
+    for (int i = 1; i <= kMaxLibraries; ++i) {
+        if (t.GraphicsLibraries[i].InUse && t.GraphicsLibraries[i].LibraryName == name)
+            return static_cast<int16_t>(i);
+    }
+    return -1;
+}
+
+int16_t FindPicture(const GraphicsTables& t, std::string_view name) {
+    for (int i = 1; i <= kMaxPictures; ++i) {
+        if (t.PicDefs[i].InUse && t.PicDefs[i].PicName == name)
+            return static_cast<int16_t>(i);
+    }
+    return -1;
+}
+
+int16_t FindSprite(const GraphicsTables& t, std::string_view name) {
+    for (int i = 1; i <= kMaxSprites; ++i) {
+        if (t.SpriteDefs[i].InUse && t.SpriteDefs[i].SpriteName == name)
+            return static_cast<int16_t>(i);
+    }
+    return kNoSprite;
+}
+
+void ReleaseGraphicsLibs(const GraphicsTables& t, DisplayState& d) {
+    for (int i = 1; i <= kMaxLibraries; ++i) {
+        if (t.GraphicsLibraries[i].InUse)
+            d.LibrarySurfaces[i].Release();
+    }
+}
+
+}  // namespace shell

@@ -1,0 +1,151 @@
+#include "game/shell/settings/game_settings.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <bit>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+
+#include "game/shell/data_files/data_files.h"
+#include "platform/basic/vb.h"
+#include "platform/codepage/codepage.h"
+#include "trainer/core/messages.h"
+
+namespace shell {
+
+std::string CommandLineText(const std::vector<std::string>& arguments) {
+    std::string text;
+    for (size_t i = 1; i < arguments.size(); ++i) {
+        if (i > 1)
+            text += ' ';
+        text += arguments[i];
+    }
+    return text;
+}
+
+std::string GetCommandLineOption(const std::string& commandLine, const std::string& option) {
+    const std::string lower = vb::LCase(commandLine);
+    const size_t start = lower.find(option);
+    if (start == std::string::npos)
+        return "NULL";
+    const size_t a = commandLine.find(' ', start + option.size());
+    if (a == std::string::npos)
+        return "";
+    size_t b = commandLine.find(' ', a + 1);
+    if (b == std::string::npos)
+        b = commandLine.size();
+    return commandLine.substr(a, b - a);
+}
+
+void ReadCommandLineGame(GameSettings& s, const std::string& commandLine, const std::string& programFolder) {
+    s.MapFileName = "Original.TXT";
+    s.DataFolder = programFolder;
+    const std::string value = GetCommandLineOption(commandLine, "-game");
+    if (value == "NULL")
+        return;
+    const std::string name = vb::Trim(value);
+    if (name.empty())
+        return;
+    const QString folder = QString::fromStdString(programFolder + name);
+    if (!QFileInfo(folder).isDir()) {
+        trainer::Messages().ShowPlain("not found RESFILE " + vb::UCase(name));
+        return;
+    }
+    s.MapFileName = name + ".TXT";
+    s.DataFolder = programFolder + name + "/";
+}
+
+std::string GameSettingsPath(const GameSettings& s) {
+    return s.SettingsFolder + "razevezo.Ini";
+}
+std::string PatchPath(const GameSettings& s) {
+    return s.SettingsFolder + "Patch.txt";
+}
+
+void ReadPatchSettings(GameSettings& s) {
+    s.UsesSystemMemoryForBackBuffer =
+        ToBool(ReadKeyValue(PatchPath(s), "UsesSystemMemoryForBackBuffer:").value_or(""));
+}
+
+namespace {
+
+// A stored number: empty counts as 0; text that is not wholly a number fails.
+std::optional<double> StoredNumber(const std::optional<std::string>& value) {
+    const std::string text = vb::Trim(value.value_or(""));
+    if (text.empty())
+        return 0.0;
+    char* end = nullptr;
+    const double v = std::strtod(text.c_str(), &end);
+    if (end != text.c_str() + text.size() || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
+// Seeds the generator from a number the way the stored seeds were made for: the number's
+// high bits folded into the middle of the 24-bit state.
+void SeedFrom(double seed) {
+    const uint64_t bits = std::bit_cast<uint64_t>(seed);
+    const uint32_t hi = static_cast<uint32_t>(bits >> 32);
+    const uint32_t folded = ((hi & 0xFFFF) ^ (hi >> 16)) << 8;
+    vb::Random& rnd = vb::GlobalRandom();
+    rnd.Seed((rnd.State() & 0xFF) | (folded & 0xFFFF00));
+}
+
+void TakeDefaults(GameSettings& s) {
+    s.Nickname = "Player";
+    s.ServerIP.clear();
+    s.ServerPort = 4000;
+    s.MusicOn = true;
+    s.SoundOn = true;
+}
+
+}  // namespace
+
+void LoadGameSettings(GameSettings& s) {
+    const std::string path = GameSettingsPath(s);
+    auto value = [&](const char* key) { return ReadKeyValue(path, key); };
+    bool ok = QFileInfo(QString::fromStdString(path)).isFile() && std::ifstream(path).good();
+    if (ok) {
+        const std::optional<double> seed = StoredNumber(value("Seed:"));
+        const std::optional<double> port = StoredNumber(value("Port:"));
+        ok = seed && port;
+        if (ok) {
+            SeedFrom(*seed);
+            s.Nickname = value("Nickname:").value_or("");
+            s.ServerIP = value("IP:").value_or("");
+            const int64_t p = *port >= -1e12 && *port <= 1e12 ? vb::Round(*port) : -1;
+            s.ServerPort = p >= 0 && p <= 65535 ? static_cast<int32_t>(p) : 4000;
+            s.MusicOn = ToBool(value("MusicOn:").value_or(""));
+            s.SoundOn = ToBool(value("SoundOn:").value_or(""));
+        }
+    }
+    if (!ok) {
+        TakeDefaults(s);
+        SaveGameSettings(s);
+    }
+}
+
+bool SaveGameSettings(const GameSettings& s) {
+    char seed[32];
+    std::snprintf(seed, sizeof seed, "%.7g", static_cast<double>(200.0f * vb::GlobalRandom().Rnd()));
+    const char* const crlf = "\r\n";
+    std::string text;
+    text += std::string("Seed: ") + seed + crlf;
+    text += std::string("[Player Settings]") + crlf;
+    text += "Nickname: " + s.Nickname + crlf;
+    text += "IP: " + s.ServerIP + crlf;
+    text += "Port: " + std::to_string(s.ServerPort) + crlf;
+    text += std::string("MusicOn: ") + (s.MusicOn ? "True" : "False") + crlf;
+    text += std::string("SoundOn: ") + (s.SoundOn ? "True" : "False") + crlf;
+    text += std::string("[ENDOFFILE]") + crlf;
+    std::ofstream out(GameSettingsPath(s), std::ios::binary | std::ios::trunc);
+    if (!out)
+        return false;
+    out << codepage::Utf8ToGbkLossy(text);
+    return static_cast<bool>(out.flush());
+}
+
+}  // namespace shell

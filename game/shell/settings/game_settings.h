@@ -1,0 +1,53 @@
+#pragma once
+// The battle's own small settings: the "-game" package option, "Patch.txt" and "razevezo.Ini",
+// a "Key: value" file of exactly eight lines in the current folder.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace shell {
+
+struct GameSettings {
+    std::string Nickname = "Player";
+    std::string ServerIP;
+    int32_t ServerPort = 4000;  // any port 0-65535
+    bool MusicOn = true;
+    bool SoundOn = true;
+    bool UsesSystemMemoryForBackBuffer = false;
+    std::string MapFileName = "Original.TXT";
+    // Prefix of every sound file name: the program folder, or a package folder in it; ends in "/".
+    std::string DataFolder;
+    // Folder of "razevezo.Ini" and "Patch.txt": "" is the current folder; else ends in "/".
+    std::string SettingsFolder;
+};
+
+// The command line as one text: the arguments after the program's own name, joined by blanks.
+std::string CommandLineText(const std::vector<std::string>& arguments);
+
+// The value after an option (given in lower case) on the command line: from the first blank
+// after the option to the next blank, the blank in front included, in its own letter case;
+// "NULL" when the option is absent, "" when nothing follows it.
+std::string GetCommandLineOption(const std::string& commandLine, const std::string& option);
+
+// Sets MapFileName and DataFolder. "-game <name>" (the name trimmed) names a package folder in
+// the program folder: its sound files are read from there and its map file is "<name>.TXT".
+// A package whose folder does not exist shows "not found RESFILE <NAME>" and the built-in data
+// is used.
+void ReadCommandLineGame(GameSettings& s, const std::string& commandLine, const std::string& programFolder);
+
+// Sets UsesSystemMemoryForBackBuffer from "Patch.txt" (false when it is missing).
+void ReadPatchSettings(GameSettings& s);
+
+// Reads "razevezo.Ini" and seeds the process-wide random generator from its "Seed:". Any
+// failure (no file, a seed or port that is not a number) takes the defaults for all five values
+// and writes the file at once. A port outside 0-65535 alone falls back to 4000.
+void LoadGameSettings(GameSettings& s);
+
+// Writes "razevezo.Ini": a fresh seed, the player settings and "[ENDOFFILE]", CR LF, GBK.
+// False when the file cannot be written.
+bool SaveGameSettings(const GameSettings& s);
+
+std::string GameSettingsPath(const GameSettings& s);
+std::string PatchPath(const GameSettings& s);
+
+}  // namespace shell

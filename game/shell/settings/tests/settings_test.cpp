@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <fstream>
+#include <sstream>
+
+#include "game/shell/data_files/tests/recording_messages.h"
+#include "game/shell/settings/game_settings.h"
+#include "platform/basic/vb.h"
+
+namespace {
+
+using shell_test::MessageCapture;
+
+std::vector<std::string> Lines(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    std::string all = ss.str(), cur;
+    std::vector<std::string> lines;
+    for (size_t i = 0; i < all.size(); ++i) {
+        if (all[i] == '\r' && i + 1 < all.size() && all[i + 1] == '\n') {
+            lines.push_back(cur);
+            cur.clear();
+            ++i;
+        } else {
+            cur += all[i];
+        }
+    }
+    EXPECT_EQ(cur, "") << "every line ends in CR LF";
+    return lines;
+}
+
+void Write(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+class SettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override { s.SettingsFolder = dir.path().toStdString() + "/"; }
+    QTemporaryDir dir;
+    shell::GameSettings s;
+    MessageCapture messages;
+};
+
+TEST_F(SettingsTest, MissingFileIsCreatedWithTheDefaultsInEightLines) {
+    s.Nickname = "old";
+    s.ServerPort = 1;
+    shell::LoadGameSettings(s);
+    EXPECT_EQ(s.Nickname, "Player");
+    EXPECT_EQ(s.ServerIP, "");
+    EXPECT_EQ(s.ServerPort, 4000);
+    EXPECT_TRUE(s.MusicOn);
+    EXPECT_TRUE(s.SoundOn);
+    const auto lines = Lines(shell::GameSettingsPath(s));
+    ASSERT_EQ(lines.size(), 8u);
+    EXPECT_EQ(lines[0].rfind("Seed: ", 0), 0u);
+    const double seed = std::stod(lines[0].substr(6));
+    EXPECT_GE(seed, 0.0);
+    EXPECT_LT(seed, 200.0);
+    const std::vector<std::string> rest = {
+        "[Player Settings]", "Nickname: Player", "IP: ",       "Port: 4000",
+        "MusicOn: True",     "SoundOn: True",    "[ENDOFFILE]"};
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + 1, lines.end()), rest);
+    EXPECT_TRUE(messages.shown().empty());
+}
+
+TEST_F(SettingsTest, ValuesAreReadByKeyAndRoundTrip) {
+    s.Nickname = "坦克手 A";
+    s.ServerIP = "10.0.0.2";
+    s.ServerPort = 40000;  // above 32767: kept
+    s.MusicOn = false;
+    s.SoundOn = true;
+    ASSERT_TRUE(shell::SaveGameSettings(s));
+    shell::GameSettings back;
+    back.SettingsFolder = s.SettingsFolder;
+    shell::LoadGameSettings(back);
+    EXPECT_EQ(back.Nickname, "坦克手 A");
+    EXPECT_EQ(back.ServerIP, "10.0.0.2");
+    EXPECT_EQ(back.ServerPort, 40000);
+    EXPECT_FALSE(back.MusicOn);
+    EXPECT_TRUE(back.SoundOn);
+}
+
+TEST_F(SettingsTest, FileContentsCases) {
+    struct Case {
+        const char* what;
+        const char* file;
+        const char* nick;
+        int port;
+        bool sound;
+    } cases[] = {
+        {"keys in any order", "SoundOn: True\r\nPort: 23\r\nNickname: Zed\r\nSeed: 5\r\n[ENDOFFILE]\r\n",
+         "Zed", 23, true},
+        {"no Port line gives 0", "Seed: 1\r\nNickname: A\r\nSoundOn: True\r\n[ENDOFFILE]\r\n", "A", 0, true},
+        {"lower-case true is false", "Seed: 1\r\nNickname: A\r\nSoundOn: true\r\n[ENDOFFILE]\r\n", "A", 0,
+         false},
+        {"port rounds half to even", "Seed: 1\r\nNickname: A\r\nPort: 80.5\r\n[ENDOFFILE]\r\n", "A", 80,
+         false},
+        {"port 65535 kept", "Seed: 1\r\nNickname: A\r\nPort: 65535\r\n[ENDOFFILE]\r\n", "A", 65535, false},
+        {"port out of range alone falls back", "Seed: 1\r\nNickname: A\r\nPort: 70000\r\n[ENDOFFILE]\r\n",
+         "A", 4000, false},
+        {"a seed that is no number brings the defaults",
+         "Seed: abc\r\nNickname: A\r\nPort: 9\r\n[ENDOFFILE]\r\n", "Player", 4000, true},
+        {"a port that is no number brings the defaults",
+         "Seed: 3\r\nNickname: A\r\nPort: x9\r\n[ENDOFFILE]\r\n", "Player", 4000, true},
+        {"lines after the end marker are not read", "Seed: 3\r\n[ENDOFFILE]\r\nNickname: A\r\n", "", 0,
+         false},
+    };
+    for (const Case& c : cases) {
+        Write(shell::GameSettingsPath(s), c.file);
+        shell::GameSettings got;
+        got.SettingsFolder = s.SettingsFolder;
+        shell::LoadGameSettings(got);
+        EXPECT_EQ(got.Nickname, c.nick) << c.what;
+        EXPECT_EQ(got.ServerPort, c.port) << c.what;
+        EXPECT_EQ(got.SoundOn, c.sound) << c.what;
+    }
+}
+
+TEST_F(SettingsTest, SeedMakesTheRandomSequenceRepeatable) {
+    Write(shell::GameSettingsPath(s), "Seed: 42.5\r\n[ENDOFFILE]\r\n");
+    vb::GlobalRandom().Seed(7);
+    shell::LoadGameSettings(s);
+    const float a = vb::GlobalRandom().Rnd();
+    vb::GlobalRandom().Seed(7);
+    shell::LoadGameSettings(s);
+    EXPECT_EQ(vb::GlobalRandom().Rnd(), a);
+}
+
+TEST_F(SettingsTest, PatchFileSwitchesSystemMemoryOnlyForExactTrue) {
+    shell::ReadPatchSettings(s);
+    EXPECT_FALSE(s.UsesSystemMemoryForBackBuffer);
+    Write(shell::PatchPath(s), "UsesSystemMemoryForBackBuffer: True\r\n[ENDOFFILE]\r\n");
+    shell::ReadPatchSettings(s);
+    EXPECT_TRUE(s.UsesSystemMemoryForBackBuffer);
+    Write(shell::PatchPath(s), "UsesSystemMemoryForBackBuffer: TRUE\r\n[ENDOFFILE]\r\n");
+    shell::ReadPatchSettings(s);
+    EXPECT_FALSE(s.UsesSystemMemoryForBackBuffer);
+}
+
+TEST_F(SettingsTest, CommandLineOption) {
+    EXPECT_EQ(shell::GetCommandLineOption("", "-game"), "NULL");
+    EXPECT_EQ(shell::GetCommandLineOption("-x 1", "-game"), "NULL");
+    EXPECT_EQ(shell::GetCommandLineOption("-GAME MyPack -v", "-game"), " MyPack");
+    EXPECT_EQ(shell::GetCommandLineOption("-game  Pack", "-game"), " ");
+    EXPECT_EQ(shell::GetCommandLineOption("-game", "-game"), "");
+    EXPECT_EQ(shell::CommandLineText({"prog", "-game", "Pk"}), "-game Pk");
+}
+
+TEST_F(SettingsTest, GamePackageNamesAFolderInTheProgramFolder) {
+    const std::string program = dir.path().toStdString() + "/";
+    QDir(dir.path()).mkdir("MyPack");
+    shell::ReadCommandLineGame(s, "", program);
+    EXPECT_EQ(s.MapFileName, "Original.TXT");
+    EXPECT_EQ(s.DataFolder, program);
+    shell::ReadCommandLineGame(s, "-GAME MyPack", program);
+    EXPECT_EQ(s.MapFileName, "MyPack.TXT");
+    EXPECT_EQ(s.DataFolder, program + "MyPack/");
+    EXPECT_TRUE(messages.shown().empty());
+    // The name as typed: another case is another folder.
+    shell::ReadCommandLineGame(s, "-game nopack", program);
+    EXPECT_EQ(s.MapFileName, "Original.TXT");
+    EXPECT_EQ(s.DataFolder, program);
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_EQ(messages.shown()[0], "not found RESFILE NOPACK");
+    // Nothing after the option: the built-in data, no message.
+    shell::ReadCommandLineGame(s, "-game", program);
+    EXPECT_EQ(s.DataFolder, program);
+    EXPECT_EQ(messages.shown().size(), 1u);
+}
+
+}  // namespace

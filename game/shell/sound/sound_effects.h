@@ -1,0 +1,77 @@
+#pragma once
+// The battle's sound effects and music list. Sounds are named in the data file "Sound" and
+// played through a ring of ten mixer channels, so up to ten overlap and a new one cuts off the
+// oldest. Music entries are read but nothing plays music. Without an audio device everything
+// is silent and nothing fails.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/audio/mixer.h"
+
+namespace shell {
+
+inline constexpr int kMaxSoundDefs = 100;
+inline constexpr int kSoundRingSize = 10;
+// Entries rewritten just before playing: the word timer's wave, the laser's shot and hit.
+inline constexpr int kWordSoundSlot = 7;
+inline constexpr int kShotSoundSlot = 8;
+inline constexpr int kHitSoundSlot = 9;
+
+struct SoundDef {
+    std::string FileName;  // the data folder and the file name from the data file
+    std::string Name;
+};
+
+struct MusicDef {
+    std::string FileName;  // as written
+    std::string Name;
+};
+
+struct SoundState {
+    // Entries 1 to SoundCount filled in file order; entry 0 is never used.
+    std::array<SoundDef, kMaxSoundDefs + 1> SoundDefs;
+    int16_t SoundCount = 0;
+    std::array<MusicDef, kMaxSoundDefs + 1> MusicDefs;
+    int16_t MusicCount = 0;
+    std::string CurrentMusicAlias;
+
+    // The ring: slot k (1 to 10) plays on channel FirstChannel + k - 1; NextSoundSlot is the
+    // slot used last (0 before the first sound).
+    int NextSoundSlot = 0;
+    int FirstChannel = -1;
+    std::array<std::unique_ptr<audio::Sound>, kSoundRingSize> SoundBuffers;
+    // The file each slot was last asked to play ("" when none).
+    std::array<std::string, kSoundRingSize> SlotFiles;
+};
+
+// Reserves the ring's ten channels (opening the mixer when a device is there).
+void InitDirectSound(SoundState& s);
+// Stops and frees the ring's sounds.
+void ReleaseDirectSound(SoundState& s);
+
+// Reads "Sound.txt": each "[SOUNDDEF]" is followed by "Name: " and "FileName: " lines; the file
+// name gets dataFolder in front. More than 100 sounds: a message naming the file, the rest unread.
+void LoadSoundDefs(SoundState& s, const std::string& dataFolder);
+// Reads "Music.txt" the same way ("[MUSICDEF]", file names as written).
+void LoadMusicDefs(SoundState& s);
+void LoadMusic(SoundState& s);
+
+// The entry (1 to 100) whose Name equals name exactly; nullopt when none does. Entries above
+// SoundCount have empty names and match only an empty name.
+std::optional<int> FindSoundByName(const SoundState& s, std::string_view name);
+
+// Plays entry index (1 to 100) once on the next slot of the ring, cutting off what played
+// there. Nothing happens while soundOn is false or for an index outside 1 to 100; a file that
+// is missing or unreadable plays nothing. Pan is not applied (every caller passes 0).
+void PlaySound(SoundState& s, bool soundOn, int index, int pan = 0);
+void StopAllSounds(SoundState& s);
+
+// Music: accepted and ignored.
+void PlayMusicSound(SoundState& s, int index);
+void StopMusic(SoundState& s);
+
+}  // namespace shell

@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+
+#include "game/shell/data_files/tests/recording_messages.h"
+#include "game/shell/graphics/tests/graphics_fixture.h"
+#include "game/shell/sound/sound_effects.h"
+
+namespace {
+
+using shell_test::DataFolder;
+using shell_test::MessageCapture;
+
+// A two-second mono 22050 Hz tone as a wave file.
+void WriteTone(const std::string& path) {
+    const int rate = 22050, frames = rate * 2;
+    std::ofstream out(path, std::ios::binary);
+    auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    out << "RIFF";
+    u32(36 + frames * 2);
+    out << "WAVEfmt ";
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(rate);
+    u32(rate * 2);
+    u16(2);
+    u16(16);
+    out << "data";
+    u32(frames * 2);
+    for (int i = 0; i < frames; ++i)
+        u16(static_cast<uint16_t>(static_cast<int16_t>(3000 * std::sin(i * 0.1))));
+}
+
+class SoundTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = wavs.path().toStdString() + "/";
+        std::vector<std::string> lines = {"ZEP FORMAT VERSION: 1.0"};
+        const char* names[] = {"qmo",
+                               "music",
+                               "EDF_HEAVYTANK.Fire",
+                               "SHELL_HEAVY.Explode",
+                               "EDF_HEAVYTANK.Spawn",
+                               "EDF_BUILDER.BuildObject",
+                               "MainMenu"};
+        for (int i = 0; i < 7; ++i) {
+            const std::string file = "s" + std::to_string(i + 1) + ".wav";
+            WriteTone(folder + file);
+            lines.insert(lines.end(), {"[SOUNDDEF]", std::string("Name: ") + names[i], "FileName: " + file,
+                                       "[ENDMUSICDEF]"});
+        }
+        lines.push_back("[ENDOFFILE]");
+        data.Data("Sound", lines);
+        data.Data("Music", {"ZEP FORMAT VERSION: 1.0", "[MUSICDEF]", "Name: TestMusic", "FileName: QMO.MID",
+                            "[ENDMUSICDEF]", "[ENDOFFILE]"});
+        shell::LoadSoundDefs(s, folder);
+        shell::LoadMusic(s);
+    }
+    QTemporaryDir wavs;
+    std::string folder;
+    DataFolder data;
+    MessageCapture messages;
+    shell::SoundState s;
+};
+
+TEST_F(SoundTest, TablesAndLookUps) {
+    EXPECT_EQ(s.SoundCount, 7);
+    EXPECT_EQ(s.SoundDefs[3].Name, "EDF_HEAVYTANK.Fire");
+    EXPECT_EQ(s.SoundDefs[3].FileName, folder + "s3.wav");
+    EXPECT_EQ(shell::FindSoundByName(s, "MainMenu"), 7);
+    EXPECT_EQ(shell::FindSoundByName(s, "mainmenu"), std::nullopt);
+    EXPECT_EQ(shell::FindSoundByName(s, ""), 8);  // the first unused entry
+    EXPECT_EQ(s.MusicCount, 1);
+    EXPECT_EQ(s.MusicDefs[1].Name, "TestMusic");
+    EXPECT_EQ(s.MusicDefs[1].FileName, "QMO.MID");
+    EXPECT_TRUE(messages.shown().empty());
+}
+
+TEST_F(SoundTest, StopBeforeAnySoundAndMusicCommandsDoNothing) {
+    shell::StopAllSounds(s);  // before set-up
+    shell::InitDirectSound(s);
+    shell::StopAllSounds(s);
+    shell::PlayMusicSound(s, 2);
+    shell::StopMusic(s);
+    EXPECT_EQ(s.NextSoundSlot, 0);
+}
+
+TEST_F(SoundTest, TheRingOfTenCutsOffTheOldest) {
+    shell::InitDirectSound(s);
+    ASSERT_GE(s.FirstChannel, 0);
+    audio::Mixer& mixer = audio::Mixer::Instance();
+    // SDL's dummy driver (the tests' environment) gives a mixer that plays in silence.
+    const char* driver = std::getenv("SDL_AUDIODRIVER");
+    if (driver && std::string(driver) == "dummy") {
+        EXPECT_TRUE(mixer.IsOpen());
+    }
+    for (int i = 0; i < 10; ++i) shell::PlaySound(s, true, 1 + i % 7);
+    EXPECT_EQ(s.NextSoundSlot, 10);
+    if (mixer.IsOpen()) {
+        for (int c = 0; c < 10; ++c) EXPECT_TRUE(mixer.IsPlaying(s.FirstChannel + c)) << c;
+    }
+    EXPECT_EQ(s.SlotFiles[0], folder + "s1.wav");
+    shell::PlaySound(s, true, 7);  // the eleventh takes slot 1 again
+    EXPECT_EQ(s.NextSoundSlot, 1);
+    EXPECT_EQ(s.SlotFiles[0], folder + "s7.wav");
+    EXPECT_EQ(s.SlotFiles[1], folder + "s2.wav");
+    if (mixer.IsOpen()) {
+        ASSERT_NE(s.SoundBuffers[0], nullptr);
+        EXPECT_TRUE(mixer.IsPlaying(s.FirstChannel));
+    }
+    shell::StopAllSounds(s);
+    for (int c = 0; c < 10; ++c) EXPECT_FALSE(mixer.IsPlaying(s.FirstChannel + c)) << c;
+    shell::ReleaseDirectSound(s);
+    EXPECT_EQ(s.SoundBuffers[0], nullptr);
+}
+
+TEST_F(SoundTest, SoundOffBadIndicesAndMissingFilesPlayNothing) {
+    shell::InitDirectSound(s);
+    shell::PlaySound(s, false, 3);
+    EXPECT_EQ(s.NextSoundSlot, 0);  // switched off: the ring does not move
+    for (int bad : {0, -1, 101, 30000}) shell::PlaySound(s, true, bad);
+    EXPECT_EQ(s.NextSoundSlot, 0);
+    s.SoundDefs[shell::kShotSoundSlot].FileName = folder + "missing.wav";
+    shell::PlaySound(s, true, shell::kShotSoundSlot);
+    EXPECT_EQ(s.NextSoundSlot, 1);
+    EXPECT_EQ(s.SoundBuffers[0], nullptr);
+    EXPECT_FALSE(audio::Mixer::Instance().IsPlaying(s.FirstChannel));
+    shell::PlaySound(s, true, 50);  // an entry in range but never filled
+    EXPECT_EQ(s.SoundBuffers[1], nullptr);
+}
+
+TEST_F(SoundTest, OverfullSoundFileIsRefusedWithTheFileNamed) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < 101; ++i)
+        lines.insert(lines.end(), {"[SOUNDDEF]", "Name: n" + std::to_string(i), "FileName: f"});
+    lines.push_back("[ENDOFFILE]");
+    data.Data("Sound", lines);
+    shell::SoundState t;
+    shell::LoadSoundDefs(t, folder);
+    EXPECT_EQ(t.SoundCount, 100);
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_NE(messages.shown()[0].find("Sound.txt"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,36 @@
+#pragma once
+// The battle world's state: every table of the world lives here, so a test can build a fresh
+// world and a game holds exactly one. Modules add their tables as members; the procedures that
+// work on them take the world by reference.
+#include <array>
+
+#include "game/world/maths/trig_tables.h"
+#include "game/world/state/map_tables.h"
+#include "game/world/state/object_tables.h"
+#include "game/world/state/services.h"
+
+namespace world {
+
+struct World {
+    // Angles and distances.
+    TrigTables Trig;  // SinTable, NegCosTable
+
+    // Object definitions and footprints, filled once at start-up.
+    ObjectDefTable ObjectDefs{};
+    int ObjectDefCount = 0;
+    ObjectImprintTable ObjectImprints{};
+
+    // The map.
+    MapTileGrid MapTiles;
+    MapSizeRecord MapSize;
+    std::array<TerrainProfile, 2> TerrainProfiles{};
+    float AirDrag = 0;  // speed lost per turn in the air
+    int Gravity = 0;    // vertical speed lost per turn and weight unit
+
+    // What the world asks of the shell and the entity store.
+    WorldServices Services;
+
+    vb::Random& Rng() const { return *Services.random; }
+};
+
+}  // namespace world

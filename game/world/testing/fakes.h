@@ -1,0 +1,33 @@
+#pragma once
+// Test stand-ins for what the shell gives the world: name look-ups and the message box.
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "game/world/state/services.h"
+
+namespace world::testing {
+
+class FakeAssets : public AssetLookup {
+public:
+    std::map<std::string, int, std::less<>> sprites;
+    std::map<std::string, int, std::less<>> pictures;
+    std::map<std::string, int, std::less<>> sounds;
+    std::map<std::pair<int, int>, int> frameCounts;  // (sprite, group) -> frames
+    mutable std::vector<std::string> spriteQueries;
+
+    int FindSprite(std::string_view name) const override;
+    int FindPicture(std::string_view name) const override;
+    std::optional<int> FindSoundByName(std::string_view name) const override;
+    int SpriteFrameCount(int sprite, int group) const override;
+};
+
+class RecordingMessages : public MessageSink {
+public:
+    std::vector<std::string> shown;
+    void ShowMessage(const std::string& text) override { shown.push_back(text); }
+};
+
+}  // namespace world::testing

@@ -1,0 +1,196 @@
+#include "platform/character/acs_file.h"
+
+#include <zip.h>
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <map>
+#include <memory>
+#include <set>
+
+namespace agent {
+namespace {
+
+constexpr const char* kManifest = "manifest.json";
+
+struct ArchiveDiscard {
+    void operator()(zip_t* z) const { zip_discard(z); }
+};
+using Archive = std::unique_ptr<zip_t, ArchiveDiscard>;
+
+struct EntryClose {
+    void operator()(zip_file_t* f) const { zip_fclose(f); }
+};
+using Entry = std::unique_ptr<zip_file_t, EntryClose>;
+
+std::string Lower(std::string s) {
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return s;
+}
+
+bool Fail(std::string* error, const std::string& why) {
+    if (error)
+        *error = why;
+    return false;
+}
+
+std::optional<QByteArray> ReadEntry(zip_t* zip, const std::string& name) {
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat(zip, name.c_str(), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
+        return std::nullopt;
+    if (st.size > 64u * 1024 * 1024)
+        return std::nullopt;
+    Entry file(zip_fopen(zip, name.c_str(), 0));
+    if (!file)
+        return std::nullopt;
+    QByteArray bytes(static_cast<qsizetype>(st.size), Qt::Uninitialized);
+    zip_int64_t got = zip_fread(file.get(), bytes.data(), st.size);
+    if (got < 0 || static_cast<zip_uint64_t>(got) != st.size)
+        return std::nullopt;
+    return bytes;
+}
+
+}  // namespace
+
+const AcsAnimation* AcsCharacter::Find(const std::string& animationName) const {
+    const std::string key = Lower(animationName);
+    for (const auto& a : animations)
+        if (Lower(a.name) == key)
+            return &a;
+    return nullptr;
+}
+
+std::vector<std::string> AcsCharacter::AnimationNames() const {
+    std::vector<std::string> names;
+    for (const auto& a : animations) names.push_back(a.name);
+    return names;
+}
+
+std::optional<AcsCharacter> ParseAcs(const QByteArray& manifest, const ImageSource& images,
+                                     std::string* error) {
+    QJsonParseError perr;
+    QJsonDocument doc = QJsonDocument::fromJson(manifest, &perr);
+    if (doc.isNull() || !doc.isObject()) {
+        Fail(error, "清单格式错误 (" + perr.errorString().toStdString() + ")");
+        return std::nullopt;
+    }
+    QJsonObject root = doc.object();
+    AcsCharacter c;
+    c.name = root.value("name").toString().toStdString();
+    c.width = root.value("width").toInt();
+    c.height = root.value("height").toInt();
+    c.speaking = root.value("speaking").toString().toStdString();
+    if (c.name.empty() || c.width <= 0 || c.height <= 0 || c.width > 1024 || c.height > 1024) {
+        Fail(error, "清单缺少名称或画面尺寸");
+        return std::nullopt;
+    }
+    std::map<std::string, int> imageIndex;
+    for (const QJsonValue& av : root.value("animations").toArray()) {
+        QJsonObject ao = av.toObject();
+        AcsAnimation anim;
+        anim.name = ao.value("name").toString().toStdString();
+        anim.loop = ao.value("loop").toBool(false);
+        if (anim.name.empty()) {
+            Fail(error, "清单中有未命名的动画");
+            return std::nullopt;
+        }
+        for (const QJsonValue& fv : ao.value("frames").toArray()) {
+            QJsonObject fo = fv.toObject();
+            std::string file = fo.value("image").toString().toStdString();
+            auto it = imageIndex.find(file);
+            if (it == imageIndex.end()) {
+                std::optional<QByteArray> bytes = images(file);
+                QImage img;
+                if (!bytes || !img.loadFromData(*bytes, "PNG")) {
+                    Fail(error, "缺少或无法读取画面 " + file);
+                    return std::nullopt;
+                }
+                if (img.width() != c.width || img.height() != c.height) {
+                    Fail(error, "画面 " + file + " 的尺寸与清单不符");
+                    return std::nullopt;
+                }
+                c.images.push_back(img.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+                it = imageIndex.emplace(file, static_cast<int>(c.images.size()) - 1).first;
+            }
+            anim.frames.push_back({it->second, std::max(10, fo.value("duration").toInt(100))});
+        }
+        if (anim.frames.empty()) {
+            Fail(error, "动画 " + anim.name + " 没有画面");
+            return std::nullopt;
+        }
+        c.animations.push_back(std::move(anim));
+    }
+    if (c.animations.empty()) {
+        Fail(error, "清单中没有动画");
+        return std::nullopt;
+    }
+    return c;
+}
+
+std::optional<AcsCharacter> LoadAcs(const std::string& path, std::string* error) {
+    int code = 0;
+    Archive zip(zip_open(path.c_str(), ZIP_RDONLY, &code));
+    if (!zip) {
+        zip_error_t ze;
+        zip_error_init_with_code(&ze, code);
+        std::string why =
+            code == ZIP_ER_NOENT || code == ZIP_ER_OPEN ? "无法打开文件" : "不是有效的动画角色文件";
+        Fail(error, why + " (" + zip_error_strerror(&ze) + ")");
+        zip_error_fini(&ze);
+        return std::nullopt;
+    }
+    std::optional<QByteArray> manifest = ReadEntry(zip.get(), kManifest);
+    if (!manifest) {
+        Fail(error, "不是有效的动画角色文件 (没有 manifest.json)");
+        return std::nullopt;
+    }
+    return ParseAcs(
+        *manifest, [&](const std::string& name) { return ReadEntry(zip.get(), name); }, error);
+}
+
+bool PackAcs(const std::string& folder, const std::string& outFile, std::string* error) {
+    const std::string dir = folder.empty() || folder.back() == '/' ? folder : folder + "/";
+    auto readFile = [&](const std::string& name) -> std::optional<QByteArray> {
+        QFile f(QString::fromStdString(dir + name));
+        if (name.find("..") != std::string::npos || !f.open(QIODevice::ReadOnly))
+            return std::nullopt;
+        return f.readAll();
+    };
+    std::optional<QByteArray> manifest = readFile(kManifest);
+    if (!manifest)
+        return Fail(error, "无法读取 " + dir + kManifest);
+    std::set<std::string> used;
+    auto collect = [&](const std::string& name) {
+        used.insert(name);
+        return readFile(name);
+    };
+    if (!ParseAcs(*manifest, collect, error))
+        return false;
+
+    int code = 0;
+    Archive zip(zip_open(outFile.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code));
+    if (!zip)
+        return Fail(error, "无法写入 " + outFile);
+    used.insert(kManifest);
+    for (const std::string& name : used) {
+        zip_source_t* src = zip_source_file(zip.get(), (dir + name).c_str(), 0, -1);
+        if (!src)
+            return Fail(error, "无法读取 " + dir + name);
+        if (zip_file_add(zip.get(), name.c_str(), src, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0) {
+            zip_source_free(src);
+            return Fail(error, std::string("无法加入 ") + name + ": " + zip_strerror(zip.get()));
+        }
+    }
+    if (zip_close(zip.get()) != 0)
+        return Fail(error, std::string("无法写入 ") + outFile + ": " + zip_strerror(zip.get()));
+    zip.release();  // closed and freed by zip_close
+    return true;
+}
+
+}  // namespace agent

@@ -1,0 +1,58 @@
+#pragma once
+// Character files (".acs"): a zip archive holding "manifest.json" and the PNG frames it names.
+//
+// manifest.json:
+//   { "format": 1, "name": "XM", "width": 128, "height": 128, "speaking": "Speak",
+//     "animations": [ { "name": "RestPose", "loop": false,
+//                       "frames": [ { "image": "rest.png", "duration": 100 } ] } ] }
+//
+// Every frame image has the character's width and height. "speaking" names the animation that
+// loops while the character talks.
+#include <QImage>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace agent {
+
+struct AcsFrame {
+    int image = 0;  // index into AcsCharacter::images
+    int durationMs = 100;
+};
+
+struct AcsAnimation {
+    std::string name;
+    bool loop = false;
+    std::vector<AcsFrame> frames;
+};
+
+struct AcsCharacter {
+    std::string name;
+    int width = 0;
+    int height = 0;
+    std::string speaking;  // name of the talking loop ("" when the character has none)
+    std::vector<AcsAnimation> animations;
+    std::vector<QImage> images;
+
+    // Looks an animation up by name, ignoring case; nullptr when there is none.
+    const AcsAnimation* Find(const std::string& animationName) const;
+    std::vector<std::string> AnimationNames() const;
+};
+
+// Reads a character file. On failure returns nothing and puts a short reason (in Chinese, fit for a
+// message box) into *error.
+std::optional<AcsCharacter> LoadAcs(const std::string& path, std::string* error);
+
+// Builds a character from a manifest and an image source (the archive or a folder); shared by the
+// loader and the packer's check.
+using ImageSource = std::function<std::optional<QByteArray>(const std::string& name)>;
+std::optional<AcsCharacter> ParseAcs(const QByteArray& manifest, const ImageSource& images,
+                                     std::string* error);
+
+// Packs a folder holding manifest.json and its PNG frames into a character file. The manifest is
+// checked first; only the files it names go into the archive.
+bool PackAcs(const std::string& folder, const std::string& outFile, std::string* error);
+
+}  // namespace agent

@@ -1,0 +1,102 @@
+#pragma once
+// The character host on the desktop: each loaded character stands in a frameless, always-on-top,
+// shaped and translucent window that never takes the keyboard focus and has no taskbar entry, with
+// its speech balloon in a second such window. Wave files play through the mixer.
+#include <QElapsedTimer>
+#include <QObject>
+#include <QTimer>
+
+#include <map>
+#include <memory>
+
+#include "platform/character/character_model.h"
+#include "platform/character/host.h"
+
+namespace audio {
+class Sound;
+}
+
+namespace agent {
+
+class CharacterWindow;
+class BalloonWindow;
+
+// Plays wave files on a mixer channel of its own.
+class MixerSoundPort : public SoundPort {
+public:
+    ~MixerSoundPort() override;
+    int PlayWave(const std::string& path) override;
+    void StopWave() override;
+
+private:
+    int channel_ = -1;
+    std::unique_ptr<audio::Sound> sound_;
+};
+
+class QtCharacter : public QObject, public Character {
+    Q_OBJECT
+public:
+    QtCharacter(std::shared_ptr<const AcsCharacter> data, std::string id, Host& host,
+                std::function<HostListener*()> listener);
+    ~QtCharacter() override;
+    // Takes the windows off the screen and silences the character before it is freed.
+    void Retire();
+
+    void Play(const std::string& animation) override;
+    void Speak(const std::string& text, const std::string& wavFile = {}) override;
+    void MoveTo(int x, int y) override;
+    void Show() override;
+    void Hide() override;
+    void Stop() override;
+    void StopAll() override;
+    bool Visible() const override { return model_.Visible(); }
+    std::string Name() const override { return data_->name; }
+    int Width() const override { return data_->width; }
+    int Height() const override { return data_->height; }
+    std::vector<std::string> Animations() const override { return data_->AnimationNames(); }
+
+    const CharacterModel& model() const { return model_; }
+    QWidget* window() const;
+    QWidget* balloonWindow() const;
+
+private:
+    void Tick();
+    void Sync();
+    void Kick();
+
+    std::shared_ptr<const AcsCharacter> data_;
+    std::string id_;
+    MixerSoundPort sound_;
+    CharacterModel model_;
+    std::unique_ptr<CharacterWindow> window_;
+    std::unique_ptr<BalloonWindow> balloon_;
+    std::function<HostListener*()> listener_;
+    QTimer timer_;
+    QElapsedTimer clock_;
+    QPoint lastBalloonAnchor_;
+};
+
+class QtHost : public Host {
+public:
+    QtHost();
+    ~QtHost() override;
+    bool Load(const std::string& id, const std::string& file, std::string* error) override;
+    void Unload(const std::string& id) override;
+    Character* Find(const std::string& id) override;
+    QtCharacter* FindQt(const std::string& id);
+    // Frees unloaded characters now (otherwise done on the next turn of the event loop).
+    void CollectGarbage() { graveyard_.clear(); }
+    // Raises the Command event (the host has no command menu of its own).
+    void FireCommand(const std::string& name);
+
+private:
+    void Bury(std::unique_ptr<QtCharacter> c);
+
+    std::map<std::string, std::unique_ptr<QtCharacter>> loaded_;  // by lower-cased ID
+    // Unloaded characters wait here until control is back in the event loop, since an unload can
+    // come from inside one of the character's own mouse events.
+    std::vector<std::unique_ptr<QtCharacter>> graveyard_;
+    QObject guard_;
+};
+
+}  // namespace agent

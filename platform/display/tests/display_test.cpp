@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <chrono>
+
+#include "platform/display/frame_pacer.h"
+#include "platform/display/null_presenter.h"
+#include "platform/display/qt_presenter.h"
+
+namespace {
+
+surface::Surface Pattern(int w, int h) {
+    surface::Surface s(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) s.SetPixel(x, y, static_cast<uint16_t>(x * 31 + y));
+    return s;
+}
+
+TEST(DisplayTest, ConversionCopiesEveryPixelAndReusesTheImage) {
+    const surface::Surface back = Pattern(13, 7);
+    QImage img;
+    display::ConvertForPresentation(back, img);
+    ASSERT_EQ(img.size(), QSize(13, 7));
+    ASSERT_EQ(img.format(), QImage::Format_RGB16);
+    const uchar* bits = img.constBits();
+    display::ConvertForPresentation(back, img);
+    EXPECT_EQ(img.constBits(), bits);
+    for (int y = 0; y < 7; ++y)
+        for (int x = 0; x < 13; ++x)
+            ASSERT_EQ(reinterpret_cast<const uint16_t*>(img.constScanLine(y))[x], back.Pixel(x, y));
+}
+
+TEST(DisplayTest, NullPresenterKeepsTheLastFrame) {
+    display::NullPresenter p;
+    p.Flip(Pattern(4, 4));
+    EXPECT_EQ(p.flips(), 0);  // not open yet
+    ASSERT_TRUE(p.Open(4, 4));
+    p.Flip(Pattern(4, 4));
+    p.Flip(Pattern(4, 4));
+    EXPECT_EQ(p.flips(), 2);
+    EXPECT_EQ(p.lastFrame().size(), QSize(4, 4));
+    p.Minimise();
+    EXPECT_TRUE(p.minimised());
+    p.Restore();
+    EXPECT_FALSE(p.minimised());
+}
+
+TEST(DisplayTest, PacerHoldsTheLoopAtTheRate) {
+    display::FramePacer pacer(100.0);
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 6; ++i) pacer.Wait();
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
+            .count();
+    EXPECT_GE(ms, 45);
+    EXPECT_LT(ms, 500);
+    EXPECT_EQ(display::FramePacer(0).rate(), 60.0);
+    EXPECT_EQ(display::FramePacer(-3).rate(), 60.0);
+    EXPECT_EQ(display::FramePacer(75).rate(), 75.0);
+}
+
+TEST(DisplayTest, QtPresenterShowsTheFrameFullScreenAndMapsPoints) {
+    display::QtPresenter p;
+    ASSERT_TRUE(p.Open(320, 200)) << p.error();
+    ASSERT_NE(p.view(), nullptr);
+    EXPECT_TRUE(p.view()->isVisible());
+    p.Flip(Pattern(320, 200));
+    EXPECT_EQ(p.view()->frame().size(), QSize(320, 200));
+    p.view()->resize(640, 400);
+    EXPECT_EQ(p.view()->ToFramePoint(QPoint(320, 200)), QPoint(160, 100));
+    p.Minimise();
+    p.Restore();
+    p.Close();
+    EXPECT_FALSE(p.IsOpen());
+    EXPECT_EQ(p.view(), nullptr);
+    EXPECT_FALSE(p.Open(0, 0));
+}
+
+}  // namespace

@@ -1,0 +1,85 @@
+#include "platform/surface/surface.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace surface {
+
+Surface::Surface(int width, int height)
+    : width_(width > 0 ? width : 0),
+      height_(height > 0 ? height : 0),
+      pixels_(static_cast<size_t>(width_) * height_, 0) {}
+
+uint16_t Surface::Pixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_)
+        return 0;
+    return pixels_[static_cast<size_t>(y) * width_ + x];
+}
+
+void Surface::SetPixel(int x, int y, uint16_t value) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_)
+        return;
+    pixels_[static_cast<size_t>(y) * width_ + x] = value;
+}
+
+void Surface::Fill(uint16_t value) {
+    std::fill(pixels_.begin(), pixels_.end(), value);
+}
+
+void Surface::Release() {
+    width_ = height_ = 0;
+    pixels_.clear();
+    pixels_.shrink_to_fit();
+}
+
+bool RectInside(const Rect& r, int width, int height) {
+    return r.Left >= 0 && r.Top >= 0 && r.Right <= width && r.Bottom <= height && r.Left < r.Right &&
+           r.Top < r.Bottom;
+}
+
+namespace {
+
+void CopyRowKeyed(uint16_t* __restrict dst, const uint16_t* __restrict src, int n) {
+    // Branch-free so the compiler can vectorise it: every target pixel is rewritten.
+    for (int i = 0; i < n; ++i) {
+        const uint16_t p = src[i];
+        const uint16_t keep = static_cast<uint16_t>((p == 0) * 0xFFFF);
+        dst[i] = static_cast<uint16_t>(p | (dst[i] & keep));
+    }
+}
+
+}  // namespace
+
+bool Surface::BltFast(int x, int y, const Surface& src, const Rect& srcRect, BlitMode mode) {
+    if (!RectInside(srcRect, src.width_, src.height_))
+        return false;
+    const int w = srcRect.Width();
+    const int h = srcRect.Height();
+    // 64-bit sums: a far-off target must not wrap round into the surface.
+    if (x < 0 || y < 0 || int64_t{x} + w > width_ || int64_t{y} + h > height_)
+        return false;
+
+    if (&src == this) {
+        // Same surface: copy through a scratch buffer when the rectangles overlap, so the
+        // result is that of a copy of the untouched source (memmove).
+        const bool overlap =
+            x < srcRect.Right && srcRect.Left < x + w && y < srcRect.Bottom && srcRect.Top < y + h;
+        if (overlap) {
+            Surface scratch(w, h);
+            scratch.BltFast(0, 0, *this, srcRect, BlitMode::Opaque);
+            return BltFast(x, y, scratch, scratch.bounds(), mode);
+        }
+    }
+    for (int j = 0; j < h; ++j) {
+        uint16_t* d = row(y + j) + x;
+        const uint16_t* s = src.row(srcRect.Top + j) + srcRect.Left;
+        if (mode == BlitMode::Opaque) {
+            std::memcpy(d, s, static_cast<size_t>(w) * 2);
+        } else {
+            CopyRowKeyed(d, s, w);
+        }
+    }
+    return true;
+}
+
+}  // namespace surface

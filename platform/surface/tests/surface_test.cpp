@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+
+#include "platform/surface/surface.h"
+#include "platform/surface/surface_image.h"
+
+namespace {
+
+using surface::BlitMode;
+using surface::Rect;
+using surface::Surface;
+
+// A surface whose pixel at (x, y) is 1 + x + 100 y, so every pixel is distinct and not black.
+Surface Numbered(int w, int h) {
+    Surface s(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) s.SetPixel(x, y, static_cast<uint16_t>(1 + x + 100 * y));
+    return s;
+}
+
+TEST(SurfaceTest, PixelsOutsideAreIgnoredAndReadAsZero) {
+    Surface s(4, 3);
+    s.SetPixel(-1, 0, 9);
+    s.SetPixel(4, 0, 9);
+    s.SetPixel(0, 3, 9);
+    s.SetPixel(0, -1, 9);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 4; ++x) EXPECT_EQ(s.Pixel(x, y), 0);
+    EXPECT_EQ(s.Pixel(10, 10), 0);
+}
+
+TEST(SurfaceTest, BlitThatLeavesEitherSurfaceIsRefusedOnEveryEdge) {
+    const Surface src = Numbered(6, 6);
+    struct Case {
+        const char* what;
+        int x, y;
+        Rect r;
+        bool ok;
+    } cases[] = {
+        {"fits exactly", 6, 6, {0, 0, 4, 4}, true},
+        {"target one past the right", 7, 0, {0, 0, 4, 4}, false},
+        {"target one past the bottom", 0, 7, {0, 0, 4, 4}, false},
+        {"target left of 0", -1, 0, {0, 0, 4, 4}, false},
+        {"target above 0", 0, -1, {0, 0, 4, 4}, false},
+        {"source left of 0", 0, 0, {-1, 0, 3, 3}, false},
+        {"source above 0", 0, 0, {0, -1, 3, 3}, false},
+        {"source past its right", 0, 0, {3, 0, 7, 3}, false},
+        {"source past its bottom", 0, 0, {0, 3, 3, 7}, false},
+        {"empty source", 0, 0, {2, 2, 2, 4}, false},
+        {"reversed source", 0, 0, {3, 3, 1, 1}, false},
+        {"far-off target does not wrap", 2147483600, 0, {0, 0, 4, 4}, false},
+    };
+    for (const Case& c : cases) {
+        Surface dst(10, 10);
+        EXPECT_EQ(dst.BltFast(c.x, c.y, src, c.r, BlitMode::Opaque), c.ok) << c.what;
+        if (!c.ok) {
+            for (int y = 0; y < 10; ++y)
+                for (int x = 0; x < 10; ++x) ASSERT_EQ(dst.Pixel(x, y), 0) << c.what;
+        }
+    }
+    Surface dst(10, 10);
+    ASSERT_TRUE(dst.BltFast(6, 6, src, Rect{1, 2, 5, 6}, BlitMode::Opaque));
+    EXPECT_EQ(dst.Pixel(6, 6), src.Pixel(1, 2));
+    EXPECT_EQ(dst.Pixel(9, 9), src.Pixel(4, 5));
+    EXPECT_EQ(dst.Pixel(5, 6), 0);
+}
+
+TEST(SurfaceTest, ColourKeyLeavesBlackOutOnlyWhenKeyed) {
+    Surface src(3, 1);
+    src.SetPixel(0, 0, 0x1234);
+    src.SetPixel(1, 0, 0);
+    src.SetPixel(2, 0, 0x0001);  // nearly black is still drawn
+    for (BlitMode mode : {BlitMode::ColorKeyed, BlitMode::Opaque}) {
+        Surface dst(3, 1);
+        dst.Fill(0x7777);
+        ASSERT_TRUE(dst.BltFast(0, 0, src, src.bounds(), mode));
+        EXPECT_EQ(dst.Pixel(0, 0), 0x1234);
+        EXPECT_EQ(dst.Pixel(1, 0), mode == BlitMode::ColorKeyed ? 0x7777 : 0);
+        EXPECT_EQ(dst.Pixel(2, 0), 0x0001);
+    }
+}
+
+TEST(SurfaceTest, OverlappingCopiesOnOneSurfaceActLikeMemmove) {
+    // The terrain scroll copies a layer onto itself shifted in every direction.
+    const int dirs[][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {2, 3}, {-3, -2}, {3, -1}};
+    for (const auto& d : dirs) {
+        Surface s = Numbered(8, 8);
+        const Surface before = s;
+        const Rect src{std::max(0, -d[0]), std::max(0, -d[1]), 8 - std::max(0, d[0]), 8 - std::max(0, d[1])};
+        const int x = src.Left + d[0], y = src.Top + d[1];
+        ASSERT_TRUE(s.BltFast(x, y, s, src, BlitMode::Opaque)) << d[0] << "," << d[1];
+        for (int j = 0; j < src.Height(); ++j)
+            for (int i = 0; i < src.Width(); ++i)
+                ASSERT_EQ(s.Pixel(x + i, y + j), before.Pixel(src.Left + i, src.Top + j))
+                    << d[0] << "," << d[1] << " at " << i << "," << j;
+    }
+}
+
+TEST(SurfaceTest, KeyedOverlappingCopyReadsTheUntouchedSource) {
+    Surface s(4, 1);
+    s.SetPixel(0, 0, 5);
+    s.SetPixel(1, 0, 0);
+    s.SetPixel(2, 0, 7);
+    s.SetPixel(3, 0, 9);
+    ASSERT_TRUE(s.BltFast(1, 0, s, Rect{0, 0, 3, 1}, BlitMode::ColorKeyed));
+    EXPECT_EQ(s.Pixel(0, 0), 5);
+    EXPECT_EQ(s.Pixel(1, 0), 5);
+    EXPECT_EQ(s.Pixel(2, 0), 7);  // the black source pixel left the old 7 in place
+    EXPECT_EQ(s.Pixel(3, 0), 7);
+}
+
+TEST(SurfaceTest, ColourConversionCutsChannelsToTheirTopBits) {
+    EXPECT_EQ(surface::ToRgb565(surface::Rgb(255, 255, 255)), 0xFFFF);
+    EXPECT_EQ(surface::ToRgb565(surface::Rgb(255, 0, 0)), 0xF800);
+    EXPECT_EQ(surface::ToRgb565(surface::Rgb(0, 255, 0)), 0x07E0);
+    EXPECT_EQ(surface::ToRgb565(surface::Rgb(0, 0, 255)), 0x001F);
+    EXPECT_EQ(surface::ToRgb565(surface::Rgb(7, 3, 7)), 0);  // turns black: transparent
+    EXPECT_EQ(surface::ToRgb565(surface::Rgb(8, 4, 8)), 0x0821);
+}
+
+TEST(SurfaceTest, FromImageKeepsSizeAndConvertsEveryFormat) {
+    for (QImage::Format f :
+         {QImage::Format_RGB32, QImage::Format_ARGB32, QImage::Format_RGB888, QImage::Format_Indexed8}) {
+        QImage img(3, 2, QImage::Format_RGB32);
+        img.fill(Qt::black);
+        img.setPixel(0, 0, qRgb(255, 0, 0));
+        img.setPixel(2, 1, qRgb(0, 0, 255));
+        img.setPixel(1, 0, qRgb(6, 2, 6));
+        const Surface s = surface::FromImage(img.convertToFormat(f));
+        ASSERT_EQ(s.width(), 3);
+        ASSERT_EQ(s.height(), 2);
+        EXPECT_EQ(s.Pixel(0, 0), 0xF800) << f;
+        EXPECT_EQ(s.Pixel(2, 1), 0x001F) << f;
+        EXPECT_EQ(s.Pixel(1, 0), 0) << f;
+        EXPECT_EQ(s.Pixel(1, 1), 0) << f;
+    }
+    EXPECT_TRUE(surface::FromImage(QImage()).empty());
+}
+
+TEST(SurfaceTest, TextIsDrawnInItsColourOnATransparentBackground) {
+    Surface s(60, 20);
+    s.Fill(0x1111);
+    QFont font = QGuiApplication::font();
+    font.setPixelSize(12);
+    surface::DrawText(s, 2, 2, "写W", font, surface::Rgb(255, 255, 255));
+    int white = 0, other = 0;
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 60; ++x) {
+            if (s.Pixel(x, y) == 0xFFFF)
+                ++white;
+            else if (s.Pixel(x, y) != 0x1111)
+                ++other;
+        }
+    EXPECT_GT(white, 0);
+    EXPECT_GT(white + other, 20);
+    // The background stays: most pixels are untouched.
+    EXPECT_LT(white + other, 60 * 20 / 2);
+    // Text running off every edge is cut, not written outside.
+    surface::DrawText(s, -30, -8, "写写写写写写写写写写", font, surface::Rgb(255, 0, 0));
+    surface::DrawText(s, 50, 15, "写写写写", font, surface::Rgb(255, 0, 0));
+    Surface none;
+    surface::DrawText(none, 0, 0, "x", font, 0);
+}
+
+}  // namespace

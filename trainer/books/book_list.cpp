@@ -1,0 +1,224 @@
+#include "trainer/books/book_list.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "platform/basic/vb.h"
+#include "platform/files/program_folder.h"
+#include "platform/text/line_reader.h"
+#include "trainer/core/messages.h"
+#include "trainer/core/trainer_state.h"
+
+namespace trainer {
+namespace {
+
+constexpr const char* kFormationNames = "小队,中队,大队,排,连,营,团,旅,师,集团军";
+constexpr const char* kFormationSizes = "5,10,20,30,100,300,600,1500,3000,8000";
+constexpr int kDefaultUnitRow = 4;
+
+std::vector<std::string> SplitCommas(std::string_view text) {
+    std::vector<std::string> items;
+    size_t start = 0;
+    while (true) {
+        size_t comma = text.find(',', start);
+        items.emplace_back(text.substr(start, comma - start));
+        if (comma == std::string_view::npos)
+            return items;
+        start = comma + 1;
+    }
+}
+
+// The leading number of a stored line, rounded half to even and kept within 32 bits.
+int32_t WholeNumber(std::string_view line) {
+    double v = vb::Val(line);
+    if (std::isnan(v))
+        return 0;
+    v = std::clamp(v, double{std::numeric_limits<int32_t>::min()},
+                   double{std::numeric_limits<int32_t>::max()});
+    return static_cast<int32_t>(vb::Round(v));
+}
+
+size_t Index(SelectionList list) {
+    return static_cast<size_t>(list);
+}
+
+}  // namespace
+
+std::vector<Formation> BuildFormations() {
+    std::vector<std::string> names = SplitCommas(kFormationNames);
+    std::vector<std::string> sizes = SplitCommas(kFormationSizes);
+    std::vector<Formation> formations;
+    for (size_t i = 0; i < sizes.size(); ++i) {
+        formations.push_back({WholeNumber(sizes[i]), (i < names.size() ? names[i] : std::string()) + "坦克"});
+    }
+    return formations;
+}
+
+BookListFile ReadBookListFile(const std::string& path) {
+    BookListFile file;
+    auto reader = text::LineReader::FromFile(path);
+    if (!reader) {
+        file.status = BookListFile::Status::Missing;
+        return file;
+    }
+    std::string line;
+    if (!reader->ReadLine(line)) {
+        file.status = BookListFile::Status::Empty;
+        return file;
+    }
+    file.announced = WholeNumber(line);
+    for (int32_t i = 0; i < file.announced; ++i) {
+        std::string number, name, count;
+        if (!reader->ReadLine(number) || !reader->ReadLine(name) || !reader->ReadLine(count)) {
+            file.status = BookListFile::Status::Short;
+            return file;
+        }
+        file.books.push_back({name, WholeNumber(number), WholeNumber(count)});
+    }
+    if (file.books.empty())
+        file.status = BookListFile::Status::Empty;
+    return file;
+}
+
+std::string BookListProblem(const BookListFile& file) {
+    switch (file.status) {
+        case BookListFile::Status::Ok:
+            return {};
+        case BookListFile::Status::Missing:
+            return "找不到书目文件 book.txt，没有可以学习的词书。请把 book.txt 放回程序所在的文件夹。";
+        case BookListFile::Status::Empty:
+            return "书目文件 book.txt 中没有词书，没有可以学习的内容。";
+        case BookListFile::Status::Short:
+            return "书目文件 book.txt 不完整：应有 " + std::to_string(file.announced) + " 本词书，只读到 " +
+                   std::to_string(file.books.size()) + " 本。";
+    }
+    return {};
+}
+
+BookSelection::BookSelection() : formations_(BuildFormations()) {}
+
+bool BookSelection::LoadBookList() {
+    return LoadBookList(files::ProgramFolder() + "book.txt");
+}
+
+bool BookSelection::LoadBookList(const std::string& bookTxtPath) {
+    BookListFile file = ReadBookListFile(bookTxtPath);
+    std::string problem = BookListProblem(file);
+    SetBooks(std::move(file.books));
+    if (!problem.empty())
+        ShowInfo(problem);
+    return !books_.empty();
+}
+
+void BookSelection::SetBooks(std::vector<BookEntry> books) {
+    books_ = std::move(books);
+    std::vector<std::string> names;
+    for (const BookEntry& b : books_) names.push_back(b.Name);
+    SetRows(SelectionList::Book, std::move(names));
+    if (!books_.empty())
+        SelectBook(0);
+}
+
+const std::vector<std::string>& BookSelection::Rows(SelectionList list) const {
+    return rows_[Index(list)];
+}
+
+int BookSelection::Selected(SelectionList list) const {
+    return selected_[Index(list)];
+}
+
+bool BookSelection::Select(SelectionList list, int row) {
+    if (row < -1 || row >= static_cast<int>(Rows(list).size()))
+        return false;
+    SetSelected(list, row);
+    if (list == SelectionList::Book)
+        ListBook_Click();
+    if (list == SelectionList::Unit)
+        ListUnit_Click();
+    return true;
+}
+
+bool BookSelection::SelectBook(int row) {
+    return Select(SelectionList::Book, row);
+}
+bool BookSelection::SelectUnit(int row) {
+    return Select(SelectionList::Unit, row);
+}
+bool BookSelection::SelectTeam(int row) {
+    return Select(SelectionList::Team, row);
+}
+
+void BookSelection::ListBook_Click() {
+    TrainerState& s = State();
+    int row = Selected(SelectionList::Book);
+    if (row >= 0)
+        s.BookWordCount = books_[static_cast<size_t>(row)].WordCount;
+
+    std::vector<std::string> sizes;
+    for (const Formation& f : formations_) {
+        if (f.Threshold >= s.BookWordCount)
+            break;
+        sizes.push_back(f.Name);
+    }
+    SetRows(SelectionList::Unit, std::move(sizes));
+    if (Rows(SelectionList::Unit).empty()) {
+        // A book too small for any unit size leaves no unit of the previous book behind.
+        ClearUnits();
+        return;
+    }
+    SelectUnit(std::min(kDefaultUnitRow, static_cast<int>(Rows(SelectionList::Unit).size()) - 1));
+}
+
+void BookSelection::ListUnit_Click() {
+    int k = Selected(SelectionList::Unit);
+    if (k < 0)
+        return;
+    TrainerState& s = State();
+    const Formation& f = formations_[static_cast<size_t>(k)];
+    s.WordsPerUnit = f.Threshold;
+    int64_t units = (int64_t{s.BookWordCount} + f.Threshold - 1) / f.Threshold;
+    std::vector<std::string> teams;
+    for (int64_t i = 1; i <= units; ++i) teams.push_back("第" + std::to_string(i) + f.Name);
+    SetRows(SelectionList::Team, std::move(teams));
+    if (!Rows(SelectionList::Team).empty())
+        SelectTeam(0);
+}
+
+void BookSelection::ClearUnits() {
+    SetRows(SelectionList::Team, {});
+    State().WordsPerUnit = 0;
+}
+
+bool BookSelection::HasLoadableUnit() const {
+    int book = Selected(SelectionList::Book);
+    bool bookKnown = book >= 0 || books_.size() > 1;
+    return bookKnown && Selected(SelectionList::Team) >= 0 && State().WordsPerUnit > 0;
+}
+
+bool BookSelection::ApplyUnitRange() const {
+    if (!HasLoadableUnit())
+        return false;
+    TrainerState& s = State();
+    int book = Selected(SelectionList::Book);
+    s.BookNumber = books_[static_cast<size_t>(book >= 0 ? book : 1)].Number;
+    s.UnitIndex = Selected(SelectionList::Team);
+    s.UnitFirstWord = s.WordsPerUnit * s.UnitIndex + 1;
+    s.UnitLastWord = s.WordsPerUnit * (s.UnitIndex + 1);
+    return true;
+}
+
+void BookSelection::SetRows(SelectionList list, std::vector<std::string> rows) {
+    rows_[Index(list)] = std::move(rows);
+    selected_[Index(list)] = -1;
+    if (OnRowsChanged)
+        OnRowsChanged(list);
+}
+
+void BookSelection::SetSelected(SelectionList list, int row) {
+    selected_[Index(list)] = row;
+    if (OnSelectionChanged)
+        OnSelectionChanged(list, row);
+}
+
+}  // namespace trainer

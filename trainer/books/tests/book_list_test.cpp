@@ -1,0 +1,196 @@
+#include "trainer/books/book_list.h"
+
+#include <gtest/gtest.h>
+
+#include "trainer/core/testing/fake_messages.h"
+#include "trainer/core/testing/temp_folder.h"
+#include "trainer/core/trainer_state.h"
+
+namespace {
+
+using trainer::BookEntry;
+using trainer::BookSelection;
+using trainer::SelectionList;
+using trainer::State;
+using trainer::testing::FakeMessages;
+using trainer::testing::ScopedFakeMessages;
+using trainer::testing::TempFolder;
+
+std::vector<std::string> Names(const std::string& suffix, int from, int to) {
+    std::vector<std::string> out;
+    for (int i = from; i <= to; ++i) out.push_back("第" + std::to_string(i) + suffix);
+    return out;
+}
+
+class Books : public ::testing::Test {
+protected:
+    void SetUp() override { trainer::ResetState(); }
+    void TearDown() override { trainer::ResetState(); }
+    ScopedFakeMessages messages_;
+    TempFolder dir_;
+    BookSelection model_;
+};
+
+TEST(Formations, TenSizesNamedAfterTankFormations) {
+    auto f = trainer::BuildFormations();
+    ASSERT_EQ(f.size(), 10u);
+    const int sizes[] = {5, 10, 20, 30, 100, 300, 600, 1500, 3000, 8000};
+    const char* names[] = {"小队坦克", "中队坦克", "大队坦克", "排坦克", "连坦克",
+                           "营坦克",   "团坦克",   "旅坦克",   "师坦克", "集团军坦克"};
+    for (size_t i = 0; i < f.size(); ++i) {
+        EXPECT_EQ(f[i].Threshold, sizes[i]);
+        EXPECT_EQ(f[i].Name, names[i]);
+    }
+}
+
+TEST_F(Books, BookTxtOfTwoBooksSelectsTheFirstAndItsDefaults) {
+    // GBK: 初级词汇 / 四级词汇
+    dir_.Write("book.txt",
+               "2\r\n1\r\n\xB3\xF5\xBC\xB6\xB4\xCA\xBB\xE3\r\n1000\r\n7\r\n\xCB\xC4\xBC\xB6\xB4\xCA\xBB\xE3\r"
+               "\n2500");
+    ASSERT_TRUE(model_.LoadBookList(dir_.File("book.txt")));
+    EXPECT_TRUE(messages_->Boxes().empty());
+    EXPECT_EQ(model_.Rows(SelectionList::Book), (std::vector<std::string>{"初级词汇", "四级词汇"}));
+    EXPECT_EQ(model_.Selected(SelectionList::Book), 0);
+    EXPECT_EQ(State().BookWordCount, 1000);
+    EXPECT_EQ(model_.Rows(SelectionList::Unit),
+              (std::vector<std::string>{"小队坦克", "中队坦克", "大队坦克", "排坦克", "连坦克", "营坦克",
+                                        "团坦克"}));
+    EXPECT_EQ(model_.Selected(SelectionList::Unit), 4);
+    EXPECT_EQ(State().WordsPerUnit, 100);
+    EXPECT_EQ(model_.Rows(SelectionList::Team), Names("连坦克", 1, 10));
+    EXPECT_EQ(model_.Selected(SelectionList::Team), 0);
+
+    ASSERT_TRUE(model_.SelectTeam(2));
+    ASSERT_TRUE(model_.ApplyUnitRange());
+    EXPECT_EQ(State().BookNumber, 1);
+    EXPECT_EQ(State().UnitIndex, 2);
+    EXPECT_EQ(State().UnitFirstWord, 201);
+    EXPECT_EQ(State().UnitLastWord, 300);
+
+    ASSERT_TRUE(model_.SelectBook(1));
+    EXPECT_EQ(State().BookWordCount, 2500);
+    EXPECT_EQ(model_.Rows(SelectionList::Unit).size(), 8u);  // up to 旅坦克 (1500)
+    EXPECT_EQ(model_.Selected(SelectionList::Unit), 4);
+    EXPECT_EQ(model_.Rows(SelectionList::Team), Names("连坦克", 1, 25));
+    ASSERT_TRUE(model_.ApplyUnitRange());
+    EXPECT_EQ(State().BookNumber, 7);
+    EXPECT_EQ(State().UnitFirstWord, 1);
+    EXPECT_EQ(State().UnitLastWord, 100);
+}
+
+TEST_F(Books, SmallBooksCutIntoUnitsThatCoverEveryWord) {
+    struct Case {
+        int words;
+        int unitRow;  // -1: keep the default
+        int expectedSizes, expectedSelected, perUnit, units;
+    };
+    for (const Case& c : {Case{12, -1, 2, 1, 10, 2}, Case{100, -1, 4, 3, 30, 4}, Case{100, 2, 4, 2, 20, 5},
+                          Case{6, -1, 1, 0, 5, 2}, Case{101, -1, 5, 4, 100, 2}}) {
+        SCOPED_TRACE(c.words);
+        model_.SetBooks({BookEntry{"b", 3, c.words}});
+        if (c.unitRow >= 0) {
+            ASSERT_TRUE(model_.SelectUnit(c.unitRow));
+        }
+        EXPECT_EQ(static_cast<int>(model_.Rows(SelectionList::Unit).size()), c.expectedSizes);
+        EXPECT_EQ(model_.Selected(SelectionList::Unit), c.expectedSelected);
+        EXPECT_EQ(State().WordsPerUnit, c.perUnit);
+        const int units = static_cast<int>(model_.Rows(SelectionList::Team).size());
+        EXPECT_EQ(units, c.units);
+        ASSERT_TRUE(model_.SelectTeam(units - 1));
+        ASSERT_TRUE(model_.ApplyUnitRange());
+        EXPECT_LE(State().UnitFirstWord, c.words);  // the last unit starts inside the book
+        EXPECT_GE(State().UnitLastWord, c.words);   // and reaches its end
+    }
+    model_.SetBooks({BookEntry{"b", 3, 12}});
+    model_.SelectTeam(1);
+    model_.ApplyUnitRange();
+    EXPECT_EQ(State().UnitFirstWord, 11);
+    EXPECT_EQ(State().UnitLastWord, 20);
+}
+
+TEST_F(Books, BookTooSmallForAnyUnitSizeLeavesNothingLoadable) {
+    model_.SetBooks({BookEntry{"big", 1, 1000}, BookEntry{"tiny", 2, 5}});
+    ASSERT_TRUE(model_.HasLoadableUnit());
+    ASSERT_TRUE(model_.ApplyUnitRange());
+    ASSERT_TRUE(model_.SelectBook(1));
+    EXPECT_EQ(State().BookWordCount, 5);
+    EXPECT_TRUE(model_.Rows(SelectionList::Unit).empty());
+    EXPECT_TRUE(model_.Rows(SelectionList::Team).empty());
+    EXPECT_EQ(model_.Selected(SelectionList::Unit), -1);
+    EXPECT_EQ(model_.Selected(SelectionList::Team), -1);
+    EXPECT_EQ(State().WordsPerUnit, 0);
+    EXPECT_FALSE(model_.HasLoadableUnit());
+    EXPECT_FALSE(model_.ApplyUnitRange());
+    EXPECT_EQ(State().BookNumber, 1);  // still the unit last loaded
+    EXPECT_EQ(State().UnitLastWord, 100);
+    // Back to a big book everything returns.
+    ASSERT_TRUE(model_.SelectBook(0));
+    EXPECT_EQ(model_.Rows(SelectionList::Team).size(), 10u);
+}
+
+TEST_F(Books, MissingEmptyOrShortBookListIsToldAndNeverCrashes) {
+    struct Case {
+        const char* name;
+        const char* bytes;  // nullptr: no file
+        size_t books;
+        const char* message;
+    };
+    for (const Case& c :
+         {Case{"missing", nullptr, 0, "找不到书目文件 book.txt"}, Case{"empty", "", 0, "没有词书"},
+          Case{"zero", "0\r\n", 0, "没有词书"},
+          Case{"short", "3\r\n1\r\nA\r\n100\r\n2\r\nB\r\n", 1, "应有 3 本词书，只读到 1 本"}}) {
+        SCOPED_TRACE(c.name);
+        trainer::ResetState();
+        messages_->Clear();
+        std::string file = std::string(c.name) + ".txt";
+        if (c.bytes)
+            dir_.Write(file, c.bytes);
+        BookSelection model;
+        EXPECT_EQ(model.LoadBookList(dir_.File(file)), c.books > 0);
+        EXPECT_EQ(model.Books().size(), c.books);
+        auto infos = messages_->Prompts(FakeMessages::Kind::ShowInfo);
+        ASSERT_EQ(infos.size(), 1u);
+        EXPECT_NE(infos[0].find(c.message), std::string::npos) << infos[0];
+        EXPECT_EQ(model.HasLoadableUnit(), c.books > 0);
+        if (c.books == 0) {
+            EXPECT_FALSE(model.ApplyUnitRange());
+            EXPECT_EQ(model.Selected(SelectionList::Book), -1);
+        }
+    }
+}
+
+TEST_F(Books, NumbersAreLeadingValuesRoundedHalfToEvenAndNamesTakenWhole) {
+    dir_.Write("book.txt",
+               "2.5 books\r\n4.5\r\n  Name, with blanks  \r\n12.5\r\n3.5\r\nx\r\n99abc\r\nextra\r\n");
+    ASSERT_TRUE(model_.LoadBookList(dir_.File("book.txt")));
+    ASSERT_EQ(model_.Books().size(), 2u);
+    EXPECT_EQ(model_.Books()[0].Number, 4);
+    EXPECT_EQ(model_.Books()[0].Name, "  Name, with blanks  ");
+    EXPECT_EQ(model_.Books()[0].WordCount, 12);
+    EXPECT_EQ(model_.Books()[1].Number, 4);
+    EXPECT_EQ(model_.Books()[1].WordCount, 99);
+}
+
+TEST_F(Books, ProgrammaticSelectionRunsTheHandlersAndReportsChanges) {
+    std::vector<std::string> events;
+    model_.OnRowsChanged = [&](SelectionList l) { events.push_back("rows" + std::to_string(int(l))); };
+    model_.OnSelectionChanged = [&](SelectionList l, int row) {
+        events.push_back("sel" + std::to_string(int(l)) + "=" + std::to_string(row));
+    };
+    model_.SetBooks({BookEntry{"a", 1, 1000}, BookEntry{"b", 2, 40}});
+    events.clear();
+    ASSERT_TRUE(model_.SelectBook(1));
+    EXPECT_EQ(events, (std::vector<std::string>{"sel0=1", "rows1", "sel1=3", "rows2", "sel2=0"}));
+    EXPECT_EQ(model_.Rows(SelectionList::Team), Names("排坦克", 1, 2));
+    events.clear();
+    ASSERT_TRUE(model_.SelectUnit(0));
+    EXPECT_EQ(events, (std::vector<std::string>{"sel1=0", "rows2", "sel2=0"}));
+    EXPECT_EQ(model_.Rows(SelectionList::Team).size(), 8u);
+    EXPECT_FALSE(model_.SelectUnit(4));
+    EXPECT_FALSE(model_.SelectTeam(8));
+    EXPECT_FALSE(model_.SelectBook(-2));
+    EXPECT_EQ(model_.Selected(SelectionList::Unit), 0);
+}
+
+}  // namespace

@@ -1,0 +1,107 @@
+#include "trainer/reading/read_aloud.h"
+
+#include <exception>
+
+#include "platform/basic/vb.h"
+#include "platform/character/character.h"
+#include "trainer/agent/agent_controller.h"
+#include "trainer/agent/agent_menu.h"
+#include "trainer/core/messages.h"
+#include "trainer/core/trainer_state.h"
+#include "trainer/core/voice_face.h"
+
+namespace trainer {
+
+namespace {
+std::string Normalize(const std::string& s) {
+    return vb::Trim(vb::UCase(s));
+}
+}  // namespace
+
+ReadAloud::ReadAloud(AgentController& agent, QObject* parent) : QObject(parent), agent_(agent) {
+    timer1_.setInterval(3000);
+    connect(&timer1_, &QTimer::timeout, this, &ReadAloud::Timer1_Timer);
+}
+
+void ReadAloud::Timer1_Timer() {
+    // A tick that comes while the error box of an earlier tick is still open does nothing, so
+    // the boxes cannot pile up.
+    if (errorBoxOpen_)
+        return;
+    try {
+        auto& s = State();
+        if (s.AgentChar)
+            s.AgentChar->Stop();
+        if (vb::Int(vb::GlobalRandom().Rnd() * 10) == 5) {
+            std::string random;
+            agent_.PlayAgentAnimation(random);
+        }
+        const auto& words = s.ReadingWords;
+        if (words.empty())
+            return;
+        const int32_t last = static_cast<int32_t>(words.size()) - 1;
+        int32_t& i = s.CurrentWordIndex;
+        if (i < 0 || i > last)
+            i = 0;  // the unit changed to a shorter one
+        const int32_t start = i;
+        while (words[static_cast<size_t>(i)].Marked != 0) {
+            if (++i > last)
+                i = 0;
+            if (i == start)
+                return;  // every word is marked
+        }
+        if (VoiceFace* v = s.VoiceSet) {
+            const int n = v->VoiceCount();
+            v->SelectVoice(n >= 4 ? 3 : n - 1);
+        }
+        const WordEntry& w = words[static_cast<size_t>(i)];
+        const std::string text = showMeaning_ ? w.Word + "\r\n" + w.Meaning : w.Word;
+        if (s.AgentChar)
+            s.AgentChar->Speak(text, w.EnglishWav);
+        if (++i > last)
+            i = 0;
+    } catch (const std::exception& e) {
+        errorBoxOpen_ = true;
+        Messages().ShowPlain(e.what());
+        errorBoxOpen_ = false;
+    }
+}
+
+void ReadAloud::menu_xm_read_Click() {
+    timer1_.start();
+    Timer1_Timer();
+}
+
+void ReadAloud::menu_showzw_Click() {
+    showMeaning_ = !showMeaning_;
+    if (showzwAction_)
+        showzwAction_->setChecked(showMeaning_);
+}
+
+void ReadAloud::ConnectMenu(AgentPopupMenu& menu) {
+    showzwAction_ = menu.menu_showzw;
+    showzwAction_->setChecked(showMeaning_);
+    connect(menu.menu_xm_read, &QAction::triggered, this, &ReadAloud::menu_xm_read_Click);
+    // The action flips its own check; the reader's state is the one that counts.
+    connect(menu.menu_showzw, &QAction::triggered, this, &ReadAloud::menu_showzw_Click);
+    agent_.StartReading = [this] { menu_xm_read_Click(); };
+}
+
+int FindVoiceIndex(const VoiceFace* voices, const std::string& name, int defaultIndex) {
+    if (!voices)
+        return defaultIndex;
+    const std::string key = Normalize(name);
+    const int n = voices->VoiceCount();
+    for (int i = 0; i < n; ++i) {
+        const std::string entry = Normalize(voices->VoiceName(i));
+        if (entry == key || entry.find(key) != std::string::npos)
+            return i;
+    }
+    return defaultIndex;
+}
+
+int FindVoiceIndex(const std::string& name, int defaultIndex) {
+    return FindVoiceIndex(State().VoiceSet, name, defaultIndex);
+}
+
+}  // namespace trainer

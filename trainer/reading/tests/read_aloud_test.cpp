@@ -1,0 +1,241 @@
+#include "trainer/reading/read_aloud.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "platform/basic/vb.h"
+#include "platform/character/fake_host.h"
+#include "trainer/agent/agent_controller.h"
+#include "trainer/agent/agent_menu.h"
+#include "trainer/core/testing/fake_messages.h"
+#include "trainer/core/trainer_state.h"
+#include "trainer/core/voice_face.h"
+
+namespace trainer {
+namespace {
+
+using Log = std::vector<std::string>;
+
+class FakeVoices : public VoiceFace {
+public:
+    explicit FakeVoices(Log names) : names_(std::move(names)) {}
+    int VoiceCount() const override { return static_cast<int>(names_.size()); }
+    std::string VoiceName(int i) const override { return names_.at(static_cast<size_t>(i)); }
+    int SelectedVoice() const override { return selected; }
+    void SelectVoice(int i) override {
+        if (failSelect)
+            throw std::runtime_error("voice list failed");
+        selected = i;
+    }
+    void SetSpeakText(const std::string&) override {}
+    void SpeakBtn_Click() override {}
+    void FileSaveToWave(const std::string&, const std::string&) override {}
+    int selected = -2;
+    bool failSelect = false;
+
+private:
+    Log names_;
+};
+
+class NoDialog : public FileDialog {
+public:
+    std::optional<std::string> Open(const std::string&, const std::string&) override { return std::nullopt; }
+};
+
+class ReadAloudTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetState();
+        host.Load("JL", "/acs/XM.acs", nullptr);
+        State().AgentChar = host.Find("JL");
+        for (int i = 0; i < 5; ++i) {
+            WordEntry w;
+            w.Word = "w" + std::to_string(i);
+            w.Meaning = "意思" + std::to_string(i);
+            w.EnglishWav = "/english/efemale/w" + std::to_string(i) + ".wav";
+            State().ReadingWords.push_back(w);
+        }
+        host.log.clear();
+    }
+    void TearDown() override { ResetState(); }
+
+    // Indices of the words spoken by n ticks.
+    std::vector<int> Ticks(int n) {
+        std::vector<int> spoken;
+        for (int t = 0; t < n; ++t) {
+            host.log.clear();
+            reader.Timer1_Timer();
+            for (const auto& line : host.log)
+                if (line.rfind("Speak w", 0) == 0)
+                    spoken.push_back(line[7] - '0');
+        }
+        return spoken;
+    }
+    void Mark(std::initializer_list<int> idx) {
+        for (int i : idx) State().ReadingWords[static_cast<size_t>(i)].Marked = -1;
+    }
+
+    testing::ScopedFakeMessages messages;
+    agent::FakeHost host;
+    NoDialog dialog;
+    AgentController agent{host, dialog};  // no animations: the random pick plays nothing
+    ReadAloud reader{agent};
+};
+
+TEST_F(ReadAloudTest, ReadsUnmarkedWordsInOrderAndWraps) {
+    struct Case {
+        std::vector<int> marked;
+        std::vector<int> order;
+    } cases[] = {
+        {{}, {0, 1, 2, 3, 4, 0, 1}},
+        {{1, 3}, {0, 2, 4, 0, 2, 4, 0}},
+        {{0, 1, 2, 4}, {3, 3, 3, 3, 3, 3, 3}},
+    };
+    for (const Case& c : cases) {
+        for (auto& w : State().ReadingWords) w.Marked = 0;
+        for (int i : c.marked) State().ReadingWords[static_cast<size_t>(i)].Marked = -1;
+        State().CurrentWordIndex = 0;
+        EXPECT_EQ(Ticks(7), c.order);
+    }
+}
+
+TEST_F(ReadAloudTest, AllMarkedSpeaksNothingAndKeepsThePosition) {
+    Mark({0, 1, 2, 3, 4});
+    State().CurrentWordIndex = 2;
+    EXPECT_TRUE(Ticks(5).empty());
+    EXPECT_EQ(State().CurrentWordIndex, 2);
+    State().ReadingWords[4].Marked = 0;  // the filter unmarks a word
+    EXPECT_EQ(Ticks(2), (std::vector<int>{4, 4}));
+}
+
+TEST_F(ReadAloudTest, EachStepStopsTheCharacterThenSpeaksWithTheWave) {
+    reader.Timer1_Timer();
+    EXPECT_EQ(host.log, (Log{"Stop", "Speak w0\r\n意思0|/english/efemale/w0.wav"}));
+    reader.menu_showzw_Click();
+    EXPECT_FALSE(reader.ShowMeaning());
+    host.log.clear();
+    reader.Timer1_Timer();
+    EXPECT_EQ(host.log, (Log{"Stop", "Speak w1|/english/efemale/w1.wav"}));
+    reader.menu_showzw_Click();
+    EXPECT_TRUE(reader.ShowMeaning());
+}
+
+TEST_F(ReadAloudTest, StartingReadsAtOnceAndRunsTheTimer) {
+    EXPECT_FALSE(reader.Timer1().isActive());
+    EXPECT_EQ(reader.Timer1().interval(), 3000);
+    reader.menu_xm_read_Click();
+    EXPECT_TRUE(reader.Timer1().isActive());
+    EXPECT_EQ(State().CurrentWordIndex, 1);
+    reader.menu_xm_read_Click();  // while reading: the next word at once
+    EXPECT_EQ(State().CurrentWordIndex, 2);
+    EXPECT_EQ(reader.Timer1().interval(), 3000);
+}
+
+TEST_F(ReadAloudTest, APositionBeyondAShorterUnitWrapsAndAnEmptyUnitReadsNothing) {
+    State().CurrentWordIndex = 7;
+    EXPECT_EQ(Ticks(1), std::vector<int>{0});
+    State().ReadingWords.clear();
+    State().CurrentWordIndex = 3;
+    EXPECT_TRUE(Ticks(3).empty());
+    EXPECT_TRUE(messages->Boxes().empty());
+}
+
+TEST_F(ReadAloudTest, WithoutACharacterTheStepsAreQuiet) {
+    State().AgentChar = nullptr;
+    Ticks(3);
+    EXPECT_EQ(State().CurrentWordIndex, 3);
+    EXPECT_TRUE(messages->Boxes().empty());
+}
+
+TEST_F(ReadAloudTest, SelectsTheFourthVoiceOrTheLast) {
+    for (auto [count, expected] : {std::pair{5, 3}, {4, 3}, {3, 2}, {1, 0}, {0, -1}}) {
+        FakeVoices voices(Log(static_cast<size_t>(count), "voice"));
+        State().VoiceSet = &voices;
+        reader.Timer1_Timer();
+        EXPECT_EQ(voices.selected, expected) << count;
+        State().VoiceSet = nullptr;
+    }
+}
+
+TEST_F(ReadAloudTest, RandomAnimationOnAboutOneTickInTen) {
+    host.animations = {"Explain", "Read", "Blink"};
+    State().AgentChar = nullptr;
+    host.Unload("JL");
+    host.Load("JL", "/acs/XM.acs", nullptr);
+    State().AgentChar = host.Find("JL");
+    agent.AgentAnimations = host.animations;
+    Mark({0, 1, 2, 3, 4});
+    vb::GlobalRandom().Seed(12345);
+    host.log.clear();
+    for (int i = 0; i < 400; ++i) reader.Timer1_Timer();
+    int plays = 0;
+    for (const auto& line : host.log) plays += line.rfind("Play ", 0) == 0;
+    EXPECT_GT(plays, 15);
+    EXPECT_LT(plays, 70);
+}
+
+// A box that lets the timer tick while it is open, as a modal box does.
+class TickingMessages : public MessageService {
+public:
+    bool AskYesNo(const std::string&) override { return false; }
+    void ShowInfo(const std::string&) override {}
+    void ShowPlain(const std::string& prompt) override {
+        boxes.push_back(prompt);
+        if (reader) {
+            reader->Timer1_Timer();
+            reader->Timer1_Timer();
+        }
+    }
+    ReadAloud* reader = nullptr;
+    Log boxes;
+};
+
+TEST_F(ReadAloudTest, AnErrorInAStepShowsOneBoxAndKeepsThePosition) {
+    auto owned = std::make_unique<TickingMessages>();
+    TickingMessages* boxes = owned.get();
+    boxes->reader = &reader;
+    SetMessageService(std::move(owned));
+    FakeVoices voices({"a", "b"});
+    voices.failSelect = true;
+    State().VoiceSet = &voices;
+    Mark({0});
+
+    reader.Timer1_Timer();
+    EXPECT_EQ(boxes->boxes, Log{"voice list failed"});
+    EXPECT_EQ(State().CurrentWordIndex, 1);  // the search moved it; the step did not finish
+    reader.Timer1_Timer();
+    EXPECT_EQ(boxes->boxes.size(), 2u);  // a later tick may show its own box again
+    SetMessageService(nullptr);
+}
+
+TEST(FindVoiceIndex, FirstEntryEqualToOrHoldingTheName) {
+    FakeVoices voices({"Microsoft Mary", "Microsoft Mike", "Microsoft Sam", "mike"});
+    EXPECT_EQ(FindVoiceIndex(&voices, "mike", 2), 1);
+    EXPECT_EQ(FindVoiceIndex(&voices, " MARY ", 3), 0);
+    EXPECT_EQ(FindVoiceIndex(&voices, "chinese", -1), -1);
+    FakeVoices none({});
+    EXPECT_EQ(FindVoiceIndex(&none, "mike", 2), 2);
+    EXPECT_EQ(FindVoiceIndex(nullptr, "mary", 3), 3);
+    ResetState();
+    State().VoiceSet = &voices;
+    EXPECT_EQ(FindVoiceIndex("sam", 0), 2);
+    ResetState();
+}
+
+TEST_F(ReadAloudTest, TheMenuItemsDriveTheReader) {
+    AgentPopupMenu menu(agent);
+    reader.ConnectMenu(menu);
+    menu.menu_showzw->trigger();
+    EXPECT_FALSE(reader.ShowMeaning());
+    EXPECT_FALSE(menu.menu_showzw->isChecked());
+    menu.menu_xm_read->trigger();
+    EXPECT_TRUE(reader.Timer1().isActive());
+    EXPECT_EQ(host.log.back(), "Speak w0|/english/efemale/w0.wav");
+    reader.Timer1().stop();
+    agent.StartReading();  // the end of the character's start-up
+    EXPECT_TRUE(reader.Timer1().isActive());
+}
+
+}  // namespace
+}  // namespace trainer

@@ -1,0 +1,112 @@
+#include "trainer/settings/settings.h"
+
+#include <filesystem>
+
+#include "game/shell/launch/launch.h"
+#include "platform/files/program_folder.h"
+#include "trainer/books/book_list.h"
+#include "trainer/core/messages.h"
+#include "trainer/core/rwini.h"
+#include "trainer/core/trainer_state.h"
+
+namespace trainer {
+namespace {
+
+constexpr const char* kSection = "set";
+constexpr const char* kNoName = "无名";
+constexpr int32_t kUserNameSize = 50;
+
+bool SaveLogExists() {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(SaveLogFile(), ec);
+}
+
+// Selects a stored row when it lies from 1 to below the list's row count.
+void RestoreRow(BookSelection& lists, SelectionList list, double stored) {
+    if (stored >= 1 && stored < static_cast<double>(lists.Rows(list).size())) {
+        lists.Select(list, static_cast<int>(stored));
+    }
+}
+
+}  // namespace
+
+const std::vector<std::string>& RankTitles() {
+    static const std::vector<std::string> titles = [] {
+        std::vector<std::string> out;
+        std::string list = "上士,班长,代理排长,排长,连长,营长,团长,旅长,师长,军长,司令";
+        size_t start = 0;
+        for (size_t comma; (comma = list.find(',', start)) != std::string::npos; start = comma + 1) {
+            out.push_back(list.substr(start, comma - start));
+        }
+        out.push_back(list.substr(start));
+        return out;
+    }();
+    return titles;
+}
+
+std::string ConvZw() {
+    int level = State().RankLevel;
+    if (level >= 1 && level <= 10)
+        return RankTitles()[static_cast<size_t>(level)];
+    return {};
+}
+
+std::string SaveLogFile() {
+    return files::ProgramFolder() + "save.log";
+}
+
+void SaveSettings(const BookSelection& lists) {
+    rwini ini;
+    ini.SpecifyIni(SaveLogFile());
+    ini.WriteString(kSection, "Book", std::to_string(lists.Selected(SelectionList::Book)));
+    ini.WriteString(kSection, "unit", std::to_string(lists.Selected(SelectionList::Unit)));
+    ini.WriteString(kSection, "team", std::to_string(lists.Selected(SelectionList::Team)));
+    ini.WriteString(kSection, "username", State().UserName);
+    ini.WriteString(kSection, "jl", std::to_string(State().AgentIndex));
+}
+
+std::optional<SettingsTexts> LoadSettings(BookSelection& lists) {
+    if (!SaveLogExists())
+        return std::nullopt;
+    TrainerState& s = State();
+    rwini ini;
+    ini.SpecifyIni(SaveLogFile());
+    double book = ini.ReadInt(kSection, "Book");
+    double unit = ini.ReadInt(kSection, "unit");
+    double team = ini.ReadInt(kSection, "Team");
+    // Checked before narrowing to 16 bits, so no hand-edited number wraps into a rank.
+    double zw = ini.ReadInt(kSection, "zw");
+    s.SavedAgentIndex = static_cast<int32_t>(ini.ReadInt(kSection, "jl"));
+    s.UserName = ini.ReadString(kSection, "username", kUserNameSize);
+
+    RestoreRow(lists, SelectionList::Book, book);
+    RestoreRow(lists, SelectionList::Unit, unit);
+    RestoreRow(lists, SelectionList::Team, team);
+    if (zw >= 1 && zw <= 10)
+        s.RankLevel = static_cast<int16_t>(zw);
+    SettingsTexts texts;
+    texts.Zw = ConvZw();
+    if (IsBlank(s.UserName))
+        s.UserName = kNoName;
+    texts.UserName = s.UserName;
+    return texts;
+}
+
+void SaveRankLevel() {
+    // The battle sets AppPath when it starts; should it not have, the program folder still holds
+    // the one save.log, so the rank is never written anywhere else.
+    std::string folder = launch::AppPath().empty() ? files::ProgramFolder() : launch::AppPath();
+    rwini ini;
+    ini.SpecifyIni(folder + "save.log");
+    ini.WriteString(kSection, "zw", std::to_string(State().RankLevel));
+}
+
+int32_t ReadSaveLogInt(const std::string& key, const std::string& section) {
+    if (!SaveLogExists())
+        return 0;
+    rwini ini;
+    ini.SpecifyIni(SaveLogFile());
+    return static_cast<int32_t>(ini.ReadInt(IsBlank(section) ? kSection : section, key));
+}
+
+}  // namespace trainer

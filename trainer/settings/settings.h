@@ -1,0 +1,48 @@
+#pragma once
+// The learner's settings between runs, kept in save.log in the program folder: section "set"
+// holds the chosen book, unit size and unit rows, the name, the character in use and the rank;
+// section "sex" holds each character's voice (read and written by the character code through
+// ReadSaveLogInt and rwini). Every routine uses its own rwini and reports no failure.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace trainer {
+
+class BookSelection;
+
+// The eleven post titles, 上士 (0) to 司令 (10).
+const std::vector<std::string>& RankTitles();
+
+// The title of the rank level in the trainer state: positions 1 to 10 of RankTitles(), otherwise
+// empty text.
+std::string ConvZw();
+
+// The program folder's save.log.
+std::string SaveLogFile();
+
+// Writes "Book", "unit", "team" (the selected rows), "username" and "jl" (AgentIndex) to section
+// "set" of save.log.
+void SaveSettings(const BookSelection& lists);
+
+// What LoadSettings puts into the main window's two text boxes.
+struct SettingsTexts {
+    std::string Zw;        // TxtZw: the rank title
+    std::string UserName;  // TxtUserName: the learner's name
+};
+
+// Restores the settings from save.log: the book, unit size and unit rows (each only when it lies
+// from 1 to below the list's row count, selecting it as a click would), the rank (only 1 to 10),
+// SavedAgentIndex ("jl", -1 when absent) and UserName ("无名" when blank). Without save.log it
+// does nothing and returns nullopt: the text boxes keep their text.
+std::optional<SettingsTexts> LoadSettings(BookSelection& lists);
+
+// Writes "zw" = RankLevel to section "set" of the battle's program folder's save.log.
+void SaveRankLevel();
+
+// The whole number of key in section (blank: "set") of save.log: 0 when there is no save.log,
+// -1 when the key is absent.
+int32_t ReadSaveLogInt(const std::string& key, const std::string& section = "");
+
+}  // namespace trainer

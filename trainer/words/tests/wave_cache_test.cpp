@@ -1,0 +1,151 @@
+#include "trainer/words/wave_cache.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "trainer/core/trainer_state.h"
+#include "trainer/words/tests/fake_voice.h"
+#include "trainer/words/tests/recording_messages.h"
+
+namespace fs = std::filesystem;
+using namespace trainer;
+
+namespace {
+
+class WaveCacheTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetState();
+        dir = fs::temp_directory_path() / ("wavecache-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        auto m = std::make_unique<RecordingMessages>();
+        messages = m.get();
+        SetMessageService(std::move(m));
+        State().VoiceSet = &voice;
+    }
+    void TearDown() override {
+        SetMessageService(nullptr);
+        fs::remove_all(dir);
+        ResetState();
+    }
+    std::string Folder() const { return dir.string() + "/"; }
+    void WriteFile(const std::string& name, size_t bytes) {
+        std::ofstream(Folder() + name, std::ios::binary) << std::string(bytes, 'x');
+    }
+
+    fs::path dir;
+    FakeVoice voice;
+    RecordingMessages* messages = nullptr;
+};
+
+}  // namespace
+
+TEST_F(WaveCacheTest, RendersOnlyMissingOrShortFiles) {
+    State().ReadingWords = {{"apple", "n. 苹果"}, {"bread", "n. 面包"}, {"cake", "n. 蛋糕"}};
+    WriteFile("apple.wav", 2048);  // too short: made again
+    WriteFile("bread.wav", 2049);  // good: left alone
+    int32_t index = 2;
+    MakeWordWavs(index, Folder(), false);
+    ASSERT_EQ(voice.rendered.size(), 2u);
+    EXPECT_EQ(voice.rendered[0].file, Folder() + "apple.wav");
+    EXPECT_EQ(voice.rendered[1].file, Folder() + "cake.wav");
+    EXPECT_EQ(voice.rendered[0].voice, 2);
+    EXPECT_TRUE(messages->shown.empty());
+
+    voice.rendered.clear();
+    MakeWordWavs(index, Folder(), false);  // everything good now: nothing rendered
+    EXPECT_TRUE(voice.rendered.empty());
+}
+
+TEST_F(WaveCacheTest, ShortFileStillMissingAfterRenderingIsReported) {
+    // A voice whose rendering leaves no file behind.
+    struct Failing : FakeVoice {
+        void FileSaveToWave(const std::string& text, const std::string& file) override {
+            FakeVoice::FileSaveToWave(text, file);
+            std::filesystem::remove(file);
+        }
+    } failing;
+    State().VoiceSet = &failing;
+    State().ReadingWords = {{"apple", "n. 苹果"}, {"bread", "n. 面包"}};
+    WriteFile("apple.wav", 10);
+    WriteFile("bread.wav", 10);
+    int32_t index = 0;
+    MakeWordWavs(index, Folder(), false);
+    ASSERT_EQ(messages->shown.size(), 2u);  // the pass goes on after the first failure
+    EXPECT_EQ(messages->shown[0], Folder() + "apple.waverr");
+    EXPECT_EQ(messages->shown[1], Folder() + "bread.waverr");
+}
+
+TEST_F(WaveCacheTest, SpokenTextAndMeaningAndVoiceFallback) {
+    State().ReadingWords = {{"Mr. (Smith)", "先生"}};
+    int32_t index = -1;
+    MakeWordWavs(index, Folder(), true);
+    EXPECT_EQ(index, 0);  // -1 becomes 0 in the caller's variable
+    ASSERT_EQ(voice.rendered.size(), 1u);
+    EXPECT_EQ(voice.rendered[0].text, "先生");
+    EXPECT_EQ(voice.rendered[0].file, Folder() + "Mr. (Smith).wav");
+    EXPECT_EQ(SpokenWord("Mr. (Smith)"), "Mr  Smith");
+
+    voice.rendered.clear();
+    int32_t outside = 7;  // not in a list of five voices: nothing is made
+    MakeWordWavs(outside, dir.string() + "/other/", false);
+    EXPECT_TRUE(voice.rendered.empty());
+}
+
+TEST_F(WaveCacheTest, FileNamesAreMadeSafeFromTheTrimmedWord) {
+    struct {
+        const char* word;
+        const char* name;
+    } cases[] = {{" apple ", "apple.wav"},
+                 {"and/or", "and_or.wav"},
+                 {"a\\b", "a_b.wav"},
+                 {"tab\there", "tab_here.wav"},
+                 {"..", ""},
+                 {".", ""},
+                 {"   ", ""},
+                 {"o'clock", "o'clock.wav"}};
+    for (auto c : cases) EXPECT_EQ(WaveFileName(c.word), c.name) << c.word;
+}
+
+TEST_F(WaveCacheTest, WavePathsFollowTheCharacterAndKeepTheChinesePath) {
+    State().MaleWavFolder = "/m/";
+    State().FemaleWavFolder = "/f/";
+    State().ChineseWavFolder = "/c/";
+    State().AgentCharacters = {{"Merlin", "/a/MERLIN.acs", -1}, {"Girl", "/a/XM.acs", 0}};
+    State().ReadingWords = {{" apple", "苹果"}};
+    State().AgentIndex = 0;
+    SetWordWavPaths();
+    EXPECT_EQ(State().ReadingWords[0].EnglishWav, "/m/apple.wav");
+    EXPECT_EQ(State().ReadingWords[0].ChineseWav, "/c/apple.wav");
+    State().AgentIndex = 1;
+    State().ChineseWavFolder = "/other/";
+    SetWordWavPaths();
+    EXPECT_EQ(State().ReadingWords[0].EnglishWav, "/f/apple.wav");
+    EXPECT_EQ(State().ReadingWords[0].ChineseWav, "/c/apple.wav");
+}
+
+TEST_F(WaveCacheTest, EnsureFolderMakesOrReportsOnce) {
+    EXPECT_TRUE(EnsureFolder(Folder() + "english"));
+    EXPECT_TRUE(fs::is_directory(Folder() + "english"));
+    EXPECT_TRUE(EnsureFolder(Folder() + "english"));
+    EXPECT_TRUE(messages->shown.empty());
+
+    WriteFile("blocked", 5);  // a file where the folder should be
+    EXPECT_FALSE(EnsureFolder(Folder() + "blocked"));
+    ASSERT_EQ(messages->shown.size(), 1u);
+    EXPECT_EQ(messages->shown[0], "建立" + Folder() + "blocked不成功!");
+    EXPECT_EQ(messages->beeps, 1);
+}
+
+TEST_F(WaveCacheTest, SizesAndNames) {
+    WriteFile("a.wav", 2049);
+    EXPECT_EQ(GetFileSizeBytes(Folder() + "a.wav"), 2049);
+    EXPECT_EQ(GetFileSizeBytes(Folder() + "*.wav"), 0);  // exact paths only
+    EXPECT_EQ(GetFileSizeBytes(Folder() + "missing.wav"), 0);
+    EXPECT_EQ(NormalizeName("  read "), "READ");
+    EXPECT_TRUE(IsInList("read", {"SHOW", "READ"}));
+    EXPECT_FALSE(IsInList(" read", {"SHOW", "READ"}));
+}

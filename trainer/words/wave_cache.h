@@ -1,0 +1,43 @@
+#pragma once
+// The cache of spoken word files: one folder per voice under the program's "english" folder, one
+// wave file per word, rendered by the speech window whenever a file is missing or too short.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace trainer {
+
+// A cached file of this size or less is rendered again.
+inline constexpr int32_t kShortestGoodWave = 2049;
+
+// True when the folder exists (made, one level, when missing). On failure: a beep and the plain
+// box "建立" & folder & "不成功!", then false.
+bool EnsureFolder(const std::string& folder);
+
+// The file name a word's wave files take: the trimmed word with path separators and control
+// characters replaced, and ".wav" added. Empty when the word cannot name a file ("", "." or "..").
+std::string WaveFileName(std::string_view word);
+
+// What a voice speaks for a word: "." becomes " ", "(" and ")" are dropped.
+std::string SpokenWord(std::string_view word);
+
+// Renders the missing or too short files of every word of the unit into one folder with the voice
+// at voiceIndex (-1 becomes 0 and stays so in the caller's variable). speakMeaning renders the
+// meaning instead of the word. A voice outside the voice list makes nothing.
+void MakeWordWavs(int32_t& voiceIndex, const std::string& folder, bool speakMeaning);
+
+// Sets EnglishWav (male or female folder by the current character) and, when still empty,
+// ChineseWav of every word of the unit.
+void SetWordWavPaths();
+
+// Size in bytes of the file at exactly this path; 0 when there is none.
+int32_t GetFileSizeBytes(const std::string& path);
+
+// Upper-cased, then trimmed of blanks.
+std::string NormalizeName(std::string_view text);
+
+// True when an item equals the text after upper-casing both (no trimming).
+bool IsInList(std::string_view text, const std::vector<std::string>& list);
+
+}  // namespace trainer

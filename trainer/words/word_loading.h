@@ -1,0 +1,30 @@
+#pragma once
+// Loading the chosen unit of a word book into the trainer's word list, with the learner's marks
+// and the spoken wave files of every word.
+#include <cstdint>
+#include <string>
+
+namespace trainer {
+
+// The learner's choice as the main window's lists show it.
+struct UnitChoice {
+    int32_t BookNumber = 0;    // the book's number in book.txt; names word/book<N>.txt
+    int32_t WordsPerUnit = 0;  // the chosen unit size
+    int32_t UnitIndex = 0;     // 0-based position of the unit
+};
+
+// Reads the unit's words of book N into ReadingWords, marks them from Mark/<N>.bak and makes their
+// missing wave files. A wave folder that cannot be made ends the load with the old list kept. A
+// missing word book, a book shorter than its count or a line that does not decipher stops the
+// reading there: the words read so far stay and the learner is told once. Returns false when the
+// load stopped early.
+bool LoadUnitWords(const UnitChoice& choice);
+
+// The confirm button's work: load the unit, then point every word at its wave files.
+void CmdOk_Click(const UnitChoice& choice);
+
+// The path of book N's word book and marks file.
+std::string WordBookPath(int32_t bookNumber);
+std::string MarksFilePath(int32_t bookNumber);
+
+}  // namespace trainer
