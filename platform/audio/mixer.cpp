@@ -73,6 +73,8 @@ Mixer::~Mixer() { Close(); }
 bool Mixer::Open() {
     if (open_) return true;
     if (triedAndFailed_) return false;
+    // The application reads no SDL events: leave SIGINT and SIGTERM to their default handling.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         triedAndFailed_ = true;
         return false;
@@ -133,6 +135,7 @@ void Mixer::SetVolume(int channel, int volume) {
 std::vector<std::string> Mixer::OutputDeviceNames() const {
     std::vector<std::string> names;
     bool started = open_ || SDL_WasInit(SDL_INIT_AUDIO) != 0;
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (!started && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return names;
     int n = SDL_GetNumAudioDevices(0);
     for (int i = 0; i < n; ++i) {
