@@ -1,0 +1,107 @@
+#include "trainer/boot/trainer_app.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QLocale>
+
+#include <exception>
+
+#include "platform/character/character.h"
+#include "platform/character/qt_host.h"
+#include "trainer/about/about_box.h"
+#include "trainer/agent/agent_controller.h"
+#include "trainer/agent/agent_menu.h"
+#include "trainer/boot/boot_window.h"
+#include "trainer/core/messages.h"
+#include "trainer/core/trainer_state.h"
+#include "trainer/reading/read_aloud.h"
+#include "trainer/readme/tmp_window.h"
+#include "trainer/words/wave_cache.h"
+
+namespace trainer {
+namespace {
+
+// Menu items run inside Qt's event dispatch: a failure becomes a message, never an escape.
+template <typename F>
+void Guarded(F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        Messages().ShowPlain(e.what());
+    }
+}
+
+}  // namespace
+
+TrainerApp::TrainerApp(std::unique_ptr<agent::Host> host)
+    : host_(host ? std::move(host) : std::make_unique<agent::QtHost>()),
+      dialog_(std::make_unique<QtFileDialog>()),
+      agent_(std::make_unique<AgentController>(*host_, *dialog_)),
+      menu_(std::make_unique<AgentPopupMenu>(*agent_)),
+      reading_(std::make_unique<ReadAloud>(*agent_)),
+      boot_(std::make_unique<Boot>(controller_)) {
+    agent_->SetWordWavPaths = [] { SetWordWavPaths(); };
+    agent_->NowText = [] {
+        return QLocale::system().toString(QDateTime::currentDateTime(), QLocale::ShortFormat).toStdString();
+    };
+    reading_->ConnectMenu(*menu_);
+    menu_->InstallRightClickHook(boot_.get());
+    WireHooks();
+    WireMenu();
+}
+
+TrainerApp::~TrainerApp() {
+    reading_->Timer1().stop();
+    boot_.reset();
+    host_->Unload(kAgentId);
+    State().AgentChar = nullptr;
+}
+
+bool TrainerApp::Start() {
+    if (!boot_->Boot_Form_Load())
+        return false;
+    boot_->show();
+    return true;
+}
+
+void TrainerApp::WireHooks() {
+    BootHooks& h = controller_.Hooks;
+    h.FindVoiceIndex = [](const std::string& name, int fallback) { return FindVoiceIndex(name, fallback); };
+    h.InitMenu = [this](bool run) { agent_->InitMenu(run); };
+    h.MoveCharacterBesideWindow = [this] { MoveCharacterBesideWindow(); };
+    h.CloseMenu = [this] { menu_->menu_xm()->hide(); };
+    h.ShowReadmeModeless = [this] { Tmp::Default().ShowModeless(boot_.get()); };
+    h.ShowReadmeModal = [this] { Tmp::Default().ShowModal(boot_.get()); };
+    h.ShowAbout = [this] { AboutBox::ShowModal(boot_.get()); };
+    h.EndApplication = [] { QCoreApplication::exit(0); };
+    // Still to come: the speech window (LoadVoiceSet, ShowVoiceSet), the dictation (ShowDictation),
+    // the word filter (ShowFilter) and the character settings (ShowCharacterSettings). Until they
+    // are wired, their button and menu items do nothing.
+}
+
+void TrainerApp::WireMenu() {
+    AgentPopupMenu& m = *menu_;
+    auto on = [this](QAction* action, void (BootController::*handler)()) {
+        // Queued, so the menu has closed before a window opens or the application ends.
+        QObject::connect(
+            action, &QAction::triggered, menu_.get(),
+            [this, handler] { Guarded([this, handler] { (controller_.*handler)(); }); },
+            Qt::QueuedConnection);
+    };
+    on(m.menu_closecd, &BootController::menu_closecd_Click);
+    on(m.menu_closecd2, &BootController::menu_closecd_Click);
+    on(m.menu_filter, &BootController::menu_filter_Click);
+    on(m.menu_tx, &BootController::menu_tx_Click);
+    on(m.menu_selbook, &BootController::menu_selbook_Click);
+    on(m.menu_setvoice, &BootController::menu_setvoice_Click);
+    on(m.menu_help, &BootController::menu_help_Click);
+    on(m.menu_about, &BootController::menu_about_Click);
+    on(m.menu_endapp, &BootController::menu_endapp_Click);
+}
+
+void TrainerApp::MoveCharacterBesideWindow() {
+    if (agent::Character* c = State().AgentChar)
+        c->MoveTo(AgentPopupMenu::AgentLeftOfForm(boot_.get()), AgentPopupMenu::AgentTopOfForm(boot_.get()));
+}
+
+}  // namespace trainer
