@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QFont>
 
+#include <cstdlib>
+
 #include "trainer/boot/trainer_app.h"
 
 namespace {
@@ -20,6 +22,9 @@ void UseChineseFont(QApplication& app) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The sound library would otherwise take over SIGINT and SIGTERM and the process would not end
+    // on them.
+    setenv("SDL_NO_SIGNAL_HANDLERS", "1", 0);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("wordtank"));
     // The main window closes when the battle takes over; the process ends only when asked to.

@@ -115,6 +115,7 @@ void Boot::BuildControls() {
     auto* modes = new QVBoxLayout;
     modes->addWidget(Caption("选分辨率", resolutionList_));
     modes->addWidget(resolutionList_);
+    modes->addStretch();
     // Four rows, no scrolling.
     resolutionList_->setFixedHeight(resolutionList_->fontMetrics().height() * 4 + 16);
 

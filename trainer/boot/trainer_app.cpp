@@ -58,9 +58,14 @@ TrainerApp::~TrainerApp() {
 }
 
 bool TrainerApp::Start() {
-    if (!boot_->Boot_Form_Load())
-        return false;
+    // Shown first, so the character, which comes in at the end of the start-up, stands in front
+    // of it even on a desktop that keeps no windows on top; and the learner sees the window while
+    // the unit's wave files are made.
     boot_->show();
+    if (!boot_->Boot_Form_Load()) {
+        boot_->hide();
+        return false;
+    }
     return true;
 }
 

@@ -5,7 +5,10 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "trainer/readme/readme_text.h"
 
@@ -93,8 +96,14 @@ void Tmp::done(int result) {
 void Tmp::CentreOn(QWidget* owner) {
     if (!owner || !owner->isVisible())
         return;
-    QRect frame = owner->frameGeometry();
-    move(frame.center() - QPoint(width() / 2, height() / 2));
+    QPoint topLeft = owner->frameGeometry().center() - QPoint(width() / 2, height() / 2);
+    // Never with the title bar off the screen.
+    if (QScreen* screen = owner->screen()) {
+        const QRect room = screen->availableGeometry();
+        topLeft.setX(std::clamp(topLeft.x(), room.left(), std::max(room.left(), room.right() - width())));
+        topLeft.setY(std::clamp(topLeft.y(), room.top(), std::max(room.top(), room.bottom() - height())));
+    }
+    move(topLeft);
 }
 
 void Tmp::ShowModeless(QWidget* owner) {
