@@ -1,0 +1,417 @@
+#include "platform/speech/espeak_engine.h"
+
+#include <SDL.h>
+
+#include <QObject>
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <thread>
+
+#include "platform/audio/mixer.h"
+#include "platform/basic/vb.h"
+#include "platform/codepage/codepage.h"
+#include "platform/speech/pcm_converter.h"
+#include "platform/speech/wave_file.h"
+
+namespace speech {
+namespace {
+
+constexpr int kTickMs = 15;
+constexpr int kLevelWindowMs = 100;
+
+// espeak-ng and the speech channel are the process's; one engine owns them at a time.
+bool g_engineAlive = false;
+
+int SpeechChannel() {
+    static const int channel = audio::Mixer::Instance().ReserveChannels(1);
+    return channel;
+}
+
+bool IsValidUtf8(const std::string& s) {
+    size_t i = 0;
+    while (i < s.size()) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+        if (n == 0 || i + n > s.size())
+            return false;
+        for (size_t k = 1; k < n; ++k)
+            if ((static_cast<unsigned char>(s[i + k]) >> 6) != 2)
+                return false;
+        i += n;
+    }
+    return true;
+}
+
+std::string ReadWholeFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw SpeechError("cannot open " + path);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A wave file's sound as 16-bit mono samples at rate.
+std::vector<int16_t> LoadWaveSamples(const std::string& bytes, int rate) {
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SDL_AudioSpec spec{};
+    Uint8* buf = nullptr;
+    Uint32 len = 0;
+    if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &buf, &len))
+        throw SpeechError(std::string("cannot read the wave file: ") + SDL_GetError());
+    std::unique_ptr<Uint8, void (*)(Uint8*)> owned(buf, SDL_FreeWAV);
+    const std::string pcm =
+        ConvertPcm(buf, len, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, 1, rate);
+    std::vector<int16_t> out(pcm.size() / 2);
+    std::memcpy(out.data(), pcm.data(), out.size() * 2);
+    return out;
+}
+
+}  // namespace
+
+const std::vector<EspeakVoice>& EspeakVoices() {
+    static const std::vector<EspeakVoice> voices = {
+        {{"English (America)", "en-US", false}, "en-us"},
+        {{"English (Britain)", "en-GB", false}, "en"},
+        {{"Mike (English male)", "en-US", false}, "en-us+Mike"},
+        {{"Mary (English female)", "en-US", true}, "en-us+f3"},
+        {{"Chinese (Mandarin)", "zh-CN", false}, "cmn-latn-pinyin"},
+    };
+    return voices;
+}
+
+EspeakEngine::EspeakEngine() : context_(std::make_unique<QObject>()) {
+    if (g_engineAlive)
+        throw SpeechError("another speech engine is already in use");
+    detail::EspeakSession::Instance();
+    g_engineAlive = true;
+    channel_ = SpeechChannel();
+    timer_ = new QTimer(context_.get());
+    timer_->setInterval(kTickMs);
+    QObject::connect(timer_, &QTimer::timeout, context_.get(), [this] { Advance(); });
+}
+
+EspeakEngine::~EspeakEngine() {
+    context_.reset();  // drops events not yet delivered
+    if (started_)
+        audio::Mixer::Instance().Stop(channel_);
+    g_engineAlive = false;
+}
+
+std::vector<VoiceInfo> EspeakEngine::GetVoices() const {
+    std::vector<VoiceInfo> out;
+    for (const auto& v : EspeakVoices()) out.push_back(v.info);
+    return out;
+}
+
+std::vector<std::string> EspeakEngine::GetAudioOutputs() const {
+    return audio::Mixer::Instance().OutputDeviceNames();
+}
+
+void EspeakEngine::SetVoice(int index) {
+    if (index < 0 || index >= static_cast<int>(EspeakVoices().size()))
+        throw SpeechError("no voice number " + std::to_string(index));
+    voice_ = index;
+}
+
+void EspeakEngine::SetAudioOutput(int index) {
+    if (index < -1 || index >= static_cast<int>(GetAudioOutputs().size()))
+        throw SpeechError("no audio output number " + std::to_string(index));
+    output_ = index;
+    file_ = nullptr;
+}
+
+void EspeakEngine::SetAudioFormat(int code) {
+    if (!FormatFromCode(code))
+        throw SpeechError("unknown wave format " + std::to_string(code));
+    formatCode_ = code;
+}
+
+void EspeakEngine::SetRate(int rate) {
+    rate_ = std::clamp(rate, -10, 10);
+}
+
+void EspeakEngine::SetVolume(int volume) {
+    volume_ = std::clamp(volume, 0, 100);
+}
+
+int EspeakEngine::WordsPerMinute(int rate) {
+    // Each step is a tenth of a tripling: -10 is a third of the normal rate, 10 three times it.
+    return static_cast<int>(std::lround(175.0 * std::pow(3.0, std::clamp(rate, -10, 10) / 10.0)));
+}
+
+detail::Synthesis EspeakEngine::Render(const std::string& text, int flags) {
+    auto& session = detail::EspeakSession::Instance();
+    std::string spoken = text;
+    if (flags & kIsFilename) {
+        const std::string path = vb::Trim(text);
+        const std::string bytes = ReadWholeFile(path);
+        if (bytes.size() >= 12 && bytes.compare(0, 4, "RIFF") == 0 && bytes.compare(8, 4, "WAVE") == 0) {
+            detail::Synthesis s;
+            s.rate = session.SampleRate();
+            s.samples = LoadWaveSamples(bytes, s.rate);
+            return s;
+        }
+        spoken = IsValidUtf8(bytes) ? bytes : codepage::GbkToUtf8Lossy(bytes);
+    }
+    detail::SynthSettings settings;
+    settings.voiceName = EspeakVoices()[static_cast<size_t>(voice_)].espeakName;
+    settings.wordsPerMinute = WordsPerMinute(rate_);
+    settings.volume = volume_;
+    settings.ssml = (flags & kIsXML) != 0;
+    settings.speakPunctuation = (flags & kNLPSpeakPunc) != 0;
+    return session.Synthesize(spoken, settings);
+}
+
+std::vector<EspeakEngine::Timed> EspeakEngine::MakeEvents(const detail::Synthesis& s, long stream,
+                                                          const PcmFormat& fmt, int64_t baseBytes,
+                                                          bool withLevels) {
+    auto& session = detail::EspeakSession::Instance();
+    const auto bytesAt = [&](int64_t sample) {
+        return baseBytes + sample * fmt.rate / s.rate * fmt.BlockAlign();
+    };
+    const auto make = [&](EventType type, int64_t sample) {
+        Timed t{sample, Event{}};
+        t.event.type = type;
+        t.event.stream = stream;
+        t.event.position = bytesAt(sample);
+        return t;
+    };
+    std::vector<Timed> out;
+    out.push_back(make(EventType::StartStream, 0));
+    if (voice_ != lastStreamVoice_) {
+        Timed t = make(EventType::VoiceChange, 0);
+        t.event.text = EspeakVoices()[static_cast<size_t>(voice_)].info.description;
+        out.push_back(t);
+        lastStreamVoice_ = voice_;
+    }
+    const int64_t total = static_cast<int64_t>(s.samples.size());
+    for (size_t i = 0; i < s.marks.size(); ++i) {
+        const auto& m = s.marks[i];
+        switch (m.kind) {
+            case detail::SynthMark::Word: {
+                if (m.length <= 0)
+                    break;  // espeak-ng marks some clause ends as empty words
+                Timed t = make(EventType::Word, m.sample);
+                t.event.textPos = m.textPos;
+                t.event.length = m.length;
+                out.push_back(t);
+                break;
+            }
+            case detail::SynthMark::Sentence: {
+                Timed t = make(EventType::Sentence, m.sample);
+                t.event.textPos = m.textPos;
+                // A sentence runs to the next one (or to the last word's end).
+                long end = m.textPos;
+                for (size_t k = i + 1; k < s.marks.size(); ++k) {
+                    if (s.marks[k].kind == detail::SynthMark::Sentence)
+                        break;
+                    if (s.marks[k].kind == detail::SynthMark::Word)
+                        end = std::max(end, s.marks[k].textPos + s.marks[k].length);
+                }
+                t.event.length = end - m.textPos;
+                out.push_back(t);
+                break;
+            }
+            case detail::SynthMark::Bookmark: {
+                Timed t = make(EventType::Bookmark, m.sample);
+                t.event.text = m.name;
+                t.event.id = static_cast<long>(vb::ValInt(m.name));
+                out.push_back(t);
+                break;
+            }
+            case detail::SynthMark::Phoneme: {
+                Timed t = make(EventType::Phoneme, m.sample);
+                t.event.id = session.PhoneId(m.name);
+                int64_t nextAt = total;
+                for (size_t k = i + 1; k < s.marks.size(); ++k) {
+                    if (s.marks[k].kind != detail::SynthMark::Phoneme)
+                        continue;
+                    t.event.nextId = session.PhoneId(s.marks[k].name);
+                    nextAt = s.marks[k].sample;
+                    break;
+                }
+                t.event.duration = static_cast<long>((nextAt - m.sample) * 1000 / s.rate);
+                out.push_back(t);
+                break;
+            }
+        }
+    }
+    if (withLevels) {
+        const int64_t window = s.rate * kLevelWindowMs / 1000;
+        for (int64_t at = 0; at < total; at += window) {
+            const int64_t end = std::min(total, at + window);
+            double sum = 0;
+            for (int64_t k = at; k < end; ++k) sum += double(s.samples[k]) * s.samples[k];
+            const double rms = std::sqrt(sum / double(end - at));
+            Timed t = make(EventType::AudioLevel, at);
+            t.event.level = std::min(100L, std::lround(rms * 100.0 / 8192.0));
+            out.push_back(t);
+        }
+        std::stable_sort(out.begin(), out.end(), [](const Timed& a, const Timed& b) { return a.at < b.at; });
+    }
+    out.push_back(make(EventType::EndStream, total));
+    return out;
+}
+
+void EspeakEngine::Post(const Event& e) {
+    QMetaObject::invokeMethod(
+        context_.get(), [this, e] { Deliver(e); }, Qt::QueuedConnection);
+}
+
+void EspeakEngine::Purge() {
+    if (started_)
+        audio::Mixer::Instance().Stop(channel_);
+    sound_.reset();
+    queue_.clear();
+    started_ = false;
+    timer_->stop();
+}
+
+long EspeakEngine::Speak(const std::string& text, int flags) {
+    if (flags & kPurgeBeforeSpeak)
+        Purge();
+    if (text.empty())
+        return 0;
+    detail::Synthesis s = Render(text, flags);
+    const long stream = ++streams_;
+    if (file_) {
+        const int64_t base = file_->DataBytes();
+        auto events = MakeEvents(s, stream, file_->format(), base, false);
+        file_->AppendPcm16Mono(s.samples.data(), s.samples.size(), s.rate);
+        for (const auto& t : events) Post(t.event);
+        return stream;
+    }
+    Utterance u;
+    u.events = MakeEvents(s, stream, *FormatFromCode(formatCode_), 0, true);
+    u.samples = std::move(s.samples);
+    queue_.push_back(std::move(u));
+    if (!started_)
+        StartFront();
+    if (!(flags & kFlagsAsync))
+        WaitUntilDone(-1);
+    return stream;
+}
+
+void EspeakEngine::StartFront() {
+    started_ = true;
+    baseSample_ = 0;
+    PlayFrom(0);
+    timer_->start();
+}
+
+void EspeakEngine::PlayFrom(int64_t sample) {
+    auto& mixer = audio::Mixer::Instance();
+    const auto& u = queue_.front();
+    const auto rate = detail::EspeakSession::Instance().SampleRate();
+    const int64_t left = static_cast<int64_t>(u.samples.size()) - sample;
+    sound_ = left > 0 ? audio::Sound::FromPcm16(u.samples.data() + sample, static_cast<size_t>(left), rate, 1)
+                      : nullptr;
+    if (sound_) {
+        mixer.SetVolume(channel_, 128);
+        mixer.Play(channel_, *sound_);
+        if (paused_)
+            mixer.Pause(channel_);
+    } else {
+        mixer.Stop(channel_);
+    }
+    baseSample_ = sample;
+    clock_.restart();
+}
+
+int64_t EspeakEngine::PlayedSamples() const {
+    if (!started_)
+        return 0;
+    if (paused_)
+        return baseSample_;
+    const auto rate = detail::EspeakSession::Instance().SampleRate();
+    return baseSample_ + clock_.elapsed() * rate / 1000;
+}
+
+void EspeakEngine::Advance() {
+    while (!queue_.empty()) {
+        if (!started_)
+            StartFront();
+        auto& u = queue_.front();
+        const int64_t now = PlayedSamples();
+        while (u.next < u.events.size() && u.events[u.next].at <= now) Post(u.events[u.next++].event);
+        if (u.next < u.events.size())
+            return;
+        queue_.pop_front();
+        started_ = false;
+        sound_.reset();
+    }
+    timer_->stop();
+}
+
+void EspeakEngine::Pause() {
+    if (paused_)
+        return;
+    baseSample_ = PlayedSamples();
+    paused_ = true;
+    if (started_)
+        audio::Mixer::Instance().Pause(channel_);
+}
+
+void EspeakEngine::Resume() {
+    if (!paused_)
+        return;
+    paused_ = false;
+    clock_.restart();
+    if (started_)
+        audio::Mixer::Instance().Resume(channel_);
+}
+
+long EspeakEngine::Skip(const std::string& type, long count) {
+    if (vb::UCase(vb::Trim(type)) != "SENTENCE")
+        throw SpeechError("only sentences can be skipped");
+    if (queue_.empty() || !started_)
+        return 0;
+    auto& u = queue_.front();
+    std::vector<int64_t> starts;
+    for (const auto& t : u.events)
+        if (t.event.type == EventType::Sentence)
+            starts.push_back(t.at);
+    if (starts.empty() || starts.front() > 0)
+        starts.insert(starts.begin(), 0);
+    const int64_t now = PlayedSamples();
+    long current = 0;
+    while (current + 1 < static_cast<long>(starts.size()) && starts[static_cast<size_t>(current + 1)] <= now)
+        ++current;
+    const long target = std::max(0L, current + count);
+    const int64_t total = static_cast<int64_t>(u.samples.size());
+    const int64_t to =
+        target < static_cast<long>(starts.size()) ? starts[static_cast<size_t>(target)] : total;
+    // Events of the passage skipped over are not delivered; those from the new position are. The
+    // stream's opening events are never delivered twice.
+    size_t first = 0;
+    while (first < u.events.size() && (u.events[first].event.type == EventType::StartStream ||
+                                       u.events[first].event.type == EventType::VoiceChange))
+        ++first;
+    while (u.next < first) Post(u.events[u.next++].event);
+    u.next = first;
+    while (u.next + 1 < u.events.size() && u.events[u.next].at < to) ++u.next;
+    PlayFrom(to);
+    return target - current;
+}
+
+bool EspeakEngine::WaitUntilDone(long timeoutMs) {
+    QElapsedTimer waited;
+    waited.start();
+    while (!queue_.empty()) {
+        if (paused_ && timeoutMs < 0)
+            return false;  // nothing would ever end the wait
+        if (timeoutMs >= 0 && waited.elapsed() >= timeoutMs)
+            return false;
+        Advance();
+        if (queue_.empty())
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+}  // namespace speech

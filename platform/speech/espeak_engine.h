@@ -1,0 +1,103 @@
+#pragma once
+// The speech engine over espeak-ng. Speech is synthesised whole when it is asked for and played
+// through the SDL mixer on a channel of its own; its events are timed by the playing position and
+// delivered from the Qt event loop. Rendering into a wave file is synchronous and delivers nothing
+// while it runs (its events are posted for later).
+//
+// espeak-ng is process-wide: one EspeakEngine at a time (the speech window owns it); making a
+// second while the first lives throws SpeechError.
+#include <QElapsedTimer>
+
+#include <deque>
+#include <memory>
+
+#include "platform/speech/espeak_session.h"
+#include "platform/speech/speech_engine.h"
+#include "platform/speech/wave_format.h"
+
+class QObject;
+class QTimer;
+
+namespace audio {
+class Sound;
+}
+
+namespace speech {
+
+// The espeak-ng voices behind the voice list, in its order.
+struct EspeakVoice {
+    VoiceInfo info;
+    std::string espeakName;
+};
+const std::vector<EspeakVoice>& EspeakVoices();
+
+class EspeakEngine : public Engine {
+public:
+    // Throws SpeechError when espeak-ng cannot start or another engine is alive.
+    EspeakEngine();
+    ~EspeakEngine() override;
+
+    std::vector<VoiceInfo> GetVoices() const override;
+    std::vector<std::string> GetAudioOutputs() const override;
+    int Voice() const override { return voice_; }
+    void SetVoice(int index) override;
+    void SetAudioOutput(int index) override;
+    void SetAudioFormat(int code) override;
+    int AudioFormat() const override { return formatCode_; }
+    void SetOutputFile(WaveFile* file) override { file_ = file; }
+    int Rate() const override { return rate_; }
+    void SetRate(int rate) override;
+    int Volume() const override { return volume_; }
+    void SetVolume(int volume) override;
+    long Speak(const std::string& text, int flags) override;
+    void Pause() override;
+    void Resume() override;
+    long Skip(const std::string& type, long count) override;
+    bool WaitUntilDone(long timeoutMs) override;
+    bool IsBusy() const override { return !queue_.empty(); }
+
+    // espeak-ng words per minute for a rate of -10..10 (0 is espeak-ng's normal 175).
+    static int WordsPerMinute(int rate);
+
+private:
+    struct Timed {
+        int64_t at;  // sample
+        Event event;
+    };
+    struct Utterance {
+        std::vector<int16_t> samples;
+        std::vector<Timed> events;  // ends with EndStream
+        size_t next = 0;
+    };
+
+    detail::Synthesis Render(const std::string& text, int flags);
+    std::vector<Timed> MakeEvents(const detail::Synthesis& s, long stream, const PcmFormat& fmt,
+                                  int64_t baseBytes, bool withLevels);
+    void Post(const Event& e);
+    void Purge();
+    void StartFront();
+    void PlayFrom(int64_t sample);
+    void Advance();
+    int64_t PlayedSamples() const;
+
+    std::unique_ptr<QObject> context_;
+    QTimer* timer_ = nullptr;  // owned by context_
+    int voice_ = 0;
+    int lastStreamVoice_ = -1;
+    int output_ = -1;
+    int formatCode_ = kDefaultFormatCode;
+    int rate_ = 0;
+    int volume_ = 100;
+    WaveFile* file_ = nullptr;
+    long streams_ = 0;
+    int channel_ = -1;
+
+    std::deque<Utterance> queue_;
+    bool started_ = false;  // the front utterance is playing (or paused)
+    bool paused_ = false;
+    int64_t baseSample_ = 0;  // played position when the clock last started
+    QElapsedTimer clock_;
+    std::unique_ptr<audio::Sound> sound_;
+};
+
+}  // namespace speech

@@ -1,0 +1,250 @@
+#include "platform/speech/espeak_engine.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+
+#include "platform/speech/tests/wave_reader.h"
+#include "platform/speech/wave_file.h"
+
+namespace speech {
+namespace {
+
+constexpr int kDefaultFlags = kFlagsAsync | kPurgeBeforeSpeak | kIsXML;
+
+class EspeakEngineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine.SetEventSink([this](const Event& e) {
+            events.push_back(e);
+            times.push_back(clock.elapsed());
+        });
+        clock.start();
+    }
+    std::string Path(const char* name) { return dir.filePath(name).toStdString(); }
+    std::vector<Event> Of(EventType t) const {
+        std::vector<Event> out;
+        std::copy_if(events.begin(), events.end(), std::back_inserter(out),
+                     [t](const Event& e) { return e.type == t; });
+        return out;
+    }
+    bool Ended(long stream) const {
+        return std::any_of(events.begin(), events.end(), [&](const Event& e) {
+            return e.type == EventType::EndStream && e.stream == stream;
+        });
+    }
+    // Renders text into a file of the given format and returns it read back.
+    std::optional<testing::WaveInfo> Render(const std::string& text, int code, int flags = kDefaultFlags) {
+        const std::string path = Path("out.wav");
+        WaveFile file(code);
+        file.Open(path);
+        engine.SetOutputFile(&file);
+        engine.Speak(text, flags);
+        engine.WaitUntilDone(-1);
+        engine.SetAudioOutput(-1);
+        file.Close();
+        return testing::ReadWave(path);
+    }
+
+    EspeakEngine engine;
+    std::vector<Event> events;
+    std::vector<qint64> times;
+    QElapsedTimer clock;
+    QTemporaryDir dir;
+};
+
+TEST_F(EspeakEngineTest, OffersTheFiveVoicesInTheirFixedOrder) {
+    auto v = engine.GetVoices();
+    ASSERT_EQ(v.size(), 5u);
+    EXPECT_EQ(v[0].description, "English (America)");
+    EXPECT_EQ(v[1].description, "English (Britain)");
+    EXPECT_NE(v[2].description.find("Mike"), std::string::npos);
+    EXPECT_NE(v[3].description.find("Mary"), std::string::npos);
+    EXPECT_TRUE(v[3].female);
+    EXPECT_NE(v[4].description.find("Chinese"), std::string::npos);
+    EXPECT_THROW(engine.SetVoice(5), SpeechError);
+    EXPECT_THROW(engine.SetVoice(-1), SpeechError);
+    EXPECT_THROW(EspeakEngine second, SpeechError);  // espeak-ng is the process's: one engine at a time
+}
+
+TEST_F(EspeakEngineTest, EveryVoiceRendersAWordIntoEveryFormat) {
+    for (int voice = 0; voice < 5; ++voice) {
+        engine.SetVoice(voice);
+        for (int code = kFirstFormatCode; code <= kLastFormatCode; ++code) {
+            SCOPED_TRACE(std::to_string(voice) + " " + FormatName(code));
+            const auto fmt = *FormatFromCode(code);
+            auto w = Render(voice == 4 ? "你好" : "hello", code);
+            ASSERT_TRUE(w);
+            EXPECT_EQ(w->channels, fmt.channels);
+            EXPECT_EQ(w->rate, static_cast<uint32_t>(fmt.rate));
+            EXPECT_EQ(w->bits, fmt.bits);
+            EXPECT_EQ(w->dataSize, w->data.size());
+            EXPECT_GT(w->fileSize, 2048u);
+        }
+    }
+}
+
+TEST_F(EspeakEngineTest, EightBitRenderingIsUnsigned) {
+    auto w = Render("hello there", 4);
+    ASSERT_TRUE(w);
+    double sum = 0;
+    for (unsigned char c : w->data) sum += c;
+    EXPECT_NEAR(sum / double(w->data.size()), 128.0, 4.0);
+}
+
+TEST_F(EspeakEngineTest, RenderingDeliversNothingUntilTheEventLoopRuns) {
+    auto w = Render("one two three", 22, kDefaultFlags);
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(events.empty());
+    QCoreApplication::processEvents();
+    ASSERT_GE(events.size(), 5u);
+    EXPECT_EQ(events.front().type, EventType::StartStream);
+    EXPECT_EQ(events.back().type, EventType::EndStream);
+    // The end of the stream is the end of the file's data.
+    EXPECT_EQ(events.back().position, static_cast<int64_t>(w->dataSize));
+    auto words = Of(EventType::Word);
+    ASSERT_EQ(words.size(), 3u);
+    EXPECT_EQ(words[0].textPos, 0);
+    EXPECT_EQ(words[0].length, 3);
+    EXPECT_EQ(words[1].textPos, 4);
+    EXPECT_EQ(words[2].textPos, 8);
+    EXPECT_EQ(words[2].length, 5);
+    EXPECT_FALSE(Of(EventType::Phoneme).empty());
+    ASSERT_EQ(Of(EventType::VoiceChange).size(), 1u);
+    EXPECT_EQ(Of(EventType::VoiceChange)[0].text, "English (America)");
+}
+
+TEST_F(EspeakEngineTest, SsmlBookmarksArriveAsBookmarkEvents) {
+    Render("<speak>first <mark name=\"42\"/> second</speak>", 22);
+    QCoreApplication::processEvents();
+    auto marks = Of(EventType::Bookmark);
+    ASSERT_EQ(marks.size(), 1u);
+    EXPECT_EQ(marks[0].text, "42");
+    EXPECT_EQ(marks[0].id, 42);
+}
+
+TEST_F(EspeakEngineTest, WordPositionsCountCharactersOfTheTextAsGiven) {
+    struct Case {
+        int voice;
+        const char* text;
+        std::vector<std::pair<long, long>> words;
+    };
+    const Case cases[] = {
+        {1, "<speak>one two</speak>", {{7, 3}, {11, 3}}},  // markup counts: the positions are in the text
+        {4, "苹果 apple", {{0, 1}, {1, 1}, {3, 5}}},       // characters, not bytes
+        {1, "Hello there.\r\nFine.", {{0, 5}, {6, 5}, {14, 4}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        events.clear();
+        engine.SetVoice(c.voice);
+        Render(c.text, 22);
+        QCoreApplication::processEvents();
+        std::vector<std::pair<long, long>> got;
+        for (const auto& w : Of(EventType::Word)) got.emplace_back(w.textPos, w.length);
+        EXPECT_EQ(got, c.words);
+    }
+}
+
+TEST_F(EspeakEngineTest, TheRateChangesTheLengthOfTheSpeech) {
+    engine.SetRate(-10);
+    const auto slow = Render("a rather long sentence to be spoken", 22)->dataSize;
+    engine.SetRate(10);
+    const auto fast = Render("a rather long sentence to be spoken", 22)->dataSize;
+    EXPECT_GT(slow, fast * 2);
+    EXPECT_EQ(EspeakEngine::WordsPerMinute(0), 175);
+}
+
+TEST_F(EspeakEngineTest, LiveSpeechReturnsAtOnceAndDeliversItsEventsInTime) {
+    QElapsedTimer t;
+    t.start();
+    const long stream = engine.Speak("one two three four", kDefaultFlags);
+    EXPECT_LT(t.elapsed(), 1000);
+    EXPECT_TRUE(engine.IsBusy());
+    EXPECT_TRUE(events.empty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Ended(stream); }, 10000));
+    EXPECT_EQ(events.front().type, EventType::StartStream);
+    EXPECT_EQ(Of(EventType::Word).size(), 4u);
+    EXPECT_FALSE(Of(EventType::AudioLevel).empty());
+    // Four words take the better part of a second to say.
+    EXPECT_GT(times.back() - times.front(), 700);
+    EXPECT_FALSE(engine.IsBusy());
+}
+
+TEST_F(EspeakEngineTest, PurgeBeforeSpeakCutsOffTheStreamBeingSpoken) {
+    const long first = engine.Speak("this is a long sentence that will never be finished", kDefaultFlags);
+    QTest::qWait(200);
+    const long second = engine.Speak("short", kDefaultFlags);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Ended(second); }, 10000));
+    QTest::qWait(100);
+    EXPECT_FALSE(Ended(first));
+}
+
+TEST_F(EspeakEngineTest, WithoutPurgeTheNextStreamWaitsItsTurn) {
+    const long first = engine.Speak("first", kFlagsAsync);
+    const long second = engine.Speak("second", kFlagsAsync);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Ended(second); }, 10000));
+    ASSERT_TRUE(Ended(first));
+    auto starts = Of(EventType::StartStream);
+    ASSERT_EQ(starts.size(), 2u);
+    EXPECT_EQ(starts[0].stream, first);
+    EXPECT_EQ(starts[1].stream, second);
+}
+
+TEST_F(EspeakEngineTest, PauseHoldsTheStreamUntilResume) {
+    const long stream = engine.Speak("one two", kDefaultFlags);
+    engine.Pause();
+    QTest::qWait(2500);
+    EXPECT_FALSE(Ended(stream));
+    EXPECT_FALSE(engine.WaitUntilDone(-1));  // would never end while paused
+    engine.Resume();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Ended(stream); }, 10000));
+}
+
+TEST_F(EspeakEngineTest, SkipJumpsOverWholeSentences) {
+    const long stream =
+        engine.Speak("First sentence here. Second sentence here. Third one. Fourth one.", kDefaultFlags);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Of(EventType::Sentence).empty(); }, 5000));
+    EXPECT_EQ(engine.Skip("Sentence", 2), 2);
+    EXPECT_THROW(engine.Skip("Word", 1), SpeechError);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Ended(stream); }, 10000));
+    std::vector<long> spoken;
+    for (const auto& s : Of(EventType::Sentence)) spoken.push_back(s.textPos);
+    // The first sentence and then the third and fourth; the second was skipped.
+    ASSERT_EQ(spoken.size(), 3u);
+    EXPECT_EQ(spoken[0], 0);
+    EXPECT_EQ(spoken[1], 43);
+}
+
+TEST_F(EspeakEngineTest, SynchronousSpeakingBlocksUntilDone) {
+    const long stream = engine.Speak("done", kPurgeBeforeSpeak);
+    EXPECT_FALSE(engine.IsBusy());
+    EXPECT_FALSE(Ended(stream));  // events still wait for the event loop
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Ended(stream));
+}
+
+TEST_F(EspeakEngineTest, AFileNameSpeaksTheFile) {
+    const std::string wav = Path("in.wav");
+    {
+        WaveFile in(22);
+        in.Open(wav);
+        std::vector<int16_t> tone(22050, 3000);
+        in.AppendPcm16Mono(tone.data(), tone.size(), 22050);
+    }
+    const std::string out = Path("out2.wav");
+    WaveFile file(22);
+    file.Open(out);
+    engine.SetOutputFile(&file);
+    engine.Speak(wav, kDefaultFlags | kIsFilename);
+    EXPECT_EQ(file.DataBytes(), 44100);
+    EXPECT_THROW(engine.Speak(Path("missing.txt"), kIsFilename), SpeechError);
+}
+
+}  // namespace
+}  // namespace speech

@@ -1,0 +1,111 @@
+#include "platform/speech/wave_file.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/speech/pcm_converter.h"
+#include "platform/speech/speech_engine.h"
+
+namespace speech {
+namespace {
+
+void PutU32(std::string& out, uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+}
+void PutU16(std::string& out, uint16_t v) {
+    out.push_back(static_cast<char>(v & 0xFF));
+    out.push_back(static_cast<char>(v >> 8));
+}
+
+}  // namespace
+
+WaveFile::WaveFile(int formatCode) : code_(formatCode) {
+    auto f = FormatFromCode(formatCode);
+    if (!f)
+        throw SpeechError("unknown wave format " + std::to_string(formatCode));
+    format_ = *f;
+}
+
+WaveFile::~WaveFile() {
+    try {
+        Close();
+    } catch (const SpeechError&) {
+        // The file is closed; a destructor has no one to tell.
+    }
+}
+
+void WaveFile::Open(const std::string& path) {
+    file_.reset();
+    converter_.reset();
+    dataBytes_ = 0;
+    failed_ = false;
+    path_ = path;
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f)
+        throw SpeechError("cannot create " + path + ": " + std::strerror(errno));
+    file_.reset(f);
+    WriteHeader();
+}
+
+void WaveFile::WriteHeader() {
+    std::string h;
+    h += "RIFF";
+    PutU32(h, static_cast<uint32_t>(36 + dataBytes_));
+    h += "WAVEfmt ";
+    PutU32(h, 16);
+    PutU16(h, 1);
+    PutU16(h, static_cast<uint16_t>(format_.channels));
+    PutU32(h, static_cast<uint32_t>(format_.rate));
+    PutU32(h, static_cast<uint32_t>(format_.BytesPerSecond()));
+    PutU16(h, static_cast<uint16_t>(format_.BlockAlign()));
+    PutU16(h, static_cast<uint16_t>(format_.bits));
+    h += "data";
+    PutU32(h, static_cast<uint32_t>(dataBytes_));
+    if (std::fseek(file_.get(), 0, SEEK_SET) != 0 ||
+        std::fwrite(h.data(), 1, h.size(), file_.get()) != h.size())
+        failed_ = true;
+    std::fseek(file_.get(), 0, SEEK_END);
+}
+
+void WaveFile::WriteBytes(const std::string& bytes) {
+    if (bytes.empty())
+        return;
+    if (std::fwrite(bytes.data(), 1, bytes.size(), file_.get()) != bytes.size())
+        failed_ = true;
+    dataBytes_ += static_cast<int64_t>(bytes.size());
+}
+
+void WaveFile::AppendPcm16Mono(const int16_t* samples, size_t count, int rate) {
+    if (!file_)
+        throw SpeechError("the wave file is not open");
+    if (count == 0)
+        return;
+    if (!converter_ || converterRate_ != rate) {
+        if (converter_)
+            WriteBytes(converter_->Finish());
+        const SDL_AudioFormat dst = format_.bits == 8 ? AUDIO_U8 : AUDIO_S16LSB;
+        converter_ =
+            std::make_unique<PcmConverter>(AUDIO_S16SYS, 1, rate, dst, format_.channels, format_.rate);
+        converterRate_ = rate;
+    }
+    converter_->Put(samples, count * sizeof(int16_t));
+    WriteBytes(converter_->Take());
+    if (failed_)
+        throw SpeechError("cannot write " + path_);
+}
+
+void WaveFile::Close() {
+    if (!file_)
+        return;
+    if (converter_) {
+        WriteBytes(converter_->Finish());
+        converter_.reset();
+    }
+    WriteHeader();
+    const bool flushed = std::fflush(file_.get()) == 0;
+    file_.reset();
+    if (failed_ || !flushed)
+        throw SpeechError("cannot write " + path_);
+}
+
+}  // namespace speech

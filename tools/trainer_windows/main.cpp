@@ -1,0 +1,110 @@
+// Opens one of the trainer's dictation, result, filter and character settings windows with a
+// fixture unit, so they can be looked at without the main window:
+//   trainer_windows tx|showtest|filter|setjl [--no-character] [--words N]
+// The program folder is WORDTANK_HOME (or the executable's folder); the character is a stand-in
+// that prints what it is asked to do.
+#include <QApplication>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/files/program_folder.h"
+#include "trainer/core/trainer_state.h"
+#include "trainer/dictation/dictation_hooks.h"
+#include "trainer/dictation/tx_window.h"
+#include "trainer/fakes/recording_character.h"
+#include "trainer/filter/filter_window.h"
+#include "trainer/results/show_test.h"
+#include "trainer/setjl/setjl_window.h"
+
+namespace {
+
+class PrintingCharacter : public fakes::RecordingCharacter {
+public:
+    void Play(const std::string& animation) override { std::printf("Play %s\n", animation.c_str()); }
+    void Speak(const std::string& text, const std::string& wav = {}) override {
+        std::printf("Speak \"%s\" %s\n", text.c_str(), wav.c_str());
+    }
+    void MoveTo(int x, int y) override { std::printf("MoveTo %d %d\n", x, y); }
+    void Stop() override { std::printf("Stop\n"); }
+};
+
+void FixtureUnit(int count) {
+    static const char* words[][2] = {{"apple", "苹果"},  {"banana", "香蕉"}, {"cherry", "樱桃"},
+                                     {"grape", "葡萄"},  {"lemon", "柠檬"},  {"mango", "芒果"},
+                                     {"orange", "橙子"}, {"peach", "桃子"},  {"pear", "梨"},
+                                     {"plum", "李子"},   {"melon", "瓜"},    {"strawberry", "草莓"}};
+    auto& state = trainer::State();
+    const std::string home = files::ProgramFolder();
+    state.SaveLogPath = home + "save.log";
+    state.MarkFolder = home + "Mark";
+    state.BookNumber = 1;
+    state.UnitFirstWord = 1;
+    state.UnitLastWord = count;
+    for (int i = 0; i < count; ++i) {
+        trainer::WordEntry e;
+        e.Word = words[i % 12][0];
+        e.Meaning = words[i % 12][1];
+        e.EnglishWav = home + "english/emale/" + e.Word + ".wav";
+        e.Marked = i % 5 == 4 ? -1 : 0;
+        state.ReadingWords.push_back(e);
+    }
+    state.AgentCharacters = {{"数码女孩", home + "acs/XM.acs", 0},
+                             {"魔术师", home + "acs/Merlin.acs", -1},
+                             {"机器人", home + "acs/Orbat.acs", -1}};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s tx|showtest|filter|setjl [--no-character] [--words N]\n", argv[0]);
+        return 2;
+    }
+    const std::string which = argv[1];
+    bool withCharacter = true;
+    int count = 12;
+    for (int i = 2; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--no-character") == 0)
+            withCharacter = false;
+        if (std::strcmp(argv[i], "--words") == 0 && i + 1 < argc)
+            count = std::atoi(argv[++i]);
+    }
+    FixtureUnit(count);
+    PrintingCharacter character;
+    if (withCharacter)
+        trainer::State().AgentChar = &character;
+    dictation::Hooks().StopReadingTimer = [] { std::printf("main window: reading timer off\n"); };
+    dictation::Hooks().ShowMainWindow = [] { std::printf("main window: shown\n"); };
+
+    if (which == "tx") {
+        dictation::RunDictation();
+    } else if (which == "showtest") {
+        results::ShowTest viewer;
+        viewer.SetScoreText("您的得分是：66.67分，继续努力!\r\n总共听写了3个单词\r\n答对2个\r\n答错:1");
+        std::vector<results::ResultLine> lines;
+        double running = 0, height = 5244;
+        for (int i = 0; i < count; ++i) {
+            const auto& w = trainer::State().ReadingWords[static_cast<size_t>(i)];
+            const bool right = i % 3 != 0;
+            const std::string text = std::to_string(i + 1) + ":" + (right ? w.Word : "xx<>" + w.Word);
+            const double top = i == 0 ? 0 : running + 50;
+            if (height < top)
+                height = top + 5000;
+            lines.push_back({i, text, right, top});
+            running += viewer.LineHeight(text);
+        }
+        viewer.PlaceLines(lines, height);
+        viewer.exec();
+        std::printf("ContinueFlag %d\n", viewer.ContinueFlag);
+    } else if (which == "filter") {
+        filter::RunFilter();
+    } else if (which == "setjl") {
+        setjl::RunSetJl();
+    } else {
+        std::fprintf(stderr, "unknown window %s\n", which.c_str());
+        return 2;
+    }
+    return 0;
+}

@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "trainer/core/rwini.h"
+#include "trainer/core/testing/fake_messages.h"
+#include "trainer/core/testing/temp_folder.h"
+#include "trainer/core/trainer_state.h"
+#include "trainer/filter/filter_model.h"
+#include "trainer/filter/marks_file.h"
+
+using trainer::State;
+using trainer::testing::FakeMessages;
+using trainer::testing::ScopedFakeMessages;
+using trainer::testing::TempFolder;
+
+namespace {
+
+class MarksFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        trainer::ResetState();
+        State().MarkFolder = home.Path() + "Mark";
+        State().BookNumber = 7;
+    }
+    void TearDown() override { trainer::ResetState(); }
+
+    // Unit `unit` (1-based) of a book with `perUnit` words per unit; every third word marked.
+    void Unit(int unit, int perUnit) {
+        State().UnitFirstWord = (unit - 1) * perUnit + 1;
+        State().UnitLastWord = unit * perUnit;
+        State().ReadingWords.clear();
+        for (int i = 0; i < perUnit; ++i) {
+            trainer::WordEntry e;
+            e.Word = "w" + std::to_string(i);
+            e.Marked = i % 3 == 0 ? -1 : 0;
+            State().ReadingWords.push_back(e);
+        }
+    }
+
+    double Key(int n) {
+        trainer::rwini ini;
+        ini.SpecifyIni(filter::MarksFilePath(State()));
+        return ini.ReadInt("mark", std::to_string(n));
+    }
+
+    TempFolder home;
+    ScopedFakeMessages messages;
+};
+
+}  // namespace
+
+TEST_F(MarksFileTest, SavingUnitTwoWritesItsKeysAndLeavesTheOthers) {
+    std::string unitOne = "[mark]\r\n";
+    for (int n = 1; n <= 50; ++n) unitOne += std::to_string(n) + "=" + (n % 2 ? "1" : "0") + "\r\n";
+    home.Write("Mark/7.bak", unitOne);
+    Unit(2, 50);
+    filter::SaveSkip();
+    EXPECT_EQ(filter::MarksFilePath(State()), home.Path() + "Mark/7.bak");
+    const std::string bytes = *home.Read("Mark/7.bak");
+    EXPECT_EQ(bytes.substr(0, unitOne.size()), unitOne);  // keys 1 to 50 untouched
+    for (int n = 51; n <= 100; ++n) EXPECT_EQ(Key(n), (n - 51) % 3 == 0 ? 1 : 0) << n;
+    EXPECT_EQ(Key(101), -1);
+
+    // Saving again replaces the values in place.
+    for (auto& w : State().ReadingWords) w.Marked = 0;
+    filter::SaveSkip();
+    for (int n = 51; n <= 100; ++n) EXPECT_EQ(Key(n), 0) << n;
+    EXPECT_EQ(home.Read("Mark/7.bak")->size(), bytes.size());
+    EXPECT_TRUE(messages->Boxes().empty());
+}
+
+TEST_F(MarksFileTest, SavingMakesTheFolderOrSaysItCannot) {
+    Unit(1, 5);
+    filter::SaveSkip();  // the folder is made
+    EXPECT_EQ(Key(1), 1);
+    EXPECT_EQ(Key(2), 0);
+
+    home.Write("blocker", "a file where the folder should be");
+    State().MarkFolder = home.Path() + "blocker/Mark";
+    filter::SaveSkip();
+    EXPECT_EQ(messages->Prompts(FakeMessages::Kind::ShowPlain),
+              std::vector<std::string>{"不能建立路径 标记不能保存"});
+    EXPECT_EQ(State().ReadingWords[0].Marked, -1);  // marks in memory stay
+}
+
+TEST_F(MarksFileTest, DeleteCurrentClearsMarksEvenWithoutAFile) {
+    Unit(1, 6);
+    filter::FilterModel model;
+    model.DeleteMark();  // no file: nothing deleted, marks still cleared
+    for (const auto& w : State().ReadingWords) EXPECT_EQ(w.Marked, 0);
+    Unit(1, 6);
+    filter::SaveSkip();
+    home.Write("Mark/8.bak", "[mark]\r\n1=1\r\n");
+    model.DeleteMark();
+    EXPECT_FALSE(home.Exists("Mark/7.bak"));
+    EXPECT_TRUE(home.Exists("Mark/8.bak"));
+    EXPECT_TRUE(messages->Boxes().empty());
+}
+
+TEST_F(MarksFileTest, DeleteAllMakesOnePassAndReportsAFailureOnce) {
+    for (const char* name : {"Mark/1.bak", "Mark/2.BAK", "Mark/3.bak", "Mark/notes.txt"})
+        home.Write(name, "x");
+    Unit(1, 3);
+    std::vector<std::string> tried;
+    auto failOnTwo = [&](const std::string& path) {
+        tried.push_back(std::filesystem::path(path).filename().string());
+        if (path.ends_with("2.BAK"))
+            return false;
+        return filter::RemoveFile(path);
+    };
+    filter::FilterModel model;
+    model.DeleteMarkAll(failOnTwo);
+    EXPECT_EQ(tried, (std::vector<std::string>{"1.bak", "2.BAK"}));
+    EXPECT_EQ(messages->Prompts(FakeMessages::Kind::ShowPlain),
+              std::vector<std::string>{"标记文件" + home.Path() + "Mark/2.BAK不能删除"});
+    EXPECT_TRUE(home.Exists("Mark/3.bak"));
+    for (const auto& w : State().ReadingWords) EXPECT_EQ(w.Marked, 0);
+
+    messages->Clear();
+    EXPECT_EQ(filter::DeleteAllMarks(State()), 2);
+    EXPECT_FALSE(home.Exists("Mark/2.BAK"));
+    EXPECT_TRUE(home.Exists("Mark/notes.txt"));
+    EXPECT_EQ(filter::DeleteAllMarks(State()), 0);  // none left, no folder trouble
+    EXPECT_TRUE(messages->Boxes().empty());
+}
+
+TEST_F(MarksFileTest, DeleteAllWithAReadOnlyFolderReportsOnce) {
+    if (geteuid() == 0)
+        GTEST_SKIP() << "permissions do not stop root";
+    home.Write("Mark/1.bak", "x");
+    home.Write("Mark/2.bak", "x");
+    chmod((home.Path() + "Mark").c_str(), 0555);
+    EXPECT_EQ(filter::DeleteAllMarks(State()), 0);
+    chmod((home.Path() + "Mark").c_str(), 0755);
+    EXPECT_EQ(messages->Prompts(FakeMessages::Kind::ShowPlain).size(), 1u);
+}

@@ -1,0 +1,111 @@
+#include "trainer/voiceset/voice_set_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QTest>
+
+#include "platform/speech/fake_engine.h"
+#include "trainer/core/trainer_state.h"
+
+namespace trainer {
+namespace {
+
+class WindowTest : public ::testing::Test {
+protected:
+    speech::FakeEngine* fake = nullptr;
+    VoiceSetWindow window{[this] {
+        auto e = std::make_unique<speech::FakeEngine>();
+        fake = e.get();
+        return e;
+    }};
+};
+
+TEST_F(WindowTest, ShowsItsCaptionsAndTheModelsState) {
+    window.model().Load();
+    window.show();
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("钢翼先锋tts语音设置"));
+    EXPECT_EQ(window.menuFile->title(), QStringLiteral("文件"));
+    QStringList items;
+    for (auto* a : window.menuFile->actions()) items << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    EXPECT_EQ(items, (QStringList{"Open Text File", "Speak Wave File", "Save To Wave File", "-", "退出"}));
+    EXPECT_EQ(window.Frame1->title(), QStringLiteral("Speak Flags"));
+    EXPECT_EQ(window.SpeakBtn->text(), QStringLiteral("朗读"));
+    EXPECT_EQ(window.ResetBtn->text(), QStringLiteral("重置"));
+    EXPECT_EQ(window.RateSldr->toolTip(), QStringLiteral("Changes voice playback rate"));
+    EXPECT_EQ(window.VoiceCB->count(), 5);
+    EXPECT_EQ(window.VoiceCB->currentIndex(), 1);
+    EXPECT_EQ(window.FormatCB->currentText(), QStringLiteral("SAFT22kHz16BitMono"));
+    EXPECT_EQ(window.FormatCB->currentData().toInt(), 22);
+    EXPECT_TRUE(window.chkSpFlagIsXML->isChecked());
+    EXPECT_EQ(window.MainTxtBox->toPlainText(), QStringLiteral("Long Long ago\n"));
+    EXPECT_FALSE(window.StopBtn->isEnabled());
+}
+
+TEST_F(WindowTest, ControlsDriveTheModel) {
+    window.model().Load();
+    window.show();
+    window.chkSpFlagIsXML->click();
+    EXPECT_EQ(window.model().speakFlags(), 19);
+    window.VoiceCB->setCurrentIndex(3);
+    EXPECT_EQ(fake->Voice(), 3);
+    window.RateSldr->setValue(-4);
+    EXPECT_EQ(fake->Rate(), -4);
+    window.MainTxtBox->setPlainText(QStringLiteral("one\ntwo"));
+    EXPECT_EQ(window.model().mainText(), "one\r\ntwo");
+    QTest::mouseClick(window.SpeakBtn, Qt::LeftButton);
+    EXPECT_EQ(fake->speakCalls.back().text, "one\r\ntwo");
+    EXPECT_TRUE(window.StopBtn->isEnabled());
+    EXPECT_FALSE(window.menuFileOpenText->isEnabled());
+    QTest::mouseClick(window.PauseBtn, Qt::LeftButton);
+    EXPECT_EQ(window.PauseBtn->text(), QStringLiteral("继续"));
+    EXPECT_FALSE(window.SkipBtn->isEnabled());
+    EXPECT_EQ(window.DebugTxtBox->toPlainText(), QStringLiteral("Speak\n暂停\n"));
+    // A spoken word is selected in the main text, counted in the spoken text (CR LF is two).
+    speech::Event word;
+    word.type = speech::EventType::Word;
+    word.textPos = 5;
+    word.length = 3;
+    fake->Fire(word);
+    EXPECT_EQ(window.MainTxtBox->textCursor().selectedText(), QStringLiteral("two"));
+}
+
+TEST_F(WindowTest, AHiddenWindowCatchesUpWhenShown) {
+    window.model().Load();
+    window.model().SetSpeakText("changed while hidden");
+    window.model().AddDebugInfo("line", "");
+    window.show();
+    EXPECT_EQ(window.MainTxtBox->toPlainText(), QStringLiteral("changed while hidden"));
+    EXPECT_EQ(window.DebugTxtBox->toPlainText(), QStringLiteral("line\n"));
+}
+
+TEST_F(WindowTest, ClosingUnloadsAndTheNextUseLoadsAgain) {
+    window.model().Load();
+    window.show();
+    window.close();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_FALSE(window.model().IsLoaded());
+    EXPECT_EQ(window.model().VoiceCount(), 5);
+    EXPECT_TRUE(window.model().IsLoaded());
+}
+
+TEST(LoadVoiceSet, MakesTheWindowTheTrainersSpeechService) {
+    {
+        auto window = LoadVoiceSet();
+        EXPECT_FALSE(window->isVisible());
+        ASSERT_EQ(State().VoiceSet, &window->model());
+        EXPECT_EQ(State().VoiceSet->VoiceCount(), 5);
+        EXPECT_EQ(State().VoiceSet->SelectedVoice(), 1);
+    }
+    EXPECT_EQ(State().VoiceSet, nullptr);
+}
+
+}  // namespace
+}  // namespace trainer

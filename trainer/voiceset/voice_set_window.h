@@ -1,0 +1,100 @@
+#pragma once
+// The speech window `VoiceSet`: a thin Qt view over VoiceSetModel. One instance lives for the
+// whole run; it is loaded hidden at start-up and shown modally on demand. Closing it unloads the
+// model (the voice is released); any later use loads it again.
+#include <QDialog>
+
+#include <memory>
+#include <string>
+
+#include "trainer/voiceset/voice_set_model.h"
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLineEdit;
+class QMenu;
+class QAction;
+class QPlainTextEdit;
+class QPushButton;
+class QSlider;
+class QToolButton;
+
+namespace trainer {
+
+class VoiceSetWindow : public QDialog, private VoiceSetHost {
+    Q_OBJECT
+public:
+    // factory: nullptr for the espeak-ng engine.
+    explicit VoiceSetWindow(VoiceSetModel::EngineFactory factory = nullptr, QWidget* parent = nullptr);
+    ~VoiceSetWindow() override;
+
+    VoiceSetModel& model() { return *model_; }
+    // Loads the window if needed and shows it modally; returns when it is closed.
+    void ShowModal();
+
+    // The controls, by their names (for tests and the look of the window).
+    QComboBox* VoiceCB = nullptr;
+    QComboBox* AudioOutputCB = nullptr;
+    QComboBox* FormatCB = nullptr;
+    QPlainTextEdit* MainTxtBox = nullptr;
+    QPlainTextEdit* DebugTxtBox = nullptr;
+    QCheckBox* chkShowEvents = nullptr;
+    QGroupBox* Frame1 = nullptr;
+    QCheckBox* chkSpFlagAync = nullptr;
+    QCheckBox* chkSpFlagPurgeBeforeSpeak = nullptr;
+    QCheckBox* chkSpFlagIsFilename = nullptr;
+    QCheckBox* chkSpFlagIsXML = nullptr;
+    QCheckBox* chkSpFlagPersistXML = nullptr;
+    QCheckBox* chkSpFlagNLPSpeakPunc = nullptr;
+    QPushButton* SpeakBtn = nullptr;
+    QPushButton* StopBtn = nullptr;
+    QPushButton* PauseBtn = nullptr;
+    QPushButton* SkipBtn = nullptr;
+    QPushButton* ResetBtn = nullptr;
+    QLineEdit* SkipTxtBox = nullptr;
+    QToolButton* UpDownUp = nullptr;
+    QToolButton* UpDownDown = nullptr;
+    QSlider* RateSldr = nullptr;
+    QSlider* VolumeSldr = nullptr;
+    QMenu* menuFile = nullptr;
+    QAction* menuFileOpenText = nullptr;
+    QAction* menuFileSpeakWave = nullptr;
+    QAction* menuFileSaveToWave = nullptr;
+    QAction* menuFileExit = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void reject() override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    // VoiceSetHost
+    void ShowAdvice(const std::string& message) override;
+    std::optional<std::string> AskOpenFile(const FileDialogRequest& request) override;
+    std::optional<std::string> AskSaveFile(const FileDialogRequest& request) override;
+    void ShowFileSaved() override;
+    void Changed(VoiceSetAspect aspect) override;
+    void Unloaded() override;
+
+    void BuildControls();
+    void Connect();
+    void Refresh(VoiceSetAspect aspect);
+    void RefreshAll();
+    void RefreshLog();
+    void RefreshMainText();
+    QCheckBox* Box(FlagBox box) const;
+    template <typename F>
+    void Guarded(F&& f);
+
+    std::unique_ptr<VoiceSetModel> model_;
+    std::string shownLog_;
+    bool refreshing_ = false;
+};
+
+// Creates the speech window with the espeak-ng engine, loads it hidden and makes it the trainer's
+// speech service (trainer::State().VoiceSet) until it is destroyed.
+std::unique_ptr<VoiceSetWindow> LoadVoiceSet(QWidget* parent = nullptr);
+
+}  // namespace trainer
