@@ -14,8 +14,14 @@
 #include "trainer/boot/boot_window.h"
 #include "trainer/core/messages.h"
 #include "trainer/core/trainer_state.h"
+#include "trainer/dictation/dictation_hooks.h"
+#include "trainer/dictation/tx_window.h"
+#include "trainer/filter/filter_window.h"
 #include "trainer/reading/read_aloud.h"
 #include "trainer/readme/tmp_window.h"
+#include "trainer/setjl/setjl_hooks.h"
+#include "trainer/setjl/setjl_window.h"
+#include "trainer/voiceset/voice_set_window.h"
 #include "trainer/words/wave_cache.h"
 
 namespace trainer {
@@ -33,8 +39,9 @@ void Guarded(F&& f) {
 
 }  // namespace
 
-TrainerApp::TrainerApp(std::unique_ptr<agent::Host> host)
-    : host_(host ? std::move(host) : std::make_unique<agent::QtHost>()),
+TrainerApp::TrainerApp(std::unique_ptr<agent::Host> host, VoiceSetModel::EngineFactory voiceEngine)
+    : voiceEngine_(std::move(voiceEngine)),
+      host_(host ? std::move(host) : std::make_unique<agent::QtHost>()),
       dialog_(std::make_unique<QtFileDialog>()),
       agent_(std::make_unique<AgentController>(*host_, *dialog_)),
       menu_(std::make_unique<AgentPopupMenu>(*agent_)),
@@ -47,14 +54,24 @@ TrainerApp::TrainerApp(std::unique_ptr<agent::Host> host)
     reading_->ConnectMenu(*menu_);
     menu_->InstallRightClickHook(boot_.get());
     WireHooks();
+    WireCompanionHooks();
     WireMenu();
 }
 
 TrainerApp::~TrainerApp() {
+    dictation::Hooks() = {};
+    setjl::Hooks() = {};
     reading_->Timer1().stop();
     boot_.reset();
     host_->Unload(kAgentId);
     State().AgentChar = nullptr;
+    voiceSet_.reset();
+}
+
+void TrainerApp::LoadVoiceSet() {
+    voiceSet_ = std::make_unique<VoiceSetWindow>(voiceEngine_);
+    voiceSet_->model().Load();
+    State().VoiceSet = &voiceSet_->model();
 }
 
 bool TrainerApp::Start() {
@@ -71,6 +88,11 @@ bool TrainerApp::Start() {
 
 void TrainerApp::WireHooks() {
     BootHooks& h = controller_.Hooks;
+    h.LoadVoiceSet = [this] { LoadVoiceSet(); };
+    h.ShowVoiceSet = [this] {
+        if (voiceSet_)
+            voiceSet_->ShowModal();
+    };
     h.FindVoiceIndex = [](const std::string& name, int fallback) { return FindVoiceIndex(name, fallback); };
     h.InitMenu = [this](bool run) { agent_->InitMenu(run); };
     h.MoveCharacterBesideWindow = [this] { MoveCharacterBesideWindow(); };
@@ -78,10 +100,20 @@ void TrainerApp::WireHooks() {
     h.ShowReadmeModeless = [this] { Tmp::Default().ShowModeless(boot_.get()); };
     h.ShowReadmeModal = [this] { Tmp::Default().ShowModal(boot_.get()); };
     h.ShowAbout = [this] { AboutBox::ShowModal(boot_.get()); };
+    h.ShowFilter = [this] { filter::RunFilter(boot_.get()); };
+    h.ShowDictation = [this] { dictation::RunDictation(boot_.get()); };
+    h.ShowCharacterSettings = [this] { setjl::RunSetJl(boot_.get()); };
     h.EndApplication = [] { QCoreApplication::exit(0); };
-    // Still to come: the speech window (LoadVoiceSet, ShowVoiceSet), the dictation (ShowDictation),
-    // the word filter (ShowFilter) and the character settings (ShowCharacterSettings). Until they
-    // are wired, their button and menu items do nothing.
+}
+
+void TrainerApp::WireCompanionHooks() {
+    dictation::DictationHooks& tx = dictation::Hooks();
+    tx.StopReadingTimer = [this] { reading_->Timer1().stop(); };
+    tx.ShowMainWindow = [this] { boot_->show(); };
+    tx.PlayAgentAnimation = [this](std::string& name) { agent_->PlayAgentAnimation(name); };
+    setjl::SetJlHooks& jl = setjl::Hooks();
+    jl.LoadAgentCharacter = [this](int index, bool readSex) { agent_->LoadAgentCharacter(index, readSex); };
+    jl.SaveAgentSex = [this](int index) { agent_->SaveAgentSex(index); };
 }
 
 void TrainerApp::WireMenu() {

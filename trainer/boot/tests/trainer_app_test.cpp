@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/character/fake_host.h"
+#include "platform/speech/fake_engine.h"
 #include "trainer/about/about_box.h"
 #include "trainer/agent/agent_menu.h"
 #include "trainer/boot/boot_window.h"
@@ -15,6 +16,7 @@
 #include "trainer/boot/trainer_app.h"
 #include "trainer/reading/read_aloud.h"
 #include "trainer/readme/tmp_window.h"
+#include "trainer/voiceset/voice_set_window.h"
 
 namespace trainer::testing {
 namespace {
@@ -30,7 +32,8 @@ protected:
         folder.Write("readme.txt", "guide");
         auto fake = std::make_unique<agent::FakeHost>();
         host = fake.get();
-        app = std::make_unique<TrainerApp>(std::move(fake));
+        app = std::make_unique<TrainerApp>(std::move(fake),
+                                           [] { return std::make_unique<speech::FakeEngine>(); });
         // Ending the application is recorded, not done.
         app->Controller().Hooks.EndApplication = [this] { calls.push_back("EndApplication"); };
     }
@@ -66,6 +69,42 @@ TEST_F(TrainerAppTest, StartUpBringsTheCharacterInAndReadsTheFirstWord) {
     const std::string first = State().ReadingWords.at(0).Word;
     EXPECT_THAT(host->log, Contains(HasSubstr("Speak " + first)));
     EXPECT_TRUE(messages->Boxes().empty());
+    // The speech window came first: the three voices were found and the unit's files made.
+    ASSERT_NE(app->VoiceSet(), nullptr);
+    EXPECT_EQ(State().VoiceSet, &app->VoiceSet()->model());
+    EXPECT_EQ(State().MaleVoiceIndex, 2);
+    EXPECT_EQ(State().FemaleVoiceIndex, 3);
+    EXPECT_EQ(State().ChineseVoiceIndex, 4);
+    for (const char* voice : {"emale", "efemale", "cmale"})
+        EXPECT_TRUE(folder.Exists("english/" + std::string(voice) + "/" + first + ".wav")) << voice;
+}
+
+TEST_F(TrainerAppTest, MenuItemsAndButtonsOpenTheirWindowsModally) {
+    ASSERT_TRUE(app->Start());
+    struct Road {
+        const char* name;
+        std::function<void()> open;
+        const char* windowClass;
+    };
+    AgentPopupMenu& m = app->AgentMenu();
+    const Road roads[] = {
+        {"过滤单词", [&m] { m.menu_filter->trigger(); }, "filter::Filter"},
+        {"听写", [&m] { m.menu_tx->trigger(); }, "dictation::Tx"},
+        {"设置语音", [&m] { m.menu_setvoice->trigger(); }, "setjl::SetJl"},
+        {"语音设置", [this] { app->MainWindow().Command2()->click(); }, "trainer::VoiceSetWindow"},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        QString seen;
+        WhenModal([&seen](QWidget* modal) { seen = modal->metaObject()->className(); });
+        road.open();
+        EXPECT_TRUE(QTest::qWaitFor([&seen] { return !seen.isEmpty(); }, 3000));
+        EXPECT_EQ(seen, road.windowClass);
+        QTest::qWait(20);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    }
+    // The dictation stopped the reading.
+    EXPECT_FALSE(app->Reading().Timer1().isActive());
 }
 
 TEST_F(TrainerAppTest, HelpShowsTheReadmeModallyAndAboutTheFire) {
