@@ -177,6 +177,7 @@ BootController::CloseAnswer BootController::Boot_Form_QueryUnload() {
 
 void BootController::Boot_Form_Unload() {
     Save();
+    Call(Hooks.Unloaded);
 }
 
 void BootController::menu_endapp_Click() {

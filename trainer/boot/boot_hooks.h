@@ -31,6 +31,8 @@ struct BootHooks {
     std::function<void()> ShowAbout;              // "关于"
     std::function<void()> CloseMenu;              // "关闭菜单"
 
+    // The main window has been unloaded: what belonged to it, such as the reading timer, stops.
+    std::function<void()> Unloaded;
     // Closes the main window as its close box would (the view runs the closing steps; without a
     // view the controller runs them itself).
     std::function<void()> CloseWindow;

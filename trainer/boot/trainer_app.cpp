@@ -2,7 +2,9 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QGuiApplication>
 #include <QLocale>
+#include <QScreen>
 
 #include <exception>
 
@@ -78,6 +80,11 @@ bool TrainerApp::Start() {
     // Shown first, so the character, which comes in at the end of the start-up, stands in front
     // of it even on a desktop that keeps no windows on top; and the learner sees the window while
     // the unit's wave files are made.
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect frame = boot_->frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        boot_->move(frame.topLeft());
+    }
     boot_->show();
     if (!boot_->Boot_Form_Load()) {
         boot_->hide();
@@ -96,6 +103,7 @@ void TrainerApp::WireHooks() {
     h.FindVoiceIndex = [](const std::string& name, int fallback) { return FindVoiceIndex(name, fallback); };
     h.InitMenu = [this](bool run) { agent_->InitMenu(run); };
     h.MoveCharacterBesideWindow = [this] { MoveCharacterBesideWindow(); };
+    h.Unloaded = [this] { reading_->Timer1().stop(); };
     h.CloseMenu = [this] { menu_->menu_xm()->hide(); };
     h.ShowReadmeModeless = [this] { Tmp::Default().ShowModeless(boot_.get()); };
     h.ShowReadmeModal = [this] { Tmp::Default().ShowModal(boot_.get()); };

@@ -131,6 +131,7 @@ TEST_F(TrainerAppTest, EnteringTheBattleHidesTheCharacterAndKeepsTheReadmeWindow
     QTest::mouseClick(app->MainWindow().EnterProgramButton(), Qt::LeftButton);
     EXPECT_THAT(host->log, Contains("Hide"));
     EXPECT_FALSE(app->MainWindow().isVisible());
+    EXPECT_FALSE(app->Reading().Timer1().isActive());  // the hidden character reads no more
     EXPECT_EQ(Count("Battle"), 1);
     EXPECT_EQ(Count("EndApplication"), 0);
     // The battle borrows the readme window's fonts; they are there after the main window went.
