@@ -1,0 +1,168 @@
+#include "game/shell/game_loop/game_loop.h"
+
+#include <bit>
+#include <cstdint>
+
+#include "game/shell/menus/menu_toolkit.h"
+#include "game/world/map/map_generation.h"
+#include "platform/basic/vb.h"
+
+namespace shell {
+
+void ScrollMessageLines(MessageLines& lines) {
+    const int count = std::min<int>(lines.MessageLineCount, static_cast<int>(lines.LineUsed.size()) - 1);
+    if (count < 1)
+        return;
+    for (int i = 1; i <= count - 1; ++i) {
+        lines.LineUsed[static_cast<size_t>(i)] = lines.LineUsed[static_cast<size_t>(i + 1)];
+        lines.LineTexts[static_cast<size_t>(i)] = lines.LineTexts[static_cast<size_t>(i + 1)];
+    }
+    lines.LineUsed[static_cast<size_t>(count)] = false;
+}
+
+void SeedRandom(double seed) {
+    // The number's high bits folded into the middle of the generator's 24-bit state.
+    const uint64_t bits = std::bit_cast<uint64_t>(seed);
+    const uint32_t hi = static_cast<uint32_t>(bits >> 32);
+    const uint32_t folded = ((hi & 0xFFFF) ^ (hi >> 16)) << 8;
+    vb::Random& rnd = vb::GlobalRandom();
+    rnd.Seed((rnd.State() & 0xFF) | (folded & 0xFFFF00));
+}
+
+GameLoop::GameLoop(const UiContext& ui, world::World& world, bool& soundOn)
+    : ui_(ui), world_(world), soundOn_(soundOn), standInInput_(std::make_unique<ScrollAndEscInput>()) {
+    world_.Services.view = this;
+    SetLinks(GameLoopLinks{});
+}
+
+void GameLoop::SetLinks(const GameLoopLinks& links) {
+    links_ = links;
+    if (!links_.battle)
+        links_.battle = &nullBattle_;
+    if (!links_.renderer)
+        links_.renderer = &nullRenderer_;
+    if (!links_.network)
+        links_.network = &nullNetwork_;
+    if (!links_.input)
+        links_.input = standInInput_.get();
+}
+
+void GameLoop::ComputeScreenLayout() {
+    shell::ComputeScreenLayout(layout, ui_.display->ScreenWidth, ui_.display->ScreenHeight);
+}
+
+void GameLoop::SetScrollLimits(const world::MapSizeRecord& mapSize) {
+    shell::SetScrollLimits(scroll, layout, ui_.display->ScreenHeight, mapSize.Width, mapSize.Height);
+}
+
+void GameLoop::StartNewGame(double a, double b, int c) {
+    NewGameA = a;
+    NewGameB = b;
+    ClearGameObjects();
+    ResetGameView();
+    BattleWorld& battle = *links_.battle;
+    LocalPlayer = battle.AddPlayer(1, 9999, 1);
+    battle.SetPlayerSide(LocalPlayer, c);
+    const int computer = battle.AddPlayer(1, 9999, 1);
+    battle.AddComputerPlayer(1, computer);
+    const float seed = 5 * vb::GlobalRandom().Rnd();
+    SetupNewMap(a, b, seed);
+    RunGame();
+}
+
+void GameLoop::ClearGameObjects() {
+    links_.battle->ClearEntities();
+    world::ClearMap(world_);
+}
+
+void GameLoop::ResetGameView() {
+    ui_.view->KeyboardInputBox().SetText("");
+    ClearGameOver();
+    links_.battle->ClearPlayers();
+    ClearKeys(ui_.input());
+    FocusInputBox(*ui_.view);
+}
+
+void GameLoop::SetupNewMap(double a, double b, float seed) {
+    soundOn_ = false;
+    SeedRandom(seed);
+    links_.battle->StartBattle(a, b, seed);
+    world::MapArgs args = kNewGameMapValues;
+    world::GenerateRandomMap(world_, args);
+    soundOn_ = true;
+}
+
+void GameLoop::JoinNetworkGame(int) {
+    ResetGameView();
+    world::EmptyProcedure();
+    RunGame();
+    links_.network->Disconnect();
+}
+
+void GameLoop::UpdateInterface() {
+    links_.input->UpdateInterface(*this);
+}
+
+int GameLoop::RunGame() {
+    BattleWorld& battle = *links_.battle;
+    FrameRenderer& renderer = *links_.renderer;
+    battle.ResetBattleCounters();
+    lines.MessageLineCount = 4;
+    ui_.sound->StopAllSounds();
+    if (std::optional<int> music = ui_.sound->FindSoundByName("music"))
+        ui_.sound->PlayMusicSound(*music, 0);
+    renderer.RedrawControlPanel();
+    renderer.RedrawTerrainView();
+    TurnCounter = 0;
+    for (int turn = 1;; ++turn) {
+        ui_.DoEvents();
+        if (++TurnCounter > 20) {
+            TurnCounter = 0;
+            ScrollMessageLines(lines);
+        }
+        UpdateScrollMomentum();
+        if (links_.network->Connected())
+            links_.network->ProcessNetEvents();
+        battle.UpdateProduction();
+        battle.RunComputerPlayers();
+        battle.RunAutoEngage();
+        battle.UpdateVisualEffects();
+        UpdateInterface();
+        battle.DirectBattle();
+        battle.CheckBattleEnd();
+        if (GameOver)
+            break;
+        battle.UpdateEntities();
+        renderer.RenderFrame();
+        if (afterTurn)
+            afterTurn(turn);
+    }
+    const int result = GameResult;
+    ui_.sound->StopAllSounds();
+    return result;
+}
+
+void ScrollAndEscInput::UpdateInterface(GameLoop& loop) {
+    InputState& input = loop.ui().input();
+    const DisplayState& d = *loop.ui().display;
+    if (input.MousePos.X == 0)
+        loop.AccelerateScroll(kScrollLeft);
+    if (input.MousePos.Y == 0)
+        loop.AccelerateScroll(kScrollUp);
+    if (input.MousePos.X == d.ScreenWidth - 1)
+        loop.AccelerateScroll(kScrollRight);
+    if (input.MousePos.Y == d.ScreenHeight - 1)
+        loop.AccelerateScroll(kScrollDown);
+    if (input.KeyStates[vk::kUp])
+        loop.AccelerateScroll(kScrollUp);
+    if (input.KeyStates[vk::kDown])
+        loop.AccelerateScroll(kScrollDown);
+    if (input.KeyStates[vk::kLeft])
+        loop.AccelerateScroll(kScrollLeft);
+    if (input.KeyStates[vk::kRight])
+        loop.AccelerateScroll(kScrollRight);
+    if (input.KeyStates[vk::kEscape])
+        loop.EndGame(1);
+}
+
+}  // namespace shell

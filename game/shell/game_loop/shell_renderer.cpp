@@ -1,0 +1,62 @@
+#include "game/shell/game_loop/shell_renderer.h"
+
+namespace shell {
+
+ShellRenderer::ShellRenderer(const UiContext& ui, const ScreenLayout& layout, const ScrollState& scroll,
+                             const CardState& card)
+    : ui_(ui), layout_(layout), scroll_(scroll), card_(card) {}
+
+void ShellRenderer::RenderFrame() {
+    BlitControlPanel();
+    DrawGameView();
+    if (card_.ShowingMessage)
+        DrawMessageWindow(ui_, card_);
+    ui_.drawing->BeforeFlip();
+    ui_.drawing->FlipScreen();
+}
+
+void ShellRenderer::RedrawControlPanel() {
+    DisplayState& d = *ui_.display;
+    auto copy = [&](int pic, int x, int y) {
+        const PicDef* p = PictureOrNull(*ui_.graphics, pic);
+        if (!p || p->LibraryIndex < 1 || p->LibraryIndex > kMaxLibraries)
+            return p;
+        d.PanelSurface.BltFast(x, y, d.LibrarySurfaces[static_cast<size_t>(p->LibraryIndex)],
+                               surface::Rect{p->X, p->Y, p->X + p->Width, p->Y + p->Height},
+                               surface::BlitMode::Opaque);
+        return p;
+    };
+    const int background = ui_.Pic(kPicControlPanelBackground);
+    const PicDef* p = PictureOrNull(*ui_.graphics, background);
+    if (p && p->Width > 0) {
+        const int n = d.ScreenWidth / p->Width;
+        for (int i = 0, x = 0; i < n; ++i, x += p->Width) copy(background, x, 0);
+    }
+    copy(ui_.Pic(kPicRadarButton), layout_.RadarButtonRect.Left,
+         layout_.RadarButtonRect.Top - layout_.PanelRect.Top);
+}
+
+void ShellRenderer::RedrawTerrainView() {
+    if (paintTerrain)
+        paintTerrain(ui_.display->TerrainSurface, scroll_.ScrollX, scroll_.ScrollY);
+}
+
+void ShellRenderer::ScrollTerrainView(int, int) {
+    RedrawTerrainView();
+}
+
+void ShellRenderer::BlitControlPanel() {
+    DisplayState& d = *ui_.display;
+    d.BackBuffer.BltFast(layout_.PanelRect.Left, layout_.PanelRect.Top, d.PanelSurface,
+                         surface::Rect{0, 0, layout_.PanelRect.Width, layout_.PanelRect.Height},
+                         surface::BlitMode::Opaque);
+}
+
+void ShellRenderer::DrawGameView() {
+    DisplayState& d = *ui_.display;
+    d.WorldSurface.BltFast(0, 0, d.TerrainSurface, d.LayerRect, surface::BlitMode::Opaque);
+    d.BackBuffer.BltFast(layout_.ViewRect.Left, layout_.ViewRect.Top, d.WorldSurface, d.LayerRect,
+                         surface::BlitMode::Opaque);
+}
+
+}  // namespace shell

@@ -1,0 +1,361 @@
+#include <gtest/gtest.h>
+
+#include "game/shell/game_loop/game_loop.h"
+#include "game/shell/game_loop/shell_renderer.h"
+#include "game/shell/menus/testing/ui_fixture.h"
+
+namespace shell {
+namespace {
+
+using shell_test::UiFixture;
+
+TEST(ScreenLayout, FourModes) {
+    const struct {
+        int w, h;
+        int panelTop, slotTop, radarLeft, radarTop, buttonLeft, buttonTop;
+    } modes[] = {
+        {320, 200, 160, 165, 280, 120, 270, 175},
+        {640, 400, 360, 365, 600, 320, 590, 375},
+        {640, 480, 440, 445, 600, 400, 590, 455},
+        {800, 600, 560, 565, 760, 520, 750, 575},
+    };
+    for (const auto& m : modes) {
+        ScreenLayout l;
+        ComputeScreenLayout(l, m.w, m.h);
+        EXPECT_EQ(l.PanelRect.Top, m.panelTop) << m.h;
+        EXPECT_EQ(l.PanelRect.Bottom, m.h);
+        EXPECT_EQ(l.PanelRect.Width, m.w);
+        EXPECT_EQ(l.PanelRect.Height, 40);
+        EXPECT_EQ(l.ViewRect.Bottom, m.panelTop);
+        EXPECT_EQ(l.ViewRect.Height, m.h - 40);
+        EXPECT_EQ(l.ViewRect.Width, m.w);
+        for (int i = 1; i <= 3; ++i) {
+            const LayoutRect& s = l.BuildSlotRects[static_cast<size_t>(i)];
+            EXPECT_EQ(s.Left, 30 * (i - 1) + 5);
+            EXPECT_EQ(s.Top, m.slotTop);
+            EXPECT_EQ(s.Right, s.Left + 30);
+            EXPECT_EQ(s.Bottom, m.slotTop + 30);
+        }
+        EXPECT_EQ(l.RadarBox.Left, m.radarLeft);
+        EXPECT_EQ(l.RadarBox.Top, m.radarTop);
+        EXPECT_EQ(l.RadarBox.Bottom, m.panelTop);
+        EXPECT_FALSE(l.RadarBox.Visible);
+        EXPECT_EQ(l.RadarButtonRect.Left, m.buttonLeft);
+        EXPECT_EQ(l.RadarButtonRect.Top, m.buttonTop);
+        EXPECT_EQ(l.RadarButtonRect.Bottom, m.buttonTop + 10);
+    }
+}
+
+TEST(Scrolling, LimitsBySpeedMarginAndMapSize) {
+    const struct {
+        int w, h, speed, margin, maxX, maxY;
+    } modes[] = {
+        {320, 200, 10, 1, 2240 - 320 + 16, 2240 - 160 + 16},
+        {640, 400, 20, 2, 2240 - 640 + 16, 2240 - 360 + 16},
+        {640, 480, 20, 3, 2240 - 640 + 16, 2240 - 440 + 16},
+        {800, 600, 20, 4, 2240 - 800 + 16, 2240 - 560 + 16},
+    };
+    for (const auto& m : modes) {
+        ScreenLayout l;
+        ComputeScreenLayout(l, m.w, m.h);
+        ScrollState s;
+        SetScrollLimits(s, l, m.h, 140, 140);
+        EXPECT_EQ(s.MaxScrollSpeed, m.speed);
+        EXPECT_EQ(s.ScrollMargin, m.margin);
+        EXPECT_EQ(s.MaxScrollX, m.maxX);
+        EXPECT_EQ(s.MaxScrollY, m.maxY);
+        EXPECT_EQ(s.ViewWidth, m.w);
+        EXPECT_EQ(s.ViewHeight, m.h - 40);
+    }
+    ScreenLayout l;
+    ComputeScreenLayout(l, 800, 500);
+    ScrollState s;
+    s.MaxScrollSpeed = 7;
+    SetScrollLimits(s, l, 500, 10, 40);  // an odd height keeps speed and margin
+    EXPECT_EQ(s.MaxScrollSpeed, 7);
+    EXPECT_EQ(s.MaxScrollX, 0);  // a map no wider than the view cannot scroll
+    EXPECT_EQ(s.MaxScrollY, 640 - 460 + 16);
+}
+
+class RecordingTerrain : public TerrainView {
+public:
+    void RedrawTerrainView() override { calls.push_back("redraw"); }
+    void ScrollTerrainView(int d, int step) override {
+        calls.push_back("scroll " + std::to_string(d) + " " + std::to_string(step));
+    }
+    std::vector<std::string> calls;
+};
+
+TEST(Scrolling, MomentumMovesAndDecays) {
+    ScrollState s;
+    s.MaxScrollX = s.MaxScrollY = 100;
+    s.ScrollVelocityX = 2;
+    RecordingTerrain t;
+    UpdateScrollMomentum(s, t);
+    EXPECT_EQ(s.ScrollX, 2);
+    UpdateScrollMomentum(s, t);
+    EXPECT_EQ(s.ScrollX, 3);
+    UpdateScrollMomentum(s, t);
+    EXPECT_EQ(s.ScrollX, 3);
+    EXPECT_EQ(t.calls, (std::vector<std::string>{"scroll 2 2", "scroll 2 1"}));
+    s.ScrollVelocityY = -2;
+    s.ScrollY = 10;
+    t.calls.clear();
+    UpdateScrollMomentum(s, t);
+    UpdateScrollMomentum(s, t);
+    EXPECT_EQ(s.ScrollY, 7);
+    EXPECT_EQ(t.calls, (std::vector<std::string>{"scroll 1 2", "scroll 1 1"}));
+}
+
+TEST(Scrolling, ClampsAtTheLimitsWithAWholeRedraw) {
+    RecordingTerrain t;
+    ScrollState s;
+    s.ScrollX = 5;
+    s.MaxScrollX = 8;
+    s.ScrollVelocityX = 6;
+    ScrollView(s, t, kScrollRight);
+    EXPECT_EQ(s.ScrollX, 8);
+    ScrollView(s, t, kScrollRight);  // at the limit: nothing
+    EXPECT_EQ(t.calls, std::vector<std::string>{"redraw"});
+    s.ScrollY = 3;
+    s.ScrollVelocityY = -5;
+    ScrollView(s, t, kScrollUp);
+    EXPECT_EQ(s.ScrollY, 0);
+    ScrollView(s, t, kScrollUp);
+    s.ScrollVelocityX = -8;
+    ScrollView(s, t, kScrollLeft);
+    EXPECT_EQ(s.ScrollX, 0);
+    EXPECT_EQ(t.calls, (std::vector<std::string>{"redraw", "redraw", "scroll 4 8"}));
+}
+
+TEST(Scrolling, AccelerationStopsAtTheSpeedLimitWithOneToSpare) {
+    ScrollState s;
+    s.MaxScrollSpeed = 10;
+    s.ScrollVelocityX = 9;
+    AccelerateScroll(s, kScrollRight);
+    EXPECT_EQ(s.ScrollVelocityX, 11);
+    AccelerateScroll(s, kScrollRight);
+    EXPECT_EQ(s.ScrollVelocityX, 11);
+    s.ScrollVelocityY = -10;
+    AccelerateScroll(s, kScrollUp);
+    EXPECT_EQ(s.ScrollVelocityY, -10);
+    AccelerateScroll(s, kScrollDown);
+    EXPECT_EQ(s.ScrollVelocityY, -8);
+    s.ScrollVelocityX = 0;
+    AccelerateScroll(s, kScrollLeft);
+    EXPECT_EQ(s.ScrollVelocityX, -2);
+}
+
+TEST(MessageLines, OneLineLeavesAtATime) {
+    MessageLines m;
+    for (int i = 1; i <= 6; ++i) {
+        m.LineUsed[static_cast<size_t>(i)] = true;
+        m.LineTexts[static_cast<size_t>(i)] = "l" + std::to_string(i);
+    }
+    ScrollMessageLines(m);
+    EXPECT_EQ(m.LineTexts[1], "l2");
+    EXPECT_EQ(m.LineTexts[3], "l4");
+    EXPECT_FALSE(m.LineUsed[4]);
+    EXPECT_EQ(m.LineTexts[4], "l4");
+    EXPECT_TRUE(m.LineUsed[5]);
+    EXPECT_EQ(m.LineTexts[6], "l6");
+}
+
+// Logs the world's calls with the sound switch as it stood.
+class RecordingBattle : public BattleWorld {
+public:
+    explicit RecordingBattle(const bool& soundOn) : soundOn_(soundOn) {}
+    void ClearEntities() override { log.push_back("ClearEntities"); }
+    void ClearPlayers() override { log.push_back("ClearPlayers"); }
+    int AddPlayer(int side, int money, int tech) override {
+        log.push_back("AddPlayer " + std::to_string(side) + " " + std::to_string(money) + " " +
+                      std::to_string(tech));
+        return ++players_;
+    }
+    void SetPlayerSide(int p, int side) override {
+        log.push_back("Side " + std::to_string(p) + " " + std::to_string(side));
+    }
+    void AddComputerPlayer(int option, int p) override {
+        log.push_back("Computer " + std::to_string(option) + " " + std::to_string(p));
+    }
+    void StartBattle(double, double, double) override {
+        log.push_back(std::string("StartBattle sound ") + (soundOn_ ? "on" : "off"));
+    }
+    void ResetBattleCounters() override { log.push_back("ResetBattleCounters"); }
+    void UpdateProduction() override { log.push_back("UpdateProduction"); }
+    void RunComputerPlayers() override { log.push_back("RunComputerPlayers"); }
+    void RunAutoEngage() override { log.push_back("RunAutoEngage"); }
+    void UpdateVisualEffects() override { log.push_back("UpdateVisualEffects"); }
+    void DirectBattle() override { log.push_back("DirectBattle"); }
+    void CheckBattleEnd() override { log.push_back("CheckBattleEnd"); }
+    void UpdateEntities() override { log.push_back("UpdateEntities"); }
+    std::vector<std::string> log;
+
+private:
+    const bool& soundOn_;
+    int players_ = 0;
+};
+
+class RecordingRenderer : public FrameRenderer {
+public:
+    explicit RecordingRenderer(std::vector<std::string>& log) : log_(log) {}
+    void RenderFrame() override { log_.push_back("RenderFrame"); }
+    void RedrawControlPanel() override { log_.push_back("RedrawControlPanel"); }
+    void RedrawTerrainView() override { log_.push_back("RedrawTerrainView"); }
+    void ScrollTerrainView(int d, int) override { log_.push_back("Scroll " + std::to_string(d)); }
+
+private:
+    std::vector<std::string>& log_;
+};
+
+class LoopTest : public ::testing::Test {
+protected:
+    LoopTest() : battle(soundOn), renderer(battle.log) {
+        loop.ComputeScreenLayout();
+        f.input().MousePos = {400, 300};
+        loop.SetLinks(GameLoopLinks{&battle, &renderer, nullptr, nullptr});
+        f.pump.step = [this](int turn) {
+            battle.log.push_back("pump " + std::to_string(turn));
+            if (script)
+                script(turn);
+        };
+    }
+    UiFixture f;
+    world::World w;
+    bool soundOn = true;
+    RecordingBattle battle;
+    RecordingRenderer renderer;
+    GameLoop loop{f.ui, w, soundOn};
+    std::function<void(int)> script;
+};
+
+TEST_F(LoopTest, EachTurnRunsItsStepsInOrderUntilEsc) {
+    script = [&](int turn) {
+        if (turn == 2) {
+            f.input().KeyStates[vk::kRight] = true;
+            f.input().KeyStates[vk::kEscape] = true;
+        }
+    };
+    loop.scroll.MaxScrollX = 100;
+    loop.scroll.MaxScrollSpeed = 20;
+    EXPECT_EQ(loop.RunGame(), 1);
+    const std::vector<std::string> expected = {"ResetBattleCounters",
+                                               "RedrawControlPanel",
+                                               "RedrawTerrainView",
+                                               "pump 1",
+                                               "UpdateProduction",
+                                               "RunComputerPlayers",
+                                               "RunAutoEngage",
+                                               "UpdateVisualEffects",
+                                               "DirectBattle",
+                                               "CheckBattleEnd",
+                                               "UpdateEntities",
+                                               "RenderFrame",
+                                               "pump 2",
+                                               "UpdateProduction",
+                                               "RunComputerPlayers",
+                                               "RunAutoEngage",
+                                               "UpdateVisualEffects",
+                                               "DirectBattle",
+                                               "CheckBattleEnd"};
+    EXPECT_EQ(battle.log, expected);
+    EXPECT_EQ(loop.scroll.ScrollVelocityX, 2);  // the arrow was read before Esc ended the game
+    EXPECT_EQ(f.sound.stops, 2);
+    EXPECT_EQ(f.sound.looked, std::vector<std::string>{"music"});
+}
+
+TEST_F(LoopTest, MessageLinesScrollEveryTwentyOneTurns) {
+    for (int i = 1; i <= 4; ++i) loop.lines.LineUsed[static_cast<size_t>(i)] = true;
+    loop.lines.MessageLineCount = 7;  // a game shows four
+    std::vector<int> scrolledAt;
+    int used = 4;
+    loop.afterTurn = [&](int turn) {
+        int now = 0;
+        for (int i = 1; i <= 4; ++i) now += loop.lines.LineUsed[static_cast<size_t>(i)];
+        if (now != used)
+            scrolledAt.push_back(turn);
+        used = now;
+        if (turn == 64)
+            loop.EndGame(1);
+    };
+    loop.RunGame();
+    EXPECT_EQ(loop.lines.MessageLineCount, 4);
+    EXPECT_EQ(scrolledAt, (std::vector<int>{21, 42, 63}));
+}
+
+TEST_F(LoopTest, NewGameBuildsTheBattleWithSoundOffAndAMapOf140Tiles) {
+    script = [&](int) { f.input().KeyStates[vk::kEscape] = true; };
+    f.view.KeyboardInputBox().SetText("chat");
+    f.input().KeyStates[vk::kEscape] = true;  // cleared by the view reset before the game
+    loop.GameOver = true;
+    loop.StartNewGame(1, 1, 1);
+    const std::vector<std::string> head = {
+        "ClearEntities",      "ClearPlayers", "AddPlayer 1 9999 1",    "Side 1 1",
+        "AddPlayer 1 9999 1", "Computer 1 2", "StartBattle sound off", "ResetBattleCounters"};
+    ASSERT_GE(battle.log.size(), head.size());
+    EXPECT_EQ(std::vector<std::string>(battle.log.begin(), battle.log.begin() + 8), head);
+    EXPECT_TRUE(soundOn);
+    EXPECT_EQ(loop.LocalPlayer, 1);
+    EXPECT_EQ(f.view.KeyboardInputBox().Text(), "");
+    EXPECT_EQ(w.MapSize.Width, 140);
+    EXPECT_EQ(loop.scroll.MaxScrollX, 2240 - 800 + 16);
+    EXPECT_EQ(loop.scroll.MaxScrollY, 2240 - 560 + 16);
+    EXPECT_EQ(loop.GameResult, 1);
+}
+
+TEST_F(LoopTest, JoiningRunsTheLoopWithoutAMapAndDisconnects) {
+    struct Net : NetworkLink {
+        bool Connected() const override { return true; }
+        void ProcessNetEvents() override { ++polls; }
+        void Disconnect() override { ++disconnects; }
+        int polls = 0, disconnects = 0;
+    } net;
+    loop.SetLinks(GameLoopLinks{&battle, &renderer, &net, nullptr});
+    script = [&](int turn) {
+        if (turn == 3)
+            f.input().KeyStates[vk::kEscape] = true;
+    };
+    loop.JoinNetworkGame(0);
+    EXPECT_EQ(net.polls, 3);
+    EXPECT_EQ(net.disconnects, 1);
+    EXPECT_EQ(w.MapSize.Width, 0);
+    EXPECT_EQ(battle.log.front(), "ClearPlayers");
+}
+
+TEST_F(LoopTest, EdgePixelsScroll) {
+    loop.scroll.MaxScrollSpeed = 20;
+    f.input().MousePos = {0, 599};
+    loop.UpdateInterface();
+    EXPECT_EQ(loop.scroll.ScrollVelocityX, -2);
+    EXPECT_EQ(loop.scroll.ScrollVelocityY, 2);
+    f.input().MousePos = {1, 598};
+    loop.UpdateInterface();
+    EXPECT_EQ(loop.scroll.ScrollVelocityX, -2);
+}
+
+TEST(ShellRenderer, ComposesPanelAndViewAndFlips) {
+    UiFixture f(320, 200);
+    ScreenLayout layout;
+    ComputeScreenLayout(layout, 320, 200);
+    ScrollState scroll;
+    CardState card;
+    ShellRenderer r(f.ui, layout, scroll, card);
+    int painted = 0;
+    r.paintTerrain = [&](surface::Surface& t, int, int) {
+        ++painted;
+        t.Fill(0x0F0F);
+    };
+    f.display.PanelSurface.Fill(0x7777);
+    r.RedrawTerrainView();
+    r.RenderFrame();
+    EXPECT_EQ(painted, 1);
+    EXPECT_EQ(f.presenter.flips(), 1);
+    EXPECT_EQ(f.display.BackBuffer.Pixel(10, 10), 0x0F0F);
+    EXPECT_EQ(f.display.BackBuffer.Pixel(10, 170), 0x7777);
+    card.ShowingMessage = true;
+    r.RenderFrame();
+    EXPECT_EQ(f.display.BackBuffer.Pixel(160 - 120, 100 - 60), 0x3333);
+}
+
+}  // namespace
+}  // namespace shell

@@ -1,0 +1,189 @@
+#include "game/shell/program/battle_program.h"
+
+#include <QCoreApplication>
+#include <cstdio>
+#include <cstdlib>
+
+#include "game/shell/data_files/data_files.h"
+#include "game/shell/launch/launch.h"
+#include "game/world/defs/object_defs.h"
+#include "game/world/defs/object_imprints.h"
+#include "game/world/map/terrain_profiles.h"
+#include "game/world/maths/trig_tables.h"
+
+namespace shell {
+
+BattleProgram::BattleProgram(std::string programFolder, BattleOptions options)
+    : AppPath(std::move(programFolder)), options_(std::move(options)) {
+    ProgramFolder = AppPath;
+    EnglishWavFolder = AppPath + "english/";
+    settings.SettingsFolder = options_.settingsFolder;
+    TakeCurrentDisplayMode(display);
+    PicIDs.fill(-1);
+    if (options_.presenter) {
+        presenter_ = options_.presenter;
+    } else {
+        gameView_ = std::make_unique<GameView>(view);
+        presenter_ = gameView_.get();
+        GameView* gameView = gameView_.get();
+        qtPump_.RestWhile = [gameView] { return gameView->Resting(); };
+    }
+    pump_ = options_.pump ? options_.pump : &qtPump_;
+    drawing_ = std::make_unique<Drawing>(display, graphics);
+    ui_.display = &display;
+    ui_.graphics = &graphics;
+    ui_.drawing = drawing_.get();
+    ui_.view = &view;
+    ui_.pump = pump_;
+    ui_.sound = &soundControl_;
+    ui_.picIds = &PicIDs;
+    ui_.gameVersion = &GameVersion;
+    world.Services.assets = &assets_;
+    world.Services.messages = &messages_;
+    loop_ = std::make_unique<GameLoop>(ui_, world, settings.SoundOn);
+    renderer_ = std::make_unique<ShellRenderer>(ui_, loop_->layout, loop_->scroll, card);
+    loop_->SetLinks(GameLoopLinks{nullptr, renderer_.get(), nullptr, nullptr});
+    view.OnTimerWord = [this] { TimerWord_Timer(); };
+}
+
+BattleProgram::~BattleProgram() {
+    view.OnTimerWord = nullptr;
+    view.SetTimerWordEnabled(false);
+    if (display.Phase != DisplayPhase::ShutDown)
+        ShutdownGraphics(display);
+}
+
+void BattleProgram::GameMain() {
+    if (!InitGame())
+        return;
+    ShowLoadingScreen(ui_, card);
+    ShowTitleCard(ui_, card);
+    for (;;) {
+        ClearMouseButtons(input);
+        if (!DispatchMainMenu(ShowMainMenu()))
+            break;
+    }
+    ExitGame();
+}
+
+bool BattleProgram::DispatchMainMenu(int choice) {
+    switch (choice) {
+        case kMenuNewGame:
+            ShowLoadingScreen(ui_, card);
+            loop_->StartNewGame(1, 1, 1);
+            return true;
+        case kMenuConnect:
+            if (startNetworkGame)
+                startNetworkGame();
+            return true;
+        case kMenuAbout:
+            ShowCredits(ui_);
+            return true;
+        case kMenuQuit:
+            return false;
+        default:
+            return true;
+    }
+}
+
+bool BattleProgram::InitGame() {
+    loop_->ComputeScreenLayout();
+    world::InitTrigTables(world.Trig);
+    ReadCommandLineGame(settings, CommandLineText(options_.arguments), ProgramFolder);
+    ReadPatchSettings(settings);
+    LoadGameSettings(settings);
+    if (!InitDirectDraw(display, *presenter_, settings.UsesSystemMemoryForBackBuffer)) {
+        EndBattle(false);
+        return false;
+    }
+    InitDirectSound(sound);
+    LoadGameDataFiles();
+    LoadInterfacePictures();
+    ReadGameVersion();
+    return true;
+}
+
+void BattleProgram::LoadGameDataFiles() {
+    LoadGraphicsLibs(graphics, display);
+    LoadPictureDefs(graphics);
+    LoadSpriteDefs(graphics);
+    LoadMusic(sound);
+    text::LineReader imprints = OpenGameDataFile(world::kObjectImprintsFile);
+    world::LoadObjectImprints(world, imprints);
+    LoadSoundDefs(sound, settings.DataFolder);
+    text::LineReader units = OpenGameDataFile(world::kUnitsFile);
+    world::LoadObjectDefinitions(world, units);
+    text::LineReader profiles = OpenGameDataFile(world::kTerrainProfilesFile);
+    world::LoadTerrainProfiles(world, profiles);
+    LoadBuiltinWords(builtinWords);
+}
+
+void BattleProgram::LoadInterfacePictures() {
+    static const char* const kNames[] = {"",
+                                         "ControlPanelBackground",
+                                         "RadarBackground",
+                                         "ProgramBackground",
+                                         "MessageWindowPic",
+                                         "Font",
+                                         "QMOLogoRed",
+                                         "InterfaceBackground",
+                                         "RadarButton",
+                                         "BuildDisabledPic",
+                                         "BuildReadyPic",
+                                         "INTERFACE_BUTTONLARGE"};
+    for (int i = 1; i <= 11; ++i) {
+        PicIDs[static_cast<size_t>(i)] =
+            i == kPicFontLibrary ? FindGraphicsLib(graphics, kNames[i]) : FindPicture(graphics, kNames[i]);
+    }
+}
+
+void BattleProgram::ReadGameVersion() {
+    GameVersion = shell::ReadGameVersion(settings.MapFileName);
+}
+
+void BattleProgram::ShutdownGame() {
+    ReleaseDirectSound(sound);
+    ShutdownGraphics(display);
+    StopMusic(sound);
+}
+
+void BattleProgram::EndBattle(bool saveGameSettings) {
+    if (ended_)
+        return;
+    ended_ = true;
+    view.SetTimerWordEnabled(false);
+    if (saveGameSettings)
+        SaveGameSettings(settings);
+    ShutdownGame();
+    std::fflush(nullptr);
+    if (options_.endProcess)
+        options_.endProcess(0);
+    else
+        std::exit(0);
+}
+
+void BattleProgram::TimerWord_Timer() {
+    for (const trainer::WordEntry& w : BattleWords) {
+        if (w.Assigned != 0 && w.Target != -1) {
+            sound.SoundDefs[kWordSoundSlot].FileName = EnglishWavFolder + w.Word + ".wav";
+            PlaySound(sound, settings.SoundOn, kWordSoundSlot);
+            return;
+        }
+    }
+}
+
+void RegisterBattleProgram() {
+    launch::RegisterBattleProgram([] {
+        std::vector<std::string> arguments;
+        const QStringList args = QCoreApplication::arguments();
+        for (qsizetype i = 1; i < args.size(); ++i) arguments.push_back(args[i].toStdString());
+        BattleOptions options;
+        options.arguments = std::move(arguments);
+        // Lives until the process ends: the battle never returns.
+        static BattleProgram* program = nullptr;
+        program = new BattleProgram(launch::AppPath(), std::move(options));
+        program->GameMain();
+    });
+}
+
+}  // namespace shell

@@ -1,0 +1,116 @@
+#pragma once
+// The battle program: start-up in its fixed order, the loading screen and title card, the main
+// menu loop, and the one routine that ends the battle (and with it the process).
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/shell/cards/cards.h"
+#include "game/shell/data_files/builtin_words.h"
+#include "game/shell/display_setup/display_state.h"
+#include "game/shell/drawing/drawing.h"
+#include "game/shell/game_loop/game_loop.h"
+#include "game/shell/game_loop/shell_renderer.h"
+#include "game/shell/graphics/graphics_tables.h"
+#include "game/shell/input/event_pump.h"
+#include "game/shell/input/view_form.h"
+#include "game/shell/menus/main_menu.h"
+#include "game/shell/program/shell_services.h"
+#include "game/shell/settings/game_settings.h"
+#include "game/shell/sound/sound_effects.h"
+#include "game/world/state/world.h"
+#include "trainer/core/word_entry.h"
+
+namespace shell {
+
+struct BattleOptions {
+    // The command line after the program's own name ("-game <name>" picks a game package).
+    std::vector<std::string> arguments;
+    // Where the frames go; the full-screen game window when null.
+    display::Presenter* presenter = nullptr;
+    // The event pump; Qt's event delivery when null.
+    EventPump* pump = nullptr;
+    // Ends the process with the given status; std::exit when unset. Tests pass one that throws.
+    std::function<void(int)> endProcess;
+    // The folder of "razevezo.Ini" and "Patch.txt" ("" is the current folder, else ends in "/").
+    std::string settingsFolder;
+};
+
+class BattleProgram {
+public:
+    // programFolder is AppPath: the program folder, ending in "/".
+    BattleProgram(std::string programFolder, BattleOptions options);
+    ~BattleProgram();
+    BattleProgram(const BattleProgram&) = delete;
+    BattleProgram& operator=(const BattleProgram&) = delete;
+
+    // Start-up, the cards and the main-menu loop, then ExitGame.
+    void GameMain();
+    // Start-up: layout, trigonometry, command line, patch and settings files, display, sound,
+    // data files, interface pictures, version. False when the display could not be had (the
+    // battle has then been ended).
+    bool InitGame();
+    void LoadGameDataFiles();
+    void LoadInterfacePictures();
+    void ReadGameVersion();
+    // What a main-menu choice does; false for quit.
+    bool DispatchMainMenu(int choice);
+    int ShowMainMenu() { return shell::ShowMainMenu(ui_); }
+
+    // Saves the battle settings, releases sound and graphics and ends the process.
+    void ExitGame() { EndBattle(true); }
+    void ShutdownGame();
+    // The one road out of the battle: razevezo.Ini written when asked (the quit button), sound
+    // and display released, the desktop given back, output flushed, the process ended with 0.
+    void EndBattle(bool saveGameSettings);
+
+    // The word timer's tick: plays the wave of the first word on a tank not yet typed.
+    void TimerWord_Timer();
+
+    // The network lobby of the connect button (nothing until the network client is in place).
+    std::function<void()> startNetworkGame;
+
+    // --- state
+    std::string AppPath;
+    std::string ProgramFolder;
+    std::string GameVersion;
+    PicIdTable PicIDs{};
+    GameSettings settings;
+    DisplayState display;
+    GraphicsTables graphics;
+    SoundState sound;
+    BuiltinWordList builtinWords;
+    world::World world;
+    InputState input;
+    ViewFormModel view{input};
+    CardState card;
+    trainer::WordList BattleWords;
+    std::string EnglishWavFolder;
+
+    const UiContext& ui() const { return ui_; }
+    GameLoop& loop() { return *loop_; }
+    ShellRenderer& renderer() { return *renderer_; }
+    bool ended() const { return ended_; }
+
+private:
+    BattleOptions options_;
+    std::unique_ptr<GameView> gameView_;
+    display::Presenter* presenter_ = nullptr;
+    QtEventPump qtPump_;
+    EventPump* pump_ = nullptr;
+    std::unique_ptr<Drawing> drawing_;
+    ShellSound soundControl_{sound};
+    ShellAssets assets_{graphics, sound};
+    ShellMessages messages_;
+    UiContext ui_;
+    std::unique_ptr<GameLoop> loop_;
+    std::unique_ptr<ShellRenderer> renderer_;
+    bool ended_ = false;
+};
+
+// Registers the battle with the launcher: StartGameProgram then runs a BattleProgram over the
+// program folder with the process's command line, which ends the process.
+void RegisterBattleProgram();
+
+}  // namespace shell

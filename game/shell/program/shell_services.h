@@ -1,0 +1,41 @@
+#pragma once
+// The shell's tables as the world and the interface see them: look-ups by name in the sprite,
+// picture and sound tables, the message box, and the sound controls.
+#include "game/shell/graphics/graphics_tables.h"
+#include "game/shell/menus/ui_context.h"
+#include "game/shell/sound/sound_effects.h"
+#include "game/world/state/services.h"
+
+namespace shell {
+
+class ShellAssets final : public world::AssetLookup {
+public:
+    ShellAssets(const GraphicsTables& graphics, const SoundState& sound)
+        : graphics_(graphics), sound_(sound) {}
+    int FindSprite(std::string_view name) const override;
+    int FindPicture(std::string_view name) const override;
+    std::optional<int> FindSoundByName(std::string_view name) const override;
+    int SpriteFrameCount(int sprite, int group) const override;
+
+private:
+    const GraphicsTables& graphics_;
+    const SoundState& sound_;
+};
+
+class ShellMessages final : public world::MessageSink {
+public:
+    void ShowMessage(const std::string& text) override;
+};
+
+class ShellSound final : public SoundControl {
+public:
+    explicit ShellSound(SoundState& sound) : sound_(sound) {}
+    std::optional<int> FindSoundByName(std::string_view name) override;
+    void PlayMusicSound(int index, int volume) override;
+    void StopAllSounds() override;
+
+private:
+    SoundState& sound_;
+};
+
+}  // namespace shell

@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "game/shell/launch/launch.h"
+#include "game/shell/program/battle_program.h"
+#include "platform/display/null_presenter.h"
+#include "trainer/core/messages.h"
+
+namespace shell {
+namespace {
+
+struct ProcessEnded {
+    int status;
+};
+
+class Silent : public trainer::MessageService {
+public:
+    bool AskYesNo(const std::string&) override { return true; }
+    void ShowInfo(const std::string& p) override { shown.push_back(p); }
+    void ShowPlain(const std::string& p) override { shown.push_back(p); }
+    std::vector<std::string> shown;
+};
+
+class ProgramTest : public ::testing::Test {
+protected:
+    ProgramTest() {
+        launch::SetDisplayResolution(800, 600, 16);
+        auto messages = std::make_unique<Silent>();
+        trainer::SetMessageService(std::move(messages));
+        BattleOptions o;
+        o.presenter = &presenter;
+        o.pump = &pump;
+        o.settingsFolder = dir.path().toStdString() + "/";
+        o.endProcess = [this](int status) {
+            ++exits;
+            iniAtExit = QFile::exists(IniPath());
+            displayShutAtExit = program->display.Phase == DisplayPhase::ShutDown;
+            throw ProcessEnded{status};
+        };
+        program = std::make_unique<BattleProgram>(dir.path().toStdString() + "/", std::move(o));
+    }
+    ~ProgramTest() override { trainer::SetMessageService(nullptr); }
+
+    InputState& input() { return program->input; }
+    QString IniPath() const { return dir.filePath("razevezo.Ini"); }
+
+    // The screen point inside main-menu control i.
+    MousePoint MenuPoint(int i) {
+        MenuControl c =
+            CentreRect(BuildMainMenu(program->graphics, program->PicIDs).Controls[static_cast<size_t>(i)],
+                       program->display);
+        return MousePoint{static_cast<float>(c.Left + 3), static_cast<float>(c.Top + 3)};
+    }
+
+    QTemporaryDir dir;
+    display::NullPresenter presenter;
+    ScriptedPump pump;
+    std::unique_ptr<BattleProgram> program;
+    int exits = 0;
+    bool iniAtExit = false;
+    bool displayShutAtExit = false;
+};
+
+TEST_F(ProgramTest, StartUpLoadsTheCarriedDataAndInterfacePictures) {
+    ASSERT_TRUE(program->InitGame());
+    EXPECT_EQ(program->GameVersion, "0.09b");
+    for (int i = 1; i <= 11; ++i) EXPECT_GT(program->PicIDs[static_cast<size_t>(i)], 0) << i;
+    EXPECT_EQ(program->loop().layout.PanelRect.Top, 560);
+    EXPECT_EQ(program->display.Phase, DisplayPhase::Active);
+    EXPECT_TRUE(presenter.IsOpen());
+    EXPECT_GT(program->world.ObjectDefCount, 0);
+    EXPECT_EQ(FindSoundByName(program->sound, "MainMenu"), std::optional<int>(7));
+    EXPECT_NE(program->world.Trig.SinTable[90], 0.0f);
+    // The settings file is made with its defaults when missing.
+    EXPECT_TRUE(QFile::exists(IniPath()));
+}
+
+TEST_F(ProgramTest, MenuChoicesThatDoNothingShowTheMenuAgainAndQuitExitsOnceSavingFirst) {
+    ASSERT_TRUE(program->InitGame());
+    QFile::remove(IniPath());
+    // Turn by turn: the title card's click, then one menu per choice.
+    std::vector<std::function<void()>> script;
+    auto click = [this](int control) {
+        return [this, control] {
+            input().MousePos = MenuPoint(control);
+            input().MouseButtons[0] = true;
+        };
+    };
+    script.push_back([this] { input().MouseButtons[0] = true; });  // title card
+    script.push_back(click(4));                                    // save: nothing
+    script.push_back(click(5));                                    // load: nothing
+    script.push_back(click(8));                                    // server: nothing
+    script.push_back([this] { input().KeyStates[27] = true; });    // Esc: 0
+    script.push_back(click(10));                                   // quit
+    pump.step = [&](int turn) {
+        ASSERT_LE(turn, static_cast<int>(script.size()));
+        script[static_cast<size_t>(turn - 1)]();
+    };
+    int status = -1;
+    try {
+        ShowLoadingScreen(program->ui(), program->card);
+        ShowTitleCard(program->ui(), program->card);
+        for (;;) {
+            ClearMouseButtons(program->input);
+            if (!program->DispatchMainMenu(program->ShowMainMenu()))
+                break;
+        }
+        program->ExitGame();
+    } catch (const ProcessEnded& e) {
+        status = e.status;
+    }
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(exits, 1);
+    EXPECT_EQ(pump.turns, 6);
+    EXPECT_TRUE(iniAtExit);
+    EXPECT_TRUE(displayShutAtExit);
+    EXPECT_FALSE(presenter.IsOpen());
+    EXPECT_EQ(program->world.MapSize.Width, 0);  // no game was started
+    // Another road out after the first does nothing more.
+    program->EndBattle(true);
+    EXPECT_EQ(exits, 1);
+}
+
+TEST_F(ProgramTest, GameMainRunsAGameAndCreditsAndQuits) {
+    int menus = 0;
+    int gameTurns = 0;
+    pump.step = [&](int) {
+        InputState& in = input();
+        if (program->card.ShowingMessage) {  // title card
+            in.MouseButtons[0] = true;
+            return;
+        }
+        if (program->world.MapSize.Width > 0 && gameTurns >= 0) {  // in the game
+            if (++gameTurns == 5) {
+                EXPECT_GT(program->loop().scroll.ScrollX, 0);
+                in.KeyStates[39] = false;
+                in.KeyStates[27] = true;
+                gameTurns = -1;
+            } else {
+                in.MousePos = {400, 300};
+                in.KeyStates[39] = true;
+            }
+            return;
+        }
+        ++menus;
+        if (menus == 1) {
+            in.MousePos = MenuPoint(3);  // new game
+            in.MouseButtons[0] = true;
+        } else if (menus == 2) {
+            in.MousePos = MenuPoint(9);  // about: two credit pages follow
+            in.MouseButtons[0] = true;
+        } else if (menus <= 4) {
+            in.MouseButtons[0] = true;  // each credit page
+        } else {
+            in.MousePos = MenuPoint(10);
+            in.MouseButtons[0] = true;
+        }
+    };
+    EXPECT_THROW(program->GameMain(), ProcessEnded);
+    EXPECT_EQ(exits, 1);
+    EXPECT_EQ(gameTurns, -1);
+    EXPECT_EQ(menus, 5);
+}
+
+TEST_F(ProgramTest, NoDisplayEndsTheBattleWithoutSaving) {
+    launch::SetDisplayResolution(0, 0, 16);
+    BattleOptions o;
+    o.presenter = &presenter;
+    o.pump = &pump;
+    o.settingsFolder = dir.path().toStdString() + "/";
+    int ended = 0;
+    o.endProcess = [&](int) { ++ended; };
+    BattleProgram p(dir.path().toStdString() + "/", std::move(o));
+    EXPECT_FALSE(p.InitGame());
+    EXPECT_EQ(ended, 1);
+    EXPECT_TRUE(p.ended());
+}
+
+TEST_F(ProgramTest, WordTimerPlaysTheFirstWordOnATankNotYetTyped) {
+    auto entry = [](const char* word, int16_t assigned, int32_t target) {
+        trainer::WordEntry e;
+        e.Word = word;
+        e.Assigned = assigned;
+        e.Target = target;
+        return e;
+    };
+    program->BattleWords = {entry("typed", -1, -1), entry("free", 0, 0), entry("ride", -1, 12)};
+    program->TimerWord_Timer();
+    EXPECT_EQ(program->sound.SoundDefs[kWordSoundSlot].FileName, program->EnglishWavFolder + "ride.wav");
+    program->BattleWords[2].Target = -1;
+    program->sound.SoundDefs[kWordSoundSlot].FileName = "kept";
+    program->TimerWord_Timer();
+    EXPECT_EQ(program->sound.SoundDefs[kWordSoundSlot].FileName, "kept");
+}
+
+}  // namespace
+}  // namespace shell
