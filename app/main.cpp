@@ -1,10 +1,14 @@
 // The application: the trainer's main window, which hands over to the battle when the learner
 // enters it. The process ends when the learner leaves the trainer or the battle.
+//
+//   wordtank            the trainer; its enter button saves the settings and ends the program
+//   wordtank --battle   the trainer, and its enter button starts the battle
 #include <QApplication>
 #include <QFont>
 
 #include <cstdlib>
 
+#include "game/shell/program/battle_program.h"
 #include "trainer/boot/trainer_app.h"
 
 namespace {
@@ -30,6 +34,8 @@ int main(int argc, char** argv) {
     // The main window closes when the battle takes over; the process ends only when asked to.
     QApplication::setQuitOnLastWindowClosed(false);
     UseChineseFont(app);
+    if (QApplication::arguments().contains(QStringLiteral("--battle")))
+        shell::RegisterBattleProgram();
 
     trainer::TrainerApp trainerApp;
     if (!trainerApp.Start())
