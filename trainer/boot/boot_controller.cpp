@@ -1,0 +1,232 @@
+#include "trainer/boot/boot_controller.h"
+
+#include <cmath>
+
+#include "game/shell/launch/launch.h"
+#include "platform/basic/vb.h"
+#include "platform/character/character.h"
+#include "platform/files/program_folder.h"
+#include "trainer/core/messages.h"
+#include "trainer/core/trainer_state.h"
+#include "trainer/settings/settings.h"
+#include "trainer/words/word_loading.h"
+
+namespace trainer {
+namespace {
+
+constexpr int kDefaultResolutionRow = 3;  // 800x600
+constexpr int kDefaultGateRow = 2;        // stage 3
+constexpr int kColourDepth = 16;
+
+template <typename F, typename... Args>
+void Call(const F& hook, Args&&... args) {
+    if (hook)
+        hook(std::forward<Args>(args)...);
+}
+
+}  // namespace
+
+const std::vector<ScreenMode>& ScreenModes() {
+    static const std::vector<ScreenMode> modes = {
+        {"320x200", 320, 200}, {"640x400", 640, 400}, {"640x480", 640, 480}, {"800x600", 800, 600}};
+    return modes;
+}
+
+BootController::BootController() {
+    Hooks.SaveSettings = [this] { trainer::SaveSettings(lists_); };
+}
+
+void BootController::SetResolutionRow(int row) {
+    if (row >= -1 && row < static_cast<int>(resolutionRows_.size()))
+        resolutionRow_ = row;
+}
+
+std::optional<int16_t> BootController::GameLevelOf(const std::string& gateText) {
+    double stage = vb::Val(gateText);
+    if (!std::isfinite(stage) || stage < -1 || stage > 5)
+        return std::nullopt;
+    double level = static_cast<double>(vb::Round(stage - 1));
+    if (level < 0 || level > 2)
+        return std::nullopt;
+    return static_cast<int16_t>(level);
+}
+
+bool BootController::Boot_Form_Load() {
+    TrainerState& s = State();
+    const std::string folder = files::ProgramFolder();
+    Call(Hooks.CloseMenu);
+    s.SaveLogPath = folder + "save.log";
+    Call(Hooks.LoadVoiceSet);
+    auto find = [this](const char* name, int fallback) {
+        return Hooks.FindVoiceIndex ? Hooks.FindVoiceIndex(name, fallback) : fallback;
+    };
+    s.MaleVoiceIndex = find("mike", 2);
+    s.FemaleVoiceIndex = find("mary", 3);
+    s.ChineseVoiceIndex = find("chinese", -1);
+    s.AcsPath = folder + "acs/";
+    s.MarkFolder = folder + "Mark";
+    s.HelpFilePath = folder + "help/wordhelp.html";
+
+    // The unit sizes stand since the lists were made; the book list selects its first book.
+    if (!lists_.LoadBookList()) {
+        End();
+        return false;
+    }
+    s.ShotWavPath = folder + "wavfire/MTW_004.wav";
+    s.BlastWavPath = folder + "wavfire/bao.wav";
+
+    resolutionRows_.clear();
+    for (const ScreenMode& mode : ScreenModes()) resolutionRows_.push_back(mode.Caption);
+    resolutionRow_ = kDefaultResolutionRow;
+    gateRows_ = {"1", "2", "3"};
+    gateText_ = gateRows_[kDefaultGateRow];
+
+    if (auto texts = LoadSettings(lists_)) {
+        txtZw_ = texts->Zw;
+        txtUserName_ = texts->UserName;
+    }
+    Call(Hooks.CloseMenu);
+    if (auto choice = ChosenUnit())
+        LoadUnitWords(*choice);
+    Call(Hooks.InitMenu, true);
+    return true;
+}
+
+std::optional<UnitChoice> BootController::ChosenUnit() const {
+    if (!lists_.HasLoadableUnit())
+        return std::nullopt;
+    int book = lists_.Selected(SelectionList::Book);
+    UnitChoice choice;
+    choice.BookNumber = lists_.Books()[static_cast<size_t>(book >= 0 ? book : 1)].Number;
+    choice.WordsPerUnit = State().WordsPerUnit;
+    choice.UnitIndex = lists_.Selected(SelectionList::Team);
+    return choice;
+}
+
+void BootController::CmdOk_Click() {
+    if (auto choice = ChosenUnit())
+        trainer::CmdOk_Click(*choice);
+}
+
+void BootController::HideCharacter() {
+    if (agent::Character* c = State().AgentChar)
+        c->Hide();
+}
+
+void BootController::EnterProgramButton_Click() {
+    std::optional<int16_t> level = GameLevelOf(gateText_);
+    if (!level) {
+        ShowInfo(kBadStageMessage);
+        return;
+    }
+    HideCharacter();
+    lists_.ApplyUnitRange();
+    State().GameLevel = *level;
+    StartGame(resolutionRow_);
+}
+
+void BootController::ResolutionSelectionList_DblClick() {
+    if (resolutionRow_ < 0)
+        return;
+    HideCharacter();
+    StartGame(resolutionRow_);
+}
+
+void BootController::ResolutionSelectionList_KeyDown(int keyCode) {
+    if (keyCode == kKeyEnter)
+        ResolutionSelectionList_DblClick();
+}
+
+void BootController::StartGame(int row) {
+    if (row < 0 || row >= static_cast<int>(ScreenModes().size()))
+        return;
+    LeavingForGame = -1;
+    const ScreenMode& mode = ScreenModes()[static_cast<size_t>(row)];
+    launch::SetDisplayResolution(mode.Width, mode.Height, kColourDepth);
+    CloseMainWindow();
+    // The battle ends the application itself; while there is none, the trainer ends here, its
+    // settings saved by the closing.
+    if (!launch::StartGameProgram())
+        End();
+}
+
+void BootController::CloseMainWindow() {
+    if (Hooks.CloseWindow) {
+        Hooks.CloseWindow();
+        return;
+    }
+    if (Boot_Form_QueryUnload() == CloseAnswer::Close)
+        Boot_Form_Unload();
+}
+
+void BootController::Boot_Form_KeyDown(int keyCode) {
+    if (keyCode == kKeyEscape)
+        CloseMainWindow();
+}
+
+BootController::CloseAnswer BootController::Boot_Form_QueryUnload() {
+    Save();
+    if (LeavingForGame)
+        return CloseAnswer::Close;
+    if (!AskYesNo(kExitQuestion))
+        return CloseAnswer::Cancel;
+    Save();
+    End();
+    return CloseAnswer::Ended;
+}
+
+void BootController::Boot_Form_Unload() {
+    Save();
+    Call(Hooks.Unloaded);
+}
+
+void BootController::menu_endapp_Click() {
+    Call(Hooks.MoveCharacterBesideWindow);
+    if (!AskYesNo(kEndAppQuestion))
+        return;
+    Boot_Form_Unload();
+    Save();
+    End();
+}
+
+void BootController::menu_closecd_Click() {
+    Call(Hooks.CloseMenu);
+}
+void BootController::menu_filter_Click() {
+    Call(Hooks.ShowFilter);
+}
+void BootController::menu_tx_Click() {
+    Call(Hooks.ShowDictation);
+}
+void BootController::menu_setvoice_Click() {
+    Call(Hooks.ShowCharacterSettings);
+}
+void BootController::menu_about_Click() {
+    Call(Hooks.ShowAbout);
+}
+
+void BootController::menu_help_Click() {
+    Call(Hooks.ShowMainWindow);
+    Call(Hooks.ShowReadmeModal);
+}
+
+void BootController::Command1_Click() {
+    Call(Hooks.ShowReadmeModeless);
+}
+void BootController::Command2_Click() {
+    Call(Hooks.ShowVoiceSet);
+}
+
+void BootController::Label2_Click() {
+    if (agent::Character* c = State().AgentChar)
+        c->StopAll();
+}
+
+void BootController::Save() {
+    Call(Hooks.SaveSettings);
+}
+void BootController::End() {
+    Call(Hooks.EndApplication);
+}
+
+}  // namespace trainer

@@ -1,0 +1,89 @@
+#pragma once
+// A program folder holding the shipped book list and word books, scripted message boxes, a
+// recording character and a controller whose hooks count what the main window asks of its
+// companions.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "game/shell/launch/launch.h"
+#include "platform/character/fake_host.h"
+#include "trainer/boot/boot_controller.h"
+#include "trainer/core/testing/fake_messages.h"
+#include "trainer/core/testing/temp_folder.h"
+#include "trainer/core/trainer_state.h"
+
+namespace trainer::testing {
+
+inline std::string ShippedFile(const std::string& name) {
+    const char* dir = std::getenv("WORDTANK_DATA_DIR");
+    std::ifstream in(std::string(dir ? dir : "data") + "/" + name, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+class BootFixture : public ::testing::Test {
+protected:
+    BootFixture() : folder(TempFolder::AsProgramFolder::Yes) {
+        ResetState();
+        launch::SetDisplayResolution(800, 600, 16);
+        launch::RegisterBattleProgram(nullptr);
+        for (const char* name : {"book.txt", "word/book1.txt", "word/book2.txt", "word/book3.txt"})
+            folder.Write(name, ShippedFile(name));
+        BootHooks& h = boot.Hooks;
+        auto realSave = h.SaveSettings;
+        h.SaveSettings = [this, realSave] {
+            ++saves;
+            realSave();
+            calls.push_back("SaveSettings");
+        };
+        h.EndApplication = [this] { calls.push_back("EndApplication"); };
+        h.LoadVoiceSet = [this] { calls.push_back("LoadVoiceSet"); };
+        h.FindVoiceIndex = [this](const std::string& name, int fallback) {
+            calls.push_back("FindVoiceIndex " + name);
+            return fallback;
+        };
+        h.InitMenu = [this](bool run) {
+            calls.push_back(std::string("InitMenu ") + (run ? "true" : "false") + " with " +
+                            std::to_string(State().ReadingWords.size()) + " words");
+        };
+        h.MoveCharacterBesideWindow = [this] { calls.push_back("MoveCharacterBesideWindow"); };
+        h.ShowMainWindow = [this] { calls.push_back("ShowMainWindow"); };
+        h.ShowReadmeModal = [this] { calls.push_back("ShowReadmeModal"); };
+    }
+    ~BootFixture() override {
+        launch::RegisterBattleProgram(nullptr);
+        ResetState();
+    }
+
+    // A character on the desktop that records what it is asked to do.
+    void GiveCharacter() {
+        character = std::make_unique<agent::FakeCharacter>("XM", characterLog, std::vector<std::string>{});
+        State().AgentChar = character.get();
+    }
+    // The battle program as a recorder.
+    void RegisterBattle() {
+        launch::RegisterBattleProgram([this] { calls.push_back("Battle"); });
+    }
+    int Count(const std::string& call) const {
+        int n = 0;
+        for (const auto& c : calls) n += c == call;
+        return n;
+    }
+
+    TempFolder folder;
+    ScopedFakeMessages messages;
+    BootController boot;
+    int saves = 0;
+    std::vector<std::string> calls;
+    std::vector<std::string> characterLog;
+    std::unique_ptr<agent::FakeCharacter> character;
+};
+
+}  // namespace trainer::testing

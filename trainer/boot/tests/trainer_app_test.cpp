@@ -1,0 +1,143 @@
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "platform/character/fake_host.h"
+#include "platform/speech/fake_engine.h"
+#include "trainer/about/about_box.h"
+#include "trainer/agent/agent_menu.h"
+#include "trainer/boot/boot_window.h"
+#include "trainer/boot/tests/boot_fixture.h"
+#include "trainer/boot/trainer_app.h"
+#include "trainer/reading/read_aloud.h"
+#include "trainer/readme/tmp_window.h"
+#include "trainer/voiceset/voice_set_window.h"
+
+namespace trainer::testing {
+namespace {
+
+using ::testing::Contains;
+using ::testing::HasSubstr;
+
+class TrainerAppTest : public BootFixture {
+protected:
+    TrainerAppTest() {
+        folder.Write("acs/XM.acs", "x");
+        folder.Write("help/wordhelp.html", "<html></html>");
+        folder.Write("readme.txt", "guide");
+        auto fake = std::make_unique<agent::FakeHost>();
+        host = fake.get();
+        app = std::make_unique<TrainerApp>(std::move(fake),
+                                           [] { return std::make_unique<speech::FakeEngine>(); });
+        // Ending the application is recorded, not done.
+        app->Controller().Hooks.EndApplication = [this] { calls.push_back("EndApplication"); };
+    }
+    ~TrainerAppTest() override {
+        app.reset();
+        Tmp::ReleaseDefault();
+    }
+    // Runs f once the next modal window is up, then closes that window.
+    void WhenModal(std::function<void(QWidget*)> f) {
+        auto* poll = new QTimer;
+        poll->setInterval(5);
+        QObject::connect(poll, &QTimer::timeout, [poll, f] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal)
+                return;
+            poll->stop();
+            poll->deleteLater();
+            f(modal);
+            modal->close();
+        });
+        poll->start();
+    }
+
+    agent::FakeHost* host = nullptr;
+    std::unique_ptr<TrainerApp> app;
+};
+
+TEST_F(TrainerAppTest, StartUpBringsTheCharacterInAndReadsTheFirstWord) {
+    ASSERT_TRUE(app->Start());
+    EXPECT_TRUE(app->MainWindow().isVisible());
+    EXPECT_THAT(host->log, Contains(HasSubstr("XM.acs")));
+    EXPECT_TRUE(app->Reading().Timer1().isActive());
+    const std::string first = State().ReadingWords.at(0).Word;
+    EXPECT_THAT(host->log, Contains(HasSubstr("Speak " + first)));
+    EXPECT_TRUE(messages->Boxes().empty());
+    // The speech window came first: the three voices were found and the unit's files made.
+    ASSERT_NE(app->VoiceSet(), nullptr);
+    EXPECT_EQ(State().VoiceSet, &app->VoiceSet()->model());
+    EXPECT_EQ(State().MaleVoiceIndex, 2);
+    EXPECT_EQ(State().FemaleVoiceIndex, 3);
+    EXPECT_EQ(State().ChineseVoiceIndex, 4);
+    for (const char* voice : {"emale", "efemale", "cmale"})
+        EXPECT_TRUE(folder.Exists("english/" + std::string(voice) + "/" + first + ".wav")) << voice;
+}
+
+TEST_F(TrainerAppTest, MenuItemsAndButtonsOpenTheirWindowsModally) {
+    ASSERT_TRUE(app->Start());
+    struct Road {
+        const char* name;
+        std::function<void()> open;
+        const char* windowClass;
+    };
+    AgentPopupMenu& m = app->AgentMenu();
+    const Road roads[] = {
+        {"过滤单词", [&m] { m.menu_filter->trigger(); }, "filter::Filter"},
+        {"听写", [&m] { m.menu_tx->trigger(); }, "dictation::Tx"},
+        {"设置语音", [&m] { m.menu_setvoice->trigger(); }, "setjl::SetJl"},
+        {"语音设置", [this] { app->MainWindow().Command2()->click(); }, "trainer::VoiceSetWindow"},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        QString seen;
+        WhenModal([&seen](QWidget* modal) { seen = modal->metaObject()->className(); });
+        road.open();
+        EXPECT_TRUE(QTest::qWaitFor([&seen] { return !seen.isEmpty(); }, 3000));
+        EXPECT_EQ(seen, road.windowClass);
+        QTest::qWait(20);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    }
+    // The dictation stopped the reading.
+    EXPECT_FALSE(app->Reading().Timer1().isActive());
+}
+
+TEST_F(TrainerAppTest, HelpShowsTheReadmeModallyAndAboutTheFire) {
+    ASSERT_TRUE(app->Start());
+    QString seen;
+    WhenModal([&seen](QWidget* modal) { seen = modal ? modal->windowTitle() : QString(); });
+    app->AgentMenu().menu_help->trigger();
+    EXPECT_TRUE(QTest::qWaitFor([&seen] { return !seen.isEmpty(); }, 2000));
+    EXPECT_EQ(seen, "钢翼先锋操作指南");
+
+    seen.clear();
+    WhenModal([&seen](QWidget* modal) {
+        seen = modal && qobject_cast<AboutBox*>(modal) ? modal->windowTitle() : QString();
+    });
+    app->AgentMenu().menu_about->trigger();
+    EXPECT_TRUE(QTest::qWaitFor([&seen] { return !seen.isEmpty(); }, 2000));
+    EXPECT_EQ(seen, "拾语灯塔");
+}
+
+TEST_F(TrainerAppTest, EnteringTheBattleHidesTheCharacterAndKeepsTheReadmeWindow) {
+    ASSERT_TRUE(app->Start());
+    RegisterBattle();
+    host->log.clear();
+    QTest::mouseClick(app->MainWindow().EnterProgramButton(), Qt::LeftButton);
+    EXPECT_THAT(host->log, Contains("Hide"));
+    EXPECT_FALSE(app->MainWindow().isVisible());
+    EXPECT_FALSE(app->Reading().Timer1().isActive());  // the hidden character reads no more
+    EXPECT_EQ(Count("Battle"), 1);
+    EXPECT_EQ(Count("EndApplication"), 0);
+    // The battle borrows the readme window's fonts; they are there after the main window went.
+    EXPECT_FALSE(Tmp::Default().Label1Font().family().isEmpty());
+    EXPECT_FALSE(Tmp::Default().isVisible());
+}
+
+}  // namespace
+}  // namespace trainer::testing

@@ -1,0 +1,152 @@
+#include "trainer/boot/trainer_app.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QGuiApplication>
+#include <QLocale>
+#include <QScreen>
+
+#include <exception>
+
+#include "platform/character/character.h"
+#include "platform/character/qt_host.h"
+#include "trainer/about/about_box.h"
+#include "trainer/agent/agent_controller.h"
+#include "trainer/agent/agent_menu.h"
+#include "trainer/boot/boot_window.h"
+#include "trainer/core/messages.h"
+#include "trainer/core/trainer_state.h"
+#include "trainer/dictation/dictation_hooks.h"
+#include "trainer/dictation/tx_window.h"
+#include "trainer/filter/filter_window.h"
+#include "trainer/reading/read_aloud.h"
+#include "trainer/readme/tmp_window.h"
+#include "trainer/setjl/setjl_hooks.h"
+#include "trainer/setjl/setjl_window.h"
+#include "trainer/voiceset/voice_set_window.h"
+#include "trainer/words/wave_cache.h"
+
+namespace trainer {
+namespace {
+
+// Menu items run inside Qt's event dispatch: a failure becomes a message, never an escape.
+template <typename F>
+void Guarded(F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        Messages().ShowPlain(e.what());
+    }
+}
+
+}  // namespace
+
+TrainerApp::TrainerApp(std::unique_ptr<agent::Host> host, VoiceSetModel::EngineFactory voiceEngine)
+    : voiceEngine_(std::move(voiceEngine)),
+      host_(host ? std::move(host) : std::make_unique<agent::QtHost>()),
+      dialog_(std::make_unique<QtFileDialog>()),
+      agent_(std::make_unique<AgentController>(*host_, *dialog_)),
+      menu_(std::make_unique<AgentPopupMenu>(*agent_)),
+      reading_(std::make_unique<ReadAloud>(*agent_)),
+      boot_(std::make_unique<Boot>(controller_)) {
+    agent_->SetWordWavPaths = [] { SetWordWavPaths(); };
+    agent_->NowText = [] {
+        return QLocale::system().toString(QDateTime::currentDateTime(), QLocale::ShortFormat).toStdString();
+    };
+    reading_->ConnectMenu(*menu_);
+    menu_->InstallRightClickHook(boot_.get());
+    WireHooks();
+    WireCompanionHooks();
+    WireMenu();
+}
+
+TrainerApp::~TrainerApp() {
+    dictation::Hooks() = {};
+    setjl::Hooks() = {};
+    reading_->Timer1().stop();
+    boot_.reset();
+    host_->Unload(kAgentId);
+    State().AgentChar = nullptr;
+    voiceSet_.reset();
+}
+
+void TrainerApp::LoadVoiceSet() {
+    voiceSet_ = std::make_unique<VoiceSetWindow>(voiceEngine_);
+    voiceSet_->model().Load();
+    State().VoiceSet = &voiceSet_->model();
+}
+
+bool TrainerApp::Start() {
+    // Shown first, so the character, which comes in at the end of the start-up, stands in front
+    // of it even on a desktop that keeps no windows on top; and the learner sees the window while
+    // the unit's wave files are made.
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect frame = boot_->frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        boot_->move(frame.topLeft());
+    }
+    boot_->show();
+    if (!boot_->Boot_Form_Load()) {
+        boot_->hide();
+        return false;
+    }
+    return true;
+}
+
+void TrainerApp::WireHooks() {
+    BootHooks& h = controller_.Hooks;
+    h.LoadVoiceSet = [this] { LoadVoiceSet(); };
+    h.ShowVoiceSet = [this] {
+        if (voiceSet_)
+            voiceSet_->ShowModal();
+    };
+    h.FindVoiceIndex = [](const std::string& name, int fallback) { return FindVoiceIndex(name, fallback); };
+    h.InitMenu = [this](bool run) { agent_->InitMenu(run); };
+    h.MoveCharacterBesideWindow = [this] { MoveCharacterBesideWindow(); };
+    h.Unloaded = [this] { reading_->Timer1().stop(); };
+    h.CloseMenu = [this] { menu_->menu_xm()->hide(); };
+    h.ShowReadmeModeless = [this] { Tmp::Default().ShowModeless(boot_.get()); };
+    h.ShowReadmeModal = [this] { Tmp::Default().ShowModal(boot_.get()); };
+    h.ShowAbout = [this] { AboutBox::ShowModal(boot_.get()); };
+    h.ShowFilter = [this] { filter::RunFilter(boot_.get()); };
+    h.ShowDictation = [this] { dictation::RunDictation(boot_.get()); };
+    h.ShowCharacterSettings = [this] { setjl::RunSetJl(boot_.get()); };
+    h.EndApplication = [] { QCoreApplication::exit(0); };
+}
+
+void TrainerApp::WireCompanionHooks() {
+    dictation::DictationHooks& tx = dictation::Hooks();
+    tx.StopReadingTimer = [this] { reading_->Timer1().stop(); };
+    tx.ShowMainWindow = [this] { boot_->show(); };
+    tx.PlayAgentAnimation = [this](std::string& name) { agent_->PlayAgentAnimation(name); };
+    setjl::SetJlHooks& jl = setjl::Hooks();
+    jl.LoadAgentCharacter = [this](int index, bool readSex) { agent_->LoadAgentCharacter(index, readSex); };
+    jl.SaveAgentSex = [this](int index) { agent_->SaveAgentSex(index); };
+}
+
+void TrainerApp::WireMenu() {
+    AgentPopupMenu& m = *menu_;
+    auto on = [this](QAction* action, void (BootController::*handler)()) {
+        // Queued, so the menu has closed before a window opens or the application ends.
+        QObject::connect(
+            action, &QAction::triggered, menu_.get(),
+            [this, handler] { Guarded([this, handler] { (controller_.*handler)(); }); },
+            Qt::QueuedConnection);
+    };
+    on(m.menu_closecd, &BootController::menu_closecd_Click);
+    on(m.menu_closecd2, &BootController::menu_closecd_Click);
+    on(m.menu_filter, &BootController::menu_filter_Click);
+    on(m.menu_tx, &BootController::menu_tx_Click);
+    on(m.menu_selbook, &BootController::menu_selbook_Click);
+    on(m.menu_setvoice, &BootController::menu_setvoice_Click);
+    on(m.menu_help, &BootController::menu_help_Click);
+    on(m.menu_about, &BootController::menu_about_Click);
+    on(m.menu_endapp, &BootController::menu_endapp_Click);
+}
+
+void TrainerApp::MoveCharacterBesideWindow() {
+    if (agent::Character* c = State().AgentChar)
+        c->MoveTo(AgentPopupMenu::AgentLeftOfForm(boot_.get()), AgentPopupMenu::AgentTopOfForm(boot_.get()));
+}
+
+}  // namespace trainer

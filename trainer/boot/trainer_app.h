@@ -1,0 +1,64 @@
+#pragma once
+// The trainer for one run of the application: the main window and its controller, and the
+// companions the main window wires together (the speech window, the character host with the
+// character's menu and the reading timer, the dictation, the word filter, the character settings,
+// the readme window, the about box). It lives as long as the process, so what must
+// outlive the main window (the speech window, the readme window the battle borrows fonts from)
+// stays when the main window closes for the battle.
+#include <memory>
+
+#include "platform/character/host.h"
+#include "trainer/boot/boot_controller.h"
+#include "trainer/voiceset/voice_set_model.h"
+
+namespace trainer {
+
+class AgentController;
+class AgentPopupMenu;
+class Boot;
+class FileDialog;
+class ReadAloud;
+class VoiceSetWindow;
+
+class TrainerApp {
+public:
+    // With no host given, the character stands on the desktop, and with no voice engine given the
+    // speech window speaks through espeak-ng; tests pass a recording host and a scripted engine.
+    explicit TrainerApp(std::unique_ptr<agent::Host> host = nullptr,
+                        VoiceSetModel::EngineFactory voiceEngine = nullptr);
+    ~TrainerApp();
+    TrainerApp(const TrainerApp&) = delete;
+    TrainerApp& operator=(const TrainerApp&) = delete;
+
+    // Runs the start-up and shows the main window. False when there is nothing to study and the
+    // application should end.
+    bool Start();
+
+    BootController& Controller() { return controller_; }
+    Boot& MainWindow() { return *boot_; }
+    AgentController& Agent() { return *agent_; }
+    AgentPopupMenu& AgentMenu() { return *menu_; }
+    ReadAloud& Reading() { return *reading_; }
+    // The speech window; nullptr until the start-up has loaded it.
+    VoiceSetWindow* VoiceSet() { return voiceSet_.get(); }
+
+private:
+    void WireHooks();
+    void WireCompanionHooks();
+    void LoadVoiceSet();
+    void WireMenu();
+    void MoveCharacterBesideWindow();
+
+    BootController controller_;
+    VoiceSetModel::EngineFactory voiceEngine_;
+    // Loaded hidden at start-up; stays for the battle, which renders its word files through it.
+    std::unique_ptr<VoiceSetWindow> voiceSet_;
+    std::unique_ptr<agent::Host> host_;
+    std::unique_ptr<FileDialog> dialog_;
+    std::unique_ptr<AgentController> agent_;
+    std::unique_ptr<AgentPopupMenu> menu_;
+    std::unique_ptr<ReadAloud> reading_;
+    std::unique_ptr<Boot> boot_;
+};
+
+}  // namespace trainer

@@ -1,0 +1,104 @@
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include "platform/codepage/codepage.h"
+#include "trainer/core/testing/temp_folder.h"
+#include "trainer/readme/readme_text.h"
+#include "trainer/readme/tmp_window.h"
+
+namespace trainer::testing {
+namespace {
+
+class ReadmeTest : public ::testing::Test {
+protected:
+    ReadmeTest() : folder(TempFolder::AsProgramFolder::Yes) {}
+    ~ReadmeTest() override { Tmp::ReleaseDefault(); }
+    void WriteGuide(const std::string& utf8) { folder.Write("readme.txt", *codepage::Utf8ToGbk(utf8)); }
+    TempFolder folder;
+};
+
+TEST_F(ReadmeTest, DecodesTheGuideFromGbk) {
+    WriteGuide("操作说明\r\n第二行：单词");
+    EXPECT_EQ(ReadReadmeText(ReadmePath()), "操作说明\r\n第二行：单词");
+    folder.Write("empty.txt", "");
+    EXPECT_EQ(ReadReadmeText(folder.File("empty.txt")), "");
+    // Bytes that are not GBK do not stop the reading.
+    folder.Write("broken.txt", std::string("ok\x81", 3));
+    EXPECT_EQ(ReadReadmeText(folder.File("broken.txt")).substr(0, 2), "ok");
+    EXPECT_NE(ReadReadmeText(folder.File("missing.txt")).find("missing.txt"), std::string::npos);
+}
+
+TEST_F(ReadmeTest, EveryLoadReadsTheFileAgainAndDropsTheLearnersEdits) {
+    WriteGuide("第一版");
+    Tmp& tmp = Tmp::Default();
+    tmp.ShowModeless(nullptr);
+    EXPECT_EQ(tmp.windowTitle(), "钢翼先锋操作指南");
+    EXPECT_EQ(tmp.txtDEsc()->toPlainText(), "第一版");
+    tmp.txtDEsc()->setPlainText("learner's edit");
+    WriteGuide("第二版");
+    // Shown again while open: nothing is reloaded.
+    tmp.ShowModeless(nullptr);
+    EXPECT_EQ(tmp.txtDEsc()->toPlainText(), "learner's edit");
+    QTest::mouseClick(tmp.Command1(), Qt::LeftButton);
+    EXPECT_FALSE(tmp.isVisible());
+    EXPECT_FALSE(tmp.Loaded());
+    tmp.ShowModeless(nullptr);
+    EXPECT_EQ(tmp.txtDEsc()->toPlainText(), "第二版");
+    tmp.close();
+    EXPECT_FALSE(tmp.Loaded());
+}
+
+TEST_F(ReadmeTest, ModalShowingReturnsWhenClosed) {
+    WriteGuide("指南");
+    Tmp& tmp = Tmp::Default();
+    bool wasModal = false;
+    QTimer::singleShot(20, [&] {
+        wasModal = tmp.isModal() && tmp.isVisible();
+        tmp.Command1()->click();
+    });
+    tmp.ShowModal(nullptr);
+    EXPECT_TRUE(wasModal);
+    EXPECT_FALSE(tmp.isVisible());
+}
+
+TEST_F(ReadmeTest, TheBattleBorrowsFontsAndPictureWithoutShowingTheWindow) {
+    WriteGuide("指南");
+    Tmp& tmp = Tmp::Default();
+    EXPECT_FALSE(tmp.Loaded());
+    QFont style1 = tmp.Label1Font();
+    EXPECT_TRUE(tmp.Loaded());
+    EXPECT_EQ(tmp.txtDEsc()->toPlainText(), "指南");
+    EXPECT_EQ(style1, tmp.Label2Font());
+    QPixmap picture(4, 4);
+    picture.fill(Qt::red);
+    tmp.SetPicture(picture);
+    EXPECT_EQ(tmp.Picture().size(), QSize(4, 4));
+    EXPECT_FALSE(tmp.isVisible());
+}
+
+TEST(ShippedReadme, IsGbkWithCrLfLines) {
+    const char* dir = std::getenv("WORDTANK_DATA_DIR");
+    ASSERT_NE(dir, nullptr);
+    std::string path = std::string(dir) + "/readme.txt";
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    std::string bytes;
+    char buf[4096];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) bytes.append(buf, n);
+    std::fclose(f);
+    ASSERT_TRUE(codepage::GbkToUtf8(bytes).has_value());
+    EXPECT_NE(codepage::GbkToUtf8(bytes)->find("进入游戏"), std::string::npos);
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\n') {
+            ASSERT_TRUE(i > 0 && bytes[i - 1] == '\r') << "bare line feed at byte " << i;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace trainer::testing
