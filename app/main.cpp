@@ -1,8 +1,5 @@
 // The application: the trainer's main window, which hands over to the battle when the learner
 // enters it. The process ends when the learner leaves the trainer or the battle.
-//
-//   wordtank            the trainer; its enter button saves the settings and ends the program
-//   wordtank --battle   the trainer, and its enter button starts the battle
 #include <QApplication>
 #include <QFont>
 
@@ -26,16 +23,16 @@ void UseChineseFont(QApplication& app) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // The sound library would otherwise take over SIGINT and SIGTERM and the process would not end
-    // on them.
-    setenv("SDL_NO_SIGNAL_HANDLERS", "1", 0);
+    // The character's windows need X11 (shaped, always on top, never focused): under Wayland run
+    // through XWayland.
+    if (std::getenv("WAYLAND_DISPLAY") && !std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "xcb", 1);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("wordtank"));
     // The main window closes when the battle takes over; the process ends only when asked to.
     QApplication::setQuitOnLastWindowClosed(false);
     UseChineseFont(app);
-    if (QApplication::arguments().contains(QStringLiteral("--battle")))
-        shell::RegisterBattleProgram();
+    shell::RegisterBattleProgram();
 
     trainer::TrainerApp trainerApp;
     if (!trainerApp.Start())
