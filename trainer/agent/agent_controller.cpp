@@ -248,7 +248,8 @@ void AgentController::Menu_Acs_Click(int index) {
         added = {AcsDisplayName(target), target, 0};
         s.AgentCharacters.push_back(added);
         SaveAgentSex(s.AgentIndex);
-        s.AgentIndex = static_cast<int16_t>(index);
+        // The new entry's position (the add item's index, whatever index the caller passed).
+        s.AgentIndex = static_cast<int16_t>(s.AgentCharacters.size() - 1);
     } else {
         added = {name, path, -1};
         s.AgentCharacters.push_back(added);

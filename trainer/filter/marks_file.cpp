@@ -44,7 +44,15 @@ void SaveSkip(const trainer::TrainerState& state) {
         values.push_back({std::to_string(int64_t{state.UnitFirstWord} + static_cast<int64_t>(i)),
                           state.ReadingWords[i].Marked != 0 ? "1" : "0"});
     }
-    const std::string before = ini::ReadFileBytes(path).value_or(std::string{});
+    std::string before;
+    if (fs::exists(path, ec)) {
+        // The file holds the marks of every other unit of the book: never replace one that
+        // could not be read.
+        auto bytes = ini::ReadFileBytes(path);
+        if (!bytes)
+            return;
+        before = std::move(*bytes);
+    }
     ini::WriteFileBytes(path, MergeMarks(before, values));  // a failed write is not reported
 }
 

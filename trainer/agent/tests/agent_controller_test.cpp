@@ -198,6 +198,14 @@ TEST_F(AddCharacter, YesCopiesTheFileAndMakesItCurrent) {
     EXPECT_EQ(dialog.filters, Log{"动画精灵角色文件 (*.acs)|*.acs"});
 }
 
+TEST_F(AddCharacter, AnyIndexPastTheListAddsAndPointsAtTheNewEntry) {
+    dialog.answers.push_back(folder.File("elsewhere/Fox.acs"));
+    messages->Answer(true);
+    controller.Menu_Acs_Click(AddIndex() + 3);
+    ASSERT_EQ(State().AgentCharacters.size(), 3u);
+    EXPECT_EQ(State().AgentIndex, 2);
+}
+
 TEST_F(AddCharacter, NoUsesTheFileWhereItIsAndKeepsTheIndex) {
     dialog.answers.push_back(folder.File("elsewhere/Fox.acs"));
     messages->Answer(false);

@@ -86,6 +86,19 @@ TEST_F(MarksFileTest, SavingMakesTheFolderOrSaysItCannot) {
     EXPECT_EQ(State().ReadingWords[0].Marked, -1);  // marks in memory stay
 }
 
+TEST_F(MarksFileTest, SavingNeverReplacesAMarksFileThatCannotBeRead) {
+    if (geteuid() == 0)
+        GTEST_SKIP() << "permissions do not stop root";
+    const std::string unitOne = "[mark]\r\n1=1\r\n2=1\r\n";
+    home.Write("Mark/7.bak", unitOne);
+    const std::string path = home.Path() + "Mark/7.bak";
+    chmod(path.c_str(), 0200);  // writable, not readable
+    Unit(2, 5);
+    filter::SaveSkip();
+    chmod(path.c_str(), 0644);
+    EXPECT_EQ(*home.Read("Mark/7.bak"), unitOne);  // unit one's marks are still there
+}
+
 TEST_F(MarksFileTest, DeleteCurrentClearsMarksEvenWithoutAFile) {
     Unit(1, 6);
     filter::FilterModel model;
