@@ -33,17 +33,43 @@ std::string NextValue(text::LineReader& r) {
     return r.ReadLine(line) ? GetLineValue(line) : std::string();
 }
 
+// The bitmap resources: the name a library file is known by, its resource number and the file
+// it is embedded as.
 struct LibraryId {
     const char* name;
     int id;
+    const char* file;
 };
 constexpr LibraryId kLibraryIds[] = {
-    {"AMMUNITION", 101},       {"BASEBUILDER", 102},   {"BASES", 103},      {"BG", 104},
-    {"BUILDPICS", 105},        {"CURSORS", 106},       {"EXPLOSIONS", 107}, {"INTERFACE", 108},
-    {"INTERFACEOBJS", 109},    {"QMOFONT", 110},       {"LOGOS", 111},      {"MESSAGEWINDOW", 112},
-    {"SCENERY", 113},          {"SUMMERTERRAIN", 114}, {"TANKS", 115},      {"TANKS2", 116},
-    {"UNITBUILDSTATION", 117}, {"WATEROVERLAY", 118},  {"PAO", 119},
+    {"AMMUNITION", 101, "ammunition.bmp"},
+    {"BASEBUILDER", 102, "BaseBuilder.Bmp"},
+    {"BASES", 103, "Bases.bmp"},
+    {"BG", 104, "BG.bmp"},
+    {"BUILDPICS", 105, "BuildPics.Bmp"},
+    {"CURSORS", 106, "Cursors.Bmp"},
+    {"EXPLOSIONS", 107, "Explosions.bmp"},
+    {"INTERFACE", 108, "Interface.Bmp"},
+    {"INTERFACEOBJS", 109, "InterfaceObjs.Bmp"},
+    {"QMOFONT", 110, "QmoFont.bmp"},
+    {"LOGOS", 111, "Logos.bmp"},
+    {"MESSAGEWINDOW", 112, "MessageWindow.bmp"},
+    {"SCENERY", 113, "Scenery.bmp"},
+    {"SUMMERTERRAIN", 114, "SummerTerrain.Bmp"},
+    {"TANKS", 115, "Tanks.bmp"},
+    {"TANKS2", 116, "Tanks2.bmp"},
+    {"UNITBUILDSTATION", 117, "UnitBuildStation.Bmp"},
+    {"WATEROVERLAY", 118, "WaterOverlay.Bmp"},
+    {"PAO", 119, "PAO.bmp"},
 };
+
+// The embedded file of a bitmap resource number, or null.
+const char* BitmapFileOf(const std::string& id) {
+    for (const LibraryId& l : kLibraryIds) {
+        if (std::to_string(l.id) == id)
+            return l.file;
+    }
+    return nullptr;
+}
 
 }  // namespace
 
@@ -65,9 +91,11 @@ void LoadGraphicsLibrary(GraphicsTables& t, DisplayState& d, int n, const std::s
     GraphicsLibraryDef& lib = t.GraphicsLibraries[n];
     lib.InUse = true;
     d.LibrarySurfaces[n].Release();
-    if (LibraryResourceId(file).empty())
+    // The bitmap is the resource the file name maps to, whatever the name's letter case.
+    const char* embedded = BitmapFileOf(LibraryResourceId(file));
+    if (!embedded)
         return;
-    const QImage image(QString::fromStdString(DataResourceRoot() + "bitmaps/" + file));
+    const QImage image(QString::fromStdString(DataResourceRoot() + "bitmaps/" + embedded));
     d.LibrarySurfaces[n] = surface::FromImage(image);
     lib.Width = ToInt16(d.LibrarySurfaces[n].width());
     lib.Height = ToInt16(d.LibrarySurfaces[n].height());

@@ -168,6 +168,20 @@ TEST_F(GraphicsTest, LibraryFileNamesMapWithoutRegardToCase) {
     EXPECT_EQ(messages.shown()[1], "not found");
 }
 
+TEST_F(GraphicsTest, LibraryBitmapIsTheResourceItsFileNameMapsTo) {
+    // Only the part before the first "." counts, without regard to case.
+    data.Data("GraphicLibs",
+              {"[GRAPHICSLIBRARYDEF]", "LibraryName: Tanks", "File: TANKS.BMP", "[GRAPHICSLIBRARYDEF]",
+               "LibraryName: Terrain", "File: summerterrain.png", "[ENDOFFILE]"});
+    shell::LoadGraphicsLibs(t, d);
+    EXPECT_TRUE(messages.shown().empty());
+    EXPECT_EQ(d.LibrarySurfaces[1].width(), 10);
+    EXPECT_EQ(d.LibrarySurfaces[1].height(), 6);
+    EXPECT_EQ(t.GraphicsLibraries[1].Width, 10);
+    EXPECT_EQ(d.LibrarySurfaces[2].width(), 5);
+    EXPECT_EQ(t.GraphicsLibraries[2].HalfHeight, 1);
+}
+
 TEST_F(GraphicsTest, UnknownOrMissingBitmapLeavesAnEmptyLibrary) {
     data.Data("GraphicLibs", {"[GRAPHICSLIBRARYDEF]", "LibraryName: A", "File: Scenery1.bmp",
                               "[GRAPHICSLIBRARYDEF]", "LibraryName: B", "File: Bases.bmp", "[ENDOFFILE]"});
