@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "game/world/defs/data_lines.h"
 #include "game/world/defs/object_defs.h"
+#include "platform/text/data_line.h"
 
 namespace world {
 
@@ -22,8 +22,8 @@ bool ReadProfile(World& w, TerrainProfile& p, text::LineReader& in) {
     while (in.ReadLine(line)) {
         if (line == "[ENDTERRAINPROFILE]")
             return true;
-        const std::string key = LineKey(line);
-        const std::string value = LineValue(line);
+        const std::string key = text::LineKey(line);
+        const std::string value = text::LineValue(line);
         if (key == "WaterBorder:") {
             p.WaterBorder = value;
         } else if (key == "GrassSprite:") {
@@ -54,7 +54,7 @@ void LoadTerrainProfiles(World& w, text::LineReader& profiles) {
             continue;
         if (!profiles.ReadLine(line))
             break;
-        if (LineValue(line) == "Summer")
+        if (text::LineValue(line) == "Summer")
             current = kSummerProfile;
         TerrainProfile& p = w.TerrainProfiles[current];
         p.GrassCount = p.WaterCount = p.RockCount = p.TreeCount = p.DebrisCount = 0;
