@@ -154,47 +154,54 @@ void LoadPictureDefs(GraphicsTables& t) {
 
 namespace {
 
-// Reads one frame group up to "-ENDFRAMEGROUP-"; false when it has too many frames.
-bool ReadFrameGroup(const GraphicsTables& t, text::LineReader& r, SpriteFrameGroup& g) {
+// How the reading of a sprite block ended.
+enum class BlockEnd { Closed, EndOfFile, Overfull };
+
+// Reads one frame group up to "-ENDFRAMEGROUP-".
+BlockEnd ReadFrameGroup(const GraphicsTables& t, text::LineReader& r, SpriteFrameGroup& g) {
     g = SpriteFrameGroup();
     g.GroupName = NextValue(r);
     g.Repeats = ToBool(NextValue(r));
     std::string line;
     while (r.ReadLine(line)) {
         const std::string key = GetLineKey(line);
-        if (key == "-ENDFRAMEGROUP-" || key == "[ENDOFFILE]")
-            return true;
+        if (key == "-ENDFRAMEGROUP-")
+            return BlockEnd::Closed;
+        if (key == "[ENDOFFILE]")
+            return BlockEnd::EndOfFile;
         if (key != "-FRAME-")
             continue;
         if (g.FrameCount == kMaxFrames)
-            return false;
+            return BlockEnd::Overfull;
         SpriteFrame& f = g.Frames[g.FrameCount++];
         f.FrameName = NextValue(r);
         f.Duration = ToInt16(vb::ValInt(NextValue(r)));
         f.PicIndex = FindPicture(t, NextValue(r));
     }
-    return true;
+    return BlockEnd::EndOfFile;
 }
 
-// Reads one sprite up to "[ENDSPRITEDEF]"; false when it has too many groups or frames.
-bool ReadSprite(const GraphicsTables& t, text::LineReader& r, SpriteDef& s) {
+// Reads one sprite up to "[ENDSPRITEDEF]".
+BlockEnd ReadSprite(const GraphicsTables& t, text::LineReader& r, SpriteDef& s) {
     s = SpriteDef();
     s.InUse = true;
     s.SpriteName = NextValue(r);
     std::string line;
     while (r.ReadLine(line)) {
         const std::string key = GetLineKey(line);
-        if (key == "[ENDSPRITEDEF]" || key == "[ENDOFFILE]")
-            return true;
+        if (key == "[ENDSPRITEDEF]")
+            return BlockEnd::Closed;
+        if (key == "[ENDOFFILE]")
+            return BlockEnd::EndOfFile;
         if (key != "-FRAMEGROUP-")
             continue;
         if (s.GroupCount == kMaxGroups)
-            return false;
+            return BlockEnd::Overfull;
         ++s.GroupCount;
-        if (!ReadFrameGroup(t, r, s.Groups[s.GroupCount]))
-            return false;
+        if (const BlockEnd end = ReadFrameGroup(t, r, s.Groups[s.GroupCount]); end != BlockEnd::Closed)
+            return end;
     }
-    return true;
+    return BlockEnd::EndOfFile;
 }
 
 }  // namespace
@@ -215,10 +222,12 @@ void LoadSpriteDefs(GraphicsTables& t) {
             return;
         }
         ++t.SpriteCount;
-        if (!ReadSprite(t, r, t.SpriteDefs[t.SpriteCount])) {
+        // The end marker ends the file even inside a sprite block.
+        const BlockEnd end = ReadSprite(t, r, t.SpriteDefs[t.SpriteCount]);
+        if (end == BlockEnd::Overfull)
             ShowOverfull("Sprites.txt", kMaxFrames);
+        if (end != BlockEnd::Closed)
             return;
-        }
     }
 }
 

@@ -142,6 +142,20 @@ TEST_F(GraphicsTest, SpritesKeepGroupsAndFramesApart) {
     EXPECT_EQ(t.SpriteDefs[2].GroupCount, 0);
 }
 
+TEST_F(GraphicsTest, EndMarkerEndsTheSpritesEvenInsideABlock) {
+    // Text after the end marker (an earlier copy of a file, say) is never read.
+    data.Data("Sprites",
+              {"[SPRITEDEF]", "SpriteName: Cut", "-FRAMEGROUP-", "GroupName: Normal", "Repeats: False",
+               "[ENDOFFILE]", "-FRAMEGROUP-", "GroupName: Late", "Repeats: True", "-ENDFRAMEGROUP-",
+               "[ENDSPRITEDEF]", "[SPRITEDEF]", "SpriteName: Late", "[ENDSPRITEDEF]", "[ENDOFFILE]"});
+    LoadAll();
+    ASSERT_EQ(t.SpriteCount, 1);
+    EXPECT_EQ(t.SpriteDefs[1].SpriteName, "Cut");
+    EXPECT_EQ(t.SpriteDefs[1].GroupCount, 1);
+    EXPECT_EQ(shell::FindSprite(t, "Late"), shell::kNoSprite);
+    EXPECT_TRUE(messages.shown().empty());
+}
+
 TEST_F(GraphicsTest, LookUpsGiveTheirSentinels) {
     LoadAll();
     EXPECT_EQ(shell::FindGraphicsLib(t, "Tanks"), 1);
