@@ -15,13 +15,16 @@ void Append(TerrainProfile::List& list, int& count, int value) {
     list[++count] = value;
 }
 
-// Reads the key-and-value lines of one profile up to its end marker; false when the text ends.
+// Reads the key-and-value lines of one profile up to its end marker; false when the file ends (its
+// end marker ends it even inside a profile).
 bool ReadProfile(World& w, TerrainProfile& p, text::LineReader& in) {
     const AssetLookup& assets = *w.Services.assets;
     std::string line;
     while (in.ReadLine(line)) {
         if (line == "[ENDTERRAINPROFILE]")
             return true;
+        if (line == "[ENDOFFILE]")
+            return false;
         const std::string key = text::LineKey(line);
         const std::string value = text::LineValue(line);
         if (key == "WaterBorder:") {
