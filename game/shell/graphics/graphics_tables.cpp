@@ -18,8 +18,16 @@ int16_t ToInt16(int64_t v) {
 int32_t ToInt32(int64_t v) {
     return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
 }
+// A data-file number rounded half to even and held to the 32-bit range (beyond it, and for
+// numbers too large for any whole type, the nearest end).
+int64_t WholeNumber(std::string_view text) {
+    const double v = vb::Val(text);
+    if (!(v >= INT32_MIN))
+        return v > 0 ? INT32_MAX : INT32_MIN;
+    return vb::Round(std::min<double>(v, INT32_MAX));
+}
 int64_t Number(const std::string& line) {
-    return vb::ValInt(GetLineValue(line));
+    return WholeNumber(GetLineValue(line));
 }
 
 void ShowOverfull(const char* file, int limit) {
@@ -175,7 +183,7 @@ BlockEnd ReadFrameGroup(const GraphicsTables& t, text::LineReader& r, SpriteFram
             return BlockEnd::Overfull;
         SpriteFrame& f = g.Frames[g.FrameCount++];
         f.FrameName = NextValue(r);
-        f.Duration = ToInt16(vb::ValInt(NextValue(r)));
+        f.Duration = ToInt16(WholeNumber(NextValue(r)));
         f.PicIndex = FindPicture(t, NextValue(r));
     }
     return BlockEnd::EndOfFile;

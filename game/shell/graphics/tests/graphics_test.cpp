@@ -122,6 +122,17 @@ TEST_F(GraphicsTest, PicturesTakeTheirValuesByPosition) {
     EXPECT_EQ(q.Right, 6);
 }
 
+TEST_F(GraphicsTest, NumbersBeyondTheirFieldsHoldToTheNearestEnd) {
+    data.Data("PictureDefs", {"[PICDEF]", "PicName: Huge", "GraphicsLib: Tanks", "X: 1e300", "Y: -1e300",
+                              "Width: 70000", "Height: 1e19", "[ENDOFFILE]"});
+    LoadAll();
+    const shell::PicDef& p = t.PicDefs[1];
+    EXPECT_EQ(p.X, INT32_MAX);
+    EXPECT_EQ(p.Y, INT32_MIN);
+    EXPECT_EQ(p.Width, INT16_MAX);
+    EXPECT_EQ(p.Height, INT16_MAX);
+}
+
 TEST_F(GraphicsTest, SpritesKeepGroupsAndFramesApart) {
     LoadAll();
     ASSERT_EQ(t.SpriteCount, 2);
