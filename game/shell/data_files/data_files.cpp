@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "platform/basic/vb.h"
+#include "platform/text/data_line.h"
 #include "trainer/core/messages.h"
 
 namespace shell {
@@ -86,13 +87,11 @@ text::LineReader OpenGameDataFile(std::string_view name) {
 }
 
 std::string GetLineValue(std::string_view line) {
-    const size_t p = line.find(' ');
-    return std::string(p == std::string_view::npos ? line : line.substr(p + 1));
+    return text::LineValue(line);
 }
 
 std::string GetLineKey(std::string_view line) {
-    const size_t p = line.find(' ');
-    return std::string(p == std::string_view::npos ? line : line.substr(0, p));
+    return text::LineKey(line);
 }
 
 std::string GetTextAfterColon(std::string_view line) {

@@ -18,8 +18,16 @@ int16_t ToInt16(int64_t v) {
 int32_t ToInt32(int64_t v) {
     return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
 }
+// A data-file number rounded half to even and held to the 32-bit range (beyond it, and for
+// numbers too large for any whole type, the nearest end).
+int64_t WholeNumber(std::string_view text) {
+    const double v = vb::Val(text);
+    if (!(v >= INT32_MIN))
+        return v > 0 ? INT32_MAX : INT32_MIN;
+    return vb::Round(std::min<double>(v, INT32_MAX));
+}
 int64_t Number(const std::string& line) {
-    return vb::ValInt(GetLineValue(line));
+    return WholeNumber(GetLineValue(line));
 }
 
 void ShowOverfull(const char* file, int limit) {
@@ -33,17 +41,43 @@ std::string NextValue(text::LineReader& r) {
     return r.ReadLine(line) ? GetLineValue(line) : std::string();
 }
 
+// The bitmap resources: the name a library file is known by, its resource number and the file
+// it is embedded as.
 struct LibraryId {
     const char* name;
     int id;
+    const char* file;
 };
 constexpr LibraryId kLibraryIds[] = {
-    {"AMMUNITION", 101},       {"BASEBUILDER", 102},   {"BASES", 103},      {"BG", 104},
-    {"BUILDPICS", 105},        {"CURSORS", 106},       {"EXPLOSIONS", 107}, {"INTERFACE", 108},
-    {"INTERFACEOBJS", 109},    {"QMOFONT", 110},       {"LOGOS", 111},      {"MESSAGEWINDOW", 112},
-    {"SCENERY", 113},          {"SUMMERTERRAIN", 114}, {"TANKS", 115},      {"TANKS2", 116},
-    {"UNITBUILDSTATION", 117}, {"WATEROVERLAY", 118},  {"PAO", 119},
+    {"AMMUNITION", 101, "ammunition.bmp"},
+    {"BASEBUILDER", 102, "BaseBuilder.Bmp"},
+    {"BASES", 103, "Bases.bmp"},
+    {"BG", 104, "BG.bmp"},
+    {"BUILDPICS", 105, "BuildPics.Bmp"},
+    {"CURSORS", 106, "Cursors.Bmp"},
+    {"EXPLOSIONS", 107, "Explosions.bmp"},
+    {"INTERFACE", 108, "Interface.Bmp"},
+    {"INTERFACEOBJS", 109, "InterfaceObjs.Bmp"},
+    {"QMOFONT", 110, "QmoFont.bmp"},
+    {"LOGOS", 111, "Logos.bmp"},
+    {"MESSAGEWINDOW", 112, "MessageWindow.bmp"},
+    {"SCENERY", 113, "Scenery.bmp"},
+    {"SUMMERTERRAIN", 114, "SummerTerrain.Bmp"},
+    {"TANKS", 115, "Tanks.bmp"},
+    {"TANKS2", 116, "Tanks2.bmp"},
+    {"UNITBUILDSTATION", 117, "UnitBuildStation.Bmp"},
+    {"WATEROVERLAY", 118, "WaterOverlay.Bmp"},
+    {"PAO", 119, "PAO.bmp"},
 };
+
+// The embedded file of a bitmap resource number, or null.
+const char* BitmapFileOf(const std::string& id) {
+    for (const LibraryId& l : kLibraryIds) {
+        if (std::to_string(l.id) == id)
+            return l.file;
+    }
+    return nullptr;
+}
 
 }  // namespace
 
@@ -65,9 +99,11 @@ void LoadGraphicsLibrary(GraphicsTables& t, DisplayState& d, int n, const std::s
     GraphicsLibraryDef& lib = t.GraphicsLibraries[n];
     lib.InUse = true;
     d.LibrarySurfaces[n].Release();
-    if (LibraryResourceId(file).empty())
+    // The bitmap is the resource the file name maps to, whatever the name's letter case.
+    const char* embedded = BitmapFileOf(LibraryResourceId(file));
+    if (!embedded)
         return;
-    const QImage image(QString::fromStdString(DataResourceRoot() + "bitmaps/" + file));
+    const QImage image(QString::fromStdString(DataResourceRoot() + "bitmaps/" + embedded));
     d.LibrarySurfaces[n] = surface::FromImage(image);
     lib.Width = ToInt16(d.LibrarySurfaces[n].width());
     lib.Height = ToInt16(d.LibrarySurfaces[n].height());
@@ -126,47 +162,54 @@ void LoadPictureDefs(GraphicsTables& t) {
 
 namespace {
 
-// Reads one frame group up to "-ENDFRAMEGROUP-"; false when it has too many frames.
-bool ReadFrameGroup(const GraphicsTables& t, text::LineReader& r, SpriteFrameGroup& g) {
+// How the reading of a sprite block ended.
+enum class BlockEnd { Closed, EndOfFile, Overfull };
+
+// Reads one frame group up to "-ENDFRAMEGROUP-".
+BlockEnd ReadFrameGroup(const GraphicsTables& t, text::LineReader& r, SpriteFrameGroup& g) {
     g = SpriteFrameGroup();
     g.GroupName = NextValue(r);
     g.Repeats = ToBool(NextValue(r));
     std::string line;
     while (r.ReadLine(line)) {
         const std::string key = GetLineKey(line);
-        if (key == "-ENDFRAMEGROUP-" || key == "[ENDOFFILE]")
-            return true;
+        if (key == "-ENDFRAMEGROUP-")
+            return BlockEnd::Closed;
+        if (key == "[ENDOFFILE]")
+            return BlockEnd::EndOfFile;
         if (key != "-FRAME-")
             continue;
         if (g.FrameCount == kMaxFrames)
-            return false;
+            return BlockEnd::Overfull;
         SpriteFrame& f = g.Frames[g.FrameCount++];
         f.FrameName = NextValue(r);
-        f.Duration = ToInt16(vb::ValInt(NextValue(r)));
+        f.Duration = ToInt16(WholeNumber(NextValue(r)));
         f.PicIndex = FindPicture(t, NextValue(r));
     }
-    return true;
+    return BlockEnd::EndOfFile;
 }
 
-// Reads one sprite up to "[ENDSPRITEDEF]"; false when it has too many groups or frames.
-bool ReadSprite(const GraphicsTables& t, text::LineReader& r, SpriteDef& s) {
+// Reads one sprite up to "[ENDSPRITEDEF]".
+BlockEnd ReadSprite(const GraphicsTables& t, text::LineReader& r, SpriteDef& s) {
     s = SpriteDef();
     s.InUse = true;
     s.SpriteName = NextValue(r);
     std::string line;
     while (r.ReadLine(line)) {
         const std::string key = GetLineKey(line);
-        if (key == "[ENDSPRITEDEF]" || key == "[ENDOFFILE]")
-            return true;
+        if (key == "[ENDSPRITEDEF]")
+            return BlockEnd::Closed;
+        if (key == "[ENDOFFILE]")
+            return BlockEnd::EndOfFile;
         if (key != "-FRAMEGROUP-")
             continue;
         if (s.GroupCount == kMaxGroups)
-            return false;
+            return BlockEnd::Overfull;
         ++s.GroupCount;
-        if (!ReadFrameGroup(t, r, s.Groups[s.GroupCount]))
-            return false;
+        if (const BlockEnd end = ReadFrameGroup(t, r, s.Groups[s.GroupCount]); end != BlockEnd::Closed)
+            return end;
     }
-    return true;
+    return BlockEnd::EndOfFile;
 }
 
 }  // namespace
@@ -187,10 +230,12 @@ void LoadSpriteDefs(GraphicsTables& t) {
             return;
         }
         ++t.SpriteCount;
-        if (!ReadSprite(t, r, t.SpriteDefs[t.SpriteCount])) {
+        // The end marker ends the file even inside a sprite block.
+        const BlockEnd end = ReadSprite(t, r, t.SpriteDefs[t.SpriteCount]);
+        if (end == BlockEnd::Overfull)
             ShowOverfull("Sprites.txt", kMaxFrames);
+        if (end != BlockEnd::Closed)
             return;
-        }
     }
 }
 

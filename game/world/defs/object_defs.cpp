@@ -4,9 +4,9 @@
 #include <optional>
 #include <string>
 
-#include "game/world/defs/data_lines.h"
 #include "game/world/defs/object_imprints.h"
 #include "platform/basic/vb.h"
+#include "platform/text/data_line.h"
 
 namespace world {
 
@@ -100,7 +100,7 @@ private:
         std::string line;
         if (!in_.ReadLine(line))
             return false;
-        value = LineValue(line);
+        value = text::LineValue(line);
         return true;
     }
 
@@ -203,7 +203,7 @@ void LoadObjectDefinitions(World& w, text::LineReader& units) {
     int n = 0;
     std::string line;
     while (units.ReadLine(line)) {
-        const std::string key = LineKey(line);
+        const std::string key = text::LineKey(line);
         if (key == "[ENDOFFILE]")
             break;
         if (key != "[OBJECTDEFSTART]")

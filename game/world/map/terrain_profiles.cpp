@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "game/world/defs/data_lines.h"
 #include "game/world/defs/object_defs.h"
+#include "platform/text/data_line.h"
 
 namespace world {
 
@@ -15,15 +15,18 @@ void Append(TerrainProfile::List& list, int& count, int value) {
     list[++count] = value;
 }
 
-// Reads the key-and-value lines of one profile up to its end marker; false when the text ends.
+// Reads the key-and-value lines of one profile up to its end marker; false when the file ends (its
+// end marker ends it even inside a profile).
 bool ReadProfile(World& w, TerrainProfile& p, text::LineReader& in) {
     const AssetLookup& assets = *w.Services.assets;
     std::string line;
     while (in.ReadLine(line)) {
         if (line == "[ENDTERRAINPROFILE]")
             return true;
-        const std::string key = LineKey(line);
-        const std::string value = LineValue(line);
+        if (line == "[ENDOFFILE]")
+            return false;
+        const std::string key = text::LineKey(line);
+        const std::string value = text::LineValue(line);
         if (key == "WaterBorder:") {
             p.WaterBorder = value;
         } else if (key == "GrassSprite:") {
@@ -54,7 +57,7 @@ void LoadTerrainProfiles(World& w, text::LineReader& profiles) {
             continue;
         if (!profiles.ReadLine(line))
             break;
-        if (LineValue(line) == "Summer")
+        if (text::LineValue(line) == "Summer")
             current = kSummerProfile;
         TerrainProfile& p = w.TerrainProfiles[current];
         p.GrassCount = p.WaterCount = p.RockCount = p.TreeCount = p.DebrisCount = 0;

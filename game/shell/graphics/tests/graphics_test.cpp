@@ -122,6 +122,17 @@ TEST_F(GraphicsTest, PicturesTakeTheirValuesByPosition) {
     EXPECT_EQ(q.Right, 6);
 }
 
+TEST_F(GraphicsTest, NumbersBeyondTheirFieldsHoldToTheNearestEnd) {
+    data.Data("PictureDefs", {"[PICDEF]", "PicName: Huge", "GraphicsLib: Tanks", "X: 1e300", "Y: -1e300",
+                              "Width: 70000", "Height: 1e19", "[ENDOFFILE]"});
+    LoadAll();
+    const shell::PicDef& p = t.PicDefs[1];
+    EXPECT_EQ(p.X, INT32_MAX);
+    EXPECT_EQ(p.Y, INT32_MIN);
+    EXPECT_EQ(p.Width, INT16_MAX);
+    EXPECT_EQ(p.Height, INT16_MAX);
+}
+
 TEST_F(GraphicsTest, SpritesKeepGroupsAndFramesApart) {
     LoadAll();
     ASSERT_EQ(t.SpriteCount, 2);
@@ -140,6 +151,20 @@ TEST_F(GraphicsTest, SpritesKeepGroupsAndFramesApart) {
     EXPECT_EQ(s.Groups[3].FrameCount, 0);
     EXPECT_FALSE(s.Groups[3].Repeats);
     EXPECT_EQ(t.SpriteDefs[2].GroupCount, 0);
+}
+
+TEST_F(GraphicsTest, EndMarkerEndsTheSpritesEvenInsideABlock) {
+    // Text after the end marker (an earlier copy of a file, say) is never read.
+    data.Data("Sprites",
+              {"[SPRITEDEF]", "SpriteName: Cut", "-FRAMEGROUP-", "GroupName: Normal", "Repeats: False",
+               "[ENDOFFILE]", "-FRAMEGROUP-", "GroupName: Late", "Repeats: True", "-ENDFRAMEGROUP-",
+               "[ENDSPRITEDEF]", "[SPRITEDEF]", "SpriteName: Late", "[ENDSPRITEDEF]", "[ENDOFFILE]"});
+    LoadAll();
+    ASSERT_EQ(t.SpriteCount, 1);
+    EXPECT_EQ(t.SpriteDefs[1].SpriteName, "Cut");
+    EXPECT_EQ(t.SpriteDefs[1].GroupCount, 1);
+    EXPECT_EQ(shell::FindSprite(t, "Late"), shell::kNoSprite);
+    EXPECT_TRUE(messages.shown().empty());
 }
 
 TEST_F(GraphicsTest, LookUpsGiveTheirSentinels) {
@@ -166,6 +191,20 @@ TEST_F(GraphicsTest, LibraryFileNamesMapWithoutRegardToCase) {
     ASSERT_EQ(messages.shown().size(), 2u);
     EXPECT_EQ(messages.shown()[0], "not foundSCENERY1");
     EXPECT_EQ(messages.shown()[1], "not found");
+}
+
+TEST_F(GraphicsTest, LibraryBitmapIsTheResourceItsFileNameMapsTo) {
+    // Only the part before the first "." counts, without regard to case.
+    data.Data("GraphicLibs",
+              {"[GRAPHICSLIBRARYDEF]", "LibraryName: Tanks", "File: TANKS.BMP", "[GRAPHICSLIBRARYDEF]",
+               "LibraryName: Terrain", "File: summerterrain.png", "[ENDOFFILE]"});
+    shell::LoadGraphicsLibs(t, d);
+    EXPECT_TRUE(messages.shown().empty());
+    EXPECT_EQ(d.LibrarySurfaces[1].width(), 10);
+    EXPECT_EQ(d.LibrarySurfaces[1].height(), 6);
+    EXPECT_EQ(t.GraphicsLibraries[1].Width, 10);
+    EXPECT_EQ(d.LibrarySurfaces[2].width(), 5);
+    EXPECT_EQ(t.GraphicsLibraries[2].HalfHeight, 1);
 }
 
 TEST_F(GraphicsTest, UnknownOrMissingBitmapLeavesAnEmptyLibrary) {

@@ -41,6 +41,15 @@ TEST_F(TerrainProfilesTest, CarriedSummerProfileFillsSlotOne) {
     EXPECT_EQ(Profile(0).GrassCount, 0);
 }
 
+TEST_F(TerrainProfilesTest, EndMarkerEndsTheFileEvenInsideAProfile) {
+    Load({"[TERRAINPROFILEDEF]", "SeasonName: Summer", "GrassSprite: SummerGrass1", "[ENDOFFILE]",
+          "GrassSprite: SummerWater", "[ENDTERRAINPROFILE]", "[TERRAINPROFILEDEF]", "SeasonName: Late",
+          "RockObject: EDF_BASE", "[ENDTERRAINPROFILE]"});
+    EXPECT_EQ(Profile(1).GrassCount, 1);
+    EXPECT_EQ(Profile(1).GrassSprites[1], assets.sprites["SummerGrass1"]);
+    EXPECT_EQ(Profile(1).RockCount, 0);
+}
+
 TEST_F(TerrainProfilesTest, OtherProfilesGoToTheSlotOfTheOneBefore) {
     Load({"ZEP FORMAT VERSION: 1.0", "[TERRAINPROFILEDEF]", "SeasonName: Winter", "GrassSprite: SummerWater",
           "DebrisObject: EDF_BASE", "[ENDTERRAINPROFILE]", "[TERRAINPROFILEDEF]", "Name: Summer",

@@ -1,6 +1,6 @@
-#include "game/world/defs/data_lines.h"
+#include "platform/text/data_line.h"
 
-namespace world {
+namespace text {
 
 std::string LineKey(std::string_view line) {
     const size_t blank = line.find(' ');
@@ -12,4 +12,4 @@ std::string LineValue(std::string_view line) {
     return std::string(blank == std::string_view::npos ? line : line.substr(blank + 1));
 }
 
-}  // namespace world
+}  // namespace text
