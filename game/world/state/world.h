@@ -4,6 +4,7 @@
 // work on them take the world by reference.
 #include <array>
 
+#include "game/world/effects/effect_lists.h"
 #include "game/world/maths/trig_tables.h"
 #include "game/world/state/map_tables.h"
 #include "game/world/state/object_tables.h"
@@ -26,6 +27,9 @@ struct World {
     std::array<TerrainProfile, 2> TerrainProfiles{};
     float AirDrag = 0;  // speed lost per turn in the air
     int Gravity = 0;    // vertical speed lost per turn and weight unit
+
+    // Explosions, sparks, smoke and fires: local, purely visual, kept from one game to the next.
+    VisualEffects Effects;
 
     // What the world asks of the shell and the entity store.
     WorldServices Services;
