@@ -1,7 +1,6 @@
 // wordtank_battle [--mode WxH] [--measure SECONDS [--still]] [-game NAME]
 // Starts the battle directly, as the trainer's enter button would, in the chosen display mode
-// (320x200, 640x400, 640x480 or 800x600; default 800x600). Until the terrain renderer is in
-// place the game view shows the map's tiles as shaded squares, so scrolling can be seen.
+// (320x200, 640x400, 640x480 or 800x600; default 800x600).
 // With --measure the tool skips the cards and menu, runs an empty game for the given seconds
 // (scrolling to and fro unless --still), then prints the frame times and the process's CPU share and quits.
 #include <sys/resource.h>
@@ -18,30 +17,6 @@
 #include "platform/files/program_folder.h"
 
 namespace {
-
-// Shades each map tile by its ground height, with a lighter line at every tile edge.
-void PaintTiles(const world::World& w, surface::Surface& terrain, int scrollX, int scrollY) {
-    static const uint16_t kShades[] = {surface::ToRgb565(40, 90, 40), surface::ToRgb565(50, 105, 45),
-                                       surface::ToRgb565(60, 120, 50), surface::ToRgb565(75, 135, 55),
-                                       surface::ToRgb565(90, 150, 60)};
-    const uint16_t edge = surface::ToRgb565(30, 60, 30);
-    for (int y = 0; y < terrain.height(); ++y) {
-        uint16_t* row = terrain.row(y);
-        const int my = y + scrollY;
-        const int ty = my / world::kTileSize;
-        for (int x = 0; x < terrain.width(); ++x) {
-            const int mx = x + scrollX;
-            const int tx = mx / world::kTileSize;
-            if (!world::MapTileGrid::Contains(tx, ty) || w.MapTiles(tx, ty).Terrain == world::kTerrainNone) {
-                row[x] = 0;
-                continue;
-            }
-            const bool onEdge = mx % world::kTileSize == 0 || my % world::kTileSize == 0;
-            const int h = std::clamp(w.MapTiles(tx, ty).GroundHeight, 0, 4);
-            row[x] = onEdge ? edge : kShades[h];
-        }
-    }
-}
 
 double CpuSeconds() {
     rusage u{};
@@ -143,8 +118,6 @@ int main(int argc, char** argv) {
     shell::BattleOptions options;
     options.arguments = arguments;
     shell::BattleProgram program(launch::AppPath(), std::move(options));
-    const world::World& w = program.world;
-    program.renderer().paintTerrain = [&w](surface::Surface& t, int x, int y) { PaintTiles(w, t, x, y); };
     if (measure > 0)
         return Measure(program, measure, scroll);
     program.GameMain();

@@ -33,6 +33,13 @@ public:
     virtual void UpdateEntities() {}
 };
 
+// The terrain layer as the frame sees it: besides the redraw and the shift, the water animation
+// that each frame without scrolling asks for.
+class TerrainLayer : public TerrainView {
+public:
+    virtual void AnimateWaterTiles() = 0;
+};
+
 // The frame: RenderFrame composes one frame and flips; the terrain operations redraw or shift
 // the terrain layer.
 class FrameRenderer : public TerrainView {

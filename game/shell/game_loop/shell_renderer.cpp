@@ -37,12 +37,13 @@ void ShellRenderer::RedrawControlPanel() {
 }
 
 void ShellRenderer::RedrawTerrainView() {
-    if (paintTerrain)
-        paintTerrain(ui_.display->TerrainSurface, scroll_.ScrollX, scroll_.ScrollY);
+    if (terrain)
+        terrain->RedrawTerrainView();
 }
 
-void ShellRenderer::ScrollTerrainView(int, int) {
-    RedrawTerrainView();
+void ShellRenderer::ScrollTerrainView(int direction, int step) {
+    if (terrain)
+        terrain->ScrollTerrainView(direction, step);
 }
 
 void ShellRenderer::BlitControlPanel() {
@@ -54,6 +55,8 @@ void ShellRenderer::BlitControlPanel() {
 
 void ShellRenderer::DrawGameView() {
     DisplayState& d = *ui_.display;
+    if (terrain && scroll_.ScrollVelocityX == 0 && scroll_.ScrollVelocityY == 0)
+        terrain->AnimateWaterTiles();
     d.WorldSurface.BltFast(0, 0, d.TerrainSurface, d.LayerRect, surface::BlitMode::Opaque);
     d.BackBuffer.BltFast(layout_.ViewRect.Left, layout_.ViewRect.Top, d.WorldSurface, d.LayerRect,
                          surface::BlitMode::Opaque);

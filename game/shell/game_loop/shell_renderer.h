@@ -1,9 +1,8 @@
 #pragma once
 // The shell's part of a battle frame: the control panel layer, the game view's layers copied to
-// the back buffer, the message window while a card is up, and the flip. The world's drawing
-// (terrain tiles, objects, effects, HUD) is added by the renderer that replaces the hooks here.
-#include <functional>
-
+// the back buffer, the message window while a card is up, and the flip. The terrain layer is
+// drawn by the TerrainLayer given to it; the world's drawing (objects, effects, HUD) is added by
+// the renderer that replaces this one.
 #include "game/shell/cards/message_window.h"
 #include "game/shell/game_loop/game_links.h"
 #include "game/shell/game_loop/scrolling.h"
@@ -21,11 +20,12 @@ public:
     void RedrawTerrainView() override;
     void ScrollTerrainView(int direction, int step) override;
 
-    // Draws the terrain layer for the view's position; nothing is drawn when unset.
-    std::function<void(surface::Surface& terrain, int scrollX, int scrollY)> paintTerrain;
+    // Draws, shifts and animates the terrain layer; nothing is drawn there when unset.
+    TerrainLayer* terrain = nullptr;
 
     void BlitControlPanel();
-    // The terrain layer copied to the world layer, and the world layer to the back buffer.
+    // The water animated when the view stands still, the terrain layer copied to the world
+    // layer, and the world layer to the back buffer.
     void DrawGameView();
 
 private:

@@ -19,6 +19,7 @@
 #include "game/shell/program/shell_services.h"
 #include "game/shell/settings/game_settings.h"
 #include "game/shell/sound/sound_effects.h"
+#include "game/shell/terrain/terrain_renderer.h"
 #include "game/world/state/world.h"
 #include "trainer/core/word_entry.h"
 
@@ -91,6 +92,7 @@ public:
     const UiContext& ui() const { return ui_; }
     GameLoop& loop() { return *loop_; }
     ShellRenderer& renderer() { return *renderer_; }
+    TerrainRenderer& terrain() { return *terrain_; }
     bool ended() const { return ended_; }
 
 private:
@@ -106,6 +108,7 @@ private:
     UiContext ui_;
     std::unique_ptr<GameLoop> loop_;
     std::unique_ptr<ShellRenderer> renderer_;
+    std::unique_ptr<TerrainRenderer> terrain_;
     bool ended_ = false;
 };
 

@@ -333,6 +333,22 @@ TEST_F(LoopTest, EdgePixelsScroll) {
     EXPECT_EQ(loop.scroll.ScrollVelocityX, -2);
 }
 
+// Counts the terrain calls and paints the layer on a redraw.
+class CountingTerrain : public TerrainLayer {
+public:
+    explicit CountingTerrain(surface::Surface& layer) : layer_(layer) {}
+    void RedrawTerrainView() override {
+        ++redraws;
+        layer_.Fill(0x0F0F);
+    }
+    void ScrollTerrainView(int, int) override { ++scrolls; }
+    void AnimateWaterTiles() override { ++animations; }
+    int redraws = 0, scrolls = 0, animations = 0;
+
+private:
+    surface::Surface& layer_;
+};
+
 TEST(ShellRenderer, ComposesPanelAndViewAndFlips) {
     UiFixture f(320, 200);
     ScreenLayout layout;
@@ -340,21 +356,41 @@ TEST(ShellRenderer, ComposesPanelAndViewAndFlips) {
     ScrollState scroll;
     CardState card;
     ShellRenderer r(f.ui, layout, scroll, card);
-    int painted = 0;
-    r.paintTerrain = [&](surface::Surface& t, int, int) {
-        ++painted;
-        t.Fill(0x0F0F);
-    };
+    r.RedrawTerrainView();  // no terrain layer yet: nothing happens
+    CountingTerrain terrain(f.display.TerrainSurface);
+    r.terrain = &terrain;
     f.display.PanelSurface.Fill(0x7777);
     r.RedrawTerrainView();
+    r.ScrollTerrainView(2, 4);
     r.RenderFrame();
-    EXPECT_EQ(painted, 1);
+    EXPECT_EQ(terrain.redraws, 1);
+    EXPECT_EQ(terrain.scrolls, 1);
     EXPECT_EQ(f.presenter.flips(), 1);
     EXPECT_EQ(f.display.BackBuffer.Pixel(10, 10), 0x0F0F);
     EXPECT_EQ(f.display.BackBuffer.Pixel(10, 170), 0x7777);
     card.ShowingMessage = true;
     r.RenderFrame();
     EXPECT_EQ(f.display.BackBuffer.Pixel(160 - 120, 100 - 60), 0x3333);
+}
+
+TEST(ShellRenderer, WaterAnimatesOnlyWhileTheViewStandsStill) {
+    UiFixture f(320, 200);
+    ScreenLayout layout;
+    ComputeScreenLayout(layout, 320, 200);
+    ScrollState scroll;
+    CardState card;
+    ShellRenderer r(f.ui, layout, scroll, card);
+    CountingTerrain terrain(f.display.TerrainSurface);
+    r.terrain = &terrain;
+    r.RenderFrame();
+    scroll.ScrollVelocityX = 1;
+    r.RenderFrame();
+    scroll.ScrollVelocityX = 0;
+    scroll.ScrollVelocityY = -1;
+    r.RenderFrame();
+    scroll.ScrollVelocityY = 0;
+    r.RenderFrame();
+    EXPECT_EQ(terrain.animations, 2);
 }
 
 }  // namespace
