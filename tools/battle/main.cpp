@@ -43,10 +43,20 @@ public:
         ++frames;
     }
     void RedrawControlPanel() override { inner_.RedrawControlPanel(); }
-    void RedrawTerrainView() override { inner_.RedrawTerrainView(); }
-    void ScrollTerrainView(int d, int s) override { inner_.ScrollTerrainView(d, s); }
-    double compose = 0, flip = 0;
-    int frames = 0;
+    void RedrawTerrainView() override {
+        const auto t0 = std::chrono::steady_clock::now();
+        inner_.RedrawTerrainView();
+        redraw += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        ++redraws;
+    }
+    void ScrollTerrainView(int d, int s) override {
+        const auto t0 = std::chrono::steady_clock::now();
+        inner_.ScrollTerrainView(d, s);
+        scroll += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        ++scrolls;
+    }
+    double compose = 0, flip = 0, redraw = 0, scroll = 0;
+    int frames = 0, redraws = 0, scrolls = 0;
 
 private:
     shell::ShellRenderer& inner_;
@@ -63,8 +73,8 @@ int Measure(shell::BattleProgram& program, double seconds, bool scroll) {
     program.loop().afterTurn = [&](int turn) {
         if (turn == 1) {
             cpuStart = CpuSeconds();
-            timed.compose = timed.flip = 0;
-            timed.frames = 0;
+            timed.compose = timed.flip = timed.redraw = timed.scroll = 0;
+            timed.frames = timed.redraws = timed.scrolls = 0;
         }
         // Scroll right for two seconds, then left, and so on.
         const bool right = (turn / 120) % 2 == 0;
@@ -85,6 +95,9 @@ int Measure(shell::BattleProgram& program, double seconds, bool scroll) {
                 program.display.ScreenHeight, timed.frames, wall, timed.frames / wall);
     std::printf("shell frame composition: %.3f ms a frame; flip (copy, show, wait): %.3f ms a frame\n",
                 timed.compose / frames, timed.flip / frames);
+    std::printf("terrain: %d whole redraws, %.3f ms each; %d scroll shifts, %.3f ms each\n", timed.redraws,
+                timed.redraw / std::max(timed.redraws, 1), timed.scrolls,
+                timed.scroll / std::max(timed.scrolls, 1));
     std::printf("CPU share: %.1f%% of one core\n", 100.0 * cpu / wall);
     std::fflush(stdout);
     program.ExitGame();
