@@ -8,6 +8,8 @@
 #include <QPainterPath>
 #include <QScreen>
 
+#include "platform/input/windows_input.h"
+
 namespace agent {
 namespace {
 
@@ -19,24 +21,6 @@ QFont BalloonFont() {
     QFont f(QStringLiteral("WenQuanYi Micro Hei"));
     f.setPixelSize(16);
     return f;
-}
-
-int ButtonNumber(Qt::MouseButton b) {
-    switch (b) {
-        case Qt::LeftButton:
-            return 1;
-        case Qt::RightButton:
-            return 2;
-        case Qt::MiddleButton:
-            return 4;
-        default:
-            return 0;
-    }
-}
-
-int ShiftNumber(Qt::KeyboardModifiers m) {
-    return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) |
-           (m & Qt::AltModifier ? 4 : 0);
 }
 
 QPainterPath BalloonPath(const QRect& body, bool tailDown, int tailX) {
@@ -115,9 +99,9 @@ void CharacterWindow::mouseReleaseEvent(QMouseEvent* e) {
     if (wasDrag || !onClick)
         return;
     QPoint g = e->globalPosition().toPoint();
-    int button = ButtonNumber(e->button());
+    int button = input::WindowsMouseButton(e->button());
     if (button)
-        onClick(button, ShiftNumber(e->modifiers()), g);
+        onClick(button, input::WindowsShiftState(e->modifiers()), g);
 }
 
 BalloonWindow::BalloonWindow() {

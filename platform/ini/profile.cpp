@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <limits>
 #include <sstream>
 #include <system_error>
@@ -45,7 +46,6 @@ bool IsAscii(std::string_view s) {
     return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
-
 // The name of a "[section]" line; false for any other line.
 bool HeaderName(std::string_view text, std::string_view& name) {
     size_t i = 0;
@@ -66,6 +66,23 @@ bool KeyValue(std::string_view text, std::string_view& key, std::string_view& va
     key = TrimBlanks(text.substr(0, eq));
     value = TrimBlanks(text.substr(eq + 1));
     return true;
+}
+
+// UTF-8 text as GBK bytes; ASCII text, the common case, is the same in both.
+std::optional<std::string> ToGbk(std::string_view utf8) {
+    if (IsAscii(utf8))
+        return std::string(utf8);
+    return codepage::Utf8ToGbk(utf8);
+}
+
+// Replaces what follows the "=" of a "key=value" line.
+void ReplaceValue(std::string& line, std::string_view value) {
+    line.resize(FindChar(line, '=') + 1);
+    line.append(value);
+}
+
+bool FitsGbk(std::string_view utf8) {
+    return IsAscii(utf8) || codepage::Utf8ToGbk(utf8);
 }
 
 bool HasLineBreak(std::string_view s) {
@@ -95,7 +112,8 @@ std::string FoldedName(std::string_view storedGbk) {
 }
 
 const ProfileDocument::Index& ProfileDocument::Lookup() const {
-    if (index_) return *index_;
+    if (index_)
+        return *index_;
     Index& index = index_.emplace();
     std::string_view name, k, v;
     size_t header = std::string_view::npos;
@@ -125,11 +143,26 @@ size_t ProfileDocument::SectionEnd(size_t header) const {
 }
 
 size_t ProfileDocument::FindKey(size_t header, std::string_view key) const {
+    return FindFoldedKey(header, vb::UCase(TrimBlanks(key)));
+}
+
+size_t ProfileDocument::FindFoldedKey(size_t header, const std::string& folded) const {
     const auto& keys = Lookup().keys;
     auto section = keys.find(header);
-    if (section == keys.end()) return std::string_view::npos;
-    auto it = section->second.find(vb::UCase(TrimBlanks(key)));
+    if (section == keys.end())
+        return std::string_view::npos;
+    auto it = section->second.find(folded);
     return it == section->second.end() ? std::string_view::npos : it->second;
+}
+
+size_t ProfileDocument::InsertionPoint(size_t header) const {
+    size_t at = header + 1;
+    const size_t end = SectionEnd(header);
+    for (size_t i = header + 1; i < end; ++i) {
+        if (!TrimBlanks(lines_[i].text).empty())
+            at = i + 1;
+    }
+    return at;
 }
 
 std::optional<std::string> ProfileDocument::GetRaw(std::string_view section, std::string_view key) const {
@@ -145,51 +178,66 @@ std::optional<std::string> ProfileDocument::GetRaw(std::string_view section, std
 }
 
 bool ProfileDocument::Set(std::string_view section, std::string_view key, std::string_view value) {
-    std::string_view sectionName = TrimBlanks(section);
-    std::string_view keyName = TrimBlanks(key);
-    if (keyName.empty() || HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value))
-        return false;
-    if (keyName.find('=') != std::string_view::npos || sectionName.find(']') != std::string_view::npos) {
-        return false;
-    }
-    auto gbkSection = codepage::Utf8ToGbk(sectionName);
-    auto gbkKey = codepage::Utf8ToGbk(keyName);
-    auto gbkValue = codepage::Utf8ToGbk(value);
-    if (!gbkSection || !gbkKey || !gbkValue)
-        return false;
+    return SetMany(section, {ProfileEntry{std::string(key), std::string(value)}});
+}
 
-    size_t header = FindSection(sectionName);
-    if (header == std::string_view::npos) {
-        if (!lines_.empty() && lines_.back().end.empty())
-            lines_.back().end = "\r\n";
-        index_.reset();
-        lines_.push_back({"[" + *gbkSection + "]", "\r\n"});
-        lines_.push_back({*gbkKey + "=" + *gbkValue, "\r\n"});
+bool ProfileDocument::SetMany(std::string_view section, const std::vector<ProfileEntry>& entries) {
+    const std::string_view sectionName = TrimBlanks(section);
+    if (HasLineBreak(section) || sectionName.find(']') != std::string_view::npos)
+        return false;
+    const auto gbkSection = ToGbk(sectionName);
+    if (!gbkSection)
+        return false;
+    // Every entry is checked before anything changes.
+    for (const ProfileEntry& e : entries) {
+        const std::string_view keyName = TrimBlanks(e.Key);
+        if (keyName.empty() || keyName.find('=') != std::string_view::npos || HasLineBreak(e.Key) ||
+            HasLineBreak(e.Value) || !FitsGbk(keyName) || !FitsGbk(e.Value))
+            return false;
+    }
+    if (entries.empty())
         return true;
+
+    const size_t header = FindSection(sectionName);
+    std::vector<Line> added;
+    added.reserve(entries.size() + 1);
+    if (header == std::string_view::npos)
+        added.push_back({"[" + *gbkSection + "]", "\r\n"});
+    // Keys new to the section, by folded name: a key given twice is added once.
+    std::unordered_map<std::string, size_t> addedAt;
+    addedAt.reserve(entries.size());
+    for (const ProfileEntry& e : entries) {
+        const std::string_view keyName = TrimBlanks(e.Key);
+        std::string folded = vb::UCase(keyName);
+        const std::string value = *ToGbk(e.Value);
+        const size_t line = header == std::string_view::npos ? header : FindFoldedKey(header, folded);
+        if (line != std::string_view::npos) {
+            ReplaceValue(lines_[line].text, value);
+        } else if (auto it = addedAt.find(folded); it != addedAt.end()) {
+            ReplaceValue(added[it->second].text, value);
+        } else {
+            addedAt.emplace(std::move(folded), added.size());
+            added.push_back({*ToGbk(keyName) + "=" + value, "\r\n"});
+        }
     }
-    size_t line = FindKey(header, keyName);
-    if (line != std::string_view::npos) {
-        std::string& text = lines_[line].text;
-        text = text.substr(0, FindChar(text, '=') + 1) + *gbkValue;
+    if (added.empty())
         return true;
-    }
-    // After the last non-blank line of the section, so blank lines before the next section stay.
-    size_t at = header + 1;
-    const size_t end = SectionEnd(header);
-    for (size_t i = header + 1; i < end; ++i) {
-        if (!TrimBlanks(lines_[i].text).empty())
-            at = i + 1;
-    }
-    if (lines_[at - 1].end.empty())
+    const size_t at = header == std::string_view::npos ? lines_.size() : InsertionPoint(header);
+    if (at > 0 && lines_[at - 1].end.empty())
         lines_[at - 1].end = "\r\n";
     index_.reset();
-    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), Line{*gbkKey + "=" + *gbkValue, "\r\n"});
+    lines_.reserve(lines_.size() + added.size());
+    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), std::make_move_iterator(added.begin()),
+                  std::make_move_iterator(added.end()));
     return true;
 }
 
 std::string ProfileDocument::Bytes() const {
+    size_t size = 0;
+    for (const Line& l : lines_) size += l.text.size() + l.end.size();
     std::string out;
-    for (const Line& l : lines_) out += l.text + l.end;
+    out.reserve(size);
+    for (const Line& l : lines_) out.append(l.text).append(l.end);
     return out;
 }
 

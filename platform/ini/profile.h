@@ -15,6 +15,12 @@
 
 namespace ini {
 
+// One key and its value, as handed to ProfileDocument::SetMany (UTF-8).
+struct ProfileEntry {
+    std::string Key;
+    std::string Value;
+};
+
 // A profile file held in memory as its raw lines.
 class ProfileDocument {
 public:
@@ -32,6 +38,12 @@ public:
     // hold or that holds a line break, an empty key, a key holding "=", a section holding "]".
     bool Set(std::string_view section, std::string_view key, std::string_view value);
 
+    // Sets every entry's key in [section] in one pass, with the same result as calling Set for
+    // each entry in turn (a key given twice keeps its first spelling and its last value), in
+    // time linear in the size of the file and the number of entries. False (and nothing
+    // changed) when any entry cannot be stored, as for Set.
+    bool SetMany(std::string_view section, const std::vector<ProfileEntry>& entries);
+
     // The file's bytes.
     std::string Bytes() const;
 
@@ -45,8 +57,14 @@ private:
     // Index past the last line of the section whose header is at index header.
     size_t SectionEnd(size_t header) const;
     size_t FindKey(size_t header, std::string_view key) const;
+    // As FindKey, for a name already folded as the index folds names.
+    size_t FindFoldedKey(size_t header, const std::string& folded) const;
+    // Index where lines added to the section whose header is at index header go: after its
+    // last non-blank line, so blank lines before the next section stay where they are.
+    size_t InsertionPoint(size_t header) const;
 
-    // Name look-ups, built on first use and dropped whenever lines are added: the folded name of
+    // Name look-ups, built on first use and dropped whenever lines are added (SetMany adds all
+    // its lines at once, so a batch drops it only once): the folded name of
     // each section's first header, and of each key's first line within its section.
     struct Index {
         std::unordered_map<std::string, size_t> sections;
@@ -70,6 +88,12 @@ public:
     // As ProfileDocument::Set, then writes the file, creating it when it is missing. False when
     // the file cannot be read or written, or the names or value cannot be stored.
     bool Set(std::string_view section, std::string_view key, std::string_view value);
+
+    // Sets every entry's key in [section] in one pass, with the same result as calling Set for
+    // each entry in turn (a key given twice keeps its first spelling and its last value), in
+    // time linear in the size of the file and the number of entries. False (and nothing
+    // changed) when any entry cannot be stored, as for Set.
+    bool SetMany(std::string_view section, const std::vector<ProfileEntry>& entries);
 
 private:
     struct Stamp {

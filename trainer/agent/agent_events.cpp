@@ -7,6 +7,7 @@
 
 #include "platform/basic/vb.h"
 #include "trainer/agent/agent_controller.h"
+#include "trainer/core/character_grid.h"
 #include "trainer/core/messages.h"
 #include "trainer/core/trainer_state.h"
 
@@ -55,15 +56,11 @@ void AgentController::PlayAgentAnimation(std::string& name) {
 }
 
 int AgentController::AgentLeftOfForm(int left, int width, int screenWidth) {
-    if (screenWidth <= 0)
-        return 0;
-    return static_cast<int>(vb::Round(static_cast<double>(vb::Round(left + width)) / screenWidth * 800));
+    return GridX(left + width, screenWidth);
 }
 
 int AgentController::AgentTopOfForm(int top, int height, int screenHeight) {
-    if (screenHeight <= 0)
-        return 0;
-    return static_cast<int>(vb::Round(static_cast<double>(vb::Round(top + height)) / screenHeight * 600));
+    return GridY(top + height, screenHeight);
 }
 
 std::string AgentController::ChooseFile(const std::string& kind, const std::string& start) {

@@ -6,25 +6,10 @@
 #include <QScreen>
 #include <QWidget>
 
-#include <exception>
-
+#include "trainer/core/guarded.h"
 #include "trainer/core/messages.h"
 
 namespace trainer {
-
-namespace {
-
-// Menu handlers run inside Qt's event dispatch: a failure becomes a message, never an escape.
-template <typename F>
-void Guarded(F&& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        Messages().ShowPlain(e.what());
-    }
-}
-
-}  // namespace
 
 QString QtFileDialog::QtFilter(const std::string& filter) {
     if (filter.empty())

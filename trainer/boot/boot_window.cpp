@@ -13,25 +13,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <exception>
-
+#include "trainer/core/guarded.h"
 #include "trainer/core/messages.h"
 
 namespace trainer {
 namespace {
-
-// Every handler runs inside Qt's event dispatch: a failure becomes a message, never an escape.
-template <typename F>
-auto Guarded(F&& f) -> decltype(f()) {
-    try {
-        return f();
-    } catch (const std::exception& e) {
-        Messages().ShowPlain(e.what());
-    } catch (...) {
-        Messages().ShowPlain("发生未知错误");
-    }
-    return decltype(f())();
-}
 
 QString Q(const std::string& text) {
     return QString::fromStdString(text);

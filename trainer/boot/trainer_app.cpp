@@ -6,14 +6,13 @@
 #include <QLocale>
 #include <QScreen>
 
-#include <exception>
-
 #include "platform/character/character.h"
 #include "platform/character/qt_host.h"
 #include "trainer/about/about_box.h"
 #include "trainer/agent/agent_controller.h"
 #include "trainer/agent/agent_menu.h"
 #include "trainer/boot/boot_window.h"
+#include "trainer/core/guarded.h"
 #include "trainer/core/messages.h"
 #include "trainer/core/trainer_state.h"
 #include "trainer/dictation/dictation_hooks.h"
@@ -27,19 +26,6 @@
 #include "trainer/words/wave_cache.h"
 
 namespace trainer {
-namespace {
-
-// Menu items run inside Qt's event dispatch: a failure becomes a message, never an escape.
-template <typename F>
-void Guarded(F&& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        Messages().ShowPlain(e.what());
-    }
-}
-
-}  // namespace
 
 TrainerApp::TrainerApp(std::unique_ptr<agent::Host> host, VoiceSetModel::EngineFactory voiceEngine)
     : voiceEngine_(std::move(voiceEngine)),

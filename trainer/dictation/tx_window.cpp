@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include "platform/character/character.h"
+#include "trainer/core/character_grid.h"
 #include "trainer/core/messages.h"
 #include "trainer/dictation/dictation_hooks.h"
 #include "trainer/dictation/tx_settings.h"
@@ -246,8 +247,7 @@ void Tx::showEvent(QShowEvent* event) {
     if (auto* character = trainer::State().AgentChar; character && screen()) {
         const QRect s = screen()->geometry();
         const QRect w = frameGeometry();
-        character->MoveTo(static_cast<int>(vb::Round(double(w.left()) / s.width() * 800)),
-                          static_cast<int>(vb::Round(double(w.top()) / s.height() * 600)));
+        character->MoveTo(trainer::GridX(w.left(), s.width()), trainer::GridY(w.top(), s.height()));
     }
 }
 

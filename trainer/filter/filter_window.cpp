@@ -5,8 +5,8 @@
 #include <QScreen>
 #include <QTreeWidget>
 
-#include "platform/basic/vb.h"
 #include "platform/character/character.h"
+#include "trainer/core/character_grid.h"
 
 namespace filter {
 namespace {
@@ -100,8 +100,8 @@ void Filter::showEvent(QShowEvent* event) {
     if (auto* character = trainer::State().AgentChar; character && screen()) {
         const QRect s = screen()->geometry();
         const QRect w = frameGeometry();
-        character->MoveTo(static_cast<int>(vb::Round(double(w.left() + w.width()) / s.width() * 800)),
-                          static_cast<int>(vb::Round(double(w.top() + w.height()) / s.height() * 600)));
+        character->MoveTo(trainer::GridX(w.left() + w.width(), s.width()),
+                          trainer::GridY(w.top() + w.height(), s.height()));
     }
 }
 

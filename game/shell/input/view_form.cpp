@@ -11,12 +11,6 @@
 namespace shell {
 namespace {
 
-// The shift-key argument of the window's events: 1 Shift, 2 Ctrl, 4 Alt.
-int ShiftState(Qt::KeyboardModifiers m) {
-    return ((m & Qt::ShiftModifier) ? 1 : 0) | ((m & Qt::ControlModifier) ? 2 : 0) |
-           ((m & Qt::AltModifier) ? 4 : 0);
-}
-
 std::u32string ToUtf32(const QString& text) {
     const QList<uint> ucs4 = text.toUcs4();
     return std::u32string(ucs4.begin(), ucs4.end());
@@ -48,14 +42,14 @@ void ViewForm::keyPressEvent(QKeyEvent* e) {
     std::u32string text = ToUtf32(e->text());
     if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
         text.clear();
-    model_.KeyPressed(code, text, ShiftState(e->modifiers()));
+    model_.KeyPressed(code, text, WindowsShiftState(e->modifiers()));
     e->accept();
 }
 
 void ViewForm::keyReleaseEvent(QKeyEvent* e) {
     if (!e->isAutoRepeat())
         model_.KeyReleased(WindowsKeyCode(e->key(), e->modifiers() & Qt::KeypadModifier),
-                           ShiftState(e->modifiers()));
+                           WindowsShiftState(e->modifiers()));
     e->accept();
 }
 
@@ -63,7 +57,7 @@ void ViewForm::MouseEvent(QMouseEvent* e, int kind) {
     const QPoint p = ToFramePoint(e->position().toPoint());
     const float x = static_cast<float>(p.x());
     const float y = static_cast<float>(p.y());
-    const int shift = ShiftState(e->modifiers());
+    const int shift = WindowsShiftState(e->modifiers());
     switch (kind) {
         case 0: {
             const int button = WindowsMouseButton(e->button());

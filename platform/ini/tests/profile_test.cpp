@@ -96,6 +96,33 @@ TEST(ProfileDocument, RefusesWhatCannotBeStoredAndChangesNothing) {
     }
 }
 
+// A batch gives the bytes of the same writes made one at a time: existing keys replaced, new
+// keys added once each (first spelling, last value), Chinese names matched after decoding.
+TEST(ProfileDocument, SetManyMatchesWritesOneAtATime) {
+    const std::vector<ini::ProfileEntry> batch = {{"x", "5"},   {"New", "1"}, {"\u5C0F\u660E", "\u597D"},
+                                                  {"NEW", "2"}, {" y ", "6"}, {"z", ""}};
+    for (const std::string& before :
+         {std::string(), std::string("[a]\r\nx=1\r\n\r\n[b]\r\ny=2\r\n"),
+          std::string("[A]\r\nY = 1\r\n\xD0\xA1\xC3\xF7=\xB2\xBB\r\n[a]\r\nnew=0"),
+          std::string("no section")}) {
+        ini::ProfileDocument oneByOne(before);
+        for (const ini::ProfileEntry& e : batch) ASSERT_TRUE(oneByOne.Set("a", e.Key, e.Value));
+        ini::ProfileDocument batched(before);
+        ASSERT_TRUE(batched.SetMany("a", batch));
+        EXPECT_EQ(batched.Bytes(), oneByOne.Bytes()) << before;
+        EXPECT_EQ(batched.GetRaw("a", "new"), "2");
+    }
+}
+
+TEST(ProfileDocument, SetManyRefusesTheWholeBatchForOneBadEntry) {
+    const std::string before = "[a]\r\nx=1\r\n";
+    ini::ProfileDocument doc(before);
+    EXPECT_FALSE(doc.SetMany("a", {{"x", "2"}, {"y", "3"}, {"k=v", "1"}}));
+    EXPECT_EQ(doc.Bytes(), before);
+    EXPECT_TRUE(doc.SetMany("b", {}));
+    EXPECT_EQ(doc.Bytes(), before);
+}
+
 TEST(ProfileNumbers, LeadingSignedDecimal) {
     struct Case {
         const char* text;
