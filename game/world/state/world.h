@@ -4,10 +4,12 @@
 // work on them take the world by reference.
 #include <array>
 
+#include "game/world/entities/entity.h"
 #include "game/world/maths/trig_tables.h"
 #include "game/world/state/map_tables.h"
 #include "game/world/state/object_tables.h"
 #include "game/world/state/services.h"
+#include "game/world/state/world_links.h"
 
 namespace world {
 
@@ -27,8 +29,13 @@ struct World {
     float AirDrag = 0;  // speed lost per turn in the air
     int Gravity = 0;    // vertical speed lost per turn and weight unit
 
+    // Every object of the battle.
+    EntityStore Entities;
+
     // What the world asks of the shell and the entity store.
     WorldServices Services;
+    // What the entities and game events ask of the modules beside them.
+    WorldLinks Links;
 
     vb::Random& Rng() const { return *Services.random; }
 };
