@@ -28,9 +28,8 @@ inline constexpr int kTankFireSound = 21;
 inline constexpr int kTankExplodeSound = 22;
 inline constexpr int kTankSpawnSound = 23;
 
-class EntityTest : public ::testing::Test {
-protected:
-    EntityTest() : assets(testing::CarriedAssets()), links(w), store(w) {
+struct EntityWorld {
+    EntityWorld() : assets(testing::CarriedAssets()), links(w), store(w) {
         assets.sounds["EDF_HEAVYTANK.Fire"] = kTankFireSound;
         assets.sounds["EDF_HEAVYTANK.Explode"] = kTankExplodeSound;
         assets.sounds["EDF_HEAVYTANK.Spawn"] = kTankSpawnSound;
@@ -49,5 +48,7 @@ protected:
     testing::RecordingLinks links;
     EntityStoreLink store;
 };
+
+class EntityTest : public ::testing::Test, public EntityWorld {};
 
 }  // namespace world
