@@ -38,6 +38,8 @@ public:
 
     // HandleMouse, then HandleKeyboard.
     void UpdateInterface(GameLoop& loop) override;
+    // Empties the selection and ends any drag, chat line or placing left from the last game.
+    void ResetForNewGame() override { state_ = InGameState{}; }
 
     void HandleMouse();
     void HandleKeyboard();

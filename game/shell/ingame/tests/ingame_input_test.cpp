@@ -538,5 +538,16 @@ TEST_F(InGameTest, TheGameLoopRunsOnThisInputUntilEsc) {
     EXPECT_EQ(Selected(), (std::vector<int>{own}));
 }
 
+TEST_F(InGameTest, ANewGameStartsWithNothingSelected) {
+    loop.SetLinks(GameLoopLinks{nullptr, nullptr, nullptr, &in});
+    AddToSelection(in.selection(), Make(kHeavyTank, 1, 10, 10));
+    in.state().ChatMode = true;
+    in.state().PlacingBuilding = true;
+    loop.ResetGameView();
+    EXPECT_EQ(sel().SelectionCount, 0);
+    EXPECT_FALSE(in.state().ChatMode);
+    EXPECT_FALSE(in.state().PlacingBuilding);
+}
+
 }  // namespace
 }  // namespace shell
