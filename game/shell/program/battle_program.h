@@ -19,11 +19,8 @@
 #include "game/shell/program/shell_services.h"
 #include "game/shell/settings/game_settings.h"
 #include "game/shell/sound/sound_effects.h"
-<<<<<<< HEAD
 #include "game/shell/terrain/terrain_renderer.h"
-=======
 #include "game/world/entities/entity_store.h"
->>>>>>> entities
 #include "game/world/state/world.h"
 #include "trainer/core/word_entry.h"
 
