@@ -6,10 +6,12 @@
 
 #include "game/shell/data_files/data_files.h"
 #include "game/shell/launch/launch.h"
+#include "game/shell/network/network_screens.h"
 #include "game/world/defs/object_defs.h"
 #include "game/world/defs/object_imprints.h"
 #include "game/world/map/terrain_profiles.h"
 #include "game/world/maths/trig_tables.h"
+#include "platform/socket/qt_client_socket.h"
 
 namespace shell {
 
@@ -42,7 +44,13 @@ BattleProgram::BattleProgram(std::string programFolder, BattleOptions options)
     world.Services.messages = &messages_;
     loop_ = std::make_unique<GameLoop>(ui_, world, settings.SoundOn);
     renderer_ = std::make_unique<ShellRenderer>(ui_, loop_->layout, loop_->scroll, card);
-    loop_->SetLinks(GameLoopLinks{nullptr, renderer_.get(), nullptr, nullptr});
+    socket_ = std::make_unique<netsock::QtClientSocket>();
+    network_ = std::make_unique<net::NetClient>(*socket_, *pump_, loop_->lines, settings);
+    network_->OnLocalPlayer = [this](int slot) { loop_->LocalPlayer = slot; };
+    loop_->SetLinks(GameLoopLinks{nullptr, renderer_.get(), network_.get(), nullptr});
+    startNetworkGame = [this] {
+        net::StartNetworkGame(ui_, *network_, settings, card, [this] { loop_->JoinNetworkGame(1); });
+    };
     view.OnTimerWord = [this] { TimerWord_Timer(); };
 }
 

@@ -16,6 +16,7 @@
 #include "game/shell/input/event_pump.h"
 #include "game/shell/input/view_form.h"
 #include "game/shell/menus/main_menu.h"
+#include "game/shell/network/net_client.h"
 #include "game/shell/program/shell_services.h"
 #include "game/shell/settings/game_settings.h"
 #include "game/shell/sound/sound_effects.h"
@@ -68,7 +69,7 @@ public:
     // The word timer's tick: plays the wave of the first word on a tank not yet typed.
     void TimerWord_Timer();
 
-    // The network lobby of the connect button (nothing until the network client is in place).
+    // The connect button: the connect dialog, then the network lobby.
     std::function<void()> startNetworkGame;
 
     // --- state
@@ -91,6 +92,8 @@ public:
     const UiContext& ui() const { return ui_; }
     GameLoop& loop() { return *loop_; }
     ShellRenderer& renderer() { return *renderer_; }
+    // The connection to the relay server (chat, game events, the game loop's poll).
+    net::NetClient& network() { return *network_; }
     bool ended() const { return ended_; }
 
 private:
@@ -106,6 +109,8 @@ private:
     UiContext ui_;
     std::unique_ptr<GameLoop> loop_;
     std::unique_ptr<ShellRenderer> renderer_;
+    std::unique_ptr<netsock::ClientSocket> socket_;
+    std::unique_ptr<net::NetClient> network_;
     bool ended_ = false;
 };
 
