@@ -186,12 +186,12 @@ void RelayServer::Drop(Client* c, bool tellOthers) {
     if (c->dropped)
         return;
     c->dropped = true;
+    Log("slot " + std::to_string(c->slot) + " left");
     const bool wasAccepted = c->accepted;
     c->accepted = false;
     c->slot = 0;
     QObject::disconnect(c->socket, nullptr, this, nullptr);
     c->socket->abort();
-    Log("a player left");
     if (tellOthers && wasAccepted)
         SendToAccepted(Wire(net::kNetChat, c->nickname + " left."));
     // Removed once the current event is over: a read or a broadcast may still hold it.
