@@ -16,8 +16,12 @@ public:
     int FindPicture(std::string_view name) const override;
     std::optional<int> FindSoundByName(std::string_view name) const override;
     int SpriteFrameCount(int sprite, int group) const override;
+    FrameInfo SpriteFrame(int sprite, int group, int frame) const override;
+    bool SpriteGroupRepeats(int sprite, int group) const override;
 
 private:
+    const SpriteFrameGroup* Group(int sprite, int group) const;
+
     const GraphicsTables& graphics_;
     const SoundState& sound_;
 };

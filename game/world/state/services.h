@@ -28,6 +28,16 @@ public:
     // The number of frames in frame group `group` (from 1) of a sprite; 0 for a sprite or group
     // that does not exist.
     virtual int SpriteFrameCount(int sprite, int group) const = 0;
+    // Frame `frame` (from 1) of a frame group: its picture's size and how many ticks it is shown;
+    // all 0 for a sprite, group, frame or picture that does not exist.
+    struct FrameInfo {
+        int Width = 0;
+        int Height = 0;
+        int Duration = 0;
+    };
+    virtual FrameInfo SpriteFrame(int /*sprite*/, int /*group*/, int /*frame*/) const { return {}; }
+    // True when the frame group starts again from its first frame after its last.
+    virtual bool SpriteGroupRepeats(int /*sprite*/, int /*group*/) const { return false; }
 };
 
 // Shows a message to the player (a message box in the shell).

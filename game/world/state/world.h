@@ -5,10 +5,12 @@
 #include <array>
 
 #include "game/world/effects/effect_lists.h"
+#include "game/world/entities/entity.h"
 #include "game/world/maths/trig_tables.h"
 #include "game/world/state/map_tables.h"
 #include "game/world/state/object_tables.h"
 #include "game/world/state/services.h"
+#include "game/world/state/world_links.h"
 
 namespace world {
 
@@ -30,9 +32,13 @@ struct World {
 
     // Explosions, sparks, smoke and fires: local, purely visual, kept from one game to the next.
     VisualEffects Effects;
+    // Every object of the battle.
+    EntityStore Entities;
 
     // What the world asks of the shell and the entity store.
     WorldServices Services;
+    // What the entities and game events ask of the modules beside them.
+    WorldLinks Links;
 
     vb::Random& Rng() const { return *Services.random; }
 };

@@ -27,4 +27,13 @@ int FakeAssets::SpriteFrameCount(int sprite, int group) const {
     return it == frameCounts.end() ? 0 : it->second;
 }
 
+AssetLookup::FrameInfo FakeAssets::SpriteFrame(int sprite, int group, int frame) const {
+    auto it = frames.find({sprite, group, frame});
+    return it == frames.end() ? FrameInfo{} : it->second;
+}
+
+bool FakeAssets::SpriteGroupRepeats(int sprite, int group) const {
+    return repeatingGroups.count({sprite, group}) > 0;
+}
+
 }  // namespace world::testing

@@ -2,8 +2,10 @@
 // Test stand-ins for what the shell gives the world: name look-ups and the message box.
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "game/world/state/services.h"
@@ -15,13 +17,17 @@ public:
     std::map<std::string, int, std::less<>> sprites;
     std::map<std::string, int, std::less<>> pictures;
     std::map<std::string, int, std::less<>> sounds;
-    std::map<std::pair<int, int>, int> frameCounts;  // (sprite, group) -> frames
+    std::map<std::pair<int, int>, int> frameCounts;         // (sprite, group) -> frames
+    std::map<std::tuple<int, int, int>, FrameInfo> frames;  // (sprite, group, frame) -> picture, duration
+    std::set<std::pair<int, int>> repeatingGroups;          // (sprite, group)
     mutable std::vector<std::string> spriteQueries;
 
     int FindSprite(std::string_view name) const override;
     int FindPicture(std::string_view name) const override;
     std::optional<int> FindSoundByName(std::string_view name) const override;
     int SpriteFrameCount(int sprite, int group) const override;
+    FrameInfo SpriteFrame(int sprite, int group, int frame) const override;
+    bool SpriteGroupRepeats(int sprite, int group) const override;
 };
 
 class RecordingMessages : public MessageSink {

@@ -1,0 +1,145 @@
+#include "game/world/events/game_event.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <optional>
+
+#include "game/world/entities/entity_actions.h"
+#include "game/world/entities/entity_orders.h"
+#include "game/world/entities/entity_store.h"
+#include "platform/basic/vb.h"
+
+namespace world {
+
+namespace {
+
+template <typename T>
+std::string NumberText(T value) {
+    if (std::isfinite(value) && value == std::trunc(value) && std::fabs(value) < 1e15)
+        return std::to_string(static_cast<long long>(value));
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+// The text as a number, when the whole of it (less surrounding blanks) is one.
+std::optional<double> AsNumber(std::string_view text) {
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    if (!text.empty() && text.front() == '+')
+        text.remove_prefix(1);
+    double value = 0;
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || result.ec != std::errc() || result.ptr != text.data() + text.size() ||
+        !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::string Field(std::string_view text) {
+    const double value = AsNumber(text).value_or(0);
+    const long long whole = std::clamp<long long>(vb::Round(std::clamp(value, -1.0, 10000.0)), 0, 9999);
+    char buffer[8];
+    std::snprintf(buffer, sizeof buffer, "%04lld", whole);
+    return buffer;
+}
+
+// A value read as a whole number, kept within the range of the entity fields.
+int Whole(double value) {
+    constexpr double kLimit = std::numeric_limits<int>::max();
+    return static_cast<int>(vb::Round(std::clamp(value, -kLimit, kLimit)));
+}
+
+void SetEntityState(World& w, int slot, const std::array<double, kGameEventValues + 1>& v) {
+    const int flagIndex = Whole(v[7]);
+    if (slot < 1 || flagIndex < 0 || flagIndex > 9)
+        return;
+    Entity& e = EntityAt(w, slot);
+    // The slot number in value 1 is not a position: X stays where it is.
+    e.Y = static_cast<float>(v[2]);
+    e.Z = static_cast<float>(v[3]);
+    e.Dir = Whole(v[4]);
+    e.CurrentSpeed = Whole(v[5]);
+    e.State = Whole(v[6]);
+    e.Flags[flagIndex] = true;
+    e.Params[param::kHealth] = Whole(v[8]);
+}
+
+}  // namespace
+
+EventValue::EventValue(int value) : text_(std::to_string(value)) {}
+EventValue::EventValue(float value) : text_(NumberText(value)) {}
+EventValue::EventValue(double value) : text_(NumberText(value)) {}
+
+void DoGameEvent(World& w, int type, std::initializer_list<EventValue> values) {
+    GameEvent event;
+    event.EventType = type;
+    int k = 1;
+    for (const EventValue& value : values) {
+        if (k > kGameEventValues)
+            break;
+        event.Params[k++] = value.Text();
+    }
+    SendGameEvent(w, event);
+}
+
+void SendGameEvent(World& w, GameEvent& event) {
+    if (w.Links.relay->Connected())
+        w.Links.relay->SendNetMessage(kGameEventMessage, BuildEventBody(event));
+    else
+        ExecuteGameEvent(w, event);
+}
+
+void ExecuteGameEvent(World& w, const GameEvent& event) {
+    std::array<double, kGameEventValues + 1> v{};
+    for (int k = 1; k <= kGameEventValues; ++k) v[k] = vb::Val(event.Params[k]);
+    const int slot = Whole(v[1]);
+    if (event.EventType != kEventCreateEntity && !IsEntitySlot(slot))
+        return;
+    switch (event.EventType) {
+        case kEventCreateEntity:
+            CreateEntity(w, Whole(v[1]), Whole(v[2]), Whole(v[3]), Whole(v[4]), static_cast<float>(v[5]),
+                         Whole(v[6]), Whole(v[7]));
+            break;
+        case kEventFireWeapon:
+            FireWeapon(w, slot, static_cast<float>(v[2]), static_cast<float>(v[3]), static_cast<float>(v[4]),
+                       Whole(v[5]));
+            break;
+        case kEventDestroyEntity:
+            DestroyEntity(w, slot);
+            break;
+        case kEventOrderAtPoint:
+            CommandEntityAt(w, slot, v[2], v[3], Whole(v[4]));
+            break;
+        case kEventDeploy:
+            DeployEntity(w, slot);
+            break;
+        case kEventSetState:
+            SetEntityState(w, slot, v);
+            break;
+        default:
+            break;
+    }
+}
+
+std::string BuildEventBody(const GameEvent& event) {
+    std::string body = Field(std::to_string(event.EventType));
+    for (int k = 1; k <= kGameEventValues; ++k) body += Field(event.Params[k]);
+    return body;
+}
+
+GameEvent ParseEventBody(std::string_view body) {
+    auto piece = [body](size_t start) {
+        return start < body.size() ? std::string(body.substr(start, 4)) : std::string();
+    };
+    GameEvent event;
+    event.EventType = Whole(vb::Val(piece(0)));
+    for (int k = 1; k <= kGameEventValues; ++k) event.Params[k] = piece(static_cast<size_t>(4 * k));
+    return event;
+}
+
+}  // namespace world

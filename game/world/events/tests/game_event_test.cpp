@@ -1,0 +1,159 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "game/world/entities/tests/entity_fixture.h"
+#include "game/world/events/game_event.h"
+
+namespace world {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+GameEvent EventOf(int type, std::initializer_list<std::string> values) {
+    GameEvent e;
+    e.EventType = type;
+    int k = 1;
+    for (const std::string& v : values) e.Params[k++] = v;
+    return e;
+}
+
+TEST(GameEventBodyTest, FieldsAreFourDigitsWithLeadingZeros) {
+    struct Case {
+        std::string value, field;
+    } cases[] = {
+        {"7", "0007"},   {"123.6", "0124"}, {"9999", "9999"}, {"0", "0000"},
+        {"2.5", "0002"}, {"3.5", "0004"},   {"", "0000"},     {"abc", "0000"},
+        {"-5", "0000"},  {"10000", "9999"}, {" 42 ", "0042"}, {"1e3", "1000"},
+    };
+    for (const Case& c : cases) {
+        const std::string body = BuildEventBody(EventOf(4, {c.value}));
+        ASSERT_EQ(body.size(), 44u) << c.value;
+        EXPECT_EQ(body.substr(0, 4), "0004");
+        EXPECT_EQ(body.substr(4, 4), c.field) << "value '" << c.value << "'";
+        EXPECT_EQ(body.substr(8), std::string(36, '0'));
+    }
+}
+
+TEST(GameEventBodyTest, TenValuesRoundTripThroughTheBody) {
+    const GameEvent sent = EventOf(6, {"12", "345", "6789", "0", "1", "9999", "3", "80", "4.4", "5000"});
+    const std::string body = BuildEventBody(sent);
+    EXPECT_EQ(body, "00060012034567890000000199990003008000045000");
+    const GameEvent back = ParseEventBody(body);
+    EXPECT_EQ(back.EventType, 6);
+    const char* expected[] = {"",     "0012", "0345", "6789", "0000", "0001",
+                              "9999", "0003", "0080", "0004", "5000"};
+    for (int k = 1; k <= 10; ++k) EXPECT_EQ(back.Params[k], expected[k]) << k;
+}
+
+TEST(GameEventBodyTest, AShortBodyGivesEmptyValuesAtItsEnd) {
+    const GameEvent e = ParseEventBody("0003004");
+    EXPECT_EQ(e.EventType, 3);
+    EXPECT_EQ(e.Params[1], "004");
+    EXPECT_EQ(e.Params[2], "");
+    EXPECT_EQ(ParseEventBody("").EventType, 0);
+}
+
+class GameEventTest : public EntityTest {};
+
+TEST_F(GameEventTest, ADestroyEventRunsAtOnceWhenNotConnected) {
+    const int tank = Make(kHeavyTank, 2, 30, 30);
+    DoGameEvent(w, kEventDestroyEntity, {tank});
+    EXPECT_FALSE(E(tank).Alive);
+    EXPECT_THAT(links.relay.sent, IsEmpty());
+}
+
+TEST_F(GameEventTest, AConnectedEventIsOnlySentAndRunsWhenItsCopyComesBack) {
+    for (int k = 0; k < 42; ++k) Make(kHeavyShell, 1, 5, 5);
+    ASSERT_TRUE(E(42).Alive);
+    links.relay.connected = true;
+
+    DoGameEvent(w, kEventDestroyEntity, {42});
+    EXPECT_TRUE(E(42).Alive) << "nothing happens before the relay sends it back";
+    ASSERT_EQ(links.relay.sent.size(), 1u);
+    EXPECT_EQ(links.relay.sent[0].first, kGameEventMessage);
+    const std::string& body = links.relay.sent[0].second;
+    EXPECT_EQ(body.substr(0, 8), "00030042");
+    EXPECT_EQ(body.size(), 44u);
+
+    ExecuteGameEvent(w, ParseEventBody(body));
+    EXPECT_FALSE(E(42).Alive);
+}
+
+// Each raiser's event on a fresh world, run at once or sent and run when its copy comes back.
+void RaiseEveryKind(EntityWorld& f, bool relayed) {
+    const int tank = f.Make(kHeavyTank, 1, 30, 30);
+    const int builder = f.Make(kBaseBuilder, 1, 60, 60);
+    auto raise = [&](int type, std::initializer_list<EventValue> values) {
+        f.links.relay.connected = relayed;
+        DoGameEvent(f.w, type, values);
+        f.links.relay.connected = false;
+        for (const auto& [kind, body] : f.links.relay.sent) ExecuteGameEvent(f.w, ParseEventBody(body));
+        EXPECT_EQ(f.links.relay.sent.size(), relayed ? 1u : 0u);
+        f.links.relay.sent.clear();
+    };
+    raise(kEventCreateEntity, {kHeavyTank, 2, 40, 30, 0, 180, 0});
+    raise(kEventOrderAtPoint, {tank, 20 * 16 + 3, 25 * 16 + 9});
+    raise(kEventFireWeapon, {tank, 40.0f, 30.0f, 0.0f});
+    raise(kEventDeploy, {builder});
+}
+
+TEST(GameEventPathsTest, EveryTypeDoesTheSameLocallyAndAfterTheRelay) {
+    for (bool relayed : {false, true}) {
+        SCOPED_TRACE(relayed ? "relayed" : "local");
+        EntityWorld f;
+        RaiseEveryKind(f, relayed);
+        const Entity& tank = f.E(1);
+        EXPECT_EQ(tank.State, kStateMoving);
+        EXPECT_EQ(tank.DestX, 20);
+        EXPECT_EQ(tank.DestY, 25);
+        const Entity& enemy = f.E(3);
+        EXPECT_TRUE(enemy.Alive);
+        EXPECT_EQ(enemy.Def, kHeavyTank);
+        EXPECT_EQ(enemy.Side, 2);
+        EXPECT_EQ(enemy.CellX, 40);
+        EXPECT_EQ(enemy.Dir, 180);
+        const Entity& shot = f.E(4);
+        EXPECT_TRUE(shot.Alive);
+        EXPECT_EQ(shot.Def, kHeavyShell);
+        EXPECT_EQ(shot.TargetX, 40);
+        EXPECT_EQ(shot.Target, 0) << "the fire event leaves its fifth value out";
+        const Entity& base = f.E(2);
+        EXPECT_TRUE(base.Alive) << "the deploy object stands in the builder's slot and place";
+        EXPECT_EQ(base.Def, kBase);
+        EXPECT_EQ(base.CellX, 60);
+    }
+}
+
+TEST_F(GameEventTest, TheStateEventSetsTheFieldsButNotTheSlotAsPosition) {
+    const int tank = Make(kHeavyTank, 1, 30, 30);
+    const float x = E(tank).X;
+    ExecuteGameEvent(w,
+                     EventOf(kEventSetState, {std::to_string(tank), "100", "3", "270", "2", "4", "3", "55"}));
+    EXPECT_EQ(E(tank).X, x);
+    EXPECT_EQ(E(tank).Y, 100);
+    EXPECT_EQ(E(tank).Z, 3);
+    EXPECT_EQ(E(tank).Dir, 270);
+    EXPECT_EQ(E(tank).CurrentSpeed, 2);
+    EXPECT_EQ(E(tank).State, kStateAttacking);
+    EXPECT_TRUE(E(tank).Flags[3]);
+    EXPECT_EQ(E(tank).Params[param::kHealth], 55);
+}
+
+TEST_F(GameEventTest, EventsNamingNoEntityOfTheTableAreIgnored) {
+    const int tank = Make(kHeavyTank, 1, 30, 30);
+    const Entity before = E(tank);
+    ExecuteGameEvent(
+        w, EventOf(kEventSetState, {std::to_string(tank), "100", "3", "270", "2", "4", "10", "55"}));
+    EXPECT_EQ(E(tank).Y, before.Y) << "flag 10 does not exist";
+    ExecuteGameEvent(w, EventOf(kEventDestroyEntity, {"1000"}));
+    ExecuteGameEvent(w, EventOf(kEventDestroyEntity, {"-1"}));
+    ExecuteGameEvent(w, EventOf(kEventOrderAtPoint, {"5000", "10", "10"}));
+    ExecuteGameEvent(w, EventOf(99, {std::to_string(tank)}));
+    EXPECT_TRUE(E(tank).Alive);
+    EXPECT_EQ(E(tank).State, before.State);
+    EXPECT_THAT(links.counters.kills, IsEmpty());
+}
+
+}  // namespace
+}  // namespace world
