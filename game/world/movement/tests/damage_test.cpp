@@ -1,0 +1,3 @@
+#include <gtest/gtest.h>
+
+#include "game/world/movement/tests/movement_fixture.h"
