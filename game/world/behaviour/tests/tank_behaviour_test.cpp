@@ -198,10 +198,12 @@ TEST_F(TankTest, EvadingAndPathsResumeTheEarlierState) {
         E(tank).DestX = 33;
         Behave();
         EXPECT_EQ(E(tank).State, c.state) << "resume " << c.resume;
-        if (c.resume == kStateIdle)
+        if (c.resume == kStateIdle) {
             EXPECT_EQ(E(tank).DestY, 31);
-        if (c.resume == kStateMoving)
+        }
+        if (c.resume == kStateMoving) {
             EXPECT_EQ(E(tank).DestX, 33);
+        }
     }
 }
 

@@ -64,8 +64,9 @@ TEST_F(MovementTest, ATankStaysBeforeWaterOrAStepHigherThanItselfAndAsksForAPath
         MoveEntityStep(w, s, 90, 16);
         EXPECT_EQ(E(s).Requests[kRequestPath], c.blocked) << c.what;
         EXPECT_EQ(Pos(s) == before, c.blocked) << c.what;
-        if (!c.blocked)
+        if (!c.blocked) {
             EXPECT_EQ(E(s).Z, c.height) << "climbs onto the higher ground";
+        }
     }
 }
 
