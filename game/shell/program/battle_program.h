@@ -13,6 +13,7 @@
 #include "game/shell/game_loop/game_loop.h"
 #include "game/shell/game_loop/shell_renderer.h"
 #include "game/shell/graphics/graphics_tables.h"
+#include "game/shell/ingame/ingame_input.h"
 #include "game/shell/input/event_pump.h"
 #include "game/shell/input/view_form.h"
 #include "game/shell/menus/main_menu.h"
@@ -93,6 +94,7 @@ public:
 
     const UiContext& ui() const { return ui_; }
     GameLoop& loop() { return *loop_; }
+    InGameInput& ingame() { return *ingame_; }
     ShellRenderer& renderer() { return *renderer_; }
     TerrainRenderer& terrain() { return *terrain_; }
     bool ended() const { return ended_; }
@@ -110,6 +112,7 @@ private:
     ShellEntitySounds entitySounds_{sound, settings.SoundOn};
     UiContext ui_;
     std::unique_ptr<GameLoop> loop_;
+    std::unique_ptr<InGameInput> ingame_;
     std::unique_ptr<ShellRenderer> renderer_;
     std::unique_ptr<TerrainRenderer> terrain_;
     bool ended_ = false;
