@@ -7,6 +7,7 @@
 #include "game/shell/data_files/data_files.h"
 #include "game/shell/launch/launch.h"
 #include "game/shell/network/network_screens.h"
+#include "game/world/behaviour/entity_update.h"
 #include "game/world/defs/object_defs.h"
 #include "game/world/defs/object_imprints.h"
 #include "game/world/map/terrain_profiles.h"
@@ -43,6 +44,7 @@ BattleProgram::BattleProgram(std::string programFolder, BattleOptions options)
     world.Services.assets = &assets_;
     world.Services.messages = &messages_;
     world.Links.sounds = &entitySounds_;
+    world::InstallBehaviour(world);
     loop_ = std::make_unique<GameLoop>(ui_, world, settings.SoundOn);
     renderer_ = std::make_unique<ShellRenderer>(ui_, loop_->layout, loop_->scroll, card);
     socket_ = std::make_unique<netsock::QtClientSocket>();
