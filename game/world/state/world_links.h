@@ -34,6 +34,18 @@ public:
     virtual void OnPlayerObjectsChanged(World&, int /*player*/) {}
 };
 
+// The control panel and the build placement of the in-game input, as production sees them.
+class ControlPanelLink {
+public:
+    virtual ~ControlPanelLink() = default;
+    // The whole panel again.
+    virtual void RedrawControlPanel(World&) {}
+    // The three build buttons again.
+    virtual void DrawBuildButtons(World&) {}
+    // The local player's building has been placed: placing mode ends, PlacingType = placingType.
+    virtual void EndPlacing(World&, int /*placingType*/) {}
+};
+
 // The battle director's counters.
 class BattleCountersLink {
 public:
@@ -85,6 +97,7 @@ T* DoNothing() {
 struct WorldLinks {
     EffectsLink* effects = detail::DoNothing<EffectsLink>();
     PlayersLink* players = detail::DoNothing<PlayersLink>();
+    ControlPanelLink* panel = detail::DoNothing<ControlPanelLink>();
     BattleCountersLink* counters = detail::DoNothing<BattleCountersLink>();
     BehaviourLink* behaviour = detail::DoNothing<BehaviourLink>();
     SoundLink* sounds = detail::DoNothing<SoundLink>();
