@@ -44,7 +44,8 @@ BattleProgram::BattleProgram(std::string programFolder, BattleOptions options)
     renderer_ = std::make_unique<ShellRenderer>(ui_, loop_->layout, loop_->scroll, card);
     terrain_ = std::make_unique<TerrainRenderer>(*drawing_, world, loop_->scroll, loop_->layout);
     renderer_->terrain = terrain_.get();
-    loop_->SetLinks(GameLoopLinks{nullptr, renderer_.get(), nullptr, nullptr});
+    battle_ = std::make_unique<WorldBattle>(world);
+    loop_->SetLinks(GameLoopLinks{battle_.get(), renderer_.get(), nullptr, nullptr});
     view.OnTimerWord = [this] { TimerWord_Timer(); };
 }
 

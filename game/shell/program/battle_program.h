@@ -12,6 +12,7 @@
 #include "game/shell/drawing/drawing.h"
 #include "game/shell/game_loop/game_loop.h"
 #include "game/shell/game_loop/shell_renderer.h"
+#include "game/shell/game_loop/world_battle.h"
 #include "game/shell/graphics/graphics_tables.h"
 #include "game/shell/input/event_pump.h"
 #include "game/shell/input/view_form.h"
@@ -107,6 +108,7 @@ private:
     ShellMessages messages_;
     UiContext ui_;
     std::unique_ptr<GameLoop> loop_;
+    std::unique_ptr<WorldBattle> battle_;
     std::unique_ptr<ShellRenderer> renderer_;
     std::unique_ptr<TerrainRenderer> terrain_;
     bool ended_ = false;
