@@ -318,13 +318,21 @@ void PlaceQueuedBuilding(World& w, int x, int y, int slot) {
     if (!IsPlayerSlot(slot))
         return;
     PlayerRecord& p = PlayerAt(w, slot);
-    int j = 1;
-    while (j <= p.QueueCount && !p.Queue[static_cast<size_t>(j)].Ready) ++j;
+    const auto firstReady = [&p](int type) {
+        int j = 1;
+        while (j <= p.QueueCount && !(p.Queue[static_cast<size_t>(j)].Ready &&
+                                      (type == 0 || p.Queue[static_cast<size_t>(j)].ObjectType == type)))
+            ++j;
+        return j;
+    };
+    int j = firstReady(0);
     if (j <= p.QueueCount) {
-        BuildQueueEntry& q = p.Queue[static_cast<size_t>(j)];
-        if (CreateEntity(w, q.ObjectType, slot, x, y, 0, 0, 0) != 0) {
+        const int type = p.Queue[static_cast<size_t>(j)].ObjectType;
+        // Creating a builder runs the player's object change, which may move the queue.
+        if (CreateEntity(w, type, slot, x, y, 0, 0, 0) != 0 && (j = firstReady(type)) <= p.QueueCount) {
             if (slot == w.Players.LocalPlayer)
                 w.Links.panel->EndPlacing(w, j);
+            BuildQueueEntry& q = p.Queue[static_cast<size_t>(j)];
             q.Ready = false;
             q.Progress = 0;  // the building is paid for: nothing comes back
             RemoveQueueEntry(w, slot, j);
