@@ -225,6 +225,7 @@ int AddToBuildQueue(World& w, int slot, int option) {
     }
     BuildQueueEntry& q = p.Queue[static_cast<size_t>(++p.QueueCount)];
     q.InUse = true;
+    q.Ready = false;  // an entry left behind by an earlier order may still say ready
     q.Queued = true;
     q.Progress = 0;
     q.Cost = Def(w, type).Attr(attribute::kCost);

@@ -269,6 +269,26 @@ TEST_F(PlayersTest, AFinishedBuildingWaitsAndIsPlacedWithoutARefund) {
     EXPECT_EQ(w.Entities.LastEntitySlot, placed) << "no ready building, nothing placed";
 }
 
+TEST_F(PlayersTest, ANewOrderInAnEntryLeftBehindByAReadyBuildingIsNotReady) {
+    Make(kTankBuilder, 1, 20, 20);
+    Make(kBase, 1, 40, 40);
+    AddToBuildQueue(w, 1, OptionOf(kHeavyTank));
+    AddToBuildQueue(w, 1, OptionOf(kTankBuilder));
+    P().Queue[1].Progress = 0;
+    P().Queue[2].Progress = 299;
+    Turns(1);
+    ASSERT_TRUE(P().Queue[2].Ready);
+    CancelQueuedBuild(w, 1, OptionOf(kHeavyTank));
+    ASSERT_TRUE(P().Queue[2].Ready) << "the entry left behind";
+    ASSERT_EQ(AddToBuildQueue(w, 1, OptionOf(kHeavyTank)), 2);
+    EXPECT_FALSE(P().Queue[2].Ready);
+
+    const int last = w.Entities.LastEntitySlot;
+    PlaceQueuedBuilding(w, 80, 80, 1);
+    EXPECT_EQ(E(w.Entities.LastEntitySlot).Def, kTankBuilder) << "the paid building, not the tank";
+    EXPECT_EQ(w.Entities.LastEntitySlot, last + 1);
+}
+
 TEST_F(PlayersTest, TheComputersBuildingEndsNoPlacingOnThisMachine) {
     Make(kBase, computer, 40, 40);
     AddToBuildQueue(w, computer, OptionOf(kTankBuilder, computer));
