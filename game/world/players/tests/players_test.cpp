@@ -204,6 +204,21 @@ TEST_F(PlayersTest, LosingTheLastBuilderOfAClassDropsItsOrdersAndOptions) {
     EXPECT_EQ(P().Money, 9999 - 40 + 20) << "the dropped order's payment comes back";
 }
 
+TEST_F(PlayersTest, TheFirstShownOptionStaysWithinTheOptions) {
+    Make(kTankBuilder, 1, 20, 20);
+    const int base = Make(kBase, 1, 40, 40);
+    P().FirstShownOption = 4;
+    const int other = Make(kTankBuilder, 1, 60, 20);
+    EXPECT_EQ(P().FirstShownOption, 4);
+    DestroyEntity(w, other);
+    DestroyEntity(w, 1);
+    EXPECT_EQ(P().OptionCount, 2);
+    EXPECT_EQ(P().FirstShownOption, 2);
+    DestroyEntity(w, base);
+    EXPECT_EQ(P().OptionCount, 0);
+    EXPECT_EQ(P().FirstShownOption, 1);
+}
+
 TEST_F(PlayersTest, ABuilderThatGoesIsReplacedByAnotherAtOnce) {
     const int first = Make(kTankBuilder, 1, 20, 20);
     const int second = Make(kTankBuilder, 1, 40, 20);
