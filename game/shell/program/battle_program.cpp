@@ -46,12 +46,27 @@ BattleProgram::BattleProgram(std::string programFolder, BattleOptions options)
     terrain_ = std::make_unique<TerrainRenderer>(*drawing_, world, loop_->scroll, loop_->layout);
     renderer_->terrain = terrain_.get();
     battle_ = std::make_unique<WorldBattle>(world);
-    loop_->SetLinks(GameLoopLinks{battle_.get(), renderer_.get(), nullptr, nullptr});
+    buildPanel_ = std::make_unique<WorldBuildPanel>(world, *renderer_);
+    ingame_ = std::make_unique<InGameInput>(ui_, world, *loop_);
+    InGameLinks ingameLinks;
+    ingameLinks.renderer = renderer_.get();
+    ingameLinks.players = buildPanel_.get();
+    if (GameView* gameView = gameView_.get()) {
+        ingameLinks.windowMinimised = [gameView] {
+            return gameView->window() && gameView->window()->isMinimized();
+        };
+    }
+    ingame_->SetLinks(ingameLinks);
+    world.Links.selection = &ingame_->selectionLink();
+    loop_->SetLinks(GameLoopLinks{battle_.get(), renderer_.get(), nullptr, ingame_.get()});
     view.OnTimerWord = [this] { TimerWord_Timer(); };
+    view.CheckTaskSwitch = [this] { ingame_->CheckTaskSwitch(); };
 }
 
 BattleProgram::~BattleProgram() {
     view.OnTimerWord = nullptr;
+    view.CheckTaskSwitch = nullptr;
+    world.Links.selection = world::WorldLinks{}.selection;
     view.SetTimerWordEnabled(false);
     if (display.Phase != DisplayPhase::ShutDown)
         ShutdownGraphics(display);

@@ -14,10 +14,12 @@
 #include "game/shell/game_loop/shell_renderer.h"
 #include "game/shell/game_loop/world_battle.h"
 #include "game/shell/graphics/graphics_tables.h"
+#include "game/shell/ingame/ingame_input.h"
 #include "game/shell/input/event_pump.h"
 #include "game/shell/input/view_form.h"
 #include "game/shell/menus/main_menu.h"
 #include "game/shell/program/shell_services.h"
+#include "game/shell/program/world_build_panel.h"
 #include "game/shell/settings/game_settings.h"
 #include "game/shell/sound/sound_effects.h"
 #include "game/shell/terrain/terrain_renderer.h"
@@ -94,6 +96,7 @@ public:
 
     const UiContext& ui() const { return ui_; }
     GameLoop& loop() { return *loop_; }
+    InGameInput& ingame() { return *ingame_; }
     ShellRenderer& renderer() { return *renderer_; }
     TerrainRenderer& terrain() { return *terrain_; }
     bool ended() const { return ended_; }
@@ -112,6 +115,8 @@ private:
     UiContext ui_;
     std::unique_ptr<GameLoop> loop_;
     std::unique_ptr<WorldBattle> battle_;
+    std::unique_ptr<WorldBuildPanel> buildPanel_;
+    std::unique_ptr<InGameInput> ingame_;
     std::unique_ptr<ShellRenderer> renderer_;
     std::unique_ptr<TerrainRenderer> terrain_;
     bool ended_ = false;

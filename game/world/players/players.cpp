@@ -315,32 +315,32 @@ void UpdateProduction(World& w, int gameLevel) {
     }
 }
 
-void PlaceQueuedBuilding(World& w, int x, int y, int slot) {
+int PlaceQueuedBuilding(World& w, int x, int y, int slot, int type) {
     if (!IsPlayerSlot(slot))
-        return;
+        return 0;
     PlayerRecord& p = PlayerAt(w, slot);
-    const auto firstReady = [&p](int type) {
+    const auto firstReady = [&p](int t) {
         int j = 1;
         while (j <= p.QueueCount && !(p.Queue[static_cast<size_t>(j)].Ready &&
-                                      (type == 0 || p.Queue[static_cast<size_t>(j)].ObjectType == type)))
+                                      (t == 0 || p.Queue[static_cast<size_t>(j)].ObjectType == t)))
             ++j;
-        return j;
+        return j <= p.QueueCount ? j : 0;
     };
-    int j = firstReady(0);
-    if (j <= p.QueueCount) {
-        const int type = p.Queue[static_cast<size_t>(j)].ObjectType;
+    int taken = 0;
+    if (int j = firstReady(type); j != 0) {
+        const int building = p.Queue[static_cast<size_t>(j)].ObjectType;
         // Creating a builder runs the player's object change, which may move the queue.
-        if (CreateEntity(w, type, slot, x, y, 0, 0, 0) != 0 && (j = firstReady(type)) <= p.QueueCount) {
-            if (slot == w.Players.LocalPlayer)
-                w.Links.panel->EndPlacing(w, j);
+        if (CreateEntity(w, building, slot, x, y, 0, 0, 0) != 0 && (j = firstReady(building)) != 0) {
             BuildQueueEntry& q = p.Queue[static_cast<size_t>(j)];
             q.Ready = false;
             q.Progress = 0;  // the building is paid for: nothing comes back
             RemoveQueueEntry(w, slot, j);
+            taken = j;
         }
     }
     RefreshBuildOptionFlags(w, slot);
     w.Links.panel->DrawBuildButtons(w);
+    return taken;
 }
 
 int SpendMoney(World& w, int slot, int amount) {
@@ -357,8 +357,13 @@ void AddMoney(World& w, int slot, int amount) {
     PlayerAt(w, slot).Money += amount;
 }
 
-PlayersStoreLink::PlayersStoreLink(World& w) {
+PlayersStoreLink::PlayersStoreLink(World& w) : w_(w) {
     w.Links.players = this;
+}
+
+PlayersStoreLink::~PlayersStoreLink() {
+    if (w_.Links.players == this)
+        w_.Links.players = WorldLinks{}.players;
 }
 
 int PlayersStoreLink::LocalPlayer(const World& w) const {

@@ -43,9 +43,10 @@ void RemoveQueueEntry(World& w, int slot, int index);
 // One turn of production for every active player; the queues stand still while gameLevel is 0.
 void UpdateProduction(World& w, int gameLevel);
 
-// Puts the player's first finished building on tile (x, y). The order leaves the queue once the
-// building stands; when the place is refused the building keeps waiting.
-void PlaceQueuedBuilding(World& w, int x, int y, int slot);
+// Puts the player's first finished building (of object type `type`, any type when 0) on tile
+// (x, y). The order leaves the queue once the building stands, and its queue index is returned;
+// 0 when nothing was placed (no finished building, or the place is refused: it keeps waiting).
+int PlaceQueuedBuilding(World& w, int x, int y, int slot, int type = 0);
 
 // Takes up to `amount` from the player's money; returns what was actually paid.
 int SpendMoney(World& w, int slot, int amount);
@@ -55,8 +56,14 @@ void AddMoney(World& w, int slot, int amount);
 class PlayersStoreLink final : public PlayersLink {
 public:
     explicit PlayersStoreLink(World& w);
+    ~PlayersStoreLink() override;
+    PlayersStoreLink(const PlayersStoreLink&) = delete;
+    PlayersStoreLink& operator=(const PlayersStoreLink&) = delete;
     int LocalPlayer(const World& w) const override;
     void OnPlayerObjectsChanged(World& w, int player) override;
+
+private:
+    World& w_;
 };
 
 }  // namespace world

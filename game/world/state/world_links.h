@@ -34,7 +34,7 @@ public:
     virtual void OnPlayerObjectsChanged(World&, int /*player*/) {}
 };
 
-// The control panel and the build placement of the in-game input, as production sees them.
+// The control panel, as production sees it.
 class ControlPanelLink {
 public:
     virtual ~ControlPanelLink() = default;
@@ -42,8 +42,6 @@ public:
     virtual void RedrawControlPanel(World&) {}
     // The three build buttons again.
     virtual void DrawBuildButtons(World&) {}
-    // The local player's building has been placed: placing mode ends, PlacingType = placingType.
-    virtual void EndPlacing(World&, int /*placingType*/) {}
 };
 
 // The battle director's counters.

@@ -13,10 +13,8 @@ class RecordingPanel : public ControlPanelLink {
 public:
     int redraws = 0;
     int buttonDraws = 0;
-    std::vector<int> placingEnded;
     void RedrawControlPanel(World&) override { ++redraws; }
     void DrawBuildButtons(World&) override { ++buttonDraws; }
-    void EndPlacing(World&, int placingType) override { placingEnded.push_back(placingType); }
 };
 
 // A new single-player game's two players, on the carried definitions, with the real entity
@@ -264,23 +262,22 @@ TEST_F(PlayersTest, AFinishedBuildingWaitsAndIsPlacedWithoutARefund) {
     // The first ready order is placed, not simply the first order.
     std::swap(P().Queue[1], P().Queue[2]);
     const int last = w.Entities.LastEntitySlot;
-    PlaceQueuedBuilding(w, 20, 20, 1);
+    EXPECT_EQ(PlaceQueuedBuilding(w, 20, 20, 1), 0);
     EXPECT_EQ(w.Entities.LastEntitySlot, last) << "a taken place refuses the building";
     EXPECT_TRUE(P().Queue[2].Ready);
-    EXPECT_TRUE(panel.placingEnded.empty());
+    EXPECT_EQ(PlaceQueuedBuilding(w, 80, 80, 1, kBase), 0) << "no finished base";
 
-    PlaceQueuedBuilding(w, 80, 80, 1);
+    EXPECT_EQ(PlaceQueuedBuilding(w, 80, 80, 1, kTankBuilder), 2);
     const int placed = w.Entities.LastEntitySlot;
     EXPECT_EQ(E(placed).Def, kTankBuilder);
     EXPECT_EQ(E(placed).Side, 1);
     EXPECT_EQ(E(placed).CellX, 80);
-    EXPECT_THAT(panel.placingEnded, ElementsAre(2));
     ASSERT_EQ(P().QueueCount, 1);
     EXPECT_EQ(P().Queue[1].ObjectType, kHeavyTank);
     EXPECT_EQ(P().Money, money) << "a placed building is paid for";
     EXPECT_TRUE(P().Options[OptionOf(kTankBuilder)].Available);
 
-    PlaceQueuedBuilding(w, 100, 100, 1);
+    EXPECT_EQ(PlaceQueuedBuilding(w, 100, 100, 1), 0);
     EXPECT_EQ(w.Entities.LastEntitySlot, placed) << "no ready building, nothing placed";
 }
 
@@ -302,15 +299,6 @@ TEST_F(PlayersTest, ANewOrderInAnEntryLeftBehindByAReadyBuildingIsNotReady) {
     PlaceQueuedBuilding(w, 80, 80, 1);
     EXPECT_EQ(E(w.Entities.LastEntitySlot).Def, kTankBuilder) << "the paid building, not the tank";
     EXPECT_EQ(w.Entities.LastEntitySlot, last + 1);
-}
-
-TEST_F(PlayersTest, TheComputersBuildingEndsNoPlacingOnThisMachine) {
-    Make(kBase, computer, 40, 40);
-    AddToBuildQueue(w, computer, OptionOf(kTankBuilder, computer));
-    Turns(300);
-    PlaceQueuedBuilding(w, 80, 80, computer);
-    EXPECT_EQ(E(w.Entities.LastEntitySlot).Side, computer);
-    EXPECT_TRUE(panel.placingEnded.empty());
 }
 
 }  // namespace
