@@ -18,6 +18,8 @@
 #include "game/shell/input/event_pump.h"
 #include "game/shell/input/view_form.h"
 #include "game/shell/menus/main_menu.h"
+#include "game/shell/network/net_client.h"
+#include "game/shell/program/network_links.h"
 #include "game/shell/program/shell_services.h"
 #include "game/shell/program/world_build_panel.h"
 #include "game/shell/settings/game_settings.h"
@@ -73,7 +75,7 @@ public:
     // The word timer's tick: plays the wave of the first word on a tank not yet typed.
     void TimerWord_Timer();
 
-    // The network lobby of the connect button (nothing until the network client is in place).
+    // The connect button: the connect dialog, then the network lobby.
     std::function<void()> startNetworkGame;
 
     // --- state
@@ -99,6 +101,8 @@ public:
     InGameInput& ingame() { return *ingame_; }
     ShellRenderer& renderer() { return *renderer_; }
     TerrainRenderer& terrain() { return *terrain_; }
+    // The connection to the relay server (chat, game events, the game loop's poll).
+    net::NetClient& network() { return *network_; }
     bool ended() const { return ended_; }
 
 private:
@@ -119,6 +123,9 @@ private:
     std::unique_ptr<InGameInput> ingame_;
     std::unique_ptr<ShellRenderer> renderer_;
     std::unique_ptr<TerrainRenderer> terrain_;
+    std::unique_ptr<netsock::ClientSocket> socket_;
+    std::unique_ptr<net::NetClient> network_;
+    std::unique_ptr<NetworkWorldLinks> networkLinks_;
     bool ended_ = false;
 };
 
