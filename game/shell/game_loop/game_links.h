@@ -21,6 +21,8 @@ public:
     // A new player slot (side, money, tech level); 0 when none is free.
     virtual int AddPlayer(int /*side*/, int /*money*/, int /*techLevel*/) { return 0; }
     virtual void SetPlayerSide(int /*player*/, int /*side*/) {}
+    // The player slot of the person at this machine.
+    virtual void SetLocalPlayer(int /*player*/) {}
     virtual void AddComputerPlayer(int /*option*/, int /*player*/) {}
     virtual void StartBattle(double /*a*/, double /*b*/, double /*seed*/) {}
     virtual void ResetBattleCounters() {}

@@ -62,6 +62,7 @@ void GameLoop::StartNewGame(double a, double b, int c) {
     ResetGameView();
     BattleWorld& battle = *links_.battle;
     LocalPlayer = battle.AddPlayer(1, 9999, 1);
+    battle.SetLocalPlayer(LocalPlayer);
     battle.SetPlayerSide(LocalPlayer, c);
     const int computer = battle.AddPlayer(1, 9999, 1);
     battle.AddComputerPlayer(1, computer);

@@ -49,15 +49,21 @@ BattleProgram::BattleProgram(std::string programFolder, BattleOptions options)
     renderer_ = std::make_unique<ShellRenderer>(ui_, loop_->layout, loop_->scroll, card);
     socket_ = std::make_unique<netsock::QtClientSocket>();
     network_ = std::make_unique<net::NetClient>(*socket_, *pump_, loop_->lines, settings);
-    network_->OnLocalPlayer = [this](int slot) { loop_->LocalPlayer = slot; };
+    network_->OnLocalPlayer = [this](int slot) {
+        loop_->LocalPlayer = slot;
+        battle_->SetLocalPlayer(slot);
+    };
     networkLinks_ = std::make_unique<NetworkWorldLinks>(*network_, world);
     network_->SetGameEventRunner(networkLinks_.get());
     world.Links.relay = networkLinks_.get();
     terrain_ = std::make_unique<TerrainRenderer>(*drawing_, world, loop_->scroll, loop_->layout);
     renderer_->terrain = terrain_.get();
+    battle_ = std::make_unique<WorldBattle>(world);
+    buildPanel_ = std::make_unique<WorldBuildPanel>(world, *renderer_);
     ingame_ = std::make_unique<InGameInput>(ui_, world, *loop_);
     InGameLinks ingameLinks;
     ingameLinks.renderer = renderer_.get();
+    ingameLinks.players = buildPanel_.get();
     ingameLinks.chat = networkLinks_.get();
     if (GameView* gameView = gameView_.get()) {
         ingameLinks.windowMinimised = [gameView] {
@@ -66,7 +72,7 @@ BattleProgram::BattleProgram(std::string programFolder, BattleOptions options)
     }
     ingame_->SetLinks(ingameLinks);
     world.Links.selection = &ingame_->selectionLink();
-    loop_->SetLinks(GameLoopLinks{nullptr, renderer_.get(), network_.get(), ingame_.get()});
+    loop_->SetLinks(GameLoopLinks{battle_.get(), renderer_.get(), network_.get(), ingame_.get()});
     startNetworkGame = [this] {
         net::StartNetworkGame(ui_, *network_, settings, card, [this] { loop_->JoinNetworkGame(1); });
     };

@@ -12,6 +12,7 @@
 #include "game/shell/drawing/drawing.h"
 #include "game/shell/game_loop/game_loop.h"
 #include "game/shell/game_loop/shell_renderer.h"
+#include "game/shell/game_loop/world_battle.h"
 #include "game/shell/graphics/graphics_tables.h"
 #include "game/shell/ingame/ingame_input.h"
 #include "game/shell/input/event_pump.h"
@@ -20,6 +21,7 @@
 #include "game/shell/network/net_client.h"
 #include "game/shell/program/network_links.h"
 #include "game/shell/program/shell_services.h"
+#include "game/shell/program/world_build_panel.h"
 #include "game/shell/settings/game_settings.h"
 #include "game/shell/sound/sound_effects.h"
 #include "game/shell/terrain/terrain_renderer.h"
@@ -116,6 +118,8 @@ private:
     ShellEntitySounds entitySounds_{sound, settings.SoundOn};
     UiContext ui_;
     std::unique_ptr<GameLoop> loop_;
+    std::unique_ptr<WorldBattle> battle_;
+    std::unique_ptr<WorldBuildPanel> buildPanel_;
     std::unique_ptr<InGameInput> ingame_;
     std::unique_ptr<ShellRenderer> renderer_;
     std::unique_ptr<TerrainRenderer> terrain_;

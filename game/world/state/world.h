@@ -4,9 +4,11 @@
 // work on them take the world by reference.
 #include <array>
 
+#include "game/world/ai/computer_player_table.h"
 #include "game/world/effects/effect_lists.h"
 #include "game/world/entities/entity.h"
 #include "game/world/maths/trig_tables.h"
+#include "game/world/players/player_tables.h"
 #include "game/world/state/map_tables.h"
 #include "game/world/state/object_tables.h"
 #include "game/world/state/services.h"
@@ -34,6 +36,9 @@ struct World {
     VisualEffects Effects;
     // Every object of the battle.
     EntityStore Entities;
+    // The players with their money and production, and the computer players among them.
+    PlayersTable Players;
+    ComputerPlayerTable ComputerPlayers;
 
     // What the world asks of the shell and the entity store.
     WorldServices Services;

@@ -34,6 +34,16 @@ public:
     virtual void OnPlayerObjectsChanged(World&, int /*player*/) {}
 };
 
+// The control panel, as production sees it.
+class ControlPanelLink {
+public:
+    virtual ~ControlPanelLink() = default;
+    // The whole panel again.
+    virtual void RedrawControlPanel(World&) {}
+    // The three build buttons again.
+    virtual void DrawBuildButtons(World&) {}
+};
+
 // The battle director's counters.
 class BattleCountersLink {
 public:
@@ -85,6 +95,7 @@ T* DoNothing() {
 struct WorldLinks {
     EffectsLink* effects = detail::DoNothing<EffectsLink>();
     PlayersLink* players = detail::DoNothing<PlayersLink>();
+    ControlPanelLink* panel = detail::DoNothing<ControlPanelLink>();
     BattleCountersLink* counters = detail::DoNothing<BattleCountersLink>();
     BehaviourLink* behaviour = detail::DoNothing<BehaviourLink>();
     SoundLink* sounds = detail::DoNothing<SoundLink>();

@@ -1,0 +1,44 @@
+#include "game/shell/game_loop/world_battle.h"
+
+#include "game/world/ai/computer_players.h"
+#include "trainer/core/trainer_state.h"
+
+namespace shell {
+
+WorldBattle::WorldBattle(world::World& world) : world_(world), players_(world) {}
+
+void WorldBattle::ClearPlayers() {
+    world::ClearPlayers(world_);
+    world::ClearComputerPlayers(world_);
+}
+
+int WorldBattle::AddPlayer(int side, int money, int techLevel) {
+    return world::AddPlayer(world_, side, money, techLevel);
+}
+
+void WorldBattle::SetPlayerSide(int player, int side) {
+    if (player >= 1 && player <= world::kPlayerSlots)
+        world::PlayerAt(world_, player).Side = side;
+}
+
+void WorldBattle::SetLocalPlayer(int player) {
+    world_.Players.LocalPlayer = player;
+}
+
+void WorldBattle::AddComputerPlayer(int option, int player) {
+    world::AddComputerPlayer(world_, option, player);
+}
+
+void WorldBattle::UpdateProduction() {
+    world::UpdateProduction(world_, trainer::State().GameLevel);
+}
+
+void WorldBattle::RunComputerPlayers() {
+    world::RunComputerPlayers(world_);
+}
+
+void WorldBattle::RunAutoEngage() {
+    world::RunAutoEngage(world_);
+}
+
+}  // namespace shell

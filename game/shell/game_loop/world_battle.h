@@ -1,0 +1,33 @@
+#pragma once
+// The battle world as the game loop sees it: the loop's calls go to the world's own procedures.
+#include "game/shell/game_loop/game_links.h"
+#include "game/world/players/players.h"
+#include "game/world/state/world.h"
+
+namespace shell {
+
+class WorldBattle : public BattleWorld {
+public:
+    // Links the players into the world's entity store.
+    explicit WorldBattle(world::World& world);
+
+    // A new game's players: the players and the computer players are forgotten.
+    void ClearPlayers() override;
+    int AddPlayer(int side, int money, int techLevel) override;
+    void SetPlayerSide(int player, int side) override;
+    void SetLocalPlayer(int player) override;
+    void AddComputerPlayer(int option, int player) override;
+
+    // One turn: production (not in the first level), then the computer players and auto-engage.
+    void UpdateProduction() override;
+    void RunComputerPlayers() override;
+    void RunAutoEngage() override;
+
+    world::World& world() { return world_; }
+
+private:
+    world::World& world_;
+    world::PlayersStoreLink players_;
+};
+
+}  // namespace shell
