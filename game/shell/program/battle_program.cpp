@@ -45,6 +45,9 @@ BattleProgram::BattleProgram(std::string programFolder, BattleOptions options)
     renderer_ = std::make_unique<ShellRenderer>(ui_, loop_->layout, loop_->scroll, card);
     terrain_ = std::make_unique<TerrainRenderer>(*drawing_, world, loop_->scroll, loop_->layout);
     renderer_->terrain = terrain_.get();
+    frame_ = std::make_unique<BattleFrame>(ui_, world, loop_->layout, loop_->scroll, loop_->lines);
+    frame_->links.sounds = &frameSounds_;
+    renderer_->painter = frame_.get();
     loop_->SetLinks(GameLoopLinks{nullptr, renderer_.get(), nullptr, nullptr});
     view.OnTimerWord = [this] { TimerWord_Timer(); };
 }

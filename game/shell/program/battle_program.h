@@ -17,6 +17,7 @@
 #include "game/shell/input/view_form.h"
 #include "game/shell/menus/main_menu.h"
 #include "game/shell/program/shell_services.h"
+#include "game/shell/render/battle_frame.h"
 #include "game/shell/settings/game_settings.h"
 #include "game/shell/sound/sound_effects.h"
 #include "game/shell/terrain/terrain_renderer.h"
@@ -95,6 +96,8 @@ public:
     GameLoop& loop() { return *loop_; }
     ShellRenderer& renderer() { return *renderer_; }
     TerrainRenderer& terrain() { return *terrain_; }
+    // What the battle draws into each frame; other parts plug into its links.
+    BattleFrame& frame() { return *frame_; }
     bool ended() const { return ended_; }
 
 private:
@@ -112,6 +115,8 @@ private:
     std::unique_ptr<GameLoop> loop_;
     std::unique_ptr<ShellRenderer> renderer_;
     std::unique_ptr<TerrainRenderer> terrain_;
+    std::unique_ptr<BattleFrame> frame_;
+    ShellFrameSounds frameSounds_{sound, settings.SoundOn};
     bool ended_ = false;
 };
 
