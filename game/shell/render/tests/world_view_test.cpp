@@ -37,6 +37,18 @@ TEST(DrawObjects, LowerOnTheScreenIsDrawnLaterAndEqualHeightsGoBySlot) {
     EXPECT_EQ(f.Count(0, 0, 64, 48, PicColor(kBlockPic)), 64 - 6 * 8 + 64);  // slot 3 covers 6 columns
 }
 
+TEST(DrawObjects, NothingMoreThanAHundredPixelsBelowTheScreenIsDrawn) {
+    RenderFixture f;  // screen height 88
+    world::ObjectDef& hanging = f.world.ObjectDefs[kOther];
+    hanging.Attributes[world::attribute::kSpritePositionY] = 186;  // the picture hangs far above
+    f.Place(1, kOther, 20, 188);
+    f.Place(2, kOther, 40, 189);
+    f.view->DrawObjects();
+    EXPECT_EQ(f.view->LastDrawOrder, std::vector<int>{1});
+    EXPECT_EQ(f.At(20, 3), PicColor(kOtherPic));
+    EXPECT_EQ(f.At(40, 3), 0);
+}
+
 TEST(DrawObjects, PicturesAtTheLayerEdgesAreClipped) {
     RenderFixture f;
     f.scroll.ScrollX = 100;
