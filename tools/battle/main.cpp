@@ -25,7 +25,7 @@ double CpuSeconds() {
            static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
-// Times the shell's part of each frame (panel and view composition) apart from the flip.
+// Times the composition of each frame (panel, game view, HUD) apart from the flip.
 class TimedRenderer : public shell::FrameRenderer {
 public:
     explicit TimedRenderer(shell::ShellRenderer& inner, const shell::UiContext& ui)
@@ -33,8 +33,7 @@ public:
     void RenderFrame() override {
         using Clock = std::chrono::steady_clock;
         const auto t0 = Clock::now();
-        inner_.BlitControlPanel();
-        inner_.DrawGameView();
+        inner_.ComposeFrame();
         const auto t1 = Clock::now();
         ui_.drawing->FlipScreen();
         const auto t2 = Clock::now();
@@ -43,6 +42,7 @@ public:
         ++frames;
     }
     void RedrawControlPanel() override { inner_.RedrawControlPanel(); }
+    void DrawBuildButtons() override { inner_.DrawBuildButtons(); }
     void RedrawTerrainView() override {
         const auto t0 = std::chrono::steady_clock::now();
         inner_.RedrawTerrainView();
@@ -93,7 +93,7 @@ int Measure(shell::BattleProgram& program, double seconds, bool scroll) {
     const int frames = std::max(timed.frames, 1);
     std::printf("mode %dx%d: %d frames in %.2f s (%.1f per second)\n", program.display.ScreenWidth,
                 program.display.ScreenHeight, timed.frames, wall, timed.frames / wall);
-    std::printf("shell frame composition: %.3f ms a frame; flip (copy, show, wait): %.3f ms a frame\n",
+    std::printf("frame composition: %.3f ms a frame; flip (copy, show, wait): %.3f ms a frame\n",
                 timed.compose / frames, timed.flip / frames);
     std::printf("terrain: %d whole redraws, %.3f ms each; %d scroll shifts, %.3f ms each\n", timed.redraws,
                 timed.redraw / std::max(timed.redraws, 1), timed.scrolls,

@@ -41,6 +41,8 @@ struct DisplayState {
     surface::Rect LayerRect;
     // The surface the pixel primitives draw on (set by the GetDC calls of the drawing module).
     surface::Surface* CurrentDC = nullptr;
+    // Set after the display was restored: the next frame redraws the panel and terrain layers.
+    bool PanelRedrawRequested = false;
 
     bool UsesSystemMemoryForBackBuffer = false;
     DisplayPhase Phase = DisplayPhase::NotSet;

@@ -48,6 +48,9 @@ class FrameRenderer : public TerrainView {
 public:
     virtual void RenderFrame() = 0;
     virtual void RedrawControlPanel() = 0;
+    // Only the three build buttons of the panel layer (after a change of the build options or
+    // the production queue).
+    virtual void DrawBuildButtons() {}
 };
 
 class NullRenderer final : public FrameRenderer {

@@ -7,12 +7,24 @@ ShellRenderer::ShellRenderer(const UiContext& ui, const ScreenLayout& layout, co
     : ui_(ui), layout_(layout), scroll_(scroll), card_(card) {}
 
 void ShellRenderer::RenderFrame() {
-    BlitControlPanel();
-    DrawGameView();
-    if (card_.ShowingMessage)
-        DrawMessageWindow(ui_, card_);
+    ComposeFrame();
     ui_.drawing->BeforeFlip();
     ui_.drawing->FlipScreen();
+}
+
+void ShellRenderer::ComposeFrame() {
+    DisplayState& d = *ui_.display;
+    if (d.PanelRedrawRequested) {
+        d.PanelRedrawRequested = false;
+        RedrawControlPanel();
+        RedrawTerrainView();
+    }
+    BlitControlPanel();
+    DrawGameView();
+    if (painter)
+        painter->DrawOverlays();
+    if (card_.ShowingMessage)
+        DrawMessageWindow(ui_, card_);
 }
 
 void ShellRenderer::RedrawControlPanel() {
@@ -34,6 +46,12 @@ void ShellRenderer::RedrawControlPanel() {
     }
     copy(ui_.Pic(kPicRadarButton), layout_.RadarButtonRect.Left,
          layout_.RadarButtonRect.Top - layout_.PanelRect.Top);
+    DrawBuildButtons();
+}
+
+void ShellRenderer::DrawBuildButtons() {
+    if (painter)
+        painter->DrawBuildButtons();
 }
 
 void ShellRenderer::RedrawTerrainView() {
@@ -58,6 +76,8 @@ void ShellRenderer::DrawGameView() {
     if (terrain && scroll_.ScrollVelocityX == 0 && scroll_.ScrollVelocityY == 0)
         terrain->AnimateWaterTiles();
     d.WorldSurface.BltFast(0, 0, d.TerrainSurface, d.LayerRect, surface::BlitMode::Opaque);
+    if (painter)
+        painter->DrawWorldLayer();
     d.BackBuffer.BltFast(layout_.ViewRect.Left, layout_.ViewRect.Top, d.WorldSurface, d.LayerRect,
                          surface::BlitMode::Opaque);
 }

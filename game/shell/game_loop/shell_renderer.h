@@ -1,31 +1,53 @@
 #pragma once
-// The shell's part of a battle frame: the control panel layer, the game view's layers copied to
-// the back buffer, the message window while a card is up, and the flip. The terrain layer is
-// drawn by the TerrainLayer given to it; the world's drawing (objects, effects, HUD) is added by
-// the renderer that replaces this one.
+// The shell's part of a battle frame: the control panel layer (redrawn on request), the game
+// view's layers copied to the back buffer, the message window while a card is up, and the flip.
+// The terrain layer is drawn by the TerrainLayer given to it; what the battle draws into the
+// frame (the world layer's objects and effects, the build buttons, the HUD) comes from the
+// FramePainter given to it.
 #include "game/shell/cards/message_window.h"
 #include "game/shell/game_loop/game_links.h"
 #include "game/shell/game_loop/scrolling.h"
 
 namespace shell {
 
+// What the battle draws into a frame around the shell's layers; nothing by default.
+class FramePainter {
+public:
+    virtual ~FramePainter() = default;
+    // The build buttons on the panel layer, after its background and radar button.
+    virtual void DrawBuildButtons() {}
+    // Everything on the world layer between the terrain copy and the copy to the back buffer.
+    virtual void DrawWorldLayer() {}
+    // What lies over the game view on the back buffer: HUD texts, message lines, chat line and
+    // radar box.
+    virtual void DrawOverlays() {}
+};
+
 class ShellRenderer : public FrameRenderer {
 public:
     ShellRenderer(const UiContext& ui, const ScreenLayout& layout, const ScrollState& scroll,
                   const CardState& card);
 
+    // ComposeFrame, then the flip.
     void RenderFrame() override;
-    // The panel background tiled along the panel layer and the radar button.
+    // The panel background tiled along the panel layer, the radar button and the build buttons.
     void RedrawControlPanel() override;
+    void DrawBuildButtons() override;
     void RedrawTerrainView() override;
     void ScrollTerrainView(int direction, int step) override;
 
     // Draws, shifts and animates the terrain layer; nothing is drawn there when unset.
     TerrainLayer* terrain = nullptr;
+    // The battle's drawing; nothing is drawn over the layers when unset.
+    FramePainter* painter = nullptr;
 
+    // The whole frame on the back buffer, without the flip: the panel and terrain redrawn when
+    // the display asked for it, the panel layer, the game view, the overlays and the message
+    // window while a card is up.
+    void ComposeFrame();
     void BlitControlPanel();
     // The water animated when the view stands still, the terrain layer copied to the world
-    // layer, and the world layer to the back buffer.
+    // layer, the battle's drawing on it, and the world layer to the back buffer.
     void DrawGameView();
 
 private:

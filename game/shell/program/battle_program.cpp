@@ -60,6 +60,9 @@ BattleProgram::BattleProgram(std::string programFolder, BattleOptions options)
     renderer_->terrain = terrain_.get();
     battle_ = std::make_unique<WorldBattle>(world);
     buildPanel_ = std::make_unique<WorldBuildPanel>(world, *renderer_);
+    frame_ = std::make_unique<BattleFrame>(ui_, world, loop_->layout, loop_->scroll, loop_->lines);
+    frame_->links.sounds = &frameSounds_;
+    renderer_->painter = frame_.get();
     ingame_ = std::make_unique<InGameInput>(ui_, world, *loop_);
     InGameLinks ingameLinks;
     ingameLinks.renderer = renderer_.get();
@@ -70,7 +73,10 @@ BattleProgram::BattleProgram(std::string programFolder, BattleOptions options)
             return gameView->window() && gameView->window()->isMinimized();
         };
     }
+    ingameLinks.requestPanelRedraw = [this] { display.PanelRedrawRequested = true; };
     ingame_->SetLinks(ingameLinks);
+    pointer_ = std::make_unique<InGamePointer>(ingame_->state(), input);
+    frame_->links.pointer = pointer_.get();
     world.Links.selection = &ingame_->selectionLink();
     loop_->SetLinks(GameLoopLinks{battle_.get(), renderer_.get(), network_.get(), ingame_.get()});
     startNetworkGame = [this] {

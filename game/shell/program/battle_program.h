@@ -19,9 +19,11 @@
 #include "game/shell/input/view_form.h"
 #include "game/shell/menus/main_menu.h"
 #include "game/shell/network/net_client.h"
+#include "game/shell/program/frame_sources.h"
 #include "game/shell/program/network_links.h"
 #include "game/shell/program/shell_services.h"
 #include "game/shell/program/world_build_panel.h"
+#include "game/shell/render/battle_frame.h"
 #include "game/shell/settings/game_settings.h"
 #include "game/shell/sound/sound_effects.h"
 #include "game/shell/terrain/terrain_renderer.h"
@@ -101,6 +103,8 @@ public:
     InGameInput& ingame() { return *ingame_; }
     ShellRenderer& renderer() { return *renderer_; }
     TerrainRenderer& terrain() { return *terrain_; }
+    // What the battle draws into each frame; other parts plug into its links.
+    BattleFrame& frame() { return *frame_; }
     // The connection to the relay server (chat, game events, the game loop's poll).
     net::NetClient& network() { return *network_; }
     bool ended() const { return ended_; }
@@ -123,6 +127,9 @@ private:
     std::unique_ptr<InGameInput> ingame_;
     std::unique_ptr<ShellRenderer> renderer_;
     std::unique_ptr<TerrainRenderer> terrain_;
+    std::unique_ptr<BattleFrame> frame_;
+    ShellFrameSounds frameSounds_{sound, settings.SoundOn};
+    std::unique_ptr<InGamePointer> pointer_;
     std::unique_ptr<netsock::ClientSocket> socket_;
     std::unique_ptr<net::NetClient> network_;
     std::unique_ptr<NetworkWorldLinks> networkLinks_;
