@@ -77,6 +77,8 @@ BattleProgram::BattleProgram(std::string programFolder, BattleOptions options)
     ingame_->SetLinks(ingameLinks);
     pointer_ = std::make_unique<InGamePointer>(ingame_->state(), input);
     frame_->links.pointer = pointer_.get();
+    playerPanel_ = std::make_unique<WorldPlayerPanel>(world);
+    frame_->links.player = playerPanel_.get();
     world.Links.selection = &ingame_->selectionLink();
     loop_->SetLinks(GameLoopLinks{battle_.get(), renderer_.get(), network_.get(), ingame_.get()});
     startNetworkGame = [this] {

@@ -130,6 +130,7 @@ private:
     std::unique_ptr<BattleFrame> frame_;
     ShellFrameSounds frameSounds_{sound, settings.SoundOn};
     std::unique_ptr<InGamePointer> pointer_;
+    std::unique_ptr<WorldPlayerPanel> playerPanel_;
     std::unique_ptr<netsock::ClientSocket> socket_;
     std::unique_ptr<net::NetClient> network_;
     std::unique_ptr<NetworkWorldLinks> networkLinks_;

@@ -4,6 +4,8 @@
 #include "game/shell/ingame/ingame_state.h"
 #include "game/shell/input/input_state.h"
 #include "game/shell/render/frame_links.h"
+#include "game/world/players/players.h"
+#include "game/world/state/world.h"
 
 namespace shell {
 
@@ -25,6 +27,37 @@ public:
 private:
     const InGameState& state_;
     const InputState& input_;
+};
+
+// The local player's money, build options and queue as the control panel and HUD show them.
+class WorldPlayerPanel final : public LocalPlayerPanel {
+public:
+    explicit WorldPlayerPanel(world::World& w) : world_(w) {}
+    long Money() const override { return Local().Money; }
+    int OptionCount() const override { return Local().OptionCount; }
+    int FirstShownOption() const override { return Local().FirstShownOption; }
+    BuildOptionView Option(int k) const override {
+        const auto& p = Local();
+        if (k < 1 || k > p.OptionCount || static_cast<size_t>(k) >= p.Options.size()) return {};
+        const auto& o = p.Options[static_cast<size_t>(k)];
+        return {o.InUse, o.Available, o.ObjectType};
+    }
+    void SetOptionAvailable(int k) override {
+        auto& p = world::PlayerAt(world_, world_.Players.LocalPlayer);
+        if (k >= 1 && k <= p.OptionCount && static_cast<size_t>(k) < p.Options.size())
+            p.Options[static_cast<size_t>(k)].Available = true;
+    }
+    int QueueCount() const override { return Local().QueueCount; }
+    BuildQueueView QueueEntry(int j) const override {
+        const auto& p = Local();
+        if (j < 1 || j > p.QueueCount || static_cast<size_t>(j) >= p.Queue.size()) return {};
+        const auto& q = p.Queue[static_cast<size_t>(j)];
+        return {q.Ready, q.ObjectType};
+    }
+
+private:
+    const world::PlayerRecord& Local() const { return world::PlayerAt(world_, world_.Players.LocalPlayer); }
+    world::World& world_;
 };
 
 }  // namespace shell
