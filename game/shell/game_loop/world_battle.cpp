@@ -1,5 +1,8 @@
 #include "game/shell/game_loop/world_battle.h"
 
+#include "game/world/effects/visual_effects.h"
+#include "game/world/entities/entity_store.h"
+
 #include "game/world/ai/computer_players.h"
 #include "trainer/core/trainer_state.h"
 
@@ -40,5 +43,11 @@ void WorldBattle::RunComputerPlayers() {
 void WorldBattle::RunAutoEngage() {
     world::RunAutoEngage(world_);
 }
+
+void WorldBattle::ClearEntities() { world::ClearEntities(world_); }
+
+void WorldBattle::UpdateVisualEffects() { world::UpdateVisualEffects(world_); }
+
+void WorldBattle::UpdateEntities() { world::UpdateEntities(world_); }
 
 }  // namespace shell

@@ -11,6 +11,8 @@ public:
     // Links the players into the world's entity store.
     explicit WorldBattle(world::World& world);
 
+    // A new game starts with no entities.
+    void ClearEntities() override;
     // A new game's players: the players and the computer players are forgotten.
     void ClearPlayers() override;
     int AddPlayer(int side, int money, int techLevel) override;
@@ -22,6 +24,10 @@ public:
     void UpdateProduction() override;
     void RunComputerPlayers() override;
     void RunAutoEngage() override;
+    // Explosions, particles and fires age by one turn.
+    void UpdateVisualEffects() override;
+    // Every entity moves, fights and builds for one turn.
+    void UpdateEntities() override;
 
     world::World& world() { return world_; }
 
