@@ -8,6 +8,7 @@
 #include "game/shell/launch/launch.h"
 #include "game/shell/network/network_screens.h"
 #include "game/world/behaviour/entity_update.h"
+#include "game/world/effects/visual_effects.h"
 #include "game/world/defs/object_defs.h"
 #include "game/world/defs/object_imprints.h"
 #include "game/world/map/terrain_profiles.h"
@@ -45,6 +46,7 @@ BattleProgram::BattleProgram(std::string programFolder, BattleOptions options)
     world.Services.messages = &messages_;
     world.Links.sounds = &entitySounds_;
     world::InstallBehaviour(world);
+    world::InstallVisualEffects(world);
     loop_ = std::make_unique<GameLoop>(ui_, world, settings.SoundOn);
     renderer_ = std::make_unique<ShellRenderer>(ui_, loop_->layout, loop_->scroll, card);
     socket_ = std::make_unique<netsock::QtClientSocket>();

@@ -39,4 +39,7 @@ void SpawnBurst(World& w, double x, double y, double z, int scheme, int count);
 // each a red speck with probability one half at height 4 and a blue-green spiral point at height 5.
 void SpawnDebris(World& w, const Vector3& from, const Vector3& to);
 
+// Points the entity store's effect requests (creation dust, explosions, fires) at these lists.
+void InstallVisualEffects(World& w);
+
 }  // namespace world
