@@ -40,6 +40,7 @@ BattleProgram::BattleProgram(std::string programFolder, BattleOptions options)
     ui_.gameVersion = &GameVersion;
     world.Services.assets = &assets_;
     world.Services.messages = &messages_;
+    world.Links.sounds = &entitySounds_;
     loop_ = std::make_unique<GameLoop>(ui_, world, settings.SoundOn);
     renderer_ = std::make_unique<ShellRenderer>(ui_, loop_->layout, loop_->scroll, card);
     terrain_ = std::make_unique<TerrainRenderer>(*drawing_, world, loop_->scroll, loop_->layout);

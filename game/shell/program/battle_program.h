@@ -20,6 +20,7 @@
 #include "game/shell/settings/game_settings.h"
 #include "game/shell/sound/sound_effects.h"
 #include "game/shell/terrain/terrain_renderer.h"
+#include "game/world/entities/entity_store.h"
 #include "game/world/state/world.h"
 #include "trainer/core/word_entry.h"
 
@@ -83,6 +84,7 @@ public:
     SoundState sound;
     BuiltinWordList builtinWords;
     world::World world;
+    world::EntityStoreLink entityStore{world};  // map generation makes real entities
     InputState input;
     ViewFormModel view{input};
     CardState card;
@@ -105,6 +107,7 @@ private:
     ShellSound soundControl_{sound};
     ShellAssets assets_{graphics, sound};
     ShellMessages messages_;
+    ShellEntitySounds entitySounds_{sound, settings.SoundOn};
     UiContext ui_;
     std::unique_ptr<GameLoop> loop_;
     std::unique_ptr<ShellRenderer> renderer_;

@@ -5,6 +5,7 @@
 #include "game/shell/menus/ui_context.h"
 #include "game/shell/sound/sound_effects.h"
 #include "game/world/state/services.h"
+#include "game/world/state/world_links.h"
 
 namespace shell {
 
@@ -29,6 +30,17 @@ private:
 class ShellMessages final : public world::MessageSink {
 public:
     void ShowMessage(const std::string& text) override;
+};
+
+// The entities' sounds, played through the sound ring while the battle's sound is on.
+class ShellEntitySounds final : public world::SoundLink {
+public:
+    ShellEntitySounds(SoundState& sound, const bool& soundOn) : sound_(sound), soundOn_(soundOn) {}
+    void PlaySound(int sound) override { shell::PlaySound(sound_, soundOn_, sound); }
+
+private:
+    SoundState& sound_;
+    const bool& soundOn_;
 };
 
 class ShellSound final : public SoundControl {
