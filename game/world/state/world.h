@@ -4,6 +4,7 @@
 // work on them take the world by reference.
 #include <array>
 
+#include "game/world/director/battle_state.h"
 #include "game/world/effects/effect_lists.h"
 #include "game/world/entities/entity.h"
 #include "game/world/maths/trig_tables.h"
@@ -34,6 +35,8 @@ struct World {
     VisualEffects Effects;
     // Every object of the battle.
     EntityStore Entities;
+    // The battle director's mission counters and the word battle's words.
+    BattleState Battle;
 
     // What the world asks of the shell and the entity store.
     WorldServices Services;
