@@ -45,12 +45,15 @@ BattleProgram::BattleProgram(std::string programFolder, BattleOptions options)
     renderer_ = std::make_unique<ShellRenderer>(ui_, loop_->layout, loop_->scroll, card);
     terrain_ = std::make_unique<TerrainRenderer>(*drawing_, world, loop_->scroll, loop_->layout);
     renderer_->terrain = terrain_.get();
-    loop_->SetLinks(GameLoopLinks{nullptr, renderer_.get(), nullptr, nullptr});
+    world.Links.counters = &director_;
+    loop_->SetLinks(GameLoopLinks{&battleWorld_, renderer_.get(), nullptr, nullptr});
     view.OnTimerWord = [this] { TimerWord_Timer(); };
+    view.SubmitTypedWord = [this](const std::string& typed) { director_.SubmitTypedWord(typed); };
 }
 
 BattleProgram::~BattleProgram() {
     view.OnTimerWord = nullptr;
+    view.SubmitTypedWord = nullptr;
     view.SetTimerWordEnabled(false);
     if (display.Phase != DisplayPhase::ShutDown)
         ShutdownGraphics(display);

@@ -16,12 +16,14 @@
 #include "game/shell/input/event_pump.h"
 #include "game/shell/input/view_form.h"
 #include "game/shell/menus/main_menu.h"
+#include "game/shell/program/battle_director_link.h"
 #include "game/shell/program/shell_services.h"
 #include "game/shell/settings/game_settings.h"
 #include "game/shell/sound/sound_effects.h"
 #include "game/shell/terrain/terrain_renderer.h"
 #include "game/world/entities/entity_store.h"
 #include "game/world/state/world.h"
+#include "trainer/core/trainer_state.h"
 #include "trainer/core/word_entry.h"
 
 namespace shell {
@@ -88,14 +90,16 @@ public:
     InputState input;
     ViewFormModel view{input};
     CardState card;
-    trainer::WordList BattleWords;
-    std::string EnglishWavFolder;
+    // The word battle's words and the folder of their waves (kept by the battle director).
+    trainer::WordList& BattleWords = world.Battle.BattleWords;
+    std::string& EnglishWavFolder = world.Battle.EnglishWavFolder;
 
     const UiContext& ui() const { return ui_; }
     GameLoop& loop() { return *loop_; }
     ShellRenderer& renderer() { return *renderer_; }
     TerrainRenderer& terrain() { return *terrain_; }
     bool ended() const { return ended_; }
+    world::BattleDirector& director() { return director_; }
 
 private:
     BattleOptions options_;
@@ -113,6 +117,9 @@ private:
     std::unique_ptr<ShellRenderer> renderer_;
     std::unique_ptr<TerrainRenderer> terrain_;
     bool ended_ = false;
+    ProgramDirectorShell directorShell_{*this};
+    world::BattleDirector director_{world, directorShell_, trainer::State()};
+    ProgramBattleWorld battleWorld_{world, director_};
 };
 
 // Registers the battle with the launcher: StartGameProgram then runs a BattleProgram over the

@@ -1,0 +1,54 @@
+#pragma once
+// The battle director inside the battle program: its cards, beep, clock, word timer, speech voice
+// and saved post come from the program and the trainer, and the game loop reaches it through the
+// battle-world interface.
+#include "game/shell/game_loop/game_links.h"
+#include "game/world/director/battle_director.h"
+
+namespace shell {
+
+class BattleProgram;
+
+class ProgramDirectorShell final : public world::DirectorShell {
+public:
+    explicit ProgramDirectorShell(BattleProgram& program) : program_(program) {}
+
+    void ShowStatusScreen(std::string_view code) override;
+    void ShowMessageScreen(const std::string& title, const std::string& text) override;
+    std::string GameVersion() const override;
+    void Beep() override;
+    void EndProgram() override;
+    double SystemTimer() const override;
+    void SeedRandom(double seed) override;
+    void SetSoundOn(bool on) override;
+    std::string ProgramFolder() const override;
+    void SpeakToWave(const std::string& word, const std::string& file) override;
+    void SaveRankLevel() override;
+    void StartWordTimer() override;
+    void ComputeScreenLayout() override;
+    void ResetInput() override;
+    void LoadMusic() override;
+
+private:
+    BattleProgram& program_;
+};
+
+// What the game loop asks of the battle world: the entity table and its update, and the
+// director's set-up, mission turn and end check.
+class ProgramBattleWorld final : public BattleWorld {
+public:
+    ProgramBattleWorld(world::World& w, world::BattleDirector& director) : w_(w), director_(director) {}
+
+    void ClearEntities() override;
+    void UpdateEntities() override;
+    void StartBattle(double a, double b, double seed) override { director_.StartBattle(a, b, seed); }
+    void ResetBattleCounters() override { director_.ResetBattleCounters(); }
+    void DirectBattle() override { director_.DirectBattle(); }
+    void CheckBattleEnd() override { director_.CheckBattleEnd(); }
+
+private:
+    world::World& w_;
+    world::BattleDirector& director_;
+};
+
+}  // namespace shell
