@@ -217,9 +217,11 @@ void BattleDirector::RunFirstMission() {
                 const int y = IntOf(102 * Rnd()) + 1;
                 if (!TileFree(x, y))
                     continue;
+                // Only a tank that was made counts as sent: the mission is won when every sent
+                // tank is destroyed.
                 const int s = Create(kDefHeavyTank, 2, x, y);
-                ++b.EnemyTanksSent;
                 if (s > 0) {
+                    ++b.EnemyTanksSent;
                     EntityAt(w_, s).Target = 1;
                     EntityAt(w_, s).State = kStateIdle;
                 }
@@ -350,7 +352,7 @@ void BattleDirector::CountKill(World&, int slot) {
     // A word whose tank was destroyed by ordinary fire goes back to be given to the next tank, so
     // it can still be typed and never aims the laser at whatever takes the slot next.
     for (trainer::WordEntry& word : b.BattleWords) {
-        if (word.Target == slot) {
+        if (slot > 0 && word.Target == slot) {
             word.Assigned = 0;
             word.Target = 0;
         }

@@ -1,5 +1,7 @@
 // The word battle: its set-up, the words given to the enemy tanks, the typed word and the reports.
+#include <cmath>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "game/world/director/battle_director.h"

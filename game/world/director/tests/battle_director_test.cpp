@@ -248,5 +248,34 @@ TEST_F(DirectorTest, ASpawnPointWithoutItsBuilderRebuildsItFromItsBaseAndWithout
     EXPECT_LE(w.Entities.LastEntitySlot, last);
 }
 
+TEST_F(DirectorTest, FirstMissionCallsInHelpWhenTheEnemyNearsAndSetsTheEnemyTanksOnFire) {
+    trainer.GameLevel = 0;
+    director.ResetBattleCounters();
+    b().MissionStep = 3;
+    ObjectDef& tank = w.ObjectDefs[kDefHeavyTank];
+    tank.Abilities[ability::kExplodesWithFire] = true;
+    tank.Attributes[attribute::kExplosionRadius] = 30;
+    tank.Attributes[attribute::kExplosionSprite] = 5;
+    ASSERT_EQ(Make(kDefHeavyTank, 1, 5, 5), 1);
+    ASSERT_EQ(Make(kDefHeavyTank, 2, 40, 40), 2);
+    director.DirectBattle();
+    EXPECT_EQ(b().MissionStep, 3) << "still far apart";
+    E(2).X = E(1).X + 60;  // the enemy closes in
+    E(2).Y = E(1).Y + 80;
+    links.effects.added.clear();
+    director.DirectBattle();
+    EXPECT_EQ(b().MissionStep, 4);
+    director.DirectBattle();
+    EXPECT_EQ(b().MissionStep, 5);
+    EXPECT_GE(LiveCount(w, 1, kDefHeavyTank), 10) << "eighteen tries near tile (110, 105)";
+    for (int s = 3; s <= w.Entities.LastEntitySlot; ++s) {
+        if (E(s).Alive && E(s).Side == 1)
+            EXPECT_EQ(E(s).Target, 1);
+    }
+    EXPECT_EQ(links.effects.CountOf(4), 1) << "one fire for the one enemy tank";
+    EXPECT_EQ(links.effects.CountOf(1), 1);
+    EXPECT_EQ(shell.beeps, 3);
+}
+
 }  // namespace
 }  // namespace world
