@@ -7,6 +7,7 @@
 #include "game/shell/data_files/data_files.h"
 #include "game/shell/launch/launch.h"
 #include "game/world/defs/object_defs.h"
+#include "game/world/director/battle_words.h"
 #include "game/world/defs/object_imprints.h"
 #include "game/world/map/terrain_profiles.h"
 #include "game/world/maths/trig_tables.h"
@@ -171,7 +172,12 @@ void BattleProgram::EndBattle(bool saveGameSettings) {
 void BattleProgram::TimerWord_Timer() {
     for (const trainer::WordEntry& w : BattleWords) {
         if (w.Assigned != 0 && w.Target != -1) {
-            sound.SoundDefs[kWordSoundSlot].FileName = EnglishWavFolder + w.Word + ".wav";
+            // The file the battle's set-up made for the word; a word that names no file plays
+            // nothing.
+            const std::string file = world::WordWavePath(EnglishWavFolder, w.Word);
+            if (file.empty())
+                return;
+            sound.SoundDefs[kWordSoundSlot].FileName = file;
             PlaySound(sound, settings.SoundOn, kWordSoundSlot);
             return;
         }

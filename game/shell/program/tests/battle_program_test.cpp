@@ -195,6 +195,9 @@ TEST_F(ProgramTest, WordTimerPlaysTheFirstWordOnATankNotYetTyped) {
     program->sound.SoundDefs[kWordSoundSlot].FileName = "kept";
     program->TimerWord_Timer();
     EXPECT_EQ(program->sound.SoundDefs[kWordSoundSlot].FileName, "kept");
+    program->BattleWords = {entry("and/or", -1, 3), entry("ride", -1, 12)};
+    program->TimerWord_Timer();
+    EXPECT_EQ(program->sound.SoundDefs[kWordSoundSlot].FileName, "kept") << "a word that names no file";
 }
 
 TEST_F(ProgramTest, AWordBattleIsWonByTypingTheWordOnTheEnemyTankAndEndsWithoutSavingSettings) {
