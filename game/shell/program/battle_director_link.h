@@ -40,6 +40,9 @@ public:
     ProgramBattleWorld(world::World& w, world::BattleDirector& director) : w_(w), director_(director) {}
 
     void ClearEntities() override;
+    // Every game starts here, a new one or a joined network game; only a game whose battle is
+    // then set up has a mission and an end.
+    void ClearPlayers() override { director_.StandDown(); }
     void UpdateEntities() override;
     void StartBattle(double a, double b, double seed) override { director_.StartBattle(a, b, seed); }
     void ResetBattleCounters() override { director_.ResetBattleCounters(); }

@@ -65,6 +65,7 @@ void BattleDirector::ShowGate() {
 }
 
 void BattleDirector::StartBattle(double, double, double seed) {
+    w_.Battle.Directed = true;
     ShowGate();
     switch (trainer_.GameLevel) {
         case 0:
@@ -187,7 +188,7 @@ int BattleDirector::CountSideUnits(int side) const {
 }
 
 void BattleDirector::DirectBattle() {
-    if (w_.Battle.BattleOver)
+    if (w_.Battle.BattleOver || !w_.Battle.Directed)
         return;
     switch (trainer_.GameLevel) {
         case 0:
@@ -361,7 +362,7 @@ void BattleDirector::CountKill(World&, int slot) {
 
 void BattleDirector::CheckBattleEnd() {
     BattleState& b = w_.Battle;
-    if (b.BattleOver)
+    if (b.BattleOver || !b.Directed)
         return;
     switch (trainer_.GameLevel) {
         case 0: {

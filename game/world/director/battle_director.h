@@ -29,6 +29,9 @@ public:
     void ResetBattleCounters();
     // a and b are not read; seed re-seeds the random generator in level 1.
     void StartBattle(double a, double b, double seed);
+    // A game without a battle set-up (a joined network game) follows: no mission, no end check,
+    // until the next StartBattle.
+    void StandDown() { w_.Battle.Directed = false; }
 
     // --- every turn
     void DirectBattle();

@@ -51,6 +51,9 @@ struct BattleState {
 
     // Set once a report or end card has ended the battle; nothing more happens after it.
     bool BattleOver = false;
+    // False while the world is built by a network game instead of a battle set-up: there is no
+    // mission to run and no end to check.
+    bool Directed = true;
 };
 
 }  // namespace world

@@ -252,5 +252,18 @@ TEST_F(WordBattleTest, AfterAMinuteTheTurnItselfBringsTheDefeatReport) {
     EXPECT_EQ(shell.cards[0].rfind("MSG:钢翼先锋 v1|你还不会使用激光炮", 0), 0u);
 }
 
+TEST_F(WordBattleTest, AGameWithoutABattleSetUpHasNoMissionAndNoEnd) {
+    director.StandDown();  // a joined network game: the world comes from the relay
+    director.DirectBattle();
+    director.CheckBattleEnd();
+    EXPECT_TRUE(shell.cards.empty()) << "neither a victory for no words nor a defeat for no units";
+    EXPECT_EQ(shell.ends, 0);
+    EXPECT_EQ(director.CountSideUnits(2), 0);
+
+    trainer.GameLevel = 3;
+    director.StartBattle(1, 1, 1);
+    EXPECT_TRUE(b().Directed);
+}
+
 }  // namespace
 }  // namespace world
