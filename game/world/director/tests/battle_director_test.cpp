@@ -269,8 +269,9 @@ TEST_F(DirectorTest, FirstMissionCallsInHelpWhenTheEnemyNearsAndSetsTheEnemyTank
     EXPECT_EQ(b().MissionStep, 5);
     EXPECT_GE(LiveCount(w, 1, kDefHeavyTank), 10) << "eighteen tries near tile (110, 105)";
     for (int s = 3; s <= w.Entities.LastEntitySlot; ++s) {
-        if (E(s).Alive && E(s).Side == 1)
+        if (E(s).Alive && E(s).Side == 1) {
             EXPECT_EQ(E(s).Target, 1);
+        }
     }
     EXPECT_EQ(links.effects.CountOf(4), 1) << "one fire for the one enemy tank";
     EXPECT_EQ(links.effects.CountOf(1), 1);
