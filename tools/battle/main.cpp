@@ -67,7 +67,7 @@ int Measure(shell::BattleProgram& program, double seconds, bool scroll) {
     if (!program.InitGame())
         return 1;
     TimedRenderer timed(program.renderer(), program.ui());
-    program.loop().SetLinks(shell::GameLoopLinks{nullptr, &timed, nullptr, nullptr});
+    program.loop().SetLinks(shell::GameLoopLinks{nullptr, &timed, nullptr, &program.ingame()});
     const auto start = std::chrono::steady_clock::now();
     double cpuStart = 0;
     program.loop().afterTurn = [&](int turn) {

@@ -69,6 +69,8 @@ class GameInterface {
 public:
     virtual ~GameInterface() = default;
     virtual void UpdateInterface(GameLoop& loop) = 0;
+    // A new game's view reset: nothing of the last game stays selected, dragged or half-typed.
+    virtual void ResetForNewGame() {}
 };
 
 // The network message lines shown over the game view: entries 1 to 10.

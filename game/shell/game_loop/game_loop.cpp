@@ -77,6 +77,7 @@ void GameLoop::ClearGameObjects() {
 
 void GameLoop::ResetGameView() {
     ui_.view->KeyboardInputBox().SetText("");
+    links_.input->ResetForNewGame();
     ClearGameOver();
     links_.battle->ClearPlayers();
     ClearKeys(ui_.input());

@@ -42,15 +42,33 @@ void ViewForm::keyPressEvent(QKeyEvent* e) {
     std::u32string text = ToUtf32(e->text());
     if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
         text.clear();
+    if (code > 0 && code < static_cast<int>(keyPressedAt_.size()) && !e->isAutoRepeat()) {
+        keyPressedAt_[static_cast<size_t>(code)].start();
+        ++keyPressCount_[static_cast<size_t>(code)];
+    }
     model_.KeyPressed(code, text, WindowsShiftState(e->modifiers()));
     e->accept();
 }
 
 void ViewForm::keyReleaseEvent(QKeyEvent* e) {
-    if (!e->isAutoRepeat())
-        model_.KeyReleased(WindowsKeyCode(e->key(), e->modifiers() & Qt::KeypadModifier),
-                           WindowsShiftState(e->modifiers()));
     e->accept();
+    if (e->isAutoRepeat())
+        return;
+    const int code = WindowsKeyCode(e->key(), e->modifiers() & Qt::KeypadModifier);
+    const int shift = WindowsShiftState(e->modifiers());
+    const size_t k = static_cast<size_t>(code);
+    if (code <= 0 || k >= keyPressedAt_.size() || !keyPressedAt_[k].isValid() ||
+        keyPressedAt_[k].elapsed() >= kShortestPress) {
+        model_.KeyReleased(code, shift);
+        return;
+    }
+    // A quick tap stays down until the game has had a turn to see it.
+    const unsigned press = keyPressCount_[k];
+    const int wait = kShortestPress - static_cast<int>(keyPressedAt_[k].elapsed());
+    QTimer::singleShot(wait, this, [this, k, code, shift, press] {
+        if (keyPressCount_[k] == press)
+            model_.KeyReleased(code, shift);
+    });
 }
 
 void ViewForm::MouseEvent(QMouseEvent* e, int kind) {

@@ -36,6 +36,9 @@ private:
     ViewFormModel& model_;
     std::array<QElapsedTimer, 6> pressedAt_;
     std::array<unsigned, 6> pressCount_{};
+    // The same for keys, by Windows key code.
+    std::array<QElapsedTimer, 256> keyPressedAt_;
+    std::array<unsigned, 256> keyPressCount_{};
 };
 
 // The presenter the display set-up opens: Open is OpenGameView (the window is made, shown full

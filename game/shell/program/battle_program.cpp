@@ -6,11 +6,13 @@
 
 #include "game/shell/data_files/data_files.h"
 #include "game/shell/launch/launch.h"
+#include "game/shell/network/network_screens.h"
 #include "game/world/defs/object_defs.h"
-#include "game/world/director/battle_words.h"
 #include "game/world/defs/object_imprints.h"
+#include "game/world/director/battle_words.h"
 #include "game/world/map/terrain_profiles.h"
 #include "game/world/maths/trig_tables.h"
+#include "platform/socket/qt_client_socket.h"
 
 namespace shell {
 
@@ -44,17 +46,41 @@ BattleProgram::BattleProgram(std::string programFolder, BattleOptions options)
     world.Links.sounds = &entitySounds_;
     loop_ = std::make_unique<GameLoop>(ui_, world, settings.SoundOn);
     renderer_ = std::make_unique<ShellRenderer>(ui_, loop_->layout, loop_->scroll, card);
+    socket_ = std::make_unique<netsock::QtClientSocket>();
+    network_ = std::make_unique<net::NetClient>(*socket_, *pump_, loop_->lines, settings);
+    network_->OnLocalPlayer = [this](int slot) { loop_->LocalPlayer = slot; };
+    networkLinks_ = std::make_unique<NetworkWorldLinks>(*network_, world);
+    network_->SetGameEventRunner(networkLinks_.get());
+    world.Links.relay = networkLinks_.get();
     terrain_ = std::make_unique<TerrainRenderer>(*drawing_, world, loop_->scroll, loop_->layout);
     renderer_->terrain = terrain_.get();
+    ingame_ = std::make_unique<InGameInput>(ui_, world, *loop_);
+    InGameLinks ingameLinks;
+    ingameLinks.renderer = renderer_.get();
+    ingameLinks.chat = networkLinks_.get();
+    if (GameView* gameView = gameView_.get()) {
+        ingameLinks.windowMinimised = [gameView] {
+            return gameView->window() && gameView->window()->isMinimized();
+        };
+    }
+    ingame_->SetLinks(ingameLinks);
+    world.Links.selection = &ingame_->selectionLink();
     world.Links.counters = &director_;
-    loop_->SetLinks(GameLoopLinks{&battleWorld_, renderer_.get(), nullptr, nullptr});
+    loop_->SetLinks(GameLoopLinks{&battleWorld_, renderer_.get(), network_.get(), ingame_.get()});
+    startNetworkGame = [this] {
+        net::StartNetworkGame(ui_, *network_, settings, card, [this] { loop_->JoinNetworkGame(1); });
+    };
     view.OnTimerWord = [this] { TimerWord_Timer(); };
     view.SubmitTypedWord = [this](const std::string& typed) { director_.SubmitTypedWord(typed); };
+    view.CheckTaskSwitch = [this] { ingame_->CheckTaskSwitch(); };
 }
 
 BattleProgram::~BattleProgram() {
     view.OnTimerWord = nullptr;
     view.SubmitTypedWord = nullptr;
+    view.CheckTaskSwitch = nullptr;
+    world.Links.selection = world::WorldLinks{}.selection;
+    world.Links.relay = world::WorldLinks{}.relay;
     view.SetTimerWordEnabled(false);
     if (display.Phase != DisplayPhase::ShutDown)
         ShutdownGraphics(display);

@@ -13,10 +13,13 @@
 #include "game/shell/game_loop/game_loop.h"
 #include "game/shell/game_loop/shell_renderer.h"
 #include "game/shell/graphics/graphics_tables.h"
+#include "game/shell/ingame/ingame_input.h"
 #include "game/shell/input/event_pump.h"
 #include "game/shell/input/view_form.h"
 #include "game/shell/menus/main_menu.h"
+#include "game/shell/network/net_client.h"
 #include "game/shell/program/battle_director_link.h"
+#include "game/shell/program/network_links.h"
 #include "game/shell/program/shell_services.h"
 #include "game/shell/settings/game_settings.h"
 #include "game/shell/sound/sound_effects.h"
@@ -72,7 +75,7 @@ public:
     // The word timer's tick: plays the wave of the first word on a tank not yet typed.
     void TimerWord_Timer();
 
-    // The network lobby of the connect button (nothing until the network client is in place).
+    // The connect button: the connect dialog, then the network lobby.
     std::function<void()> startNetworkGame;
 
     // --- state
@@ -96,8 +99,11 @@ public:
 
     const UiContext& ui() const { return ui_; }
     GameLoop& loop() { return *loop_; }
+    InGameInput& ingame() { return *ingame_; }
     ShellRenderer& renderer() { return *renderer_; }
     TerrainRenderer& terrain() { return *terrain_; }
+    // The connection to the relay server (chat, game events, the game loop's poll).
+    net::NetClient& network() { return *network_; }
     bool ended() const { return ended_; }
     world::BattleDirector& director() { return director_; }
 
@@ -114,8 +120,12 @@ private:
     ShellEntitySounds entitySounds_{sound, settings.SoundOn};
     UiContext ui_;
     std::unique_ptr<GameLoop> loop_;
+    std::unique_ptr<InGameInput> ingame_;
     std::unique_ptr<ShellRenderer> renderer_;
     std::unique_ptr<TerrainRenderer> terrain_;
+    std::unique_ptr<netsock::ClientSocket> socket_;
+    std::unique_ptr<net::NetClient> network_;
+    std::unique_ptr<NetworkWorldLinks> networkLinks_;
     bool ended_ = false;
     ProgramDirectorShell directorShell_{*this};
     world::BattleDirector director_{world, directorShell_, trainer::State()};

@@ -169,12 +169,23 @@ TEST(ViewFormWindow, QtEventsReachTheModelInModePixels) {
     w->resize(640, 400);  // twice the mode: window points halve
     QTest::keyPress(w, Qt::Key_Left);
     EXPECT_TRUE(input.KeyStates[37]);
+    // A quick key tap, like a quick click, stays down until the game has had a turn to see it.
     QTest::keyRelease(w, Qt::Key_Left);
+    EXPECT_TRUE(input.KeyStates[37]);
+    QThread::msleep(60);
+    QtEventPump().DoEvents();
     EXPECT_FALSE(input.KeyStates[37]);
+    QTest::keyPress(w, Qt::Key_Right);
+    QThread::msleep(50);
+    QTest::keyRelease(w, Qt::Key_Right);
+    EXPECT_FALSE(input.KeyStates[39]);
     QTest::keyClicks(w, "Go");
     EXPECT_EQ(input.TypedWord, "Go");
     QTest::keyClick(w, Qt::Key_Tab);
+    QThread::msleep(60);
+    QtEventPump().DoEvents();
     EXPECT_FALSE(input.KeyStates[9]);
+    w->resize(640, 400);  // pumping let the window take the screen's size again
     QTest::mousePress(w, Qt::RightButton, Qt::NoModifier, QPoint(200, 100));
     EXPECT_TRUE(input.MouseButtons[1]);
     EXPECT_FLOAT_EQ(input.DragStart.X, 100);

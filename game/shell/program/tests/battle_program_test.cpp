@@ -5,6 +5,7 @@
 
 #include "cipher/word_line.h"
 #include "game/shell/launch/launch.h"
+#include "game/shell/network/network_screens.h"
 #include "game/shell/program/battle_program.h"
 #include "platform/display/null_presenter.h"
 #include "trainer/core/messages.h"
@@ -123,6 +124,61 @@ TEST_F(ProgramTest, MenuChoicesThatDoNothingShowTheMenuAgainAndQuitExitsOnceSavi
     // Another road out after the first does nothing more.
     program->EndBattle(true);
     EXPECT_EQ(exits, 1);
+}
+
+TEST_F(ProgramTest, ConnectButtonRunsTheDialogTheLobbyAndANetworkGame) {
+    ASSERT_TRUE(program->InitGame());
+    program->network().options.connectTimeout = std::chrono::milliseconds(100);
+    int phase = 0;
+    pump.step = [&](int) {
+        MessageLines& lines = program->loop().lines;
+        switch (phase) {
+            case 0:  // the menu: connect
+                input().MousePos = MenuPoint(7);
+                input().MouseButtons[0] = true;
+                phase = 1;
+                break;
+            case 1: {  // the dialog: OK with the settings' empty address
+                MenuControl ok =
+                    CentreRect(net::BuildConnectDialog(program->graphics, program->PicIDs, program->settings)
+                                   .Controls[8],
+                               program->display);
+                input().MousePos =
+                    MousePoint{static_cast<float>(ok.Left + 3), static_cast<float>(ok.Top + 3)};
+                input().MouseButtons[0] = true;
+                phase = 2;
+                break;
+            }
+            case 2:  // the lobby opens although the connection failed: JOIN
+                if (lines.MessageLineCount == 7) {
+                    EXPECT_TRUE(lines.LineUsed[1]);
+                    EXPECT_EQ(lines.LineTexts[1], "Connecting to ...");
+                    input().MousePos = MousePoint{270, 177};
+                    input().MouseButtons[0] = true;
+                    phase = 3;
+                }
+                break;
+            case 3:  // the network game runs: Esc ends it
+                if (lines.MessageLineCount == 4) {
+                    input().KeyStates[27] = true;
+                    phase = 4;
+                }
+                break;
+            default:  // back in the main menu: quit
+                input().KeyStates[27] = false;
+                input().MousePos = MenuPoint(10);
+                input().MouseButtons[0] = true;
+                break;
+        }
+    };
+    for (;;) {
+        ClearMouseButtons(program->input);
+        if (!program->DispatchMainMenu(program->ShowMainMenu()))
+            break;
+    }
+    EXPECT_EQ(phase, 4);
+    EXPECT_FALSE(program->network().Connected());
+    EXPECT_EQ(program->card.StatusText, "正在载入...");
 }
 
 TEST_F(ProgramTest, GameMainRunsAGameAndCreditsAndQuits) {

@@ -1,0 +1,95 @@
+#include "game/shell/display_setup/display_state.h"
+#include "game/shell/ingame/ingame_input.h"
+#include "game/shell/menus/menu_toolkit.h"
+
+namespace shell {
+
+void SelectionKeeper::RemoveFromSelection(int slot) {
+    if (const int index = FindInSelection(list_, slot))
+        shell::RemoveFromSelection(list_, index);
+}
+
+InGameInput::InGameInput(const UiContext& ui, world::World& world, GameLoop& loop)
+    : ui_(ui), world_(world), loop_(loop) {
+    SetLinks(InGameLinks{});
+}
+
+void InGameInput::SetLinks(const InGameLinks& links) {
+    links_ = links;
+    if (!links_.players)
+        links_.players = &noPlayers_;
+    if (!links_.chat)
+        links_.chat = &noChat_;
+}
+
+int InGameInput::LocalPlayer() const {
+    return world_.Links.players->LocalPlayer(world_);
+}
+
+void InGameInput::UpdateInterface(GameLoop&) {
+    HandleMouse();
+    HandleKeyboard();
+}
+
+void InGameInput::HandleKeyboard() {
+    InputState& in = input();
+    InputBox& box = ui_.view->KeyboardInputBox();
+    if (state_.ChatMode) {
+        state_.ChatText = box.Text();
+        if (in.KeyStates[vk::kEscape])
+            state_.ChatMode = false;
+        if (in.KeyStates[vk::kReturn]) {
+            links_.chat->SendChatMessage(box.Text());
+            state_.ChatMode = false;
+            box.SetText("");
+        }
+        // No other key acts while a chat line is typed.
+        for (int k = 1; k <= 127; ++k) in.KeyStates[static_cast<size_t>(k)] = false;
+        return;
+    }
+    if (in.KeyStates[kChatKey]) {
+        state_.ChatMode = true;
+        box.SetText("");
+    }
+    if (in.KeyStates[vk::kUp])
+        loop_.AccelerateScroll(kScrollUp);
+    if (in.KeyStates[vk::kDown])
+        loop_.AccelerateScroll(kScrollDown);
+    if (in.KeyStates[vk::kLeft])
+        loop_.AccelerateScroll(kScrollLeft);
+    if (in.KeyStates[vk::kRight])
+        loop_.AccelerateScroll(kScrollRight);
+    if (in.KeyStates[vk::kEscape])
+        loop_.EndGame(1);
+}
+
+void InGameInput::CheckTaskSwitch() {
+    CheckAltTab();
+    // The battle has nothing further to finish here.
+}
+
+void InGameInput::CheckAltTab() {
+    const InputState& in = input();
+    if (in.KeyStates[vk::kTab] && in.KeyStates[vk::kMenu]) {
+        MinimizeAndWait();
+        ClearKeys(input());
+    }
+}
+
+void InGameInput::MinimizeAndWait() {
+    // Giving the display back minimises the game window; the pump rests while it is minimised,
+    // so this wait does not keep the processor busy.
+    ReleaseDisplay(*ui_.display);
+    while (links_.windowMinimised && links_.windowMinimised()) ui_.DoEvents();
+    ui_.DoEvents();
+    RestoreDisplay(*ui_.display);
+    ui_.DoEvents();
+    if (links_.requestPanelRedraw) {
+        links_.requestPanelRedraw();
+    } else if (links_.renderer) {
+        links_.renderer->RedrawControlPanel();
+        links_.renderer->RedrawTerrainView();
+    }
+}
+
+}  // namespace shell

@@ -1,0 +1,62 @@
+#pragma once
+// What the in-game input asks of the parts beside it: the players' production behind the build
+// panel, the network client's chat, and the window and frame around a task switch. Each has a
+// stand-in that does nothing, so the input works on its own in tests and before those parts are
+// in place.
+#include <functional>
+#include <string_view>
+
+namespace shell {
+
+class FrameRenderer;
+
+// The local player's build options and queue as the three build slots see them, and the panel's
+// orders: queue, cancel, place.
+class BuildPanelPlayers {
+public:
+    struct QueueEntryInfo {
+        int ObjectType = 0;
+        bool Ready = false;  // built and waiting to be placed
+    };
+    virtual ~BuildPanelPlayers() = default;
+    virtual int OptionCount(int /*player*/) const { return 0; }
+    // The option shown on the first build slot (1 when there is none).
+    virtual int FirstShownOption(int /*player*/) const { return 1; }
+    // The object definition of option 1 to OptionCount.
+    virtual int OptionObjectType(int /*player*/, int /*option*/) const { return 0; }
+    virtual int QueueCount(int /*player*/) const { return 0; }
+    // Queue entry 1 to QueueCount.
+    virtual QueueEntryInfo QueueEntry(int /*player*/, int /*index*/) const { return {}; }
+    // Queues the option; the new queue count, or 0 when refused (an order of its class is queued).
+    virtual int AddToBuildQueue(int /*player*/, int /*option*/) { return 0; }
+    // Removes the first live order of that option's object type.
+    virtual void CancelQueuedBuild(int /*player*/, int /*option*/) {}
+    // Puts the player's finished building on tile (tileX, tileY) and removes its order; returns
+    // the queue index it took (0 with an empty queue). Placing then ends for the local player.
+    // placingType is the object type the panel click picked up (the ready order's type).
+    virtual int PlaceQueuedBuilding(int /*tileX*/, int /*tileY*/, int /*player*/, int /*placingType*/) {
+        return 0;
+    }
+};
+
+// The chat line of a network game.
+class ChatSender {
+public:
+    virtual ~ChatSender() = default;
+    virtual void SendChatMessage(std::string_view /*text*/) {}
+};
+
+struct InGameLinks {
+    BuildPanelPlayers* players = nullptr;  // a player without options when null
+    ChatSender* chat = nullptr;            // chat goes nowhere when null
+    // Redraws the control panel after the radar button; asked to redraw panel and terrain after
+    // the display has been given back (RequestPanelRedraw). Nothing is drawn when null.
+    FrameRenderer* renderer = nullptr;
+    // Asks the next frame to redraw panel and terrain (after the display comes back); the
+    // renderer's panel and terrain redraw at once when unset.
+    std::function<void()> requestPanelRedraw;
+    // True while the game window is minimised; the window counts as restored at once when unset.
+    std::function<bool()> windowMinimised;
+};
+
+}  // namespace shell

@@ -1,0 +1,270 @@
+#include "game/shell/network/net_client.h"
+
+#include <algorithm>
+#include <thread>
+
+#include "platform/basic/vb.h"
+
+namespace net {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+void Rest() {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+}  // namespace
+
+NetGameEvent ParseGameEventBody(std::string_view body) {
+    NetGameEvent e;
+    const double type = vb::Val(vb::Mid(body, 1, 4));
+    e.EventType = static_cast<int16_t>(std::clamp<double>(vb::Round(type), INT16_MIN, INT16_MAX));
+    for (size_t k = 1; k <= 10; ++k) e.Params[k] = vb::Mid(body, 4 * k + 1, 4);
+    return e;
+}
+
+NetClient::NetClient(netsock::ClientSocket& socket, shell::EventPump& pump, shell::MessageLines& lines,
+                     shell::GameSettings& settings)
+    : socket_(socket), pump_(pump), lines_(lines), settings_(settings) {
+    socket_.OnConnect = [this] { connected_ = true; };
+    socket_.OnClose = [this] { connected_ = false; };
+    socket_.OnDataArrival = [this](size_t) { OnDataArrival(); };
+}
+
+NetClient::~NetClient() {
+    socket_.OnConnect = nullptr;
+    socket_.OnClose = nullptr;
+    socket_.OnDataArrival = nullptr;
+}
+
+void NetClient::OnDataArrival() {
+    // Nothing may escape the socket's event; data that cannot be handled is lost.
+    try {
+        ReceiveNetData(socket_.GetData());
+    } catch (...) {
+    }
+}
+
+void NetClient::ConnectToServer(const std::string& host, double port) {
+    try {
+        if (connected_)
+            Disconnect();
+        ShowNetText("Connecting to " + host + "...");
+        const int64_t wholePort = vb::Round(port);
+        if (wholePort < 0 || wholePort > 65535) {
+            Disconnect();
+            return;
+        }
+        socket_.Connect(host, static_cast<uint16_t>(wholePort));
+        queue.NetCount = 0;
+        const Clock::time_point start = Clock::now();
+        do {
+            pump_.DoEvents();
+            if (Clock::now() - start > options.connectTimeout) {
+                Disconnect();
+                return;
+            }
+            if (!connected_)
+                Rest();
+        } while (!connected_);
+        settings_.ServerIP = host;
+        settings_.ServerPort = static_cast<int32_t>(wholePort);
+
+        if (!WaitForNetMessage()) {
+            Disconnect();
+            return;
+        }
+        LocalPlayer = static_cast<int>(vb::Round(vb::Val(queue.NetTexts[1])));
+        if (OnLocalPlayer)
+            OnLocalPlayer(LocalPlayer);
+        PopNetMessage();
+
+        SendNetMessage(kNetNickname, settings_.Nickname);
+        if (!WaitForNetMessage()) {
+            Disconnect();
+            return;
+        }
+        if (queue.NetKinds[1] == kNetNameInUse) {
+            Disconnect();
+            ShowNetText("Nickname already in use.");
+            PopNetMessage();
+        } else if (queue.NetKinds[1] == kNetAccepted) {
+            ShowNetText("Connection Accepted.");
+            PopNetMessage();
+        }
+    } catch (...) {
+        Disconnect();
+    }
+}
+
+void NetClient::Disconnect() {
+    if (disconnecting_)
+        return;
+    disconnecting_ = true;
+    try {
+        SendNetMessage(kNetLeave, "Cya");
+        for (int i = 0; i < 3; ++i) pump_.DoEvents();
+        socket_.Close();
+    } catch (...) {
+    }
+    connected_ = false;
+    queue.NetCount = 0;
+    ResetReceiving();
+    ++session_;
+    disconnecting_ = false;
+}
+
+void NetClient::ResetReceiving() {
+    splitter_.Clear();
+    backlog_.clear();
+}
+
+void NetClient::SendNetMessage(int kind, std::string_view text) {
+    if (!connected_)
+        return;
+    socket_.SendData(FrameMessage(kind, text));
+    pump_.DoEvents();
+}
+
+void NetClient::ReceiveNetData(std::string_view bytes) {
+    std::vector<std::string> messages;
+    splitter_.Feed(bytes, messages);
+    const uint64_t session = session_;
+    for (const std::string& raw : messages) {
+        // A notice that ended the connection also ends this delivery.
+        if (session != session_)
+            return;
+        Enqueue(ParseMessage(raw));
+    }
+}
+
+void NetClient::Enqueue(NetMessage m) {
+    const bool shownAtOnce = m.kind == kNetChat || m.kind == kNetNotice;
+    if (!shownAtOnce && (!backlog_.empty() || queue.NetCount >= kMaxNetMessages)) {
+        if (backlog_.size() < kMaxBackloggedMessages)
+            backlog_.push_back(std::move(m));
+        else
+            ++dropped_;
+        return;
+    }
+    if (queue.NetCount >= kMaxNetMessages) {
+        // Chat and notices never stay queued: handle them without a queue entry.
+        ShowNetText(m.text);
+        if (m.kind == kNetNotice)
+            Disconnect();
+        return;
+    }
+    const auto i = static_cast<size_t>(++queue.NetCount);
+    queue.NetKinds[i] = m.kind;
+    queue.NetTexts[i] = std::move(m.text);
+    HandleNetMessage();
+}
+
+void NetClient::HandleNetMessage() {
+    if (queue.NetCount < 1)
+        return;
+    const auto n = static_cast<size_t>(queue.NetCount);
+    switch (queue.NetKinds[n]) {
+        case kNetChat:
+            ShowNetText(queue.NetTexts[n]);
+            --queue.NetCount;
+            break;
+        case kNetNotice:
+            ShowNetText(std::string(queue.NetTexts[n]));
+            Disconnect();
+            break;
+        default:
+            break;
+    }
+}
+
+bool NetClient::WaitForNetMessage() {
+    const Clock::time_point start = Clock::now();
+    while (queue.NetCount < 1) {
+        if (!connected_ || Clock::now() - start > options.answerTimeout)
+            return false;
+        pump_.DoEvents();
+        if (queue.NetCount < 1)
+            Rest();
+    }
+    return true;
+}
+
+void NetClient::PopNetMessage() {
+    if (queue.NetCount < 1) {
+        queue.NetCount = 0;
+        return;
+    }
+    --queue.NetCount;
+    for (size_t i = 1; i <= static_cast<size_t>(queue.NetCount); ++i) {
+        queue.NetKinds[i] = queue.NetKinds[i + 1];
+        queue.NetTexts[i] = queue.NetTexts[i + 1];
+    }
+    RefillFromBacklog();
+}
+
+void NetClient::RefillFromBacklog() {
+    while (queue.NetCount < kMaxNetMessages && !backlog_.empty()) {
+        const auto i = static_cast<size_t>(++queue.NetCount);
+        queue.NetKinds[i] = backlog_.front().kind;
+        queue.NetTexts[i] = std::move(backlog_.front().text);
+        backlog_.pop_front();
+    }
+}
+
+std::vector<NetGameEvent> NetClient::ReceivedGameEvents() {
+    std::vector<NetGameEvent> events;
+    for (size_t i = 1; i <= static_cast<size_t>(queue.NetCount); ++i) {
+        if (queue.NetKinds[i] == kNetGameEvent)
+            events.push_back(ParseGameEventBody(queue.NetTexts[i]));
+    }
+    queue.NetCount = 0;
+    RefillFromBacklog();
+    return events;
+}
+
+void NetClient::ProcessNetEvents() {
+    // Taken out first: running an event may send one, and the pump that follows may queue
+    // replies, which wait for the next turn.
+    const std::vector<NetGameEvent> events = ReceivedGameEvents();
+    if (!runner_)
+        return;
+    for (const NetGameEvent& e : events) runner_->ExecuteGameEvent(e);
+}
+
+void NetClient::ShowNetText(std::string_view text) {
+    const size_t length = vb::Len(text);
+    if (length == 0) {
+        AddMessageLine("");
+        return;
+    }
+    for (size_t start = 1; start <= length; start += kNetTextPieceLength)
+        AddMessageLine(vb::Mid(text, start, kNetTextPieceLength));
+}
+
+void NetClient::AddMessageLine(std::string_view text) {
+    const int count = std::min(static_cast<int>(lines_.MessageLineCount), kMaxMessageLines);
+    if (count < 1)
+        return;
+    const std::string t = vb::LTrim(text);
+    int line = 0;
+    for (int i = 1; i <= count; ++i) {
+        if (!lines_.LineUsed[static_cast<size_t>(i)]) {
+            line = i;
+            break;
+        }
+    }
+    if (line == 0) {
+        for (int i = 1; i <= count - 1; ++i) {
+            lines_.LineUsed[static_cast<size_t>(i)] = lines_.LineUsed[static_cast<size_t>(i + 1)];
+            lines_.LineTexts[static_cast<size_t>(i)] = lines_.LineTexts[static_cast<size_t>(i + 1)];
+        }
+        line = count;
+    }
+    lines_.LineUsed[static_cast<size_t>(line)] = true;
+    lines_.LineTexts[static_cast<size_t>(line)] = t;
+}
+
+}  // namespace net

@@ -1,0 +1,343 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "game/shell/network/net_client.h"
+#include "game/shell/network/tests/fake_socket.h"
+
+namespace net {
+namespace {
+
+using namespace std::chrono_literals;
+using net_test::FakeSocket;
+
+class RecordingRunner : public GameEventRunner {
+public:
+    void ExecuteGameEvent(const NetGameEvent& e) override {
+        events.push_back(e);
+        if (during)
+            during(e);
+    }
+    std::vector<NetGameEvent> events;
+    std::function<void(const NetGameEvent&)> during;
+};
+
+class NetClientTest : public ::testing::Test {
+protected:
+    NetClientTest() {
+        lines.MessageLineCount = 7;
+        client.options.connectTimeout = 200ms;
+        client.options.answerTimeout = 200ms;
+    }
+    // A connected client with an empty queue.
+    void Connect() {
+        socket.Accept();
+        ASSERT_TRUE(client.Connected());
+    }
+    std::vector<std::string> UsedLines() const {
+        std::vector<std::string> out;
+        for (int i = 1; i <= lines.MessageLineCount; ++i)
+            if (lines.LineUsed[static_cast<size_t>(i)])
+                out.push_back(lines.LineTexts[static_cast<size_t>(i)]);
+        return out;
+    }
+
+    FakeSocket socket;
+    shell::ScriptedPump pump;
+    shell::MessageLines lines;
+    shell::GameSettings settings;
+    NetClient client{socket, pump, lines, settings};
+};
+
+const std::string kBody = "0003004200000000000000000000000000000000000";  // 43: one short
+
+TEST_F(NetClientTest, OneReadWithChatAndGameEvent) {
+    Connect();
+    socket.Arrive("1006hello there|1009" + kBody + "9|");
+    EXPECT_EQ(UsedLines(), std::vector<std::string>{"hello there"});
+    ASSERT_EQ(client.queue.NetCount, 1);
+    EXPECT_EQ(client.queue.NetKinds[1], kNetGameEvent);
+    EXPECT_EQ(client.queue.NetTexts[1].size(), 44u);
+}
+
+TEST_F(NetClientTest, MessageSplitAcrossReadsIsPutTogether) {
+    Connect();
+    socket.Arrive("10");
+    socket.Arrive("06hel");
+    EXPECT_TRUE(UsedLines().empty());
+    socket.Arrive("lo|1007x");
+    EXPECT_EQ(UsedLines(), std::vector<std::string>{"hello"});
+    EXPECT_EQ(client.queue.NetCount, 0);
+    socket.Arrive("|");
+    ASSERT_EQ(client.queue.NetCount, 1);  // a kind the client does not know stays queued
+    EXPECT_EQ(client.queue.NetKinds[1], 1007);
+}
+
+TEST_F(NetClientTest, NoticeEndsTheConnectionAndTheRestOfTheRead) {
+    Connect();
+    socket.Arrive("1009" + kBody + "1|1008Server shutting down|1009" + kBody + "2|1006late|");
+    EXPECT_FALSE(client.Connected());
+    EXPECT_EQ(client.queue.NetCount, 0);
+    EXPECT_EQ(UsedLines(), std::vector<std::string>{"Server shutting down"});
+    EXPECT_EQ(socket.closes, 1);
+}
+
+TEST_F(NetClientTest, MessageLines) {
+    struct Case {
+        const char* what;
+        int lineCount;
+        std::vector<std::string> texts;
+        std::vector<std::string> shown;
+    } const cases[] = {
+        {"70 characters give 34, 34 and 2",
+         7,
+         {std::string(34, 'a') + std::string(34, 'b') + "cc"},
+         {std::string(34, 'a'), std::string(34, 'b'), "cc"}},
+        {"an empty text adds an empty line", 7, {""}, {""}},
+        {"leading blanks go, trailing stay", 7, {"   hi  "}, {"hi  "}},
+        {"a piece's leading blanks go too", 7, {std::string(34, 'a') + "  b"}, {std::string(34, 'a'), "b"}},
+        {"oldest scrolls off the top",
+         7,
+         {"1", "2", "3", "4", "5", "6", "7", "8"},
+         {"2", "3", "4", "5", "6", "7", "8"}},
+        {"four lines in a game", 4, {"1", "2", "3", "4", "5"}, {"2", "3", "4", "5"}},
+        {"characters, not bytes",
+         7,
+         {std::string(33, 'x') + "坦克手"},
+         {std::string(33, 'x') + "坦", "克手"}},
+    };
+    for (const Case& c : cases) {
+        lines = shell::MessageLines{};
+        lines.MessageLineCount = c.lineCount;
+        for (const std::string& t : c.texts) client.ShowNetText(t);
+        EXPECT_EQ(UsedLines(), c.shown) << c.what;
+    }
+}
+
+TEST_F(NetClientTest, FullQueueHoldsLaterMessagesInOrderAndStillShowsChat) {
+    Connect();
+    std::string data;
+    for (int i = 1; i <= 60; ++i) data += "1009" + std::to_string(1000 + i) + "|";
+    data += "1006still shown|";
+    socket.Arrive(data);
+    EXPECT_EQ(client.queue.NetCount, kMaxNetMessages);
+    EXPECT_EQ(client.BackloggedMessages(), 10u);
+    EXPECT_EQ(UsedLines(), std::vector<std::string>{"still shown"});
+
+    std::vector<NetGameEvent> first = client.ReceivedGameEvents();
+    ASSERT_EQ(first.size(), 50u);
+    EXPECT_EQ(first.front().EventType, 1001);
+    EXPECT_EQ(first.back().EventType, 1050);
+    std::vector<NetGameEvent> second = client.ReceivedGameEvents();
+    ASSERT_EQ(second.size(), 10u);
+    EXPECT_EQ(second.front().EventType, 1051);
+    EXPECT_EQ(client.queue.NetCount, 0);
+
+    // The wait beyond the queue is bounded too.
+    data.clear();
+    for (size_t i = 0; i < kMaxNetMessages + kMaxBackloggedMessages + 5; ++i) data += "1009|";
+    socket.Arrive(data);
+    EXPECT_EQ(client.queue.NetCount, kMaxNetMessages);
+    EXPECT_EQ(client.BackloggedMessages(), kMaxBackloggedMessages);
+    EXPECT_EQ(client.DroppedMessages(), 5u);
+}
+
+TEST_F(NetClientTest, PopMovesEntriesUpAndRefills) {
+    Connect();
+    socket.Arrive("1003|1004|");
+    client.PopNetMessage();
+    ASSERT_EQ(client.queue.NetCount, 1);
+    EXPECT_EQ(client.queue.NetKinds[1], kNetAccepted);
+    client.PopNetMessage();
+    client.PopNetMessage();
+    EXPECT_EQ(client.queue.NetCount, 0);
+}
+
+TEST_F(NetClientTest, ProcessNetEventsRunsGameEventsInOrder) {
+    RecordingRunner runner;
+    client.SetGameEventRunner(&runner);
+    Connect();
+    socket.Arrive("1009" + kBody + "|1007x|1009000512345678|");
+    // Running an event may send one; what arrives during that send waits for the next turn.
+    runner.during = [&](const NetGameEvent&) {
+        client.SendGameEventBody("0005" + std::string(40, '0'));
+        if (runner.events.size() == 1)
+            socket.Arrive("1009" + std::string(44, '1') + "|");
+    };
+    client.ProcessNetEvents();
+    ASSERT_EQ(runner.events.size(), 2u);
+    EXPECT_EQ(runner.events[0].EventType, 3);
+    EXPECT_EQ(runner.events[0].Params[1], "0042");
+    EXPECT_EQ(runner.events[0].Params[10], "000");  // short body: short value
+    EXPECT_EQ(runner.events[1].EventType, 5);
+    EXPECT_EQ(runner.events[1].Params[1], "1234");
+    EXPECT_EQ(runner.events[1].Params[2], "5678");
+    EXPECT_EQ(runner.events[1].Params[3], "");
+    ASSERT_EQ(client.queue.NetCount, 1);
+    EXPECT_EQ(socket.sent.size(), 2u);
+    EXPECT_EQ(socket.sent[0], "10090005" + std::string(40, '0') + "|");
+}
+
+TEST_F(NetClientTest, SendingNeedsAConnection) {
+    client.SendChatMessage("nobody hears");
+    EXPECT_TRUE(socket.sent.empty());
+    EXPECT_EQ(pump.turns, 0);
+    Connect();
+    client.SendChatMessage("a|b");
+    EXPECT_EQ(socket.sent, std::vector<std::string>{"1006a/b|"});
+    EXPECT_EQ(pump.turns, 1);  // one pump after each send
+}
+
+TEST_F(NetClientTest, DisconnectSaysGoodbyeAndEmptiesTheQueue) {
+    Connect();
+    socket.Arrive("1009x|10");
+    client.Disconnect();
+    EXPECT_EQ(socket.sent, std::vector<std::string>{"1005Cya|"});
+    EXPECT_EQ(pump.turns, 1 + 3);
+    EXPECT_EQ(socket.closes, 1);
+    EXPECT_FALSE(client.Connected());
+    EXPECT_EQ(client.queue.NetCount, 0);
+    // The unfinished "10" of the old connection does not begin the next one's first message.
+    Connect();
+    socket.Arrive("1004|");
+    EXPECT_EQ(client.queue.NetKinds[1], kNetAccepted);
+}
+
+TEST_F(NetClientTest, OtherSideClosingKeepsTheQueue) {
+    Connect();
+    socket.Arrive("1009x|");
+    socket.HangUp();
+    EXPECT_FALSE(client.Connected());
+    EXPECT_EQ(client.queue.NetCount, 1);
+}
+
+// --- the handshake, with the pump playing the server
+
+struct Handshake {
+    std::string slotMessage = "10023|";
+    std::string answer = "1004|";
+};
+
+// Accepts each new connection on the next pump, sends the slot on the one after, and answers a
+// nickname at once.
+void PlayServer(FakeSocket& socket, shell::ScriptedPump& pump, Handshake h) {
+    auto served = std::make_shared<int>(0);
+    auto slotDue = std::make_shared<bool>(false);
+    pump.step = [&socket, h, served, slotDue](int) {
+        if (!socket.open && socket.connects > *served) {
+            *served = socket.connects;
+            socket.Accept();
+            *slotDue = true;
+            return;
+        }
+        if (*slotDue && !h.slotMessage.empty())
+            socket.Arrive(h.slotMessage);
+        *slotDue = false;
+        if (!socket.sent.empty() && socket.sent.back().rfind("1001", 0) == 0 && !h.answer.empty()) {
+            socket.Arrive(h.answer);
+            socket.sent.push_back("(answered)");
+        }
+    };
+}
+
+TEST_F(NetClientTest, HandshakeAccepted) {
+    settings.Nickname = "坦克手";
+    int told = 0;
+    client.OnLocalPlayer = [&](int slot) { told = slot; };
+    PlayServer(socket, pump, Handshake{"99993|", "1004|"});
+    client.ConnectToServer("10.1.2.3", 4001.4);
+    EXPECT_TRUE(client.Connected());
+    EXPECT_EQ(socket.host, "10.1.2.3");
+    EXPECT_EQ(socket.port, 4001);
+    EXPECT_EQ(client.LocalPlayer, 3);  // the first message's kind is not looked at
+    EXPECT_EQ(told, 3);
+    ASSERT_GE(socket.sent.size(), 1u);
+    EXPECT_EQ(socket.sent[0], "1001\xcc\xb9\xbf\xcb\xca\xd6|");
+    EXPECT_EQ(UsedLines(), (std::vector<std::string>{"Connecting to 10.1.2.3...", "Connection Accepted."}));
+    EXPECT_EQ(settings.ServerIP, "10.1.2.3");
+    EXPECT_EQ(settings.ServerPort, 4001);
+    EXPECT_EQ(client.queue.NetCount, 0);
+}
+
+TEST_F(NetClientTest, HandshakeNameInUse) {
+    PlayServer(socket, pump, Handshake{"10022|", "1003|"});
+    client.ConnectToServer("host", 4000);
+    EXPECT_FALSE(client.Connected());
+    EXPECT_EQ(client.LocalPlayer, 2);
+    EXPECT_EQ(UsedLines(), (std::vector<std::string>{"Connecting to host...", "Nickname already in use."}));
+    EXPECT_EQ(client.queue.NetCount, 0);
+}
+
+TEST_F(NetClientTest, GivesUpWhenNoConnectionComes) {
+    settings.ServerIP = "kept";
+    const auto start = std::chrono::steady_clock::now();
+    client.ConnectToServer("192.0.2.1", 4000);
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_FALSE(client.Connected());
+    EXPECT_GE(took, 200ms);
+    EXPECT_LT(took, 2s);
+    EXPECT_EQ(socket.closes, 1);
+    EXPECT_EQ(settings.ServerIP, "kept");
+    EXPECT_EQ(UsedLines(), std::vector<std::string>{"Connecting to 192.0.2.1..."});
+}
+
+TEST_F(NetClientTest, ConnectionJustInsideTheTimeOutProceeds) {
+    client.options.connectTimeout = 300ms;
+    const auto start = std::chrono::steady_clock::now();
+    pump.step = [&](int) {
+        if (!socket.open && std::chrono::steady_clock::now() - start > 250ms)
+            socket.Accept();
+        if (socket.open && client.queue.NetCount == 0 && socket.sent.empty())
+            socket.Arrive("10021|");
+        if (socket.sent.size() == 1)
+            socket.Arrive("1004|"), socket.sent.push_back("");
+    };
+    client.ConnectToServer("h", 1);
+    EXPECT_TRUE(client.Connected());
+    EXPECT_EQ(client.LocalPlayer, 1);
+}
+
+TEST_F(NetClientTest, ServerThatNeverAnswersOrHangsUpIsLeft) {
+    // Connected but silent: the answer time-out ends the wait.
+    PlayServer(socket, pump, Handshake{"", ""});
+    client.ConnectToServer("h", 1);
+    EXPECT_FALSE(client.Connected());
+    EXPECT_EQ(socket.closes, 1);
+
+    // Hangs up after the slot: the wait ends at once.
+    client.options.answerTimeout = 60s;
+    PlayServer(socket, pump, Handshake{"10024|", ""});
+    auto inner = pump.step;
+    pump.step = [&, inner](int turn) {
+        inner(turn);
+        if (socket.open && client.LocalPlayer == 4)
+            socket.HangUp();
+    };
+    const auto start = std::chrono::steady_clock::now();
+    client.ConnectToServer("h", 1);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+    EXPECT_FALSE(client.Connected());
+    EXPECT_EQ(client.LocalPlayer, 4);
+}
+
+TEST_F(NetClientTest, PortOutsideTheRangeIsAQuietFailure) {
+    for (double port : {-1.0, 65536.0, 1e12}) {
+        client.ConnectToServer("h", port);
+        EXPECT_EQ(socket.connects, 0) << port;
+        EXPECT_FALSE(client.Connected());
+    }
+}
+
+TEST_F(NetClientTest, ConnectingAgainWhileConnectedStartsAFreshConnection) {
+    PlayServer(socket, pump, Handshake{"10021|", "1004|"});
+    client.ConnectToServer("a", 1);
+    ASSERT_TRUE(client.Connected());
+    socket.sent.clear();
+    client.ConnectToServer("b", 2);
+    EXPECT_TRUE(client.Connected());
+    EXPECT_EQ(socket.host, "b");
+    EXPECT_EQ(socket.sent.front(), "1005Cya|");
+}
+
+}  // namespace
+}  // namespace net

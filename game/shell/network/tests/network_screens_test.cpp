@@ -1,0 +1,217 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include "game/shell/menus/testing/ui_fixture.h"
+#include "game/shell/network/network_screens.h"
+#include "game/shell/network/tests/fake_socket.h"
+
+namespace net {
+namespace {
+
+using namespace std::chrono_literals;
+using net_test::FakeSocket;
+
+class NetworkScreensTest : public ::testing::Test {
+protected:
+    NetworkScreensTest() {
+        client.options.connectTimeout = 50ms;
+        client.options.answerTimeout = 50ms;
+        settings.ServerIP = "10.0.0.1";
+    }
+    // The client pumps through a pump of its own, so the script's turns are the screens' passes.
+    shell::ScriptedPump clientPump;
+    // A point inside a dialog control, on the screen: a text box's lower part, since the label
+    // above it reaches 5 pixels into its top half.
+    shell::MousePoint ControlCentre(int index) {
+        const shell::MenuWindow w =
+            shell::PrepareMenu(BuildConnectDialog(fx.graphics, fx.picIds, settings), fx.display);
+        const shell::MenuControl& c = w.Controls[static_cast<size_t>(index)];
+        return {static_cast<float>(c.Left + c.Right) / 2, static_cast<float>(c.Bottom - 1)};
+    }
+    void Click(shell::MousePoint p) { fx.ClickAt(p.X, p.Y); }
+    shell::InputBox& box() { return fx.view.KeyboardInputBox(); }
+    void Script(std::vector<std::function<void()>> turns) {
+        fx.pump.turns = 0;
+        fx.pump.step = [this, turns](int turn) {
+            if (turn >= 1 && static_cast<size_t>(turn) <= turns.size() &&
+                turns[static_cast<size_t>(turn - 1)])
+                turns[static_cast<size_t>(turn - 1)]();
+        };
+    }
+
+    shell_test::UiFixture fx;
+    FakeSocket socket;
+    shell::MessageLines lines;
+    shell::GameSettings settings;
+    shell::CardState card;
+    NetClient client{socket, clientPump, lines, settings};
+};
+
+TEST_F(NetworkScreensTest, DialogFieldsStartFromTheSettings) {
+    settings.ServerPort = 4321;
+    settings.Nickname = "Zed";
+    const shell::MenuWindow w = BuildConnectDialog(fx.graphics, fx.picIds, settings);
+    EXPECT_EQ(w.Count, 9);
+    EXPECT_EQ(w.Controls[kConnectIpBox].Text, "10.0.0.1");
+    EXPECT_EQ(w.Controls[kConnectPortBox].Text, "4321");
+    EXPECT_EQ(w.Controls[kConnectNicknameBox].Text, "Zed");
+    EXPECT_EQ(w.Controls[kConnectOk].Text, "OK");
+    EXPECT_EQ(w.Controls[kConnectCancel].Kind, shell::kButtonControl);
+    // Below the 30-pixel logo: base 40; the IP box is 15 characters wide around x = 160.
+    EXPECT_EQ(w.Controls[2].Top, 40);
+    EXPECT_EQ(w.Controls[kConnectIpBox].Left, 100);
+    EXPECT_EQ(w.Controls[kConnectIpBox].Top, 49);
+    EXPECT_EQ(w.Controls[kConnectOk].Top, 160);
+}
+
+TEST_F(NetworkScreensTest, EscShowsTheDialogAgainAndOkConnectsWithTheTypedValues) {
+    std::string nicknameSent;
+    Script({
+        [&] { fx.input().KeyStates[27] = true; },  // Esc: the dialog comes back
+        [&] { Click(ControlCentre(kConnectIpBox)); },
+        [&] { box().SetText("127.0.0.2"); },
+        [&] { Click(ControlCentre(kConnectPortBox)); },
+        [&] { box().SetText("4100"); },
+        [&] { Click(ControlCentre(kConnectNicknameBox)); },
+        [&] { box().SetText("坦克手"); },
+        [&] { Click(ControlCentre(kConnectOk)); },
+    });
+    clientPump.step = [&](int) {
+        if (!socket.open) {
+            socket.Accept();
+            socket.Arrive("10022|");
+        } else if (!socket.sent.empty() && nicknameSent.empty()) {
+            nicknameSent = socket.sent.back();
+            socket.Arrive("1004|");
+        }
+    };
+    EXPECT_TRUE(ShowConnectDialog(fx.ui, client, settings));
+    EXPECT_EQ(socket.host, "127.0.0.2");
+    EXPECT_EQ(socket.port, 4100);
+    EXPECT_EQ(settings.Nickname, "坦克手");
+    EXPECT_EQ(nicknameSent, "1001\xcc\xb9\xbf\xcb\xca\xd6|");
+    EXPECT_TRUE(client.Connected());
+    EXPECT_EQ(client.LocalPlayer, 2);
+}
+
+TEST_F(NetworkScreensTest, PortWithoutANumberIsPortZeroAndAFailedConnectionStillReturnsTrue) {
+    Script({
+        [&] { Click(ControlCentre(kConnectPortBox)); },
+        [&] { box().SetText("abc"); },
+        [&] { Click(ControlCentre(kConnectOk)); },
+    });
+    EXPECT_TRUE(ShowConnectDialog(fx.ui, client, settings));
+    EXPECT_EQ(socket.host, "10.0.0.1");  // untouched fields keep their defaults
+    EXPECT_EQ(socket.port, 0);
+    EXPECT_FALSE(client.Connected());
+}
+
+TEST_F(NetworkScreensTest, CancelConnectsNothing) {
+    Script({[&] { Click(ControlCentre(kConnectCancel)); }});
+    bool joined = false;
+    StartNetworkGame(fx.ui, client, settings, card, [&] { joined = true; });
+    EXPECT_EQ(socket.connects, 0);
+    EXPECT_FALSE(joined);
+}
+
+TEST_F(NetworkScreensTest, LobbyChat) {
+    socket.Accept();
+    auto& keys = fx.input().KeyStates;
+    Script({
+        [&] {
+            fx.ClickAt(50, 123);  // the chat row's bounds are exclusive
+            box().SetText("a");
+            keys[13] = true;  // Enter with the chat row not selected sends nothing
+        },
+        [&] {
+            fx.input().MousePos = {50, 135};
+            keys[13] = true;
+        },
+        [&] {
+            fx.input().MousePos = {50, 124};
+        },
+        [&] {
+            fx.input().MouseButtons[0] = false;
+            box().Type(U"hi");
+        },
+        [&] { keys[13] = true; },
+        [&] {
+            EXPECT_EQ(box().Text(), "");
+            box().Type(U"x");
+            keys[13] = true;  // still selected: the next line goes at once
+            socket.Arrive("1006Bob: yo|");
+        },
+        [&] { keys[27] = true; },
+    });
+    EXPECT_EQ(RunNetworkLobby(fx.ui, client, settings, card, nullptr), kLobbyEsc);
+    EXPECT_EQ(socket.sent, (std::vector<std::string>{"1006hi|", "1006x|"}));
+    EXPECT_TRUE(client.Connected());  // Esc keeps the connection and says no goodbye
+    EXPECT_EQ(lines.MessageLineCount, 7);
+    EXPECT_TRUE(lines.LineUsed[1]);
+    EXPECT_EQ(lines.LineTexts[1], "Bob: yo");
+}
+
+TEST_F(NetworkScreensTest, LobbyArrowKeysSelectTheChatRow) {
+    for (int key : {38, 40}) {
+        socket.sent.clear();
+        socket.Accept();
+        auto& keys = fx.input().KeyStates;
+        Script({
+            [&, key] { keys[static_cast<size_t>(key)] = true; },
+            [&] { box().Type(U"go"); },
+            [&] { keys[13] = true; },
+            [&] { keys[27] = true; },
+        });
+        RunNetworkLobby(fx.ui, client, settings, card, nullptr);
+        EXPECT_EQ(socket.sent, std::vector<std::string>{"1006go|"}) << key;
+        keys[27] = false;
+    }
+}
+
+TEST_F(NetworkScreensTest, LobbyChoices) {
+    struct Case {
+        float x;
+        int choice;
+        std::vector<std::string> sent;
+        bool connected;
+        bool joined;
+    } const cases[] = {
+        {50, kLobbyDisconnect, {"1005Cya|"}, false, false},
+        {270, kLobbyJoin, {"1010dsbemq|"}, true, true},
+        {150, kLobbyEsc, {}, true, false},  // between the two: nothing until Esc
+    };
+    for (const Case& c : cases) {
+        socket.sent.clear();
+        socket.Accept();
+        card = shell::CardState{};
+        bool joined = false;
+        Script({[&] { fx.ClickAt(c.x, 177); }, nullptr, [&] { fx.input().KeyStates[27] = true; }});
+        EXPECT_EQ(RunNetworkLobby(fx.ui, client, settings, card, [&] { joined = true; }), c.choice) << c.x;
+        EXPECT_EQ(socket.sent, c.sent) << c.x;
+        EXPECT_EQ(client.Connected(), c.connected) << c.x;
+        EXPECT_EQ(joined, c.joined) << c.x;
+        EXPECT_FALSE(fx.input().MouseButtons[0]) << c.x;
+        if (c.joined) {
+            EXPECT_EQ(card.StatusTitle, "钢翼先锋");
+            EXPECT_EQ(card.StatusText, "正在载入...");
+        }
+        fx.input().KeyStates[27] = false;
+    }
+}
+
+TEST_F(NetworkScreensTest, LobbyDrawsTheMessageBox) {
+    Script({nullptr, [&] { fx.input().KeyStates[27] = true; }});
+    RunNetworkLobby(fx.ui, client, settings, card, nullptr);
+    // The last flipped frame (Esc leaves before the next one is drawn).
+    const QImage& frame = fx.presenter.lastFrame();
+    ASSERT_FALSE(frame.isNull());
+    const QRgb white = qRgb(255, 255, 255);
+    EXPECT_EQ(frame.pixel(20, 23) & 0xFFFFFF, white & 0xFFFFFF);
+    EXPECT_EQ(frame.pixel(300, 113) & 0xFFFFFF, white & 0xFFFFFF);
+    EXPECT_EQ(frame.pixel(160, 23) & 0xFFFFFF, white & 0xFFFFFF);
+    EXPECT_NE(frame.pixel(160, 60) & 0xFFFFFF, white & 0xFFFFFF);
+}
+
+}  // namespace
+}  // namespace net
