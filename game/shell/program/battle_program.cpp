@@ -11,6 +11,7 @@
 #include "game/world/effects/visual_effects.h"
 #include "game/world/defs/object_defs.h"
 #include "game/world/defs/object_imprints.h"
+#include "game/world/director/battle_words.h"
 #include "game/world/map/terrain_profiles.h"
 #include "game/world/maths/trig_tables.h"
 #include "platform/socket/qt_client_socket.h"
@@ -53,14 +54,13 @@ BattleProgram::BattleProgram(std::string programFolder, BattleOptions options)
     network_ = std::make_unique<net::NetClient>(*socket_, *pump_, loop_->lines, settings);
     network_->OnLocalPlayer = [this](int slot) {
         loop_->LocalPlayer = slot;
-        battle_->SetLocalPlayer(slot);
+        battleWorld_.SetLocalPlayer(slot);
     };
     networkLinks_ = std::make_unique<NetworkWorldLinks>(*network_, world);
     network_->SetGameEventRunner(networkLinks_.get());
     world.Links.relay = networkLinks_.get();
     terrain_ = std::make_unique<TerrainRenderer>(*drawing_, world, loop_->scroll, loop_->layout);
     renderer_->terrain = terrain_.get();
-    battle_ = std::make_unique<WorldBattle>(world);
     buildPanel_ = std::make_unique<WorldBuildPanel>(world, *renderer_);
     frame_ = std::make_unique<BattleFrame>(ui_, world, loop_->layout, loop_->scroll, loop_->lines);
     frame_->links.sounds = &frameSounds_;
@@ -82,16 +82,19 @@ BattleProgram::BattleProgram(std::string programFolder, BattleOptions options)
     playerPanel_ = std::make_unique<WorldPlayerPanel>(world);
     frame_->links.player = playerPanel_.get();
     world.Links.selection = &ingame_->selectionLink();
-    loop_->SetLinks(GameLoopLinks{battle_.get(), renderer_.get(), network_.get(), ingame_.get()});
+    world.Links.counters = &director_;
+    loop_->SetLinks(GameLoopLinks{&battleWorld_, renderer_.get(), network_.get(), ingame_.get()});
     startNetworkGame = [this] {
         net::StartNetworkGame(ui_, *network_, settings, card, [this] { loop_->JoinNetworkGame(1); });
     };
     view.OnTimerWord = [this] { TimerWord_Timer(); };
+    view.SubmitTypedWord = [this](const std::string& typed) { director_.SubmitTypedWord(typed); };
     view.CheckTaskSwitch = [this] { ingame_->CheckTaskSwitch(); };
 }
 
 BattleProgram::~BattleProgram() {
     view.OnTimerWord = nullptr;
+    view.SubmitTypedWord = nullptr;
     view.CheckTaskSwitch = nullptr;
     world.Links.selection = world::WorldLinks{}.selection;
     world.Links.relay = world::WorldLinks{}.relay;
@@ -212,7 +215,12 @@ void BattleProgram::EndBattle(bool saveGameSettings) {
 void BattleProgram::TimerWord_Timer() {
     for (const trainer::WordEntry& w : BattleWords) {
         if (w.Assigned != 0 && w.Target != -1) {
-            sound.SoundDefs[kWordSoundSlot].FileName = EnglishWavFolder + w.Word + ".wav";
+            // The file the battle's set-up made for the word; a word that names no file plays
+            // nothing.
+            const std::string file = world::WordWavePath(EnglishWavFolder, w.Word);
+            if (file.empty())
+                return;
+            sound.SoundDefs[kWordSoundSlot].FileName = file;
             PlaySound(sound, settings.SoundOn, kWordSoundSlot);
             return;
         }

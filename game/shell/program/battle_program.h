@@ -19,6 +19,7 @@
 #include "game/shell/input/view_form.h"
 #include "game/shell/menus/main_menu.h"
 #include "game/shell/network/net_client.h"
+#include "game/shell/program/battle_director_link.h"
 #include "game/shell/program/frame_sources.h"
 #include "game/shell/program/network_links.h"
 #include "game/shell/program/shell_services.h"
@@ -29,6 +30,7 @@
 #include "game/shell/terrain/terrain_renderer.h"
 #include "game/world/entities/entity_store.h"
 #include "game/world/state/world.h"
+#include "trainer/core/trainer_state.h"
 #include "trainer/core/word_entry.h"
 
 namespace shell {
@@ -95,8 +97,9 @@ public:
     InputState input;
     ViewFormModel view{input};
     CardState card;
-    trainer::WordList BattleWords;
-    std::string EnglishWavFolder;
+    // The word battle's words and the folder of their waves (kept by the battle director).
+    trainer::WordList& BattleWords = world.Battle.BattleWords;
+    std::string& EnglishWavFolder = world.Battle.EnglishWavFolder;
 
     const UiContext& ui() const { return ui_; }
     GameLoop& loop() { return *loop_; }
@@ -108,6 +111,7 @@ public:
     // The connection to the relay server (chat, game events, the game loop's poll).
     net::NetClient& network() { return *network_; }
     bool ended() const { return ended_; }
+    world::BattleDirector& director() { return director_; }
 
 private:
     BattleOptions options_;
@@ -122,7 +126,6 @@ private:
     ShellEntitySounds entitySounds_{sound, settings.SoundOn};
     UiContext ui_;
     std::unique_ptr<GameLoop> loop_;
-    std::unique_ptr<WorldBattle> battle_;
     std::unique_ptr<WorldBuildPanel> buildPanel_;
     std::unique_ptr<InGameInput> ingame_;
     std::unique_ptr<ShellRenderer> renderer_;
@@ -135,6 +138,9 @@ private:
     std::unique_ptr<net::NetClient> network_;
     std::unique_ptr<NetworkWorldLinks> networkLinks_;
     bool ended_ = false;
+    ProgramDirectorShell directorShell_{*this};
+    world::BattleDirector director_{world, directorShell_, trainer::State()};
+    ProgramBattleWorld battleWorld_{world, director_};
 };
 
 // Registers the battle with the launcher: StartGameProgram then runs a BattleProgram over the

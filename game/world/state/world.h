@@ -5,6 +5,7 @@
 #include <array>
 
 #include "game/world/ai/computer_player_table.h"
+#include "game/world/director/battle_state.h"
 #include "game/world/effects/effect_lists.h"
 #include "game/world/entities/entity.h"
 #include "game/world/maths/trig_tables.h"
@@ -39,6 +40,8 @@ struct World {
     // The players with their money and production, and the computer players among them.
     PlayersTable Players;
     ComputerPlayerTable ComputerPlayers;
+    // The battle director's mission counters and the word battle's words.
+    BattleState Battle;
 
     // What the world asks of the shell and the entity store.
     WorldServices Services;

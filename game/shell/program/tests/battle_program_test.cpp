@@ -3,11 +3,13 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "cipher/word_line.h"
 #include "game/shell/launch/launch.h"
 #include "game/shell/network/network_screens.h"
 #include "game/shell/program/battle_program.h"
 #include "platform/display/null_presenter.h"
 #include "trainer/core/messages.h"
+#include "trainer/core/trainer_state.h"
 
 namespace shell {
 namespace {
@@ -249,6 +251,58 @@ TEST_F(ProgramTest, WordTimerPlaysTheFirstWordOnATankNotYetTyped) {
     program->sound.SoundDefs[kWordSoundSlot].FileName = "kept";
     program->TimerWord_Timer();
     EXPECT_EQ(program->sound.SoundDefs[kWordSoundSlot].FileName, "kept");
+    program->BattleWords = {entry("and/or", -1, 3), entry("ride", -1, 12)};
+    program->TimerWord_Timer();
+    EXPECT_EQ(program->sound.SoundDefs[kWordSoundSlot].FileName, "kept") << "a word that names no file";
+}
+
+TEST_F(ProgramTest, AWordBattleIsWonByTypingTheWordOnTheEnemyTankAndEndsWithoutSavingSettings) {
+    trainer::ResetState();
+    trainer::TrainerState& t = trainer::State();
+    t.GameLevel = 2;
+    t.BookNumber = 1;
+    t.BookWordCount = 2;
+    t.UnitFirstWord = 2;
+    t.UnitLastWord = 2;
+    QDir(dir.path()).mkpath("word");
+    QFile book(dir.filePath("word/book1.txt"));
+    ASSERT_TRUE(book.open(QIODevice::WriteOnly));
+    for (const char* line : {"first", "一", "tank", "坦克"})
+        book.write((cipher::EncodeWordLine(line, cipher::kWordBookKey).text + "\r\n").c_str());
+    book.close();
+    ASSERT_TRUE(program->InitGame());
+    QFile::remove(IniPath());  // made with its defaults at start-up
+
+    std::vector<std::string> cards;
+    bool typed = false;
+    pump.step = [&](int) {
+        InputState& in = input();
+        if (program->card.ShowingMessage) {
+            if (cards.empty() || cards.back() != program->card.StatusTitle)
+                cards.push_back(program->card.StatusTitle);
+            in.MouseButtons[0] = true;
+            return;
+        }
+        const auto& words = program->world.Battle.BattleWords;
+        if (!typed && !words.empty() && words[0].Target > 0) {
+            EXPECT_EQ(program->world.Entities.EntityList[static_cast<size_t>(words[0].Target)].Meaning,
+                      "坦克");
+            for (char c : std::string("tank")) program->view.Form_KeyPress(static_cast<char32_t>(c));
+            program->view.Form_KeyDown(vk::kReturn, 0);
+            typed = true;
+        }
+    };
+    EXPECT_THROW(program->DispatchMainMenu(kMenuNewGame), ProcessEnded);
+    EXPECT_TRUE(typed);
+    EXPECT_EQ(program->world.Battle.WordsAnswered, 1);
+    EXPECT_TRUE(program->world.Battle.WordHitFlag);
+    EXPECT_EQ(exits, 1);
+    EXPECT_FALSE(iniAtExit) << "a report ends the battle without saving its settings";
+    ASSERT_EQ(cards.size(), 2u);
+    EXPECT_EQ(cards.front(), "第三关");
+    EXPECT_EQ(cards.back(), "钢翼先锋" + program->GameVersion);
+    EXPECT_EQ(t.RankLevel, 0) << "one word raises no post";
+    trainer::ResetState();
 }
 
 }  // namespace

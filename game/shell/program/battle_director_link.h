@@ -1,0 +1,58 @@
+#pragma once
+// The battle director inside the battle program: its cards, beep, clock, word timer, speech voice
+// and saved post come from the program and the trainer, and the game loop reaches it through the
+// battle-world interface.
+#include "game/shell/game_loop/game_links.h"
+#include "game/shell/game_loop/world_battle.h"
+#include "game/world/director/battle_director.h"
+
+namespace shell {
+
+class BattleProgram;
+
+class ProgramDirectorShell final : public world::DirectorShell {
+public:
+    explicit ProgramDirectorShell(BattleProgram& program) : program_(program) {}
+
+    void ShowStatusScreen(std::string_view code) override;
+    void ShowMessageScreen(const std::string& title, const std::string& text) override;
+    std::string GameVersion() const override;
+    void Beep() override;
+    void EndProgram() override;
+    double SystemTimer() const override;
+    void SeedRandom(double seed) override;
+    void SetSoundOn(bool on) override;
+    std::string ProgramFolder() const override;
+    void SpeakToWave(const std::string& word, const std::string& file) override;
+    void SaveRankLevel() override;
+    void StartWordTimer() override;
+    void ComputeScreenLayout() override;
+    void ResetInput() override;
+    void LoadMusic() override;
+
+private:
+    BattleProgram& program_;
+};
+
+// What the game loop asks of the battle world: the world's own turn (entities, players,
+// production, computer players, effects), and the director's set-up, mission turn and end check.
+class ProgramBattleWorld final : public WorldBattle {
+public:
+    ProgramBattleWorld(world::World& w, world::BattleDirector& director) : WorldBattle(w), director_(director) {}
+
+    // Every game starts here, a new one or a joined network game; only a game whose battle is
+    // then set up has a mission and an end.
+    void ClearPlayers() override {
+        WorldBattle::ClearPlayers();
+        director_.StandDown();
+    }
+    void StartBattle(double a, double b, double seed) override { director_.StartBattle(a, b, seed); }
+    void ResetBattleCounters() override { director_.ResetBattleCounters(); }
+    void DirectBattle() override { director_.DirectBattle(); }
+    void CheckBattleEnd() override { director_.CheckBattleEnd(); }
+
+private:
+    world::BattleDirector& director_;
+};
+
+}  // namespace shell

@@ -1,0 +1,56 @@
+#include "game/world/director/battle_words.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "cipher/word_line.h"
+#include "platform/basic/vb.h"
+
+namespace world {
+
+std::string WordBookPath(const std::string& programFolder, int bookNumber) {
+    return programFolder + "word/book" + std::to_string(bookNumber) + ".txt";
+}
+
+UnitWords ReadUnitWords(text::LineReader& book, int first, int last, int bookWordCount) {
+    UnitWords unit;
+    std::string wordLine;
+    std::string meaningLine;
+    for (int p = 1; p <= last && p <= bookWordCount; ++p) {
+        if (!book.ReadLine(wordLine))
+            break;
+        if (!book.ReadLine(meaningLine))
+            meaningLine.clear();
+        if (p < first)
+            continue;
+        cipher::WordLineResult word = cipher::DecodeWordLine(wordLine, cipher::kWordBookKey);
+        cipher::WordLineResult meaning = cipher::DecodeWordLine(meaningLine, cipher::kWordBookKey);
+        if (!word || !meaning || word.text.empty()) {
+            ++unit.leftOut;
+            continue;
+        }
+        trainer::WordEntry entry;
+        entry.Word = std::move(word.text);
+        entry.Meaning = std::move(meaning.text);
+        unit.words.push_back(std::move(entry));
+    }
+    return unit;
+}
+
+std::string WordWavePath(const std::string& folder, std::string_view word) {
+    const std::string name = vb::Trim(word);
+    if (name.empty() || name == "." || name == ".." ||
+        name.find_first_of(std::string("/\\\0", 3)) != std::string::npos)
+        return {};
+    return folder + name + ".wav";
+}
+
+bool WaveNeedsMaking(const std::string& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec))
+        return true;
+    const auto size = std::filesystem::file_size(path, ec);
+    return ec || size < 2049;
+}
+
+}  // namespace world

@@ -1,0 +1,32 @@
+#pragma once
+// The word battle's words: the chosen unit read from the enciphered word book, and the wave
+// files that speak them.
+#include <string>
+#include <string_view>
+
+#include "platform/text/line_reader.h"
+#include "trainer/core/word_entry.h"
+
+namespace world {
+
+// "word/book<N>.txt" in the program folder (which ends in "/").
+std::string WordBookPath(const std::string& programFolder, int bookNumber);
+
+struct UnitWords {
+    trainer::WordList words;  // in book order; Assigned False, Target 0
+    int leftOut = 0;          // words of the unit that could not be deciphered or were empty
+};
+
+// Reads the book's line pairs (word line, then meaning line; word p = 1, 2, ...) up to word
+// `last` or the book's last word `bookWordCount`, keeping words first..last. A word whose lines
+// cannot be deciphered, or whose word is empty, is left out.
+UnitWords ReadUnitWords(text::LineReader& book, int first, int last, int bookWordCount);
+
+// The wave file of a word: folder + the trimmed word + ".wav"; empty when the word cannot name a
+// file in that folder (empty, ".", "..", or holding a path separator or a NUL).
+std::string WordWavePath(const std::string& folder, std::string_view word);
+
+// A wave file is made again when it is missing or no longer than 2048 bytes.
+bool WaveNeedsMaking(const std::string& path);
+
+}  // namespace world

@@ -1,0 +1,48 @@
+#pragma once
+// What the battle director asks of the program around it: the cards, the system beep, the end of
+// the program, the clock, the random seed, the sound switch, the word timer, the speech voice that
+// makes word wave files, the learner's saved post, and the screen and input resets of a rebuilt
+// battle. Every member does nothing by default, so a director works on its own in tests.
+#include <string>
+#include <string_view>
+
+namespace world {
+
+class DirectorShell {
+public:
+    virtual ~DirectorShell() = default;
+
+    // A status card by code ("WIN", "LOST", "LOST2", "GATE1" ...); returns on a mouse button.
+    virtual void ShowStatusScreen(std::string_view /*code*/) {}
+    // A message card; returns on a mouse button.
+    virtual void ShowMessageScreen(const std::string& /*title*/, const std::string& /*text*/) {}
+    // The version text of the card titles.
+    virtual std::string GameVersion() const { return {}; }
+    virtual void Beep() {}
+    // Ends the battle and with it the process, saving no settings. Returns only under test.
+    virtual void EndProgram() {}
+
+    // Seconds since midnight.
+    virtual double SystemTimer() const { return 0; }
+    // Re-seeds the process-wide random generator.
+    virtual void SeedRandom(double /*seed*/) {}
+    // The battle's sound switch.
+    virtual void SetSoundOn(bool /*on*/) {}
+
+    // The program folder, ending in "/".
+    virtual std::string ProgramFolder() const { return {}; }
+    // Speaks the word into the wave file with the speech voice; returns when the file is written.
+    virtual void SpeakToWave(const std::string& /*word*/, const std::string& /*file*/) {}
+    // Writes the learner's post to the trainer's settings file.
+    virtual void SaveRankLevel() {}
+    // Enables the word timer and fires it once at once.
+    virtual void StartWordTimer() {}
+
+    // A battle rebuilt in place: the screen layout again, the keys cleared and the input box
+    // focused, the music reloaded.
+    virtual void ComputeScreenLayout() {}
+    virtual void ResetInput() {}
+    virtual void LoadMusic() {}
+};
+
+}  // namespace world

@@ -1,0 +1,269 @@
+#include "game/world/director/battle_reports.h"
+#include "game/world/director/tests/director_fixture.h"
+
+namespace world {
+namespace {
+
+using ::testing::ElementsAre;
+
+class WordBattleTest : public DirectorTest {
+protected:
+    WordBattleTest() { trainer.GameLevel = kWordBattleLevel; }
+
+    // A learner's unit so the battle is not lost at once.
+    void LearnerUnit() { Make(kDefLaserGun, 1, 12, 12); }
+
+    // Enemy tanks made one turn at a time until `count` carry words.
+    void TurnsUntilTanks(int count) {
+        for (int turn = 0; turn < 200 && AssignedCount() < count; ++turn) director.RunWordBattle();
+        ASSERT_EQ(AssignedCount(), count);
+    }
+    int AssignedCount() const {
+        int n = 0;
+        for (const auto& e : w.Battle.BattleWords) n += e.Assigned != 0 ? 1 : 0;
+        return n;
+    }
+};
+
+TEST_F(WordBattleTest, SetUpLoadsTheUnitMakesMissingWavesAndStartsTheWordTimer) {
+    trainer.BookNumber = 3;
+    trainer.BookWordCount = 100;
+    trainer.UnitFirstWord = 21;
+    trainer.UnitLastWord = 40;
+    scratch.Write("word/book3.txt", EncipheredBook(NumberedWords(100)));
+    scratch.Write("english/word21.wav", std::string(2048, 'x'));
+    scratch.Write("english/word22.wav", std::string(2049, 'x'));
+    shell.now = 5000;
+    director.StartBattle(1, 1, 1);
+
+    EXPECT_THAT(shell.cards, ElementsAre("GATE3"));
+    EXPECT_EQ(E(1).Def, kDefLaserGun) << "the word shot starts from slot 1";
+    EXPECT_EQ(E(2).Def, kDefBase);
+    EXPECT_EQ(E(3).Def, kDefHeavyTank);
+    ASSERT_EQ(b().BattleWords.size(), 20u);
+    EXPECT_EQ(b().BattleWords[0].Word, "word21");
+    EXPECT_EQ(b().WordCount, 20);
+    EXPECT_EQ(b().TanksToDestroy, 20);
+    EXPECT_EQ(b().WordsAnswered, 0);
+    EXPECT_EQ(b().EnglishWavFolder, scratch.path + "english/");
+    ASSERT_EQ(shell.spoken.size(), 19u) << "every wave but the full one";
+    EXPECT_EQ(shell.spoken[0], std::make_pair(std::string("word21"), scratch.path + "english/word21.wav"));
+    EXPECT_EQ(shell.spoken[1].first, "word23");
+    EXPECT_EQ(b().BattleStartTime, 5000);
+    EXPECT_EQ(shell.timerStarts, 1);
+    EXPECT_EQ(shell.ends, 0);
+}
+
+TEST_F(WordBattleTest, ABookThatGivesNoWordEndsTheBattleWithAMessageInsteadOfAVictory) {
+    trainer.BookNumber = 9;
+    trainer.BookWordCount = 10;
+    trainer.UnitFirstWord = 1;
+    trainer.UnitLastWord = 10;
+    director.StartBattle(1, 1, 1);
+    EXPECT_THAT(messages.shown, ElementsAre("读取" + scratch.path + "word/book9.txt不成功!"));
+    EXPECT_EQ(shell.ends, 1);
+    EXPECT_EQ(shell.timerStarts, 0);
+    director.DirectBattle();
+    director.CheckBattleEnd();
+    EXPECT_THAT(shell.cards, ElementsAre("GATE3")) << "no report after the end";
+}
+
+TEST_F(WordBattleTest, AWaveFolderThatCannotBeMadeEndsTheProgram) {
+    trainer.BookNumber = 1;
+    trainer.BookWordCount = 3;
+    trainer.UnitFirstWord = 1;
+    trainer.UnitLastWord = 3;
+    scratch.Write("word/book1.txt", EncipheredBook(NumberedWords(3)));
+    scratch.Write("english", "a file where the folder should be");
+    director.StartBattle(1, 1, 1);
+    EXPECT_EQ(shell.beeps, 1);
+    EXPECT_THAT(messages.shown, ElementsAre("建立" + scratch.path + "english/不成功!"));
+    EXPECT_EQ(shell.ends, 1);
+    EXPECT_TRUE(shell.spoken.empty());
+}
+
+TEST_F(WordBattleTest, WordsGoToNewEnemyTanksInBookOrderWithAtMostTwoEnemiesAlive) {
+    LearnerUnit();
+    SetWords({"one", "two", "three"});
+    TurnsUntilTanks(2);
+    for (int turn = 0; turn < 50; ++turn) director.RunWordBattle();
+    EXPECT_EQ(director.CountSideUnits(2), 2);
+    EXPECT_EQ(AssignedCount(), 2);
+    const trainer::WordEntry& first = b().BattleWords[0];
+    const trainer::WordEntry& second = b().BattleWords[1];
+    EXPECT_EQ(first.Assigned, -1);
+    ASSERT_GT(first.Target, 0);
+    EXPECT_EQ(E(first.Target).Side, 2);
+    EXPECT_EQ(E(first.Target).Def, kDefHeavyTank);
+    EXPECT_EQ(E(first.Target).Word, "one");
+    EXPECT_EQ(E(first.Target).Meaning, "意思one");
+    EXPECT_GE(E(first.Target).CellX, 31);
+    EXPECT_LE(E(first.Target).CellX, 60);
+    EXPECT_GE(E(first.Target).CellY, 51);
+    EXPECT_LE(E(first.Target).CellY, 90);
+    EXPECT_EQ(E(second.Target).Word, "two");
+    EXPECT_EQ(b().BattleWords[2].Target, 0);
+
+    E(first.Target).Alive = false;  // taken out of play by the word shot
+    TurnsUntilTanks(3);
+    EXPECT_EQ(E(b().BattleWords[2].Target).Word, "three");
+    E(b().BattleWords[2].Target).Alive = false;
+    for (int turn = 0; turn < 50; ++turn) director.RunWordBattle();
+    EXPECT_EQ(director.CountSideUnits(2), 2) << "tanks keep coming without words";
+}
+
+TEST_F(WordBattleTest, ARefusedTankTakesNoWord) {
+    LearnerUnit();
+    SetWords({"one"});
+    while (Make(kDefHeavyShell, 0, 5, 5) != 0) {
+    }
+    for (int turn = 0; turn < 20; ++turn) director.RunWordBattle();
+    EXPECT_EQ(b().BattleWords[0].Assigned, 0);
+    EXPECT_EQ(b().BattleWords[0].Target, 0);
+}
+
+TEST_F(WordBattleTest, TypedWordMatching) {
+    LearnerUnit();
+    SetWords({"Apple", "pear", "plum", "fig"});
+    TurnsUntilTanks(2);  // Apple and pear ride on tanks
+    b().BattleWords[3].Assigned = -1;
+    b().BattleWords[3].Target = -1;  // fig was typed already
+    const int appleTank = b().BattleWords[0].Target;
+    struct Case {
+        const char* typed;
+        int answered;  // index hit, -1 none
+    } cases[] = {
+        {"apple", -1},  {"APPLE", -1}, {" Apple", -1},
+        {"Apple ", -1}, {"", -1},      {"plum", -1},  // not on a tank yet
+        {"fig", -1},                                  // typed before
+        {"Apple", 0},   {"Apple", -1},                // once only
+        {"pear", 1},
+    };
+    int answered = 0;
+    for (const Case& c : cases) {
+        const auto before = b().BattleWords;
+        b().WordHitFlag = false;
+        director.SubmitTypedWord(c.typed);
+        if (c.answered < 0) {
+            EXPECT_FALSE(b().WordHitFlag) << "[" << c.typed << "]";
+            EXPECT_EQ(b().WordsAnswered, answered) << "[" << c.typed << "]";
+            continue;
+        }
+        ++answered;
+        EXPECT_TRUE(b().WordHitFlag) << c.typed;
+        EXPECT_EQ(b().WordHitTarget, before[static_cast<size_t>(c.answered)].Target) << c.typed;
+        EXPECT_EQ(b().BattleWords[static_cast<size_t>(c.answered)].Target, -1) << c.typed;
+        EXPECT_EQ(b().WordsAnswered, answered) << c.typed;
+    }
+    EXPECT_TRUE(E(appleTank).Alive) << "the shot, not the match, takes the tank out";
+}
+
+TEST_F(WordBattleTest, AWordStaysTypableWhenItsTankLeftPlayButReturnsWhenFireDestroyedIt) {
+    LearnerUnit();
+    SetWords({"one", "two"});
+    TurnsUntilTanks(2);
+    const int first = b().BattleWords[0].Target;
+    E(first).Alive = false;  // out of play without a kill
+    director.SubmitTypedWord("one");
+    EXPECT_EQ(b().WordsAnswered, 1);
+    EXPECT_EQ(b().WordHitTarget, first);
+
+    const int second = b().BattleWords[1].Target;
+    DestroyEntity(w, second);
+    EXPECT_EQ(b().BattleWords[1].Assigned, 0);
+    EXPECT_EQ(b().BattleWords[1].Target, 0);
+    director.SubmitTypedWord("two");
+    EXPECT_EQ(b().WordsAnswered, 1) << "no tank carries it until it is given out again";
+    TurnsUntilTanks(2);
+    EXPECT_EQ(E(b().BattleWords[1].Target).Word, "two");
+    director.SubmitTypedWord("two");
+    EXPECT_EQ(b().WordsAnswered, 2);
+}
+
+TEST_F(WordBattleTest, TwoTanksWithTheSameWordAnswerTheLowerEntryFirst) {
+    LearnerUnit();
+    SetWords({"same", "same"});
+    TurnsUntilTanks(2);
+    const int lower = b().BattleWords[0].Target;
+    director.SubmitTypedWord("same");
+    EXPECT_EQ(b().WordHitTarget, lower);
+    EXPECT_EQ(b().BattleWords[0].Target, -1);
+    EXPECT_GT(b().BattleWords[1].Target, 0);
+}
+
+TEST_F(WordBattleTest, TypedWordsCountOnlyInTheWordBattle) {
+    LearnerUnit();
+    SetWords({"one"});
+    TurnsUntilTanks(1);
+    for (int level : {0, 1}) {
+        trainer.GameLevel = static_cast<int16_t>(level);
+        director.SubmitTypedWord("one");
+        EXPECT_EQ(b().WordsAnswered, 0);
+    }
+    director.SetTargetHit(-1);
+    EXPECT_FALSE(b().WordHitFlag);
+}
+
+TEST_F(WordBattleTest, AllWordsTypedBringsTheVictoryReportRaisesThePostAndSavesIt) {
+    LearnerUnit();
+    SetWords({"a", "b", "c", "d", "e", "f", "g"});
+    trainer.RankLevel = 0;
+    b().BattleStartTime = 1000;
+    shell.now = 1100;
+    b().WordsAnswered = 7;
+    director.RunWordBattle();
+    ASSERT_EQ(shell.cards.size(), 1u);
+    EXPECT_EQ(shell.cards[0], "MSG:钢翼先锋 v1|" + MakeVictoryReport(1000, 1100, 7, 0).text);
+    EXPECT_EQ(trainer.RankLevel, 2);
+    EXPECT_EQ(shell.rankSaves, 1);
+    EXPECT_EQ(shell.ends, 1);
+    EXPECT_EQ(director.CountSideUnits(2), 0) << "no tank after the victory";
+}
+
+TEST_F(WordBattleTest, AVictoryThatRaisesNothingSavesNothing) {
+    LearnerUnit();
+    SetWords({"a", "b", "c", "d", "e"});
+    b().WordsAnswered = 5;
+    director.RunWordBattle();
+    EXPECT_EQ(trainer.RankLevel, 0);
+    EXPECT_EQ(shell.rankSaves, 0);
+    EXPECT_EQ(shell.ends, 1);
+}
+
+TEST_F(WordBattleTest, LosingEveryUnitBringsTheDefeatReportAtTheEndCheckEvenInTheFirstMinute) {
+    SetWords({"a", "b"});
+    b().BattleWords[0].Assigned = -1;
+    b().BattleWords[0].Target = -1;
+    b().BattleStartTime = shell.now;
+    director.RunWordBattle();
+    EXPECT_TRUE(shell.cards.empty()) << "the turn itself waits a minute";
+    director.CheckBattleEnd();
+    EXPECT_THAT(shell.cards, ElementsAre("MSG:钢翼先锋 v1|继续努力"));
+    EXPECT_EQ(shell.ends, 1);
+    EXPECT_EQ(trainer.RankLevel, 0);
+}
+
+TEST_F(WordBattleTest, AfterAMinuteTheTurnItselfBringsTheDefeatReport) {
+    SetWords({"a"});
+    b().BattleStartTime = 1000;
+    shell.now = 1061;
+    director.RunWordBattle();
+    ASSERT_EQ(shell.cards.size(), 1u);
+    EXPECT_EQ(shell.cards[0].rfind("MSG:钢翼先锋 v1|你还不会使用激光炮", 0), 0u);
+}
+
+TEST_F(WordBattleTest, AGameWithoutABattleSetUpHasNoMissionAndNoEnd) {
+    director.StandDown();  // a joined network game: the world comes from the relay
+    director.DirectBattle();
+    director.CheckBattleEnd();
+    EXPECT_TRUE(shell.cards.empty()) << "neither a victory for no words nor a defeat for no units";
+    EXPECT_EQ(shell.ends, 0);
+    EXPECT_EQ(director.CountSideUnits(2), 0);
+
+    trainer.GameLevel = 3;
+    director.StartBattle(1, 1, 1);
+    EXPECT_TRUE(b().Directed);
+}
+
+}  // namespace
+}  // namespace world

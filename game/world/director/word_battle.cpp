@@ -1,0 +1,147 @@
+// The word battle: its set-up, the words given to the enemy tanks, the typed word and the reports.
+#include <cmath>
+#include <filesystem>
+#include <optional>
+#include <system_error>
+
+#include "game/world/director/battle_director.h"
+#include "game/world/director/battle_reports.h"
+#include "game/world/director/battle_words.h"
+#include "game/world/entities/entity_store.h"
+#include "platform/basic/vb.h"
+
+namespace world {
+
+void BattleDirector::SetUpWordBattle() {
+    BattleState& b = w_.Battle;
+    b.WordsAnswered = 0;
+    int x = static_cast<int>(vb::Int(2 * Rnd() + 10)) + 3;
+    int y = static_cast<int>(vb::Int(2 * Rnd() + 10)) + 3;
+    Create(kDefLaserGun, 1, x, y);
+    x = static_cast<int>(vb::Int(2 * Rnd() + 20)) + 3;
+    y = static_cast<int>(vb::Int(2 * Rnd() + 20)) + 3;
+    Create(kDefBase, 1, x, y);
+    x = static_cast<int>(vb::Int(2 * Rnd() + 30)) + 3;
+    y = static_cast<int>(vb::Int(2 * Rnd() + 30)) + 3;
+    Create(kDefHeavyTank, 1, x, y);
+
+    if (!LoadWords())
+        return;
+    b.EnglishWavFolder = shell_.ProgramFolder() + "english/";
+    std::error_code ec;
+    std::filesystem::create_directories(b.EnglishWavFolder, ec);
+    if (!std::filesystem::is_directory(b.EnglishWavFolder, ec)) {
+        shell_.Beep();
+        w_.Services.messages->ShowMessage("建立" + b.EnglishWavFolder + "不成功!");
+        EndProgram();
+        return;
+    }
+    MakeWordWaves();
+    b.WordCount = static_cast<int32_t>(b.BattleWords.size());
+    b.TanksToDestroy = b.WordCount;
+    b.BattleStartTime = shell_.SystemTimer();
+    shell_.StartWordTimer();
+}
+
+bool BattleDirector::LoadWords() {
+    BattleState& b = w_.Battle;
+    b.BattleWords.clear();
+    b.WordCount = b.TanksToDestroy = 0;
+    const std::string path = WordBookPath(shell_.ProgramFolder(), trainer_.BookNumber);
+    std::optional<text::LineReader> book = text::LineReader::FromFile(path);
+    if (book)
+        b.BattleWords =
+            ReadUnitWords(*book, trainer_.UnitFirstWord, trainer_.UnitLastWord, trainer_.BookWordCount).words;
+    if (!b.BattleWords.empty())
+        return true;
+    // Without a word there is nothing to fight for: the battle would be won before it began.
+    shell_.Beep();
+    w_.Services.messages->ShowMessage("读取" + path + "不成功!");
+    EndProgram();
+    return false;
+}
+
+void BattleDirector::MakeWordWaves() {
+    BattleState& b = w_.Battle;
+    for (const trainer::WordEntry& word : b.BattleWords) {
+        const std::string file = WordWavePath(b.EnglishWavFolder, word.Word);
+        if (!file.empty() && WaveNeedsMaking(file))
+            shell_.SpeakToWave(word.Word, file);
+    }
+}
+
+void BattleDirector::RunWordBattle() {
+    BattleState& b = w_.Battle;
+    const int x = static_cast<int>(vb::Int(30 * Rnd() + 30)) + 1;
+    const int y = static_cast<int>(vb::Int(40 * Rnd() + 50)) + 1;
+    if (b.WordsAnswered >= b.WordCount) {
+        ShowVictoryReport();
+        return;
+    }
+    if (CountSideUnits(2) < 2 && TileFree(x, y)) {
+        const int s = Create(kDefHeavyTank, 2, x, y);
+        // A refused tank takes no word, so no word is lost to slot 0.
+        if (s > 0) {
+            for (trainer::WordEntry& word : b.BattleWords) {
+                if (word.Assigned != 0)
+                    continue;
+                Entity& tank = EntityAt(w_, s);
+                tank.Meaning = word.Meaning;
+                tank.Word = word.Word;
+                word.Assigned = -1;
+                word.Target = s;
+                break;
+            }
+        }
+    }
+    if (!SideHasUnits(1) && std::abs(shell_.SystemTimer() - b.BattleStartTime) / 60 > 1)
+        ShowDefeatReport();
+}
+
+void BattleDirector::SubmitTypedWord(const std::string& typed) {
+    if (trainer_.GameLevel != kWordBattleLevel)
+        return;
+    BattleState& b = w_.Battle;
+    for (trainer::WordEntry& word : b.BattleWords) {
+        if (word.Target == 0 || word.Target == -1 || word.Word != typed)
+            continue;
+        SetTargetHit(word.Target);
+        word.Target = -1;
+        ++b.WordsAnswered;
+        return;
+    }
+}
+
+void BattleDirector::SetTargetHit(int target) {
+    if (target == -1)
+        return;
+    w_.Battle.WordHitFlag = true;
+    w_.Battle.WordHitTarget = target;
+}
+
+void BattleDirector::ShowVictoryReport() {
+    BattleState& b = w_.Battle;
+    const VictoryReport report =
+        MakeVictoryReport(b.BattleStartTime, shell_.SystemTimer(), b.TanksToDestroy, trainer_.RankLevel);
+    if (report.post != trainer_.RankLevel) {
+        trainer_.RankLevel = static_cast<int16_t>(report.post);
+        shell_.SaveRankLevel();
+    }
+    EndWithReport(report.text);
+}
+
+void BattleDirector::ShowDefeatReport() {
+    int answered = 0;
+    for (const trainer::WordEntry& word : w_.Battle.BattleWords) {
+        if (word.Assigned != 0 && word.Target == -1)
+            ++answered;
+    }
+    EndWithReport(DefeatReportText(answered));
+}
+
+void BattleDirector::EndWithReport(const std::string& text) {
+    shell_.ShowMessageScreen(ReportTitle(shell_.GameVersion()), text);
+    EndProgram();
+}
+
+}  // namespace world
