@@ -81,6 +81,8 @@ BattleProgram::BattleProgram(std::string programFolder, BattleOptions options)
     frame_->links.pointer = pointer_.get();
     playerPanel_ = std::make_unique<WorldPlayerPanel>(world);
     frame_->links.player = playerPanel_.get();
+    battleSource_ = std::make_unique<WorldBattleSource>(world);
+    frame_->links.battle = battleSource_.get();
     world.Links.selection = &ingame_->selectionLink();
     world.Links.counters = &director_;
     loop_->SetLinks(GameLoopLinks{&battleWorld_, renderer_.get(), network_.get(), ingame_.get()});

@@ -134,6 +134,7 @@ private:
     ShellFrameSounds frameSounds_{sound, settings.SoundOn};
     std::unique_ptr<InGamePointer> pointer_;
     std::unique_ptr<WorldPlayerPanel> playerPanel_;
+    std::unique_ptr<WorldBattleSource> battleSource_;
     std::unique_ptr<netsock::ClientSocket> socket_;
     std::unique_ptr<net::NetClient> network_;
     std::unique_ptr<NetworkWorldLinks> networkLinks_;

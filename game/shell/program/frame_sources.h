@@ -29,6 +29,22 @@ private:
     const InputState& input_;
 };
 
+// The battle's counters and the typed word that hit, as the HUD and the word laser read them.
+class WorldBattleSource final : public BattleFrameSource {
+public:
+    explicit WorldBattleSource(world::World& w) : world_(w) {}
+    int MissionStep() const override { return world_.Battle.MissionStep; }
+    int LastWave() const override { return world_.Battle.LastWave; }
+    long WordsAnswered() const override { return world_.Battle.WordsAnswered; }
+    long WordCount() const override { return world_.Battle.WordCount; }
+    bool WordHitFlag() const override { return world_.Battle.WordHitFlag; }
+    int WordHitTarget() const override { return world_.Battle.WordHitTarget; }
+    void ClearWordHit() override { world_.Battle.WordHitFlag = false; }
+
+private:
+    world::World& world_;
+};
+
 // The local player's money, build options and queue as the control panel and HUD show them.
 class WorldPlayerPanel final : public LocalPlayerPanel {
 public:
