@@ -30,7 +30,7 @@ void SetCellFromPosition(World& w, int slot) {
     e.CellY = static_cast<float>(PixelToTileY(e.Y));
 }
 
-void SetEntityDestination(World& w, int slot, float x, float y, float z) {
+void SetEntityDestination(World& w, int slot, float x, float y, float z, bool ownDestinationCounts) {
     Entity& e = EntityAt(w, slot);
     if (x < 0)
         x = 0;
@@ -38,7 +38,8 @@ void SetEntityDestination(World& w, int slot, float x, float y, float z) {
         y = 0;
     if (EntityIs(w, slot, kIsPhysical)) {
         // The destination being replaced must not keep the entity itself off the tile it asks for.
-        e.DestX = e.DestY = -1;
+        if (!ownDestinationCounts)
+            e.DestX = e.DestY = -1;
         const Vector3 free = FindFreeTileNear(w, Whole(x), Whole(y), kTerrainWater, true);
         x = free.x;
         y = free.y;

@@ -11,7 +11,9 @@ void SetCellFromPosition(World& w, int slot);
 
 // Sets the destination (tiles; a negative x or y becomes 0) and makes the goal a copy of it. A
 // physical entity is sent to the nearest usable tile (not taken, not water, nobody's destination).
-void SetEntityDestination(World& w, int slot, float x, float y, float z);
+// With ownDestinationCounts the entity's present destination keeps it off that tile too, as every
+// other live entity's does; a new entity's first order asks this so that it settles on a free tile.
+void SetEntityDestination(World& w, int slot, float x, float y, float z, bool ownDestinationCounts = false);
 
 // Dir = the direction of point p (pixels), wrapped; then the direction frames.
 void TurnInstantlyToward(World& w, int slot, const Vector3& p);

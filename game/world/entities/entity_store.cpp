@@ -71,7 +71,9 @@ void InitEntity(Entity& e, const ObjectDef& d, int def, int side, int x, int y, 
     e.Params[param::kHealth] = d.Attr(attribute::kHealth);
 }
 
-// A new tank throws up dust around itself and is told to hold its own tile.
+// A new tank throws up dust around itself and is told to hold its own tile. Its own destination,
+// that tile, counts as taken, so it rolls onto the nearest free tile and goes idle there, ready for
+// the computer player and auto-engage, which send only idle tanks.
 void SettleNewTank(World& w, int s) {
     Entity& e = EntityAt(w, s);
     for (int i = 0; i < 10; ++i) {
@@ -81,6 +83,7 @@ void SettleNewTank(World& w, int s) {
         w.Links.effects->AddParticle(w, p.x, p.y, e.Z, 3, a, 2, 10, 7, 1);
     }
     MoveEntityTo(w, s, e.CellX, e.CellY);
+    SetEntityDestination(w, s, e.CellX, e.CellY, 0, true);
 }
 
 // Everyone attacking `slot` lets go of it.

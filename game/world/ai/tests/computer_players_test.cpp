@@ -44,7 +44,7 @@ TEST_F(ComputerPlayersTest, ATableOfTenInTheOrderAdded) {
 }
 
 TEST_F(ComputerPlayersTest, ASideWithoutIdleTanksDoesNothing) {
-    const int busy = Make(kHeavyTank, kComputer, 20, 20);  // a new tank is moving to its own tile
+    const int busy = Make(kHeavyTank, kComputer, 20, 20);  // a new tank is still rolling onto its first tile
     IdleTank(kLearner, 30, 30);
     IdleTank(kLearner, 40, 30);
     const uint32_t before = rng.State();

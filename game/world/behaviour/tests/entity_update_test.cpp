@@ -2,6 +2,7 @@
 
 #include "game/world/behaviour/tests/behaviour_fixture.h"
 #include "game/world/entities/entity_orders.h"
+#include "game/world/maths/angles.h"
 
 namespace world {
 namespace {
@@ -10,6 +11,17 @@ int LiveParticles(const World& w) {
     int n = 0;
     for (const auto& p : w.Effects.Particles) n += p.InUse ? 1 : 0;
     return n;
+}
+
+TEST_F(BehaviourTest, ANewTankRollsOntoAFreeTileNextToItAndGoesIdle) {
+    const int s = Make(kHeavyTank, 2, 30, 30);
+    ASSERT_EQ(E(s).State, kStateMoving);
+    int frames = 0;
+    while (E(s).State != kStateIdle) {
+        UpdateEntity(w, s);
+        ASSERT_LT(++frames, 200) << "a tank that never goes idle is never sent to fight";
+    }
+    EXPECT_LT(GetDistance(Pos(s), Centre(29, 31)), 6);
 }
 
 TEST_F(BehaviourTest, ALandingTankBouncesWithAQuarterOfItsFallLessGravityOrComesToRest) {

@@ -13,6 +13,9 @@ protected:
     void SetUp() override {
         tank = Make(kHeavyTank, 1, 20, 20);
         SetEntityIdle(w, tank);
+        // Settled where it stands.
+        E(tank).DestX = E(tank).GoalX = E(tank).CellX;
+        E(tank).DestY = E(tank).GoalY = E(tank).CellY;
     }
     void Behave() { EntityBehaviour(w, tank, kBehaviourTank); }
     int FramesUntil(const std::function<bool()>& done, int limit = 500) {

@@ -42,8 +42,8 @@ TEST_F(OrderTest, CommandAtAPointMovesOrAttacksByWhatIsThere) {
 
     CommandEntityAt(w, tank, Pixel(30) + 5, Pixel(30) + 5, kOrderMove);
     EXPECT_EQ(E(tank).State, kStateMoving) << "a move order onto an enemy's tile still moves";
-    EXPECT_EQ(E(tank).DestX, 29) << "to the nearest free tile";
-    EXPECT_EQ(E(tank).DestY, 31);
+    EXPECT_EQ(E(tank).DestX, 29) << "to the nearest free tile that is nobody's destination";
+    EXPECT_EQ(E(tank).DestY, 30) << "the enemy settles on (29, 31)";
 
     CommandEntityAt(w, tank, Pixel(25), Pixel(25), kOrderAttack);
     EXPECT_EQ(E(tank).State, kStateAttacking);

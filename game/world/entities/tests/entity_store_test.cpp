@@ -67,7 +67,7 @@ TEST_F(EntityTest, TanksOfTheTwoSidesTakeTheColouredSpritesOthersKeepTheirOwn) {
     }
 }
 
-TEST_F(EntityTest, ANewTankStandsOnItsTileCentreHeadingForItsOwnTile) {
+TEST_F(EntityTest, ANewTankStandsOnItsTileCentreAndSettlesOnTheNearestFreeTile) {
     const int s = CreateEntity(w, kHeavyTank, 1, 20, 30, 4, 90, 7);
     const Entity& e = E(s);
     EXPECT_TRUE(e.Alive);
@@ -77,9 +77,12 @@ TEST_F(EntityTest, ANewTankStandsOnItsTileCentreHeadingForItsOwnTile) {
     EXPECT_EQ(e.CellX, 20);
     EXPECT_EQ(e.CellY, 30);
     EXPECT_EQ(e.State, kStateMoving);
-    EXPECT_EQ(e.DestX, 20);
-    EXPECT_EQ(e.DestY, 30);
-    EXPECT_EQ(e.GoalX, 20);
+    // Its own tile is its destination already, so the order takes the first tile of the ring
+    // around it: a tank that stayed put would never go idle for the computer player or auto-engage.
+    EXPECT_EQ(e.DestX, 19);
+    EXPECT_EQ(e.DestY, 31);
+    EXPECT_EQ(e.GoalX, 19);
+    EXPECT_EQ(e.GoalY, 31);
     EXPECT_EQ(e.Dir, 90);
     EXPECT_EQ(e.TopDir, 90);
     EXPECT_EQ(e.Dir2, 7);
