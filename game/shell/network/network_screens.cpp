@@ -57,7 +57,10 @@ void DrawNetworkLobby(const shell::UiContext& ui, const shell::MessageLines& lin
     draw.WriteText(std::string(state.chatRow == 1 ? "(X) " : "( ) ") + "Send Message: " + state.chatText, 23,
                    kLobbyChatY);
     draw.WriteText("----------------------------------", 23, 159);
-    draw.WriteText("(DISCONNECT)                (JOIN)", 23, kLobbyChoicesY);
+    // The two choices start where the clicks that pick them are taken, whatever the font's
+    // character widths: "(JOIN)" would otherwise drift left of its place.
+    draw.WriteText("(DISCONNECT)", kLobbyDisconnectLeft, kLobbyChoicesY);
+    draw.WriteText("(JOIN)", kLobbyJoinLeft, kLobbyChoicesY);
     int y = 26;
     const int count = std::min(static_cast<int>(lines.MessageLineCount), kMaxMessageLines);
     for (int i = 1; i <= count; ++i) {
@@ -112,10 +115,12 @@ bool HandleLobbyInput(const shell::UiContext& ui, NetClient& client, LobbyState&
         const float y = in.MousePos.Y;
         if (y > kLobbyChatY && y < kLobbyChatY + 12) {
             SelectChatRow(box, state);
-        } else if (y > kLobbyChoicesY && y < kLobbyChoicesY + 12 && x > 23 && x < 119) {
+        } else if (y > kLobbyChoicesY && y < kLobbyChoicesY + 12 && x > kLobbyDisconnectLeft &&
+                   x < kLobbyDisconnectRight) {
             state.choice = kLobbyDisconnect;
             return true;
-        } else if (y > kLobbyChoicesY && y < kLobbyChoicesY + 12 && x > 255 && x < 295) {
+        } else if (y > kLobbyChoicesY && y < kLobbyChoicesY + 12 && x > kLobbyJoinLeft &&
+                   x < kLobbyJoinRight) {
             state.choice = kLobbyJoin;
             return true;
         }

@@ -41,6 +41,11 @@ struct LobbyState {
 // Where the lobby's texts go (absolute screen pixels).
 inline constexpr int kLobbyChatY = 123;
 inline constexpr int kLobbyChoicesY = 171;
+// The click areas of the two choices (exclusive bounds); each choice's text starts at its left.
+inline constexpr int kLobbyDisconnectLeft = 23;
+inline constexpr int kLobbyDisconnectRight = 119;
+inline constexpr int kLobbyJoinLeft = 255;
+inline constexpr int kLobbyJoinRight = 295;
 
 void DrawNetworkLobby(const shell::UiContext& ui, const shell::MessageLines& lines,
                       const shell::GameSettings& settings, const LobbyState& state);

@@ -213,5 +213,21 @@ TEST_F(NetworkScreensTest, LobbyDrawsTheMessageBox) {
     EXPECT_NE(frame.pixel(160, 60) & 0xFFFFFF, white & 0xFFFFFF);
 }
 
+// Each choice is drawn inside the area whose click picks it, so a click on the word that the
+// learner reads is the click that counts.
+TEST_F(NetworkScreensTest, LobbyChoicesAreDrawnWhereTheyAreClicked) {
+    fx.display.BackBuffer.Fill(0);
+    DrawNetworkLobby(fx.ui, client.lines(), settings, LobbyState{});
+    auto lit = [&](int left, int right) {
+        int n = 0;
+        for (int y = kLobbyChoicesY; y < kLobbyChoicesY + 13; ++y)
+            for (int x = left; x <= right; ++x) n += fx.display.BackBuffer.Pixel(x, y) != 0 ? 1 : 0;
+        return n;
+    };
+    EXPECT_GT(lit(kLobbyDisconnectLeft + 1, kLobbyDisconnectRight - 1), 0);
+    EXPECT_GT(lit(kLobbyJoinLeft + 1, kLobbyJoinRight - 1), 0);
+    EXPECT_EQ(lit(kLobbyDisconnectRight, kLobbyJoinLeft), 0) << "choice text outside both click areas";
+}
+
 }  // namespace
 }  // namespace net
