@@ -1,5 +1,6 @@
 #include "platform/basic/vb.h"
 
+#include <bit>
 #include <cfenv>
 #include <cmath>
 #include <cstdlib>
@@ -148,6 +149,13 @@ size_t InStr(size_t start, std::string_view text, std::string_view find) {
 float Random::Rnd() {
     state_ = (state_ * 0x43FD43FDu + 0xC39EC3u) & 0xFFFFFFu;
     return static_cast<float>(state_) / 16777216.0f;
+}
+
+void Random::Randomize(double seed) {
+    const uint64_t bits = std::bit_cast<uint64_t>(seed);
+    const uint32_t hi = static_cast<uint32_t>(bits >> 32);
+    const uint32_t folded = ((hi & 0xFFFF) ^ (hi >> 16)) << 8;
+    Seed((state_ & 0xFF) | (folded & 0xFFFF00));
 }
 
 int64_t Random::Between(int64_t lo, int64_t hi) {

@@ -53,6 +53,9 @@ class Random {
 public:
     explicit Random(uint32_t seed = 0x50000) { Seed(seed); }
     void Seed(uint32_t seed) { state_ = seed & 0xFFFFFF; }
+    // Re-seeds from a number the way stored seeds were made for: the number's high bits are
+    // folded into the middle of the state, whose low byte is kept.
+    void Randomize(double seed);
     float Rnd();
     // Whole number from lo to hi inclusive: lo + Int((hi - lo + 1) * Rnd()).
     int64_t Between(int64_t lo, int64_t hi);

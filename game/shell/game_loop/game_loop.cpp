@@ -20,14 +20,7 @@ void ScrollMessageLines(MessageLines& lines) {
     lines.LineUsed[static_cast<size_t>(count)] = false;
 }
 
-void SeedRandom(double seed) {
-    // The number's high bits folded into the middle of the generator's 24-bit state.
-    const uint64_t bits = std::bit_cast<uint64_t>(seed);
-    const uint32_t hi = static_cast<uint32_t>(bits >> 32);
-    const uint32_t folded = ((hi & 0xFFFF) ^ (hi >> 16)) << 8;
-    vb::Random& rnd = vb::GlobalRandom();
-    rnd.Seed((rnd.State() & 0xFF) | (folded & 0xFFFF00));
-}
+void SeedRandom(double seed) { vb::GlobalRandom().Randomize(seed); }
 
 GameLoop::GameLoop(const UiContext& ui, world::World& world, bool& soundOn)
     : ui_(ui), world_(world), soundOn_(soundOn), standInInput_(std::make_unique<ScrollAndEscInput>()) {

@@ -84,16 +84,6 @@ std::optional<double> StoredNumber(const std::optional<std::string>& value) {
     return v;
 }
 
-// Seeds the generator from a number the way the stored seeds were made for: the number's
-// high bits folded into the middle of the 24-bit state.
-void SeedFrom(double seed) {
-    const uint64_t bits = std::bit_cast<uint64_t>(seed);
-    const uint32_t hi = static_cast<uint32_t>(bits >> 32);
-    const uint32_t folded = ((hi & 0xFFFF) ^ (hi >> 16)) << 8;
-    vb::Random& rnd = vb::GlobalRandom();
-    rnd.Seed((rnd.State() & 0xFF) | (folded & 0xFFFF00));
-}
-
 void TakeDefaults(GameSettings& s) {
     s.Nickname = "Player";
     s.ServerIP.clear();
@@ -113,7 +103,7 @@ void LoadGameSettings(GameSettings& s) {
         const std::optional<double> port = StoredNumber(value("Port:"));
         ok = seed && port;
         if (ok) {
-            SeedFrom(*seed);
+            vb::GlobalRandom().Randomize(*seed);
             s.Nickname = value("Nickname:").value_or("");
             s.ServerIP = value("IP:").value_or("");
             const int64_t p = *port >= -1e12 && *port <= 1e12 ? vb::Round(*port) : -1;

@@ -71,3 +71,15 @@ TEST(Vb, RandomIsUniformAndRepeatableForASeed) {
         ASSERT_LE(v, 60);
     }
 }
+
+TEST(Vb, RandomizeFoldsTheNumberIntoTheStateAndKeepsItsLowByte) {
+    vb::Random a(0x123456), b(0x1234AB);
+    a.Randomize(12345.0);
+    b.Randomize(12345.0);
+    EXPECT_EQ(a.State() & 0xFF, 0x56u);
+    EXPECT_EQ(b.State() & 0xFF, 0xABu);
+    EXPECT_EQ(a.State() & 0xFFFF00, b.State() & 0xFFFF00);
+    vb::Random c(0x123456);
+    c.Randomize(54321.0);
+    EXPECT_NE(c.State(), a.State());
+}
