@@ -95,9 +95,16 @@ bool LoadUnitWords(const UnitChoice& choice) {
     if (!failure.empty())
         ShowInfo(failure);
 
-    MakeWordWavs(s.MaleVoiceIndex, s.MaleWavFolder, false);
-    MakeWordWavs(s.FemaleVoiceIndex, s.FemaleWavFolder, false);
-    MakeWordWavs(s.ChineseVoiceIndex, s.ChineseWavFolder, true);
+    // The words are shown even when their sounds cannot be made; the learner is told once.
+    std::vector<std::string> unwritable;
+    if (!MakeWordWavs(s.MaleVoiceIndex, s.MaleWavFolder, false))
+        unwritable.push_back(s.MaleWavFolder);
+    if (!MakeWordWavs(s.FemaleVoiceIndex, s.FemaleWavFolder, false))
+        unwritable.push_back(s.FemaleWavFolder);
+    if (!MakeWordWavs(s.ChineseVoiceIndex, s.ChineseWavFolder, true))
+        unwritable.push_back(s.ChineseWavFolder);
+    if (!unwritable.empty())
+        Messages().ShowPlain(WavesNotMade(unwritable));
     return failure.empty();
 }
 
