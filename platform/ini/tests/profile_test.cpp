@@ -12,6 +12,7 @@
 
 #include "platform/codepage/codepage.h"
 #include "platform/files/replace_file.h"
+#include "platform/testing/small_disk.h"
 #include "platform/testing/unprivileged.h"
 
 namespace {
@@ -250,6 +251,42 @@ TEST_F(ProfileFiles, ReadOnlyFileIsReadButNeverReplaced) {
     EXPECT_EQ(files, 1u);
 }
 
+// A real disk that is full: the write fails, the old file stays whole and nothing is left beside
+// it; with room again the same write goes through.
+TEST_F(ProfileFiles, AFullDiskKeepsTheOldFile) {
+    const std::string disk = dir_ + "disk";
+    fs::create_directory(disk);
+    const auto result = platform_testing::RunOnSmallDisk(disk, 256 * 1024, [&]() -> std::string {
+        const std::string path = disk + "/save.log";
+        std::string old = "[set]\r\n";
+        for (int i = 0; i < 3000; ++i) old += "key" + std::to_string(i) + "=" + std::to_string(i) + "\r\n";
+        if (!ini::WriteFileBytes(path, old))
+            return "the file could not be made";
+        {
+            std::ofstream filler(disk + "/filler", std::ios::binary);
+            const std::string block(4096, 'x');
+            while (filler.write(block.data(), static_cast<std::streamsize>(block.size())) && filler.flush()) {
+            }
+        }
+        if (ini::WriteProfileString(path, "set", "key7", "seven"))
+            return "a write to a full disk reported success";
+        if (ini::ReadFileBytes(path) != old)
+            return "the old file changed";
+        size_t files = 0;
+        for ([[maybe_unused]] const auto& e : fs::directory_iterator(disk)) ++files;
+        if (files != 2)
+            return "a temporary file was left on the disk";
+        fs::remove(disk + "/filler");
+        if (!ini::WriteProfileString(path, "set", "key7", "seven") ||
+            ini::GetProfileString(path, "set", "key7") != "seven")
+            return "with room again the write failed";
+        return {};
+    });
+    if (!result)
+        GTEST_SKIP() << "no rights to mount a small disk here; the injected failures stand in";
+    EXPECT_EQ(*result, "");
+}
+
 // A disk that fills up while the file is written: the write fails, the file on disk and what the
 // kept file reads stay as they were, and nothing is left beside it.
 TEST_F(ProfileFiles, ADiskFullWriteKeepsTheOldFile) {
@@ -275,7 +312,7 @@ TEST_F(ProfileFiles, ADiskFullWriteKeepsTheOldFile) {
         EXPECT_FALSE(kept.Set("set", "key7", "seven"));
         EXPECT_FALSE(kept.SetMany("set", {{"key8", "eight"}, {"new", "1"}}));
     }
-    EXPECT_EQ(Slurp(path), old);
+    EXPECT_TRUE(Slurp(path) == old) << "the file on disk changed";
     EXPECT_EQ(kept.GetRaw("set", "key7"), "7");
     EXPECT_EQ(kept.GetRaw("set", "new"), std::nullopt);
     size_t files = 0;
