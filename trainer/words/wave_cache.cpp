@@ -27,6 +27,10 @@ bool EnsureFolder(const std::string& folder) {
     return true;
 }
 
+bool TakesNewFiles(const std::string& folder) {
+    return ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+}
+
 std::string WaveFileName(std::string_view word) {
     std::string name = vb::Trim(word);
     if (name.empty() || name == "." || name == "..")
@@ -82,7 +86,7 @@ bool MakeWordWavs(int32_t& voiceIndex, const std::string& folder, bool speakMean
         if (!missing && GetFileSizeBytes(file) >= kShortestGoodWave)
             continue;
         // A folder that takes no new files (a read-only program folder) makes nothing at all.
-        if (!checkedFolder && ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
+        if (!checkedFolder && !TakesNewFiles(folder))
             return false;
         checkedFolder = true;
         if (missing) {

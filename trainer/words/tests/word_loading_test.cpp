@@ -193,3 +193,28 @@ TEST_F(WordLoadingTest, AReadOnlyProgramFolderShowsTheWordsAndTellsOnce) {
     ASSERT_TRUE(result) << "cannot run as an ordinary user";
     EXPECT_EQ(*result, "");
 }
+
+// A read-only program folder that never had its wave folders: they cannot be made, yet the words
+// are loaded and the learner is told once, with the folders' paths.
+TEST_F(WordLoadingTest, AReadOnlyProgramFolderWithoutWaveFoldersStillLoadsTheWords) {
+    Book(1, 20);
+    voice.renderedSize = 3000;
+    ASSERT_EQ(::chmod(home.Path().c_str(), 0555), 0);
+    const auto result = platform_testing::RunUnprivileged({home.Path()}, [&]() -> std::string {
+        if (!Load(1, 20, 10, 1))
+            return "the unit did not load";
+        if (Words().size() != 10u || Words().front() != "w11")
+            return "the words of the unit are not shown";
+        const std::vector<std::string> told = {
+            WavesNotMade({State().MaleWavFolder, State().FemaleWavFolder, State().ChineseWavFolder})};
+        if (messages->shown != told || messages->beeps != 0)
+            return "the learner was not told once: " + std::to_string(messages->shown.size()) + " boxes";
+        if (!voice.rendered.empty())
+            return "files were rendered into a folder that is not there";
+        return {};
+    });
+    ::chmod(home.Path().c_str(), 0755);
+    ASSERT_TRUE(result) << "cannot run as an ordinary user";
+    EXPECT_EQ(*result, "");
+    EXPECT_FALSE(home.Exists("english"));
+}
