@@ -226,7 +226,8 @@ TEST_F(ProfileFiles, UnreadableFileIsNeitherReadNorReplaced) {
                 return "an unreadable file was replaced";
             return {};
         });
-        ASSERT_TRUE(result) << "cannot run as an ordinary user";
+        if (!result)
+            GTEST_SKIP() << "cannot drop to an ordinary user here";
         EXPECT_EQ(*result, "") << static_cast<int>(mode);
         fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
         EXPECT_EQ(Slurp(path), "[a]\r\nx=1\r\n");

@@ -190,7 +190,8 @@ TEST_F(WordLoadingTest, AReadOnlyProgramFolderShowsTheWordsAndTellsOnce) {
     });
     for (const char* folder : {"english/emale", "english/efemale", "english/cmale", "english", ""})
         ::chmod(home.File(folder).c_str(), 0755);
-    ASSERT_TRUE(result) << "cannot run as an ordinary user";
+    if (!result)
+        GTEST_SKIP() << "cannot drop to an ordinary user here";
     EXPECT_EQ(*result, "");
 }
 
@@ -214,7 +215,8 @@ TEST_F(WordLoadingTest, AReadOnlyProgramFolderWithoutWaveFoldersStillLoadsTheWor
         return {};
     });
     ::chmod(home.Path().c_str(), 0755);
-    ASSERT_TRUE(result) << "cannot run as an ordinary user";
+    if (!result)
+        GTEST_SKIP() << "cannot drop to an ordinary user here";
     EXPECT_EQ(*result, "");
     EXPECT_FALSE(home.Exists("english"));
 }
