@@ -21,7 +21,7 @@ struct ProfileEntry {
     std::string Value;
 };
 
-// A profile file held in memory as its raw lines.
+// A profile file held in memory as its bytes and the offsets of its lines.
 class ProfileDocument {
 public:
     ProfileDocument() = default;
@@ -50,7 +50,7 @@ public:
     // changed) when any entry cannot be stored, as for Set.
     bool SetMany(std::string_view section, const std::vector<ProfileEntry>& entries);
 
-    // The file's bytes.
+    // The file's bytes (View gives them without a copy).
     std::string Bytes() const;
     const std::string& View() const { return bytes_; }
 
