@@ -110,12 +110,12 @@ BookListFile ReadBookListFile(const std::string& path) {
         BookEntry book{name, WholeNumber(number), WholeNumber(count)};
         const int64_t most = MostWords(folder + "word/book" + std::to_string(book.Number) + ".txt");
         if (book.WordCount > most) {
-            file.refused.push_back({std::move(book), most});
-        } else {
-            file.books.push_back(std::move(book));
+            file.refused.push_back({book, most});
+            book.WordCount = 0;  // keeps its row, so saved rows still name the same books
         }
+        file.books.push_back(std::move(book));
     }
-    if (file.books.empty() && file.refused.empty())
+    if (file.books.empty())
         file.status = BookListFile::Status::Empty;
     return file;
 }

@@ -29,8 +29,9 @@ std::vector<Formation> BuildFormations();
 // of each book. Numbers are read as the leading number rounded half to even; a name is taken whole.
 //
 // A book whose word count its word book (word/book<N>.txt beside book.txt, two lines a word)
-// cannot hold, or that exceeds kMostBookWords, is refused: it is left out of the list and the
-// other books stay usable.
+// cannot hold, or that exceeds kMostBookWords, is refused: it keeps its row (so the rows saved in
+// save.log still name the same books) with no words, so it offers no unit, and the other books
+// stay usable.
 inline constexpr int32_t kMostBookWords = 1000000;
 struct RefusedBook {
     BookEntry book;
@@ -40,7 +41,7 @@ struct BookListFile {
     enum class Status { Ok, Missing, Empty, Short };
     Status status = Status::Ok;
     int32_t announced = 0;           // the count on the first line
-    std::vector<BookEntry> books;    // every book read completely and not refused
+    std::vector<BookEntry> books;    // every book read completely; a refused one with no words
     std::vector<RefusedBook> refused;
 };
 BookListFile ReadBookListFile(const std::string& path);

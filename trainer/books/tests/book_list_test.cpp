@@ -173,18 +173,21 @@ TEST_F(Books, AWordCountTheBookCannotHoldIsRefused) {
     ASSERT_TRUE(model_.LoadBookList(dir_.File("book.txt")));
     std::vector<std::string> kept;
     for (const BookEntry& b : model_.Books()) kept.push_back(b.Name);
-    EXPECT_EQ(kept, (std::vector<std::string>{"Exact", "No file yet"}));
+    EXPECT_EQ(kept, (std::vector<std::string>{"Huge", "Overstated", "Exact", "No file yet", "Just over"}));
     const auto infos = messages_->Prompts(FakeMessages::Kind::ShowInfo);
     ASSERT_EQ(infos.size(), 1u);
     for (const char* text : {"book.txt", "Huge", "2000000000", "Overstated", "Just over"})
         EXPECT_NE(infos[0].find(text), std::string::npos) << text << " in " << infos[0];
     EXPECT_EQ(infos[0].find("Exact"), std::string::npos) << infos[0];
 
-    // The books that stay are usable: the first is selected with its unit sizes.
+    // A refused book keeps its row but offers no unit; the others are usable.
     EXPECT_EQ(model_.Selected(SelectionList::Book), 0);
+    EXPECT_EQ(State().BookWordCount, 0);
+    EXPECT_FALSE(model_.HasLoadableUnit());
+    ASSERT_TRUE(model_.SelectBook(2));
     EXPECT_EQ(State().BookWordCount, 10);
     EXPECT_TRUE(model_.HasLoadableUnit());
-    ASSERT_TRUE(model_.SelectBook(1));
+    ASSERT_TRUE(model_.SelectBook(3));
     EXPECT_EQ(State().BookWordCount, 1000000);
 }
 
