@@ -68,11 +68,12 @@ void NetClient::ConnectToServer(const std::string& host, double port) {
         if (connected_)
             Disconnect();
         ShowNetText("Connecting to " + host + "...");
-        const int64_t wholePort = vb::Round(port);
-        if (wholePort < 0 || wholePort > 65535) {
+        // Checked before rounding: a number too large for a whole number has no rounding.
+        if (!(port >= -0.5 && port < 65535.5)) {
             Disconnect();
             return;
         }
+        const int64_t wholePort = vb::Round(port);
         socket_.Connect(host, static_cast<uint16_t>(wholePort));
         queue.NetCount = 0;
         const Clock::time_point start = Clock::now();

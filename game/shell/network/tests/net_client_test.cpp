@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -382,7 +383,8 @@ TEST_F(NetClientTest, ServerThatNeverAnswersOrHangsUpIsLeft) {
 }
 
 TEST_F(NetClientTest, PortOutsideTheRangeIsAQuietFailure) {
-    for (double port : {-1.0, 65536.0, 1e12}) {
+    for (double port : {-1.0, 65536.0, 1e12, 9e99, -1e30, std::numeric_limits<double>::infinity(),
+                        std::numeric_limits<double>::quiet_NaN()}) {
         client.ConnectToServer("h", port);
         EXPECT_EQ(socket.connects, 0) << port;
         EXPECT_FALSE(client.Connected());
