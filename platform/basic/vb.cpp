@@ -1,6 +1,7 @@
 #include "platform/basic/vb.h"
 
 #include <bit>
+#include <cctype>
 #include <cfenv>
 #include <cmath>
 #include <cstdlib>
@@ -65,6 +66,25 @@ double Val(std::string_view text) {
         if (expDigits) num += exp;
     }
     return std::strtod(num.c_str(), nullptr);
+}
+
+std::optional<double> ValWithin(std::string_view text, double lo, double hi) {
+    std::string word;
+    for (char c : text) {
+        if (IsSkipped(c))
+            continue;
+        if (word.empty() && (c == '+' || c == '-'))
+            continue;
+        if (!std::isalpha(static_cast<unsigned char>(c)) || word.size() == 3)
+            break;
+        word += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    if (word == "inf" || word == "nan")
+        return std::nullopt;
+    const double value = Val(text);
+    if (!(value >= lo && value <= hi))
+        return std::nullopt;
+    return value;
 }
 
 int64_t ValInt(std::string_view text) { return Round(Val(text)); }

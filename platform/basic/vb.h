@@ -4,6 +4,7 @@
 // Booleans are true only for the exact text "True", trimming removes blanks (" ") only, and
 // text lengths and positions count characters, not bytes. Text is UTF-8.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,11 @@ int64_t Int(double value);
 // optional sign, digits, an optional fraction and exponent ("E" or "D"); "&H" and "&O" prefixes
 // read hexadecimal and octal. 0 when the text has no number at its start.
 double Val(std::string_view text);
+
+// Val of a value that came from outside, when the number it reads lies within lo..hi. None when
+// it lies outside (exponents make short texts huge: "9e99"), or when the text spells infinity or
+// not-a-number, which other readers would take as numbers.
+std::optional<double> ValWithin(std::string_view text, double lo, double hi);
 
 // Val rounded half to even: how stored whole numbers are read.
 int64_t ValInt(std::string_view text);

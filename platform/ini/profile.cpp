@@ -1,22 +1,23 @@
 #include "platform/ini/profile.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <cstring>
 #include <limits>
-#include <sstream>
-#include <system_error>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include "platform/basic/vb.h"
 #include "platform/codepage/codepage.h"
+#include "platform/files/replace_file.h"
 
 namespace ini {
 namespace {
 
-namespace fs = std::filesystem;
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 bool IsBlankByte(char c) {
     return c == ' ' || c == '\t';
@@ -75,12 +76,6 @@ std::optional<std::string> ToGbk(std::string_view utf8) {
     return codepage::Utf8ToGbk(utf8);
 }
 
-// Replaces what follows the "=" of a "key=value" line.
-void ReplaceValue(std::string& line, std::string_view value) {
-    line.resize(FindChar(line, '=') + 1);
-    line.append(value);
-}
-
 bool FitsGbk(std::string_view utf8) {
     return IsAscii(utf8) || codepage::Utf8ToGbk(utf8);
 }
@@ -91,19 +86,53 @@ bool HasLineBreak(std::string_view s) {
 
 }  // namespace
 
-ProfileDocument::ProfileDocument(std::string_view bytes) {
-    size_t pos = 0;
-    while (pos < bytes.size()) {
-        size_t lf = bytes.find('\n', pos);
-        if (lf == std::string_view::npos) {
-            lines_.push_back({std::string(bytes.substr(pos)), ""});
-            break;
-        }
-        bool crlf = lf > pos && bytes[lf - 1] == '\r';
-        size_t textEnd = crlf ? lf - 1 : lf;
-        lines_.push_back({std::string(bytes.substr(pos, textEnd - pos)), crlf ? "\r\n" : "\n"});
-        pos = lf + 1;
+ProfileDocument::ProfileDocument(std::string_view bytes) : bytes_(bytes) {
+    Split();
+}
+
+ProfileDocument ProfileDocument::Adopt(std::string bytes) {
+    ProfileDocument doc;
+    doc.bytes_ = std::move(bytes);
+    doc.Split();
+    return doc;
+}
+
+void ProfileDocument::Split() {
+    const char* const data = bytes_.data();
+    const size_t size = std::min(bytes_.size(), kMaxBytes);
+    // Count first, so the offsets take exactly the room they need (and the old ones are let go
+    // before a larger table is made).
+    size_t lines = 0;
+    for (size_t pos = 0; pos < size; ++lines) {
+        const void* lf = std::memchr(data + pos, '\n', size - pos);
+        pos = lf ? static_cast<size_t>(static_cast<const char*>(lf) - data) + 1 : size;
     }
+    starts_.clear();
+    if (starts_.capacity() < lines) {
+        starts_.shrink_to_fit();
+        starts_.reserve(lines);
+    }
+    for (size_t pos = 0; pos < size;) {
+        starts_.push_back(static_cast<Offset>(pos));
+        const void* lf = std::memchr(data + pos, '\n', size - pos);
+        pos = lf ? static_cast<size_t>(static_cast<const char*>(lf) - data) + 1 : size;
+    }
+}
+
+std::string_view ProfileDocument::Text(size_t i) const {
+    const size_t from = i == 0 && std::string_view(bytes_).starts_with(kByteOrderMark) ? kByteOrderMark.size()
+                                                                                    : starts_[i];
+    size_t to = i + 1 < starts_.size() ? starts_[i + 1] : bytes_.size();
+    if (to > from && bytes_[to - 1] == '\n') {
+        --to;
+        if (to > from && bytes_[to - 1] == '\r')
+            --to;
+    }
+    return std::string_view(bytes_).substr(from, to - from);
+}
+
+bool ProfileDocument::HasLineEnd(size_t i) const {
+    return i + 1 < starts_.size() || (!bytes_.empty() && bytes_.back() == '\n');
 }
 
 // The form in which names are compared: decoded, ASCII letters upper-cased.
@@ -111,19 +140,63 @@ std::string FoldedName(std::string_view storedGbk) {
     return vb::UCase(IsAscii(storedGbk) ? storedGbk : std::string_view(codepage::GbkToUtf8Lossy(storedGbk)));
 }
 
+namespace {
+size_t KeyHash(size_t header, std::string_view folded) {
+    return std::hash<std::string_view>{}(folded) ^ (header * 0x9E3779B97F4A7C15u);
+}
+}  // namespace
+
+size_t ProfileDocument::HeaderOf(size_t line) const {
+    const auto& headers = index_->headers;
+    auto after = std::upper_bound(headers.begin(), headers.end(), line);
+    return after == headers.begin() ? std::string_view::npos : *(after - 1);
+}
+
+std::string ProfileDocument::FoldedKeyAt(size_t line) const {
+    std::string_view k, v;
+    KeyValue(Text(line), k, v);
+    return FoldedName(k);
+}
+
+size_t ProfileDocument::ProbeKey(size_t header, const std::string& folded) const {
+    const auto& slots = index_->keys;
+    const size_t mask = slots.size() - 1;
+    for (size_t pos = KeyHash(header, folded) & mask;; pos = (pos + 1) & mask) {
+        if (slots[pos] == 0)
+            return pos;
+        const size_t line = slots[pos] - 1;
+        if (HeaderOf(line) == header && FoldedKeyAt(line) == folded)
+            return pos;
+    }
+}
+
 const ProfileDocument::Index& ProfileDocument::Lookup() const {
     if (index_)
         return *index_;
     Index& index = index_.emplace();
     std::string_view name, k, v;
-    size_t header = std::string_view::npos;
-    for (size_t i = 0; i < lines_.size(); ++i) {
-        if (HeaderName(lines_[i].text, name)) {
-            header = i;
+    size_t keyLines = 0;
+    for (size_t i = 0; i < LineCount(); ++i) {
+        if (HeaderName(Text(i), name)) {
+            index.headers.push_back(static_cast<Offset>(i));
             index.sections.try_emplace(FoldedName(name), i);
-            index.keys[i];
-        } else if (header != std::string_view::npos && KeyValue(lines_[i].text, k, v)) {
-            index.keys[header].try_emplace(FoldedName(k), i);
+        } else if (!index.headers.empty() && KeyValue(Text(i), k, v)) {
+            ++keyLines;
+        }
+    }
+    // Open addressing, at most half full: a slot holds 1 + the line of a key's first line in its
+    // section, 0 when empty.
+    size_t slots = 16;
+    while (slots < 2 * keyLines) slots *= 2;
+    index.keys.assign(slots, 0);
+    size_t header = std::string_view::npos;
+    for (size_t i = 0; i < LineCount(); ++i) {
+        if (HeaderName(Text(i), name)) {
+            header = i;
+        } else if (header != std::string_view::npos && KeyValue(Text(i), k, v)) {
+            const size_t pos = ProbeKey(header, FoldedName(k));
+            if (index.keys[pos] == 0)
+                index.keys[pos] = static_cast<Offset>(i + 1);
         }
     }
     return index;
@@ -138,7 +211,7 @@ size_t ProfileDocument::FindSection(std::string_view section) const {
 size_t ProfileDocument::SectionEnd(size_t header) const {
     std::string_view name;
     size_t i = header + 1;
-    while (i < lines_.size() && !HeaderName(lines_[i].text, name)) ++i;
+    while (i < LineCount() && !HeaderName(Text(i), name)) ++i;
     return i;
 }
 
@@ -147,19 +220,15 @@ size_t ProfileDocument::FindKey(size_t header, std::string_view key) const {
 }
 
 size_t ProfileDocument::FindFoldedKey(size_t header, const std::string& folded) const {
-    const auto& keys = Lookup().keys;
-    auto section = keys.find(header);
-    if (section == keys.end())
-        return std::string_view::npos;
-    auto it = section->second.find(folded);
-    return it == section->second.end() ? std::string_view::npos : it->second;
+    const size_t slot = Lookup().keys[ProbeKey(header, folded)];
+    return slot == 0 ? std::string_view::npos : slot - 1;
 }
 
 size_t ProfileDocument::InsertionPoint(size_t header) const {
     size_t at = header + 1;
     const size_t end = SectionEnd(header);
     for (size_t i = header + 1; i < end; ++i) {
-        if (!TrimBlanks(lines_[i].text).empty())
+        if (!TrimBlanks(Text(i)).empty())
             at = i + 1;
     }
     return at;
@@ -173,7 +242,7 @@ std::optional<std::string> ProfileDocument::GetRaw(std::string_view section, std
     if (line == std::string_view::npos)
         return std::nullopt;
     std::string_view k, v;
-    KeyValue(lines_[line].text, k, v);
+    KeyValue(Text(line), k, v);
     return std::string(v);
 }
 
@@ -191,7 +260,9 @@ bool ProfileDocument::SetMany(std::string_view section, const std::vector<Profil
     // Every entry is checked before anything changes.
     for (const ProfileEntry& e : entries) {
         const std::string_view keyName = TrimBlanks(e.Key);
-        if (keyName.empty() || keyName.find('=') != std::string_view::npos || HasLineBreak(e.Key) ||
+        // A key beginning with "[" would be read back as a section header.
+        if (keyName.empty() || keyName.front() == '[' || keyName.find('=') != std::string_view::npos ||
+            HasLineBreak(e.Key) ||
             HasLineBreak(e.Value) || !FitsGbk(keyName) || !FitsGbk(e.Value))
             return false;
     }
@@ -199,92 +270,119 @@ bool ProfileDocument::SetMany(std::string_view section, const std::vector<Profil
         return true;
 
     const size_t header = FindSection(sectionName);
-    std::vector<Line> added;
+    // New lines, in order, and the new values of existing lines (a key given twice keeps its
+    // last value).
+    std::vector<std::string> added;
     added.reserve(entries.size() + 1);
     if (header == std::string_view::npos)
-        added.push_back({"[" + *gbkSection + "]", "\r\n"});
+        added.push_back("[" + *gbkSection + "]");
+    std::unordered_map<size_t, std::string> replaced;
     // Keys new to the section, by folded name: a key given twice is added once.
     std::unordered_map<std::string, size_t> addedAt;
     addedAt.reserve(entries.size());
     for (const ProfileEntry& e : entries) {
         const std::string_view keyName = TrimBlanks(e.Key);
         std::string folded = vb::UCase(keyName);
-        const std::string value = *ToGbk(e.Value);
+        std::string value = *ToGbk(e.Value);
         const size_t line = header == std::string_view::npos ? header : FindFoldedKey(header, folded);
         if (line != std::string_view::npos) {
-            ReplaceValue(lines_[line].text, value);
+            replaced[line] = std::move(value);
         } else if (auto it = addedAt.find(folded); it != addedAt.end()) {
-            ReplaceValue(added[it->second].text, value);
+            std::string& text = added[it->second];
+            text.resize(FindChar(text, '=') + 1);
+            text += value;
         } else {
             addedAt.emplace(std::move(folded), added.size());
-            added.push_back({*ToGbk(keyName) + "=" + value, "\r\n"});
+            added.push_back(*ToGbk(keyName) + "=" + value);
         }
     }
-    if (added.empty())
-        return true;
-    const size_t at = header == std::string_view::npos ? lines_.size() : InsertionPoint(header);
-    if (at > 0 && lines_[at - 1].end.empty())
-        lines_[at - 1].end = "\r\n";
-    index_.reset();
-    lines_.reserve(lines_.size() + added.size());
-    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), std::make_move_iterator(added.begin()),
-                  std::make_move_iterator(added.end()));
+
+    // The edits as byte ranges of the old text and what replaces them, in file order.
+    struct Edit {
+        size_t from, to;
+        std::string text;
+    };
+    std::vector<Edit> edits;
+    edits.reserve(replaced.size() + 1);
+    for (auto& [line, value] : replaced) {
+        const std::string_view text = Text(line);
+        const size_t from = static_cast<size_t>(text.data() - bytes_.data()) + FindChar(text, '=') + 1;
+        edits.push_back({from, from + text.size() - (FindChar(text, '=') + 1), std::move(value)});
+    }
+    std::sort(edits.begin(), edits.end(), [](const Edit& a, const Edit& b) { return a.from < b.from; });
+    if (!added.empty()) {
+        const size_t at = header == std::string_view::npos ? LineCount() : InsertionPoint(header);
+        Edit insert{at < LineCount() ? starts_[at] : bytes_.size(), 0, {}};
+        insert.to = insert.from;
+        // A last line without its break gets one; a file of only a byte-order mark needs none.
+        if (at > 0 && !HasLineEnd(at - 1) && !(at == 1 && Text(0).empty()))
+            insert.text = "\r\n";
+        for (const std::string& line : added) insert.text.append(line).append("\r\n");
+        // After any value that ends where the new lines begin.
+        auto pos = std::upper_bound(edits.begin(), edits.end(), insert.from,
+                                    [](size_t from, const Edit& e) { return from < e.from; });
+        edits.insert(pos, std::move(insert));
+    }
+
+    size_t size = bytes_.size();
+    for (const Edit& e : edits) size = size - (e.to - e.from) + e.text.size();
+    if (size > kMaxBytes)
+        return false;
+    std::string out;
+    out.reserve(size);
+    size_t copied = 0;
+    for (const Edit& e : edits) {
+        out.append(bytes_, copied, e.from - copied).append(e.text);
+        copied = e.to;
+    }
+    out.append(bytes_, copied, std::string::npos);
+    bytes_ = std::move(out);
+    Split();
+    if (!added.empty())
+        index_.reset();  // line numbers after the new lines have moved
     return true;
 }
 
 std::string ProfileDocument::Bytes() const {
-    size_t size = 0;
-    for (const Line& l : lines_) size += l.text.size() + l.end.size();
-    std::string out;
-    out.reserve(size);
-    for (const Line& l : lines_) out.append(l.text).append(l.end);
-    return out;
+    return bytes_;
 }
 
 std::optional<std::string> ReadFileBytes(const std::string& path) {
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec))
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
         return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    std::ostringstream buf;
-    buf << in.rdbuf();
-    if (in.bad())
-        return std::nullopt;
-    return std::move(buf).str();
+    std::optional<std::string> bytes;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        // One buffer of the file's size; a file that grows meanwhile is read to its end.
+        bytes.emplace(static_cast<size_t>(st.st_size), '\0');
+        size_t done = 0;
+        char more[4096];
+        while (true) {
+            const bool full = done == bytes->size();
+            const ssize_t n = full ? ::read(fd, more, sizeof more)
+                                   : ::read(fd, bytes->data() + done, bytes->size() - done);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0) {
+                bytes.reset();
+                break;
+            }
+            if (n == 0) {
+                bytes->resize(done);
+                break;
+            }
+            if (full)
+                bytes->append(more, static_cast<size_t>(n));
+            done += static_cast<size_t>(n);
+        }
+    }
+    ::close(fd);
+    return bytes;
 }
-
-namespace {
-bool WriteDirect(const std::string& path, std::string_view bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out)
-        return false;
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    return !out.fail();
-}
-}  // namespace
 
 bool WriteFileBytes(const std::string& path, std::string_view bytes) {
-    std::error_code ec;
-    // A link keeps pointing where it did: write through it.
-    if (fs::is_symlink(path, ec))
-        return WriteDirect(path, bytes);
-    const std::string temp = path + ".new~";
-    if (!WriteDirect(temp, bytes)) {
-        fs::remove(temp, ec);
-        return WriteDirect(path, bytes);
-    }
-    if (fs::exists(path, ec)) {
-        fs::permissions(temp, fs::status(path, ec).permissions(), ec);
-    }
-    fs::rename(temp, path, ec);
-    if (ec) {
-        fs::remove(temp, ec);
-        return WriteDirect(path, bytes);
-    }
-    return true;
+    return files::ReplaceFile(path, bytes);
 }
 
 ProfileFile::Stamp ProfileFile::StampOf(const std::string& path) {
@@ -312,8 +410,8 @@ void ProfileFile::Refresh() {
     if (!exists_)
         return;
     auto bytes = ReadFileBytes(path_);
-    if (bytes) {
-        doc_ = ProfileDocument(*bytes);
+    if (bytes && bytes->size() <= ProfileDocument::kMaxBytes) {
+        doc_ = ProfileDocument::Adopt(std::move(*bytes));
     } else {
         readable_ = false;  // never replace a file that could not be read
     }
@@ -327,12 +425,16 @@ std::optional<std::string> ProfileFile::GetRaw(std::string_view section, std::st
 }
 
 bool ProfileFile::Set(std::string_view section, std::string_view key, std::string_view value) {
+    return SetMany(section, {ProfileEntry{std::string(key), std::string(value)}});
+}
+
+bool ProfileFile::SetMany(std::string_view section, const std::vector<ProfileEntry>& entries) {
     Refresh();
     if (!readable_)
         return false;
-    if (!doc_.Set(section, key, value))
+    if (!doc_.SetMany(section, entries))
         return false;
-    if (!WriteFileBytes(path_, doc_.Bytes())) {
+    if (!WriteFileBytes(path_, doc_.View())) {
         stamp_.reset();  // the next use reads again what is really on disk
         return false;
     }

@@ -21,12 +21,17 @@ struct ProfileEntry {
     std::string Value;
 };
 
-// A profile file held in memory as its raw lines.
+// A profile file held in memory as its bytes and the offsets of its lines.
 class ProfileDocument {
 public:
     ProfileDocument() = default;
-    // Splits raw file bytes into lines (LF or CR LF; a last line may lack its break).
+    // Splits raw file bytes into lines (LF or CR LF; a last line may lack its break). A UTF-8
+    // byte-order mark at the start is passed over when reading and kept when writing.
     explicit ProfileDocument(std::string_view bytes);
+    // The same, taking over the bytes without a copy.
+    static ProfileDocument Adopt(std::string bytes);
+    // The most bytes a document holds; a larger file is not taken as a profile file.
+    static constexpr size_t kMaxBytes = 0xFFFFFFFFu;
 
     // The value of key in [section] as stored (GBK bytes, blanks and tabs around it removed), or
     // nullopt when the section or key is absent.
@@ -35,7 +40,8 @@ public:
     // Sets key in [section] to value: replaces the value in place, or adds the key after the last
     // non-blank line of its section, or adds the section and key at the end. False (and nothing
     // changed) when the names or the value cannot be stored: a name or value that GBK cannot
-    // hold or that holds a line break, an empty key, a key holding "=", a section holding "]".
+    // hold or that holds a line break, an empty key, a key holding "=" or beginning with "[", a
+    // section holding "]", or a file that would grow past kMaxBytes.
     bool Set(std::string_view section, std::string_view key, std::string_view value);
 
     // Sets every entry's key in [section] in one pass, with the same result as calling Set for
@@ -44,14 +50,24 @@ public:
     // changed) when any entry cannot be stored, as for Set.
     bool SetMany(std::string_view section, const std::vector<ProfileEntry>& entries);
 
-    // The file's bytes.
+    // The file's bytes (View gives them without a copy).
     std::string Bytes() const;
+    const std::string& View() const { return bytes_; }
 
 private:
-    struct Line {
-        std::string text;  // raw GBK bytes without the line end
-        std::string end;   // "\r\n", "\n" or "" (last line without a break)
-    };
+    // Offsets into bytes_ are 32 bits wide: a profile file is held as its bytes and one offset
+    // per line, a small multiple of its size even when it is mostly empty lines.
+    using Offset = uint32_t;
+
+    // Finds the line starts of bytes_.
+    void Split();
+    size_t LineCount() const { return starts_.size(); }
+    // The text of line i without its line end (and, on the first line, without a UTF-8 byte-order
+    // mark), as a view into bytes_.
+    std::string_view Text(size_t i) const;
+    // Whether line i ends in a line break (only the last line may lack one).
+    bool HasLineEnd(size_t i) const;
+
     // Index of the header line of the first matching section, or npos.
     size_t FindSection(std::string_view section) const;
     // Index past the last line of the section whose header is at index header.
@@ -64,20 +80,30 @@ private:
     size_t InsertionPoint(size_t header) const;
 
     // Name look-ups, built on first use and dropped whenever lines are added (SetMany adds all
-    // its lines at once, so a batch drops it only once): the folded name of
-    // each section's first header, and of each key's first line within its section.
+    // its lines at once, so a batch drops it only once): the folded name of each section's first
+    // header, and a table of each key's first line within its section, looked up by the
+    // section's header line and the key's folded name. The table holds line numbers only (names
+    // are compared by reading the lines again), so it stays small beside the file.
     struct Index {
         std::unordered_map<std::string, size_t> sections;
-        std::unordered_map<size_t, std::unordered_map<std::string, size_t>> keys;  // by header line
+        std::vector<Offset> headers;  // every header line, in order
+        std::vector<Offset> keys;     // open addressing: 1 + line number, 0 for an empty slot
     };
+    // The header line of the section that holds line (npos before the first header).
+    size_t HeaderOf(size_t line) const;
+    std::string FoldedKeyAt(size_t line) const;
+    // The slot of the key in the section whose header is at line header, or the empty slot
+    // where it would go.
+    size_t ProbeKey(size_t header, const std::string& folded) const;
     const Index& Lookup() const;
 
-    std::vector<Line> lines_;
+    std::string bytes_;
+    std::vector<Offset> starts_;  // where each line starts in bytes_
     mutable std::optional<Index> index_;
 };
 
 // One profile file on disk, parsed once and parsed again only when the file has changed since
-// (another size, time stamp or file). Writes go straight to disk.
+// (another size, time stamp or file). Every write replaces the whole file as WriteFileBytes does.
 class ProfileFile {
 public:
     explicit ProfileFile(std::string path) : path_(std::move(path)) {}
@@ -114,7 +140,9 @@ private:
 
 // The whole file, or nullopt when it does not exist or cannot be read.
 std::optional<std::string> ReadFileBytes(const std::string& path);
-// Replaces the file's contents (through a temporary file in the same folder where possible).
+// Replaces the file's contents through a temporary file beside it, flushed to the disk and renamed
+// over the old one; on any failure the old file stays byte for byte. Refused for a file whose
+// mode allows no writing, even to the superuser (see files::ReplaceFile).
 bool WriteFileBytes(const std::string& path, std::string_view bytes);
 
 // The value of key in [section] of the file, as UTF-8; nullopt when the file, section or key is

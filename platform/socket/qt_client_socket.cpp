@@ -6,7 +6,11 @@ namespace netsock {
 
 QtClientSocket::QtClientSocket() : socket_(std::make_unique<QTcpSocket>()) {
     socket_->setReadBufferSize(kReadBufferBytes);
-    QObject::connect(socket_.get(), &QTcpSocket::connected, &context_, [this] { Post(Event::kConnect); });
+    QObject::connect(socket_.get(), &QTcpSocket::connected, &context_, [this] {
+        // The battle's messages are small and each is waited for: send them at once.
+        socket_->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        Post(Event::kConnect);
+    });
     QObject::connect(socket_.get(), &QTcpSocket::disconnected, &context_, [this] { Post(Event::kClose); });
     QObject::connect(socket_.get(), &QTcpSocket::readyRead, &context_, [this] {
         if (!dataPosted_) {
@@ -86,6 +90,10 @@ bool QtClientSocket::SendData(std::string_view bytes) {
 std::string QtClientSocket::GetData() {
     const QByteArray data = socket_->readAll();
     return std::string(data.constData(), static_cast<size_t>(data.size()));
+}
+
+bool QtClientSocket::LowDelay() const {
+    return socket_->socketOption(QAbstractSocket::LowDelayOption).toInt() == 1;
 }
 
 void QtClientSocket::Close() {

@@ -27,6 +27,8 @@ public:
     bool SendData(std::string_view bytes) override;
     std::string GetData() override;
     void Close() override;
+    // Small messages leave at once, not held back to be joined with later ones.
+    bool LowDelay() const;
 
 private:
     enum class Event { kConnect, kClose, kData };

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <cstdio>
 
+#include "game/world/players/player_tables.h"
 #include "tools/relay/relay_server.h"
 
 int main(int argc, char** argv) {
@@ -15,7 +16,7 @@ int main(int argc, char** argv) {
     parser.addHelpOption();
     parser.addPositionalArgument("port", "TCP port to listen on (default 4000).");
     QCommandLineOption listen("listen", "Address to listen on (default 127.0.0.1).", "address", "127.0.0.1");
-    QCommandLineOption maxClients("max-clients", "Most players at once (default 8).", "n", "8");
+    QCommandLineOption maxClients("max-clients", "Most players at once, 1 to 10 (default 8).", "n", "8");
     parser.addOption(listen);
     parser.addOption(maxClients);
     parser.process(app);
@@ -37,8 +38,9 @@ int main(int argc, char** argv) {
     }
     bool ok = false;
     options.maxClients = parser.value(maxClients).toInt(&ok);
-    if (!ok || options.maxClients < 1 || options.maxClients > 999) {
-        std::fprintf(stderr, "--max-clients takes 1 to 999\n");
+    // The battle has player slots 1 to 10 and refuses any other.
+    if (!ok || options.maxClients < 1 || options.maxClients > world::kPlayerSlots) {
+        std::fprintf(stderr, "--max-clients takes 1 to %d\n", world::kPlayerSlots);
         return 2;
     }
 

@@ -1,8 +1,11 @@
 #include "tools/wordbook/wordbook.h"
 
-#include <fstream>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <optional>
-#include <sstream>
 
 #include "cipher/word_line.h"
 #include "platform/codepage/codepage.h"
@@ -56,15 +59,28 @@ std::optional<std::string> EncodeField(std::string_view field, std::string_view 
     return line.text;
 }
 
-std::optional<std::string> ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+// The whole file; nullopt, with the reason in why, when it cannot be opened or read to its end (a
+// folder opens but cannot be read).
+std::optional<std::string> ReadFile(const std::string& path, std::string& why) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        why = std::strerror(errno);
         return std::nullopt;
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (in.bad())
-        return std::nullopt;
-    return bytes.str();
+    }
+    std::string bytes;
+    char buffer[65536];
+    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) != 0;) {
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            why = std::strerror(errno);
+            ::close(fd);
+            return std::nullopt;
+        }
+        bytes.append(buffer, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return bytes;
 }
 
 }  // namespace
@@ -139,9 +155,10 @@ int Run(const std::vector<std::string>& args, std::string& out, std::string& err
         return 1;
     }
     const std::string& path = rest[1];
-    std::optional<std::string> bytes = ReadFile(path);
+    std::string why;
+    std::optional<std::string> bytes = ReadFile(path, why);
     if (!bytes) {
-        err = "wordbook: cannot read " + path + "\n";
+        err = "wordbook: cannot read " + path + ": " + why + "\n";
         return 1;
     }
     BookResult result = rest[0] == "encode" ? EncodeBook(*bytes, key) : DecodeBook(*bytes, key);

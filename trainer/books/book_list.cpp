@@ -1,6 +1,11 @@
 #include "trainer/books/book_list.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <cmath>
 #include <limits>
 
@@ -39,6 +44,32 @@ int32_t WholeNumber(std::string_view line) {
     return static_cast<int32_t>(vb::Round(v));
 }
 
+// The most words a word book can hold: two lines a word, and never more than kMostBookWords.
+// A word book that cannot be read is not judged here (loading it tells the learner).
+int64_t MostWords(const std::string& wordBookPath) {
+    const int fd = ::open(wordBookPath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return kMostBookWords;
+    int64_t lines = 0;
+    char last = '\n';
+    char buffer[65536];
+    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) != 0;) {
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            ::close(fd);
+            return kMostBookWords;
+        }
+        const char* const end = buffer + n;
+        for (const char* p = buffer; (p = static_cast<const char*>(std::memchr(p, '\n', end - p))); ++p) ++lines;
+        last = buffer[n - 1];
+    }
+    ::close(fd);
+    if (last != '\n')
+        ++lines;  // a last line without its break
+    return std::min<int64_t>(lines / 2, kMostBookWords);
+}
+
 size_t Index(SelectionList list) {
     return static_cast<size_t>(list);
 }
@@ -57,6 +88,8 @@ std::vector<Formation> BuildFormations() {
 
 BookListFile ReadBookListFile(const std::string& path) {
     BookListFile file;
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
     auto reader = text::LineReader::FromFile(path);
     if (!reader) {
         file.status = BookListFile::Status::Missing;
@@ -74,14 +107,21 @@ BookListFile ReadBookListFile(const std::string& path) {
             file.status = BookListFile::Status::Short;
             return file;
         }
-        file.books.push_back({name, WholeNumber(number), WholeNumber(count)});
+        BookEntry book{name, WholeNumber(number), WholeNumber(count)};
+        const int64_t most = MostWords(folder + "word/book" + std::to_string(book.Number) + ".txt");
+        if (book.WordCount > most) {
+            file.refused.push_back({book, most});
+            book.WordCount = 0;  // keeps its row, so saved rows still name the same books
+        }
+        file.books.push_back(std::move(book));
     }
     if (file.books.empty())
         file.status = BookListFile::Status::Empty;
     return file;
 }
 
-std::string BookListProblem(const BookListFile& file) {
+namespace {
+std::string ListProblem(const BookListFile& file) {
     switch (file.status) {
         case BookListFile::Status::Ok:
             return {};
@@ -91,9 +131,25 @@ std::string BookListProblem(const BookListFile& file) {
             return "书目文件 book.txt 中没有词书，没有可以学习的内容。";
         case BookListFile::Status::Short:
             return "书目文件 book.txt 不完整：应有 " + std::to_string(file.announced) + " 本词书，只读到 " +
-                   std::to_string(file.books.size()) + " 本。";
+                   std::to_string(file.books.size() + file.refused.size()) + " 本。";
     }
     return {};
+}
+}  // namespace
+
+std::string BookListProblem(const BookListFile& file) {
+    std::string refused;
+    for (const RefusedBook& r : file.refused) {
+        refused += "书目文件 book.txt 中的词书“" + r.book.Name + "”（第 " + std::to_string(r.book.Number) +
+                   " 号）的单词数 " + std::to_string(r.book.WordCount) + " 超过了它最多能有的 " +
+                   std::to_string(r.most) + " 个，这本词书不能使用。\n";
+    }
+    if (!refused.empty())
+        refused.pop_back();
+    const std::string list = ListProblem(file);
+    if (list.empty() || refused.empty())
+        return list + refused;
+    return list + "\n" + refused;
 }
 
 BookSelection::BookSelection() : formations_(BuildFormations()) {}

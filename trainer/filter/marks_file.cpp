@@ -7,6 +7,7 @@
 #include "platform/basic/vb.h"
 #include "platform/ini/profile.h"
 #include "trainer/core/messages.h"
+#include "trainer/core/rwini.h"
 #include "trainer/filter/marks_merge.h"
 
 namespace filter {
@@ -45,15 +46,24 @@ void SaveSkip(const trainer::TrainerState& state) {
                           state.ReadingWords[i].Marked != 0 ? "1" : "0"});
     }
     std::string before;
+    bool saved = false;
     if (fs::exists(path, ec)) {
         // The file holds the marks of every other unit of the book: never replace one that
         // could not be read.
         auto bytes = ini::ReadFileBytes(path);
-        if (!bytes)
-            return;
-        before = std::move(*bytes);
+        if (bytes) {
+            before = std::move(*bytes);
+            saved = ini::WriteFileBytes(path, MergeMarks(before, values));
+        }
+    } else {
+        saved = ini::WriteFileBytes(path, MergeMarks(before, values));
     }
-    ini::WriteFileBytes(path, MergeMarks(before, values));  // a failed write is not reported
+    if (!saved)
+        trainer::Messages().ShowPlain(MarksNotWritten(path));
+}
+
+std::string MarksNotWritten(const std::string& path) {
+    return "标记文件 " + path + " " + trainer::kIniWriteFailed + "，标记没有保存";
 }
 
 bool RemoveFile(const std::string& path) {

@@ -15,8 +15,13 @@ inline constexpr const char* kMarksNotSaved = " 标记不能保存";
 std::string MarksFilePath(const trainer::TrainerState& state);
 
 // `SaveSkip`: writes the marks of the unit (keys UnitFirstWord + i) in one write of the file.
-// When the folder cannot be made: "不能建立路径 标记不能保存" and nothing is written.
+// When the folder cannot be made: "不能建立路径 标记不能保存" and nothing is written. When the
+// file cannot be read or written, the learner is told once (MarksNotWritten) and the file on
+// disk stays as it was.
 void SaveSkip(const trainer::TrainerState& state = trainer::State());
+
+// The message for a marks file that could not be written, naming it.
+std::string MarksNotWritten(const std::string& path);
 
 // Deletes files; returns false when the file is still there afterwards. Tests replace it.
 using FileRemover = std::function<bool(const std::string& path)>;

@@ -1,5 +1,8 @@
 #include "trainer/words/wave_cache.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <limits>
 
@@ -22,6 +25,10 @@ bool EnsureFolder(const std::string& folder) {
         return false;
     }
     return true;
+}
+
+bool TakesNewFiles(const std::string& folder) {
+    return ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
 }
 
 std::string WaveFileName(std::string_view word) {
@@ -59,14 +66,15 @@ int32_t GetFileSizeBytes(const std::string& path) {
                : static_cast<int32_t>(size);
 }
 
-void MakeWordWavs(int32_t& voiceIndex, const std::string& folder, bool speakMeaning) {
+bool MakeWordWavs(int32_t& voiceIndex, const std::string& folder, bool speakMeaning) {
     TrainerState& s = State();
     VoiceFace* voice = s.VoiceSet;
     if (voiceIndex == -1)
         voiceIndex = 0;
     if (!voice || voiceIndex < 0 || voiceIndex >= voice->VoiceCount())
-        return;
+        return true;
     voice->SelectVoice(voiceIndex);
+    bool checkedFolder = false;
     for (const WordEntry& entry : s.ReadingWords) {
         std::string name = WaveFileName(entry.Word);
         if (name.empty())
@@ -74,14 +82,28 @@ void MakeWordWavs(int32_t& voiceIndex, const std::string& folder, bool speakMean
         const std::string file = folder + name;
         const std::string text = speakMeaning ? entry.Meaning : SpokenWord(entry.Word);
         std::error_code ec;
-        if (!fs::exists(file, ec)) {
+        const bool missing = !fs::exists(file, ec);
+        if (!missing && GetFileSizeBytes(file) >= kShortestGoodWave)
+            continue;
+        // A folder that takes no new files (a read-only program folder) makes nothing at all.
+        if (!checkedFolder && !TakesNewFiles(folder))
+            return false;
+        checkedFolder = true;
+        if (missing) {
             voice->FileSaveToWave(text, file);
-        } else if (GetFileSizeBytes(file) < kShortestGoodWave) {
+        } else {
             voice->FileSaveToWave(text, file);
             if (!fs::exists(file, ec))
                 Messages().ShowPlain(file + "err");
         }
     }
+    return true;
+}
+
+std::string WavesNotMade(const std::vector<std::string>& folders) {
+    std::string names;
+    for (const std::string& folder : folders) names += (names.empty() ? "" : "、") + folder;
+    return "文件夹 " + names + " 不能写入，新单词的声音文件无法生成，这些单词将没有读音。";
 }
 
 void SetWordWavPaths() {

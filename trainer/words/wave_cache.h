@@ -15,6 +15,9 @@ inline constexpr int32_t kShortestGoodWave = 2049;
 // box "建立" & folder & "不成功!", then false.
 bool EnsureFolder(const std::string& folder);
 
+// True when the folder exists and new files can be made in it by the one running the program.
+bool TakesNewFiles(const std::string& folder);
+
 // The file name a word's wave files take: the trimmed word with path separators and control
 // characters replaced, and ".wav" added. Empty when the word cannot name a file ("", "." or "..").
 std::string WaveFileName(std::string_view word);
@@ -24,8 +27,12 @@ std::string SpokenWord(std::string_view word);
 
 // Renders the missing or too short files of every word of the unit into one folder with the voice
 // at voiceIndex (-1 becomes 0 and stays so in the caller's variable). speakMeaning renders the
-// meaning instead of the word. A voice outside the voice list makes nothing.
-void MakeWordWavs(int32_t& voiceIndex, const std::string& folder, bool speakMeaning);
+// meaning instead of the word. A voice outside the voice list makes nothing. False, making
+// nothing, when files are to be made but the folder cannot take new files.
+bool MakeWordWavs(int32_t& voiceIndex, const std::string& folder, bool speakMeaning);
+
+// The message for wave folders that could not take new files, naming them.
+std::string WavesNotMade(const std::vector<std::string>& folders);
 
 // Sets EnglishWav (male or female folder by the current character) and, when still empty,
 // ChineseWav of every word of the unit.

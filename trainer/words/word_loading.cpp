@@ -1,6 +1,7 @@
 #include "trainer/words/word_loading.h"
 
 #include <filesystem>
+#include <utility>
 
 #include "cipher/word_line.h"
 #include "platform/basic/vb.h"
@@ -78,7 +79,16 @@ bool LoadUnitWords(const UnitChoice& choice) {
     s.MaleWavFolder = english + "emale/";
     s.FemaleWavFolder = english + "efemale/";
     s.ChineseWavFolder = english + "cmale/";
-    for (const std::string& folder : {english, s.MaleWavFolder, s.FemaleWavFolder, s.ChineseWavFolder}) {
+    const std::pair<std::string, std::string> folders[] = {{english, files::ProgramFolder()},
+                                                           {s.MaleWavFolder, english},
+                                                           {s.FemaleWavFolder, english},
+                                                           {s.ChineseWavFolder, english}};
+    for (const auto& [folder, parent] : folders) {
+        // A read-only program folder cannot hold the wave folders: the words are still loaded
+        // and the learner is told once, below, that they have no sound.
+        std::error_code ec;
+        if (!std::filesystem::exists(folder, ec) && !TakesNewFiles(parent))
+            continue;
         if (!EnsureFolder(folder))
             return false;
     }
@@ -95,9 +105,16 @@ bool LoadUnitWords(const UnitChoice& choice) {
     if (!failure.empty())
         ShowInfo(failure);
 
-    MakeWordWavs(s.MaleVoiceIndex, s.MaleWavFolder, false);
-    MakeWordWavs(s.FemaleVoiceIndex, s.FemaleWavFolder, false);
-    MakeWordWavs(s.ChineseVoiceIndex, s.ChineseWavFolder, true);
+    // The words are shown even when their sounds cannot be made; the learner is told once.
+    std::vector<std::string> unwritable;
+    if (!MakeWordWavs(s.MaleVoiceIndex, s.MaleWavFolder, false))
+        unwritable.push_back(s.MaleWavFolder);
+    if (!MakeWordWavs(s.FemaleVoiceIndex, s.FemaleWavFolder, false))
+        unwritable.push_back(s.FemaleWavFolder);
+    if (!MakeWordWavs(s.ChineseVoiceIndex, s.ChineseWavFolder, true))
+        unwritable.push_back(s.ChineseWavFolder);
+    if (!unwritable.empty())
+        Messages().ShowPlain(WavesNotMade(unwritable));
     return failure.empty();
 }
 

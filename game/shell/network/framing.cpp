@@ -17,11 +17,13 @@ std::string FrameMessage(int kind, std::string_view utf8Text) {
     return out;
 }
 
-NetMessage ParseMessage(std::string_view gbkBytes) {
+std::optional<NetMessage> ParseMessage(std::string_view gbkBytes) {
     const std::string text = codepage::GbkToUtf8Lossy(gbkBytes);
+    const std::optional<double> kind = vb::ValWithin(vb::Left(text, 4), 0, kMaxFieldValue);
+    if (!kind)
+        return std::nullopt;
     NetMessage m;
-    const double kind = vb::Val(vb::Left(text, 4));
-    m.kind = static_cast<int16_t>(std::clamp<double>(vb::Round(kind), INT16_MIN, INT16_MAX));
+    m.kind = static_cast<int16_t>(vb::Round(*kind));
     m.text = vb::Len(text) > 4 ? vb::Mid(text, 5) : std::string();
     return m;
 }

@@ -3,6 +3,7 @@
 // and "|". On the wire text is in the ANSI code page (GBK); in memory it is UTF-8.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,8 @@ enum NetKind : int16_t {
 inline constexpr char kMessageEnd = '|';
 // The longest message either side sends or takes, in bytes, kind and end included.
 inline constexpr size_t kMaxMessageBytes = 4096;
+// Every number in a message is a field of four decimal digits.
+inline constexpr int kMaxFieldValue = 9999;
 
 // One framed message in bytes: the kind's decimal text, the text in GBK and "|". A "|" in the
 // text would end the message early, so it is sent as "/"; a text too long for one message is
@@ -31,12 +34,13 @@ inline constexpr size_t kMaxMessageBytes = 4096;
 std::string FrameMessage(int kind, std::string_view utf8Text);
 
 // A message as read: the kind is the number its first four characters start with (0 when they
-// hold none), the text is every character after them, as UTF-8.
+// hold none), the text is every character after them, as UTF-8. None when the kind lies outside
+// 0 to 9999 (what four digits hold): such a message is dropped whole.
 struct NetMessage {
     int16_t kind = 0;
     std::string text;
 };
-NetMessage ParseMessage(std::string_view gbkBytes);
+std::optional<NetMessage> ParseMessage(std::string_view gbkBytes);
 
 // Cuts a received byte stream into messages at each "|" that ends one. The stream may arrive in
 // pieces of any size: a message split across reads is put together again, and a double-byte

@@ -3,6 +3,7 @@
 // send one game-event body (message 1009), and the events the relay server has sent back.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -10,12 +11,14 @@ namespace net {
 
 // A received game event: the type from the body's first four characters, and the ten values
 // as the text of the four characters each that follow (Params[1] to Params[10]; Params[0] is
-// not used). A body shorter than 44 characters gives short or empty values at its end.
+// not used). A body shorter than 44 characters gives short or empty values at its end. None
+// when the type or any value reads as a number outside 0 to 9999, which four digits cannot
+// hold: such an event is dropped whole.
 struct NetGameEvent {
     int16_t EventType = 0;
     std::array<std::string, 11> Params{};
 };
-NetGameEvent ParseGameEventBody(std::string_view body);
+std::optional<NetGameEvent> ParseGameEventBody(std::string_view body);
 
 class GameEventChannel {
 public:
@@ -26,11 +29,12 @@ public:
     virtual void SendGameEventBody(std::string body) = 0;
 };
 
-// Runs a game event received from the relay server.
+// Runs a game event received from the relay server. False when a value lies outside what the
+// event's type takes: the event is dropped whole and nothing runs.
 class GameEventRunner {
 public:
     virtual ~GameEventRunner() = default;
-    virtual void ExecuteGameEvent(const NetGameEvent& event) = 0;
+    virtual bool ExecuteGameEvent(const NetGameEvent& event) = 0;
 };
 
 }  // namespace net

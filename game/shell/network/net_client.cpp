@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <thread>
 
+#include "game/world/players/player_tables.h"
 #include "platform/basic/vb.h"
 
 namespace net {
@@ -11,17 +12,32 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// The first four bytes of a raw message, with anything but printable ASCII shown as "?".
+std::string EscapedKind(std::string_view raw) {
+    std::string kind(raw.substr(0, 4));
+    for (char& ch : kind)
+        if (ch < 0x20 || ch > 0x7E)
+            ch = '?';
+    return kind;
+}
+
 void Rest() {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 }  // namespace
 
-NetGameEvent ParseGameEventBody(std::string_view body) {
+std::optional<NetGameEvent> ParseGameEventBody(std::string_view body) {
+    const std::optional<double> type = vb::ValWithin(vb::Mid(body, 1, 4), 0, kMaxFieldValue);
+    if (!type)
+        return std::nullopt;
     NetGameEvent e;
-    const double type = vb::Val(vb::Mid(body, 1, 4));
-    e.EventType = static_cast<int16_t>(std::clamp<double>(vb::Round(type), INT16_MIN, INT16_MAX));
-    for (size_t k = 1; k <= 10; ++k) e.Params[k] = vb::Mid(body, 4 * k + 1, 4);
+    e.EventType = static_cast<int16_t>(vb::Round(*type));
+    for (size_t k = 1; k <= 10; ++k) {
+        e.Params[k] = vb::Mid(body, 4 * k + 1, 4);
+        if (!vb::ValWithin(e.Params[k], 0, kMaxFieldValue))
+            return std::nullopt;
+    }
     return e;
 }
 
@@ -52,11 +68,12 @@ void NetClient::ConnectToServer(const std::string& host, double port) {
         if (connected_)
             Disconnect();
         ShowNetText("Connecting to " + host + "...");
-        const int64_t wholePort = vb::Round(port);
-        if (wholePort < 0 || wholePort > 65535) {
+        // Checked before rounding: a number too large for a whole number has no rounding.
+        if (!(port >= -0.5 && port < 65535.5)) {
             Disconnect();
             return;
         }
+        const int64_t wholePort = vb::Round(port);
         socket_.Connect(host, static_cast<uint16_t>(wholePort));
         queue.NetCount = 0;
         const Clock::time_point start = Clock::now();
@@ -76,7 +93,13 @@ void NetClient::ConnectToServer(const std::string& host, double port) {
             Disconnect();
             return;
         }
-        LocalPlayer = static_cast<int>(vb::Round(vb::Val(queue.NetTexts[1])));
+        const std::optional<double> slot = vb::ValWithin(queue.NetTexts[1], 1, world::kPlayerSlots);
+        if (!slot) {
+            Reject("the player slot message");
+            Disconnect();
+            return;
+        }
+        LocalPlayer = static_cast<int>(vb::Round(*slot));
         if (OnLocalPlayer)
             OnLocalPlayer(LocalPlayer);
         PopNetMessage();
@@ -136,7 +159,10 @@ void NetClient::ReceiveNetData(std::string_view bytes) {
         // A notice that ended the connection also ends this delivery.
         if (session != session_)
             return;
-        Enqueue(ParseMessage(raw));
+        if (std::optional<NetMessage> m = ParseMessage(raw))
+            Enqueue(std::move(*m));
+        else
+            Reject("a message of kind \"" + EscapedKind(raw) + "\"");
     }
 }
 
@@ -217,8 +243,12 @@ void NetClient::RefillFromBacklog() {
 std::vector<NetGameEvent> NetClient::ReceivedGameEvents() {
     std::vector<NetGameEvent> events;
     for (size_t i = 1; i <= static_cast<size_t>(queue.NetCount); ++i) {
-        if (queue.NetKinds[i] == kNetGameEvent)
-            events.push_back(ParseGameEventBody(queue.NetTexts[i]));
+        if (queue.NetKinds[i] != kNetGameEvent)
+            continue;
+        if (std::optional<NetGameEvent> e = ParseGameEventBody(queue.NetTexts[i]))
+            events.push_back(std::move(*e));
+        else
+            Reject("a game event with a value outside 0 to 9999");
     }
     queue.NetCount = 0;
     RefillFromBacklog();
@@ -231,7 +261,17 @@ void NetClient::ProcessNetEvents() {
     const std::vector<NetGameEvent> events = ReceivedGameEvents();
     if (!runner_)
         return;
-    for (const NetGameEvent& e : events) runner_->ExecuteGameEvent(e);
+    for (const NetGameEvent& e : events) {
+        if (!runner_->ExecuteGameEvent(e))
+            Reject("a game event of type " + std::to_string(e.EventType) +
+                   " with a value its type does not take");
+    }
+}
+
+void NetClient::Reject(const std::string& what) {
+    ++rejected_;
+    if (log)
+        log("dropped " + what + ": a value out of range (" + std::to_string(rejected_) + " dropped so far)");
 }
 
 void NetClient::ShowNetText(std::string_view text) {

@@ -95,6 +95,11 @@ public:
     std::function<void(int)> OnLocalPlayer;
     NetClientOptions options;
 
+    // Messages and game events dropped because a number in them was out of range; each is also
+    // told to the log.
+    size_t RejectedMessages() const { return rejected_; }
+    std::function<void(const std::string&)> log;
+
     size_t BackloggedMessages() const { return backlog_.size(); }
     size_t DroppedMessages() const { return dropped_ + splitter_.DroppedMessages(); }
     shell::MessageLines& lines() { return lines_; }
@@ -104,6 +109,7 @@ private:
     void RefillFromBacklog();
     void OnDataArrival();
     void ResetReceiving();
+    void Reject(const std::string& what);
 
     netsock::ClientSocket& socket_;
     shell::EventPump& pump_;
@@ -113,6 +119,7 @@ private:
     MessageSplitter splitter_;
     std::deque<NetMessage> backlog_;
     size_t dropped_ = 0;
+    size_t rejected_ = 0;
     bool connected_ = false;
     bool disconnecting_ = false;
     uint64_t session_ = 0;  // counts Disconnect calls, so a receive knows when one happened

@@ -56,6 +56,7 @@ BattleProgram::BattleProgram(std::string programFolder, BattleOptions options)
         loop_->LocalPlayer = slot;
         battleWorld_.SetLocalPlayer(slot);
     };
+    network_->log = [](const std::string& line) { qWarning("network: %s", line.c_str()); };
     networkLinks_ = std::make_unique<NetworkWorldLinks>(*network_, world);
     network_->SetGameEventRunner(networkLinks_.get());
     world.Links.relay = networkLinks_.get();

@@ -19,11 +19,11 @@ public:
     bool Connected() const override { return client_.Connected(); }
     void SendNetMessage(int kind, const std::string& text) override { client_.SendNetMessage(kind, text); }
 
-    void ExecuteGameEvent(const net::NetGameEvent& event) override {
+    bool ExecuteGameEvent(const net::NetGameEvent& event) override {
         world::GameEvent e;
         e.EventType = event.EventType;
         for (size_t i = 0; i < e.Params.size() && i < event.Params.size(); ++i) e.Params[i] = event.Params[i];
-        world::ExecuteGameEvent(world_, e);
+        return world::ExecuteReceivedGameEvent(world_, e);
     }
 
     void SendChatMessage(std::string_view text) override { client_.SendChatMessage(text); }

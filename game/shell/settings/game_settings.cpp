@@ -12,6 +12,7 @@
 #include "game/shell/data_files/data_files.h"
 #include "platform/basic/vb.h"
 #include "platform/codepage/codepage.h"
+#include "platform/files/replace_file.h"
 #include "trainer/core/messages.h"
 
 namespace shell {
@@ -131,11 +132,7 @@ bool SaveGameSettings(const GameSettings& s) {
     text += std::string("MusicOn: ") + (s.MusicOn ? "True" : "False") + crlf;
     text += std::string("SoundOn: ") + (s.SoundOn ? "True" : "False") + crlf;
     text += std::string("[ENDOFFILE]") + crlf;
-    std::ofstream out(GameSettingsPath(s), std::ios::binary | std::ios::trunc);
-    if (!out)
-        return false;
-    out << codepage::Utf8ToGbkLossy(text);
-    return static_cast<bool>(out.flush());
+    return files::ReplaceFile(GameSettingsPath(s), codepage::Utf8ToGbkLossy(text));
 }
 
 }  // namespace shell

@@ -44,7 +44,7 @@ void ReadPatchSettings(GameSettings& s);
 void LoadGameSettings(GameSettings& s);
 
 // Writes "razevezo.Ini": a fresh seed, the player settings and "[ENDOFFILE]", CR LF, GBK.
-// False when the file cannot be written.
+// False when the file cannot be written; the old file then stays as it was (files::ReplaceFile).
 bool SaveGameSettings(const GameSettings& s);
 
 std::string GameSettingsPath(const GameSettings& s);

@@ -6,10 +6,14 @@
 #include <cstdio>
 #include <limits>
 #include <optional>
+#include <vector>
 
 #include "game/world/entities/entity_actions.h"
 #include "game/world/entities/entity_orders.h"
 #include "game/world/entities/entity_store.h"
+#include "game/world/players/player_tables.h"
+#include "game/world/state/map_tables.h"
+#include "game/world/state/object_tables.h"
 #include "platform/basic/vb.h"
 
 namespace world {
@@ -69,6 +73,55 @@ void SetEntityState(World& w, int slot, const std::array<double, kGameEventValue
     e.Params[param::kHealth] = Whole(v[8]);
 }
 
+struct ValueRange {
+    double lo, hi;
+};
+
+constexpr double kAnyField = 9999;
+constexpr ValueRange kSlot{1, kLastEntitySlot};
+constexpr ValueRange kTargetSlot{0, kLastEntitySlot};
+constexpr ValueRange kAny{0, kAnyField};
+constexpr ValueRange kDirection{0, 360};
+constexpr ValueRange kMapTile{0, MapTileGrid::kBuiltLast};
+constexpr ValueRange kMapPixel{0, (MapTileGrid::kBuiltLast + 1) * kTileSize - 1};
+// The fastest definition (a shell) moves 50 pixels a turn.
+constexpr ValueRange kSpeed{0, 99};
+
+// The ranges of the values each type reads, value 1 first.
+std::vector<ValueRange> RangesOf(int type) {
+    switch (type) {
+        case kEventCreateEntity:
+            return {{0, kMaxObjectDefs}, {0, kPlayerSlots}, kMapTile, kMapTile, kAny, kDirection, kDirection};
+        case kEventFireWeapon:
+            return {kSlot, kAny, kAny, kAny, kTargetSlot};
+        case kEventDestroyEntity:
+        case kEventDeploy:
+            return {kSlot};
+        case kEventOrderAtPoint:
+            return {kSlot, kAny, kAny, kAny};
+        case kEventSetState:
+            return {kSlot,  kMapPixel, kAny, kDirection, kSpeed, {kStateIdle, kStateFollowingPath},
+                    {0, 9}, kAny};
+        default:
+            return {};
+    }
+}
+
+bool IsKnownState(int state) {
+    switch (state) {
+        case kStateIdle:
+        case kStateMoving:
+        case kStateAttacking:
+        case kStateEvading:
+        case kStateBackingOff:
+        case kStatePausing:
+        case kStateFollowingPath:
+            return true;
+        default:
+            return false;
+    }
+}
+
 }  // namespace
 
 EventValue::EventValue(int value) : text_(std::to_string(value)) {}
@@ -124,6 +177,25 @@ void ExecuteGameEvent(World& w, const GameEvent& event) {
         default:
             break;
     }
+}
+
+bool ExecuteReceivedGameEvent(World& w, const GameEvent& event) {
+    const std::vector<ValueRange> ranges = RangesOf(event.EventType);
+    if (ranges.empty())
+        return false;
+    for (size_t k = 1; k <= ranges.size(); ++k) {
+        if (!vb::ValWithin(event.Params[k], ranges[k - 1].lo, ranges[k - 1].hi))
+            return false;
+    }
+    // Fields the type does not read still had to fit the body's four digits.
+    for (size_t k = ranges.size() + 1; k <= kGameEventValues; ++k) {
+        if (!vb::ValWithin(event.Params[k], 0, kAnyField))
+            return false;
+    }
+    if (event.EventType == kEventSetState && !IsKnownState(static_cast<int>(vb::ValInt(event.Params[6]))))
+        return false;
+    ExecuteGameEvent(w, event);
+    return true;
 }
 
 std::string BuildEventBody(const GameEvent& event) {

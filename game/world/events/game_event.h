@@ -54,6 +54,11 @@ void SendGameEvent(World& w, GameEvent& event);
 // whose flag is not 0 to 9, is ignored, as is an unknown type.
 void ExecuteGameEvent(World& w, const GameEvent& event);
 
+// Runs an event that came from the network, when every value its type reads lies within what
+// that type takes (slots of the entity table, tiles and pixels of the map, directions 0 to 360,
+// known states, flags 0 to 9). False, with nothing run, when one does not, or for an unknown type.
+bool ExecuteReceivedGameEvent(World& w, const GameEvent& event);
+
 // The 44-character message body: the type and the ten values, four digits each with leading zeros
 // (a fraction rounded to a whole number). A value that is missing or not a number is written
 // "0000", and one outside 0..9999 is brought to the nearer end, so every field keeps its place.

@@ -24,6 +24,19 @@ TEST(Vb, ValTakesTheLeadingNumber) {
     EXPECT_EQ(vb::ValInt("3.5"), 4);
 }
 
+TEST(Vb, ValWithinRefusesNumbersOutsideTheRange) {
+    struct {
+        const char* text;
+        std::optional<double> value;  // within 0..9999
+    } cases[] = {
+        {"0042", 42},   {"", 0},       {"abcd", 0},        {" 7", 7},    {"9999", 9999},
+        {"12.5", 12.5}, {"1e3", 1000}, {"9e99", {}},       {"1e30", {}}, {"1E4", {}},
+        {"-001", {}},   {"inf", {}},   {"-inf", {}},       {" INF", {}}, {"nan", {}},
+        {"NaN5", {}},   {"&HFF", 255}, {"&HFFFFFFFF", {}}, {"1D99", {}}, {"9999.4", {}},
+    };
+    for (auto c : cases) EXPECT_EQ(vb::ValWithin(c.text, 0, 9999), c.value) << c.text;
+}
+
 TEST(Vb, OnlyTheExactTextTrueIsTrue) {
     EXPECT_TRUE(vb::IsTrue("True"));
     for (const char* s : {"TRUE", "true", " True", "True ", "", "-1", "1"}) EXPECT_FALSE(vb::IsTrue(s)) << s;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
@@ -10,6 +11,9 @@
 #include <sstream>
 
 #include "platform/codepage/codepage.h"
+#include "platform/files/replace_file.h"
+#include "platform/testing/small_disk.h"
+#include "platform/testing/unprivileged.h"
 
 namespace {
 
@@ -50,8 +54,23 @@ INSTANTIATE_TEST_SUITE_P(
                  "3", "[a]\r\nx=3\r\n[b]\r\ny=1\r\n[a]\r\nx=2\r\n"},
         EditCase{"ChineseNamesAndValuesAreGbk", "", "sex", "小明", "好",
                  "[sex]\r\n\xD0\xA1\xC3\xF7=\xBA\xC3\r\n"},
-        EditCase{"EmptyValue", "[a]\r\nx=1\r\n", "a", "x", "", "[a]\r\nx=\r\n"}),
+        EditCase{"EmptyValue", "[a]\r\nx=1\r\n", "a", "x", "", "[a]\r\nx=\r\n"},
+        // A UTF-8 byte-order mark does not hide the first section and stays where it is.
+        EditCase{"ByteOrderMarkKeptBeforeFirstSection", "\xEF\xBB\xBF[set]\r\nBook=1\r\n", "set", "book", "2",
+                 "\xEF\xBB\xBF[set]\r\nBook=2\r\n"},
+        EditCase{"ByteOrderMarkFirstSectionGetsNewKey", "\xEF\xBB\xBF[set]\r\nBook=1\r\n", "set", "unit", "4",
+                 "\xEF\xBB\xBF[set]\r\nBook=1\r\nunit=4\r\n"},
+        EditCase{"OnlyAByteOrderMark", "\xEF\xBB\xBF", "set", "Book", "1", "\xEF\xBB\xBF[set]\r\nBook=1\r\n"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ProfileDocument, AByteOrderMarkIsPassedOverWhenReading) {
+    ini::ProfileDocument doc("\xEF\xBB\xBF[set]\r\nBook=3\r\n[sex]\r\nMerlin=1");
+    EXPECT_EQ(doc.GetRaw("set", "Book"), "3");
+    EXPECT_EQ(doc.GetRaw("sex", "merlin"), "1");
+    // Only at the very start: elsewhere the bytes are text like any other.
+    ini::ProfileDocument later("[a]\r\n\xEF\xBB\xBF[set]\r\nBook=3\r\n");
+    EXPECT_EQ(later.GetRaw("set", "Book"), std::nullopt);
+}
 
 TEST(ProfileDocument, ReadsTrimmedValuesAndMatchesNamesWithoutCase) {
     ini::ProfileDocument doc(
@@ -89,7 +108,8 @@ TEST(ProfileDocument, RefusesWhatCannotBeStoredAndChangesNothing) {
     };
     for (const Bad& b :
          {Bad{"a", "x", "two\r\nlines"}, Bad{"a", "k=v", "1"}, Bad{"a", "", "1"}, Bad{"a", "  ", "1"},
-          Bad{"a]", "x", "1"}, Bad{"a", "x", "\xF0\x9F\x98\x80"}, Bad{"a\n", "x", "1"}}) {
+          Bad{"a]", "x", "1"}, Bad{"a", "x", "\xF0\x9F\x98\x80"}, Bad{"a\n", "x", "1"}, Bad{"a", "[b", "1"},
+          Bad{"a", " [b]", "1"}}) {
         ini::ProfileDocument doc(before);
         EXPECT_FALSE(doc.Set(b.section, b.key, b.value)) << b.section << "/" << b.key << "/" << b.value;
         EXPECT_EQ(doc.Bytes(), before);
@@ -193,16 +213,114 @@ TEST_F(ProfileFiles, PathThatIsNotAFileIsNeitherReadNorReplaced) {
     EXPECT_TRUE(fs::is_directory(path));
 }
 
+// Run as an ordinary user (the superuser reads any file, so a child process drops its rights).
 TEST_F(ProfileFiles, UnreadableFileIsNeitherReadNorReplaced) {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "permissions do not bind root";
     const std::string path = dir_ + "locked.ini";
     { std::ofstream(path, std::ios::binary) << "[a]\r\nx=1\r\n"; }
-    fs::permissions(path, fs::perms::none);
-    EXPECT_EQ(ini::GetProfileInt(path, "a", "x", -5), -5);
-    EXPECT_FALSE(ini::WriteProfileString(path, "a", "y", "2"));
-    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
-    EXPECT_EQ(Slurp(path), "[a]\r\nx=1\r\n");
+    for (fs::perms mode : {fs::perms::none, fs::perms::owner_write}) {
+        fs::permissions(path, mode);
+        const auto result = platform_testing::RunUnprivileged({dir_}, [&]() -> std::string {
+            if (ini::GetProfileInt(path, "a", "x", -5) != -5)
+                return "an unreadable file was read";
+            if (ini::WriteProfileString(path, "a", "y", "2"))
+                return "an unreadable file was replaced";
+            return {};
+        });
+        if (!result)
+            GTEST_SKIP() << "cannot drop to an ordinary user here";
+        EXPECT_EQ(*result, "") << static_cast<int>(mode);
+        fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+        EXPECT_EQ(Slurp(path), "[a]\r\nx=1\r\n");
+    }
+}
+
+// The mode of the file binds everyone, the superuser too: a read-only file is read but never
+// replaced, and the write says it failed.
+TEST_F(ProfileFiles, ReadOnlyFileIsReadButNeverReplaced) {
+    const std::string path = dir_ + "save.log";
+    { std::ofstream(path, std::ios::binary) << "[set]\r\nBook=1\r\n"; }
+    fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    ini::ProfileFile kept(path);
+    EXPECT_EQ(kept.GetRaw("set", "Book"), "1");
+    EXPECT_FALSE(kept.Set("set", "Book", "2"));
+    EXPECT_FALSE(ini::WriteProfileString(path, "set", "unit", "3"));
+    EXPECT_EQ(kept.GetRaw("set", "Book"), "1");
+    fs::permissions(path, fs::perms::owner_write, fs::perm_options::add);
+    EXPECT_EQ(Slurp(path), "[set]\r\nBook=1\r\n");
+    size_t files = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir_)) ++files;
+    EXPECT_EQ(files, 1u);
+}
+
+// A real disk that is full: the write fails, the old file stays whole and nothing is left beside
+// it; with room again the same write goes through.
+TEST_F(ProfileFiles, AFullDiskKeepsTheOldFile) {
+    const std::string disk = dir_ + "disk";
+    fs::create_directory(disk);
+    const auto result = platform_testing::RunOnSmallDisk(disk, 256 * 1024, [&]() -> std::string {
+        const std::string path = disk + "/save.log";
+        std::string old = "[set]\r\n";
+        for (int i = 0; i < 3000; ++i) old += "key" + std::to_string(i) + "=" + std::to_string(i) + "\r\n";
+        if (!ini::WriteFileBytes(path, old))
+            return "the file could not be made";
+        {
+            std::ofstream filler(disk + "/filler", std::ios::binary);
+            const std::string block(4096, 'x');
+            while (filler.write(block.data(), static_cast<std::streamsize>(block.size())) && filler.flush()) {
+            }
+        }
+        if (ini::WriteProfileString(path, "set", "key7", "seven"))
+            return "a write to a full disk reported success";
+        if (ini::ReadFileBytes(path) != old)
+            return "the old file changed";
+        size_t files = 0;
+        for ([[maybe_unused]] const auto& e : fs::directory_iterator(disk)) ++files;
+        if (files != 2)
+            return "a temporary file was left on the disk";
+        fs::remove(disk + "/filler");
+        if (!ini::WriteProfileString(path, "set", "key7", "seven") ||
+            ini::GetProfileString(path, "set", "key7") != "seven")
+            return "with room again the write failed";
+        return {};
+    });
+    if (!result)
+        GTEST_SKIP() << "no rights to mount a small disk here; the injected failures stand in";
+    EXPECT_EQ(*result, "");
+}
+
+// A disk that fills up while the file is written: the write fails, the file on disk and what the
+// kept file reads stay as they were, and nothing is left beside it.
+TEST_F(ProfileFiles, ADiskFullWriteKeepsTheOldFile) {
+    const std::string path = dir_ + "save.log";
+    std::string old = "[set]\r\n";
+    for (int i = 0; i < 500; ++i) old += "key" + std::to_string(i) + "=" + std::to_string(i) + "\r\n";
+    { std::ofstream(path, std::ios::binary) << old; }
+    ini::ProfileFile kept(path);
+    EXPECT_EQ(kept.GetRaw("set", "key7"), "7");
+    {
+        size_t room = 1000;
+        files::ScopedReplaceCalls diskFull({[&](int fd, const void* data, size_t size) -> ssize_t {
+                                                if (room == 0) {
+                                                    errno = ENOSPC;
+                                                    return -1;
+                                                }
+                                                const size_t n = std::min(size, room);
+                                                room -= n;
+                                                return ::write(fd, data, n);
+                                            },
+                                            {},
+                                            {}});
+        EXPECT_FALSE(kept.Set("set", "key7", "seven"));
+        EXPECT_FALSE(kept.SetMany("set", {{"key8", "eight"}, {"new", "1"}}));
+    }
+    EXPECT_TRUE(Slurp(path) == old) << "the file on disk changed";
+    EXPECT_EQ(kept.GetRaw("set", "key7"), "7");
+    EXPECT_EQ(kept.GetRaw("set", "new"), std::nullopt);
+    size_t files = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir_)) ++files;
+    EXPECT_EQ(files, 1u);
+    ASSERT_TRUE(kept.SetMany("set", {{"key8", "eight"}, {"new", "1"}}));
+    EXPECT_EQ(ini::GetProfileString(path, "set", "key8"), "eight");
 }
 
 }  // namespace

@@ -63,6 +63,7 @@ TEST(QtClientSocket, EventsComeOnlyFromThePumpAndInOrder) {
     socket.Connect("127.0.0.1", peer.port());
     EXPECT_EQ(rec.events, "");
     ASSERT_TRUE(PumpUntil([&] { return rec.events == "C" && peer.client; }));
+    EXPECT_TRUE(socket.LowDelay()) << "small messages must not wait for Nagle's algorithm";
 
     EXPECT_TRUE(socket.SendData("1001Tank|"));
     ASSERT_TRUE(PumpUntil([&] { return peer.client->bytesAvailable() >= 9; }));

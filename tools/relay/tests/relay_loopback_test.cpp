@@ -4,8 +4,12 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <algorithm>
+#include <iterator>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "game/shell/network/net_client.h"
 #include "platform/socket/qt_client_socket.h"
@@ -53,19 +57,64 @@ struct Station {
     net::NetClient client{socket, pump, lines, settings};
 };
 
+// A bare connection that says only what the test makes it say. It keeps the start of what it
+// receives, and every whole message that does not begin with `ignored`. One that stops reading
+// leaves what arrives to pile up in the network.
+struct RawPeer {
+    explicit RawPeer(uint16_t port) {
+        socket.connectToHost(QHostAddress::LocalHost, port);
+        QObject::connect(&socket, &QTcpSocket::readyRead, [this] {
+            if (reading)
+                Read();
+        });
+    }
+    void Read() {
+        const QByteArray data = socket.readAll();
+        if (received.size() < 64 * 1024)
+            received += data.toStdString();
+        partial += data.toStdString();
+        size_t start = 0;
+        for (size_t bar; (bar = partial.find('|', start)) != std::string::npos; start = bar + 1) {
+            if (ignored.empty() || partial.compare(start, ignored.size(), ignored) != 0)
+                messages.push_back(partial.substr(start, bar - start));
+        }
+        partial.erase(0, start);
+    }
+    void StopReading() {
+        reading = false;
+        socket.setReadBufferSize(1024);
+        socket.setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 4096);
+    }
+    bool Got(const std::string& message) const {
+        return std::find(messages.begin(), messages.end(), message) != messages.end();
+    }
+    void Say(const std::string& wire) { socket.write(wire.data(), static_cast<qint64>(wire.size())); }
+    bool Closed() const { return socket.state() == QAbstractSocket::UnconnectedState; }
+
+    QTcpSocket socket;
+    std::string received;
+    std::string partial;
+    std::string ignored;
+    std::vector<std::string> messages;
+    bool reading = true;
+};
+
 class RelayLoopback : public ::testing::Test {
 protected:
     void SetUp() override { Start(8); }
     void Start(int maxClients) {
-        relay::RelayOptions o;
-        o.port = 0;
-        o.maxClients = maxClients;
-        server = std::make_unique<relay::RelayServer>(o);
+        options.port = 0;
+        options.maxClients = maxClients;
+        server = std::make_unique<relay::RelayServer>(options);
+        server->log = [this](const std::string& line) { logged.push_back(line); };
         ASSERT_TRUE(server->Listen());
     }
     void Connect(Station& s) { s.client.ConnectToServer("127.0.0.1", server->Port()); }
+    int ServerSockets() const { return static_cast<int>(server->findChildren<QTcpSocket*>().size()); }
 
+    relay::RelayOptions options;
     std::unique_ptr<relay::RelayServer> server;
+    std::vector<std::string> logged;
 };
 
 TEST_F(RelayLoopback, SlotsNicknamesChatAndGameEvents) {
@@ -145,6 +194,213 @@ TEST_F(RelayLoopback, ClientThatClosesUnexpectedlyFreesItsSlot) {
     Station c("C");
     Connect(c);
     EXPECT_EQ(c.client.LocalPlayer, 1);
+}
+
+TEST_F(RelayLoopback, RefusedConnectionsAreFreed) {
+    Start(1);
+    Station a("A");
+    Connect(a);
+    ASSERT_TRUE(a.client.Connected());
+    ASSERT_EQ(ServerSockets(), 1);
+    for (int round = 0; round < 10; ++round) {
+        std::vector<std::unique_ptr<RawPeer>> peers;
+        for (int i = 0; i < 20; ++i) peers.push_back(std::make_unique<RawPeer>(server->Port()));
+        ASSERT_TRUE(PumpUntil([&] {
+            return std::all_of(peers.begin(), peers.end(), [](const auto& p) { return p->Closed(); });
+        }));
+        for (const auto& p : peers) EXPECT_EQ(p->received, "1008Server full.|");
+    }
+    EXPECT_TRUE(PumpUntil([&] { return ServerSockets() == 1; })) << ServerSockets() << " sockets left";
+    EXPECT_TRUE(a.client.Connected());
+}
+
+TEST_F(RelayLoopback, ConnectionsThatNeverNameThemselvesLoseTheirSlots) {
+    options.handshakeTimeout = 300ms;
+    Start(3);
+    std::vector<std::unique_ptr<RawPeer>> silent;
+    for (int i = 0; i < 3; ++i) silent.push_back(std::make_unique<RawPeer>(server->Port()));
+    ASSERT_TRUE(PumpUntil([&] { return server->ClientCount() == 3; }));
+    // A name given in time keeps its slot past the time-out.
+    silent[0]->Say("1001Early|");
+    ASSERT_TRUE(PumpUntil([&] {
+        return std::all_of(silent.begin() + 1, silent.end(), [](const auto& p) { return p->Closed(); });
+    }));
+    EXPECT_FALSE(silent[0]->Closed());
+    EXPECT_EQ(silent[0]->received, "10021|1004|");
+    Station a("A");
+    Connect(a);
+    EXPECT_TRUE(a.client.Connected());
+    EXPECT_EQ(a.client.LocalPlayer, 2);
+}
+
+TEST_F(RelayLoopback, UnfitNicknamesAreRefusedWithANotice) {
+    struct Case {
+        std::string nickname, notice;
+    } cases[] = {
+        {"", "Nickname is empty."},
+        {"   ", "Nickname is empty."},
+        {std::string(33, 'n'), "Nickname is too long."},
+        {"bad\x1b]0;owned\x07name", "Nickname must be printable."},
+        {"tab\tname", "Nickname must be printable."},
+    };
+    for (const Case& c : cases) {
+        Station s(c.nickname);
+        Connect(s);
+        EXPECT_FALSE(s.client.Connected()) << c.nickname;
+        EXPECT_TRUE(s.Shows(c.notice)) << c.nickname << " shows: " << ::testing::PrintToString(s.Lines());
+        ASSERT_TRUE(PumpUntil([&] { return server->ClientCount() == 0; }));
+    }
+    // A name message too long to take whole still gets its answer.
+    RawPeer big(server->Port());
+    big.Say("1001" + std::string(5000, 'n') + "|");
+    ASSERT_TRUE(PumpUntil([&] { return big.Closed(); }));
+    EXPECT_EQ(big.received, "10021|1008Nickname is too long.|");
+    // The longest name that fits is taken, and so is a Chinese one.
+    for (const std::string& name : {std::string(32, 'n'), std::string("坦克手")}) {
+        Station s(name);
+        Connect(s);
+        EXPECT_TRUE(s.client.Connected()) << name;
+    }
+    // What a peer sent reaches the log only with its control characters escaped.
+    for (const std::string& line : logged) {
+        EXPECT_EQ(line.find('\x1b'), std::string::npos) << line;
+        EXPECT_EQ(line.find('\t'), std::string::npos) << line;
+    }
+    EXPECT_TRUE(std::any_of(logged.begin(), logged.end(), [](const std::string& line) {
+        return line.find("bad\\x1B]0;owned\\x07name") != std::string::npos;
+    }));
+}
+
+TEST(RelayLog, ControlCharactersAreEscaped) {
+    struct Case {
+        std::string text, logged;
+    } cases[] = {
+        {"plain name", "plain name"},
+        {"坦克手", "坦克手"},
+        {"\x1b[2J", "\\x1B[2J"},
+        {"a\rb\nc\x7f", "a\\x0Db\\x0Ac\\x7F"},
+        {"\xc2\x9b"
+         "31m",
+         "\\u009B31m"},
+        {"back\\slash", "back\\\\slash"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(relay::EscapeForLog(c.text), c.logged) << c.text;
+}
+
+TEST_F(RelayLoopback, AcceptedSocketsSendWithoutDelay) {
+    Station a("A");
+    Connect(a);
+    ASSERT_TRUE(a.client.Connected());
+    const QList<QTcpSocket*> sockets = server->findChildren<QTcpSocket*>();
+    ASSERT_EQ(sockets.size(), 1);
+    EXPECT_EQ(sockets[0]->socketOption(QAbstractSocket::LowDelayOption).toInt(), 1);
+}
+
+// Two players keep chatting while a third floods chat and six connections say nothing. A fourth,
+// bare connection watches the chat.
+class RelayUnderAbuse : public RelayLoopback {
+protected:
+    void SetUp() override {
+        options.handshakeTimeout = 500ms;
+        options.stallTimeout = 1500ms;
+        Start(10);
+        for (Station* s : {&a, &b}) {
+            Connect(*s);
+            ASSERT_TRUE(s->client.Connected());
+        }
+        // The longest name makes each short line the most the relay has to pass on.
+        flooder = std::make_unique<RawPeer>(server->Port());
+        flooder->Say("1001" + kFlooderName + "|");
+        ASSERT_TRUE(PumpUntil([&] { return flooder->socket.state() == QAbstractSocket::ConnectedState; }));
+        // What is still on its way when the flood stops arrives after it; keep it small.
+        flooder->socket.setSocketOption(QAbstractSocket::SendBufferSizeSocketOption, 16 * 1024);
+        watcher = std::make_unique<RawPeer>(server->Port());
+        watcher->ignored = "1006" + kFlooderName;
+        watcher->Say("1001Watcher|");
+        for (int i = 0; i < 6; ++i) silent.push_back(std::make_unique<RawPeer>(server->Port()));
+        ASSERT_TRUE(PumpUntil([&] { return flooder->received.find("1004|") != std::string::npos; }));
+        ASSERT_TRUE(PumpUntil([&] { return watcher->Got("1004"); }));
+    }
+    // Floods for the given time, or until the flooder's connection ends, while a sends a numbered
+    // chat line every 100 ms; a and b must stay connected throughout. Returns the time each line
+    // was sent.
+    std::vector<qint64> Flood(qint64 milliseconds) {
+        std::string burst;
+        for (int i = 0; i < 4000; ++i) burst += "1006x|";
+        std::vector<qint64> sentAt;
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < milliseconds && !flooder->Closed()) {
+            if (flooder->socket.bytesToWrite() < 256 * 1024)
+                flooder->Say(burst);
+            if (t.elapsed() / 100 >= static_cast<qint64>(sentAt.size())) {
+                a.client.SendChatMessage("ping " + std::to_string(sentAt.size()));
+                sentAt.push_back(t.elapsed());
+            }
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            if (!a.client.Connected() || !b.client.Connected()) {
+                ADD_FAILURE() << "a player was dropped after " << t.elapsed() << " ms";
+                break;
+            }
+        }
+        return sentAt;
+    }
+    // Sends a chat line from a every 200 ms until the watcher has one.
+    bool ChatGetsThrough(int milliseconds) {
+        QElapsedTimer sinceSent;
+        sinceSent.start();
+        a.client.SendChatMessage("after");
+        return PumpUntil(
+            [&] {
+                if (sinceSent.elapsed() > 200) {
+                    a.client.SendChatMessage("after");
+                    sinceSent.restart();
+                }
+                return watcher->Got("1006A: after");
+            },
+            milliseconds);
+    }
+
+    const std::string kFlooderName = std::string(32, 'F');
+    Station a{"A"}, b{"B"};
+    std::unique_ptr<RawPeer> flooder, watcher;
+    std::vector<std::unique_ptr<RawPeer>> silent;
+};
+
+TEST_F(RelayUnderAbuse, AFlooderThatReadsIsHeldBackNotTheOthersDropped) {
+    const std::vector<qint64> sentAt = Flood(3000);
+    ASSERT_FALSE(sentAt.empty());
+    EXPECT_TRUE(std::any_of(watcher->messages.begin(), watcher->messages.end(), [](const std::string& m) {
+        return m.rfind("1006A: ping ", 0) == 0;
+    })) << "no chat line got through during the flood";
+    // Every line comes through, in order, once the flood is over.
+    std::vector<std::string> pings;
+    for (size_t i = 0; i < sentAt.size(); ++i) pings.push_back("1006A: ping " + std::to_string(i));
+    auto received = [&] {
+        std::vector<std::string> got;
+        std::copy_if(watcher->messages.begin(), watcher->messages.end(), std::back_inserter(got),
+                     [](const std::string& m) { return m.rfind("1006A: ping ", 0) == 0; });
+        return got;
+    };
+    EXPECT_TRUE(PumpUntil([&] { return received().size() >= pings.size(); }, 15000));
+    EXPECT_EQ(received(), pings);
+    EXPECT_TRUE(a.client.Connected() && b.client.Connected());
+    EXPECT_FALSE(flooder->Closed());
+    for (const auto& p : silent) EXPECT_TRUE(p->Closed());
+    // The silent connections' slots are free again.
+    Station c("C");
+    Connect(c);
+    EXPECT_TRUE(c.client.Connected());
+}
+
+TEST_F(RelayUnderAbuse, AFlooderThatStopsReadingIsDroppedAlone) {
+    flooder->StopReading();
+    Flood(20000);
+    EXPECT_TRUE(ChatGetsThrough(8000));
+    EXPECT_TRUE(a.client.Connected() && b.client.Connected());
+    EXPECT_TRUE(flooder->Closed());
+    EXPECT_TRUE(std::find(logged.begin(), logged.end(), "slot 3 fell behind and was dropped") !=
+                logged.end());
 }
 
 TEST(RelayGiveUp, ClosedPortGivesUpAfterTheTimeOut) {

@@ -124,6 +124,16 @@ TEST_F(WordbookRunTest, WrongUsageAndUnreadableInput) {
     EXPECT_TRUE(out.empty());
 }
 
+// A folder opens like a file but cannot be read: the tool says so and fails, for either command.
+TEST_F(WordbookRunTest, AFolderIsRefusedWithAMessage) {
+    for (const char* command : {"decode", "encode"}) {
+        std::string out, err;
+        EXPECT_EQ(wordbook::Run({command, dir_.string()}, out, err), 1) << command;
+        EXPECT_NE(err.find("cannot read " + dir_.string()), std::string::npos) << err;
+        EXPECT_TRUE(out.empty()) << command;
+    }
+}
+
 // The real program: a bad line stops it with status 1, a message naming the line, and no output.
 TEST_F(WordbookRunTest, ProgramWritesNothingOnBadInput) {
     std::string source = Write("bad.tsv", "one\t一\ntwo\t二\nthree 三\n");

@@ -160,6 +160,37 @@ TEST_F(Books, MissingEmptyOrShortBookListIsToldAndNeverCrashes) {
     }
 }
 
+// A word count the book cannot hold (above one million, or more words than its word book has
+// line pairs) is refused with a message naming book.txt and the book; the other books stay.
+TEST_F(Books, AWordCountTheBookCannotHoldIsRefused) {
+    std::string twentyLines;
+    for (int i = 0; i < 20; ++i) twentyLines += "line\r\n";
+    dir_.Write("word/book2.txt", twentyLines);         // ten words
+    dir_.Write("word/book3.txt", twentyLines + "odd");  // ten words and half of another
+    dir_.Write("book.txt",
+               "5\r\n1\r\nHuge\r\n2000000000\r\n2\r\nOverstated\r\n11\r\n3\r\nExact\r\n10\r\n"
+               "4\r\nNo file yet\r\n1000000\r\n5\r\nJust over\r\n1000001\r\n");
+    ASSERT_TRUE(model_.LoadBookList(dir_.File("book.txt")));
+    std::vector<std::string> kept;
+    for (const BookEntry& b : model_.Books()) kept.push_back(b.Name);
+    EXPECT_EQ(kept, (std::vector<std::string>{"Huge", "Overstated", "Exact", "No file yet", "Just over"}));
+    const auto infos = messages_->Prompts(FakeMessages::Kind::ShowInfo);
+    ASSERT_EQ(infos.size(), 1u);
+    for (const char* text : {"book.txt", "Huge", "2000000000", "Overstated", "Just over"})
+        EXPECT_NE(infos[0].find(text), std::string::npos) << text << " in " << infos[0];
+    EXPECT_EQ(infos[0].find("Exact"), std::string::npos) << infos[0];
+
+    // A refused book keeps its row but offers no unit; the others are usable.
+    EXPECT_EQ(model_.Selected(SelectionList::Book), 0);
+    EXPECT_EQ(State().BookWordCount, 0);
+    EXPECT_FALSE(model_.HasLoadableUnit());
+    ASSERT_TRUE(model_.SelectBook(2));
+    EXPECT_EQ(State().BookWordCount, 10);
+    EXPECT_TRUE(model_.HasLoadableUnit());
+    ASSERT_TRUE(model_.SelectBook(3));
+    EXPECT_EQ(State().BookWordCount, 1000000);
+}
+
 TEST_F(Books, NumbersAreLeadingValuesRoundedHalfToEvenAndNamesTakenWhole) {
     dir_.Write("book.txt",
                "2.5 books\r\n4.5\r\n  Name, with blanks  \r\n12.5\r\n3.5\r\nx\r\n99abc\r\nextra\r\n");

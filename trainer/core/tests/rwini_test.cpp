@@ -1,6 +1,12 @@
 #include "trainer/core/rwini.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/files/replace_file.h"
 
 #include "trainer/core/testing/temp_folder.h"
 
@@ -92,6 +98,33 @@ TEST_F(RwIni, FailedWriteReportsAndKeepsNothingHalfDone) {
     EXPECT_FALSE(dir_.Exists("save.log"));
     EXPECT_TRUE(ini_.WriteString("set", "Book", "1"));
     EXPECT_EQ(ini_.ErrorText, "");
+}
+
+// save.log on a full disk or with a read-only mode: "写入失败", and the old file byte for byte.
+TEST_F(RwIni, AWriteTheDiskOrModeRefusesKeepsTheOldFile) {
+    const std::string old = "[set]\r\nBook=1\r\nusername=\xD5\xC5\xC8\xFD\r\n";
+    dir_.Write("save.log", old);
+    {
+        files::ScopedReplaceCalls diskFull({[](int fd, const void* data, size_t size) -> ssize_t {
+                                                if (size > 8) {
+                                                    (void)::write(fd, data, 8);  // part of a line
+                                                }
+                                                errno = ENOSPC;
+                                                return -1;
+                                            },
+                                            {},
+                                            {}});
+        EXPECT_FALSE(ini_.WriteString("set", "username", "李四"));
+        EXPECT_EQ(ini_.ErrorText, "写入失败");
+    }
+    EXPECT_EQ(dir_.Read("save.log"), old);
+    EXPECT_EQ(ini_.ReadString("set", "username", 50), "张三");
+
+    ASSERT_EQ(::chmod(dir_.File("save.log").c_str(), 0444), 0);
+    EXPECT_FALSE(ini_.WriteString("set", "Book", "2"));
+    EXPECT_EQ(ini_.ErrorText, "写入失败");
+    EXPECT_EQ(dir_.Read("save.log"), old);
+    EXPECT_EQ(ini_.ReadInt("set", "Book"), 1);
 }
 
 TEST_F(RwIni, ReadStringKeepsAtMostSizeMinusOneGbkBytes) {

@@ -2,7 +2,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <filesystem>
+
+#include "platform/files/replace_file.h"
+#include "platform/testing/unprivileged.h"
 
 #include "trainer/core/rwini.h"
 #include "trainer/core/testing/fake_messages.h"
@@ -86,17 +91,75 @@ TEST_F(MarksFileTest, SavingMakesTheFolderOrSaysItCannot) {
     EXPECT_EQ(State().ReadingWords[0].Marked, -1);  // marks in memory stay
 }
 
+// Run as an ordinary user: the superuser reads any file, so a child process drops its rights.
 TEST_F(MarksFileTest, SavingNeverReplacesAMarksFileThatCannotBeRead) {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "permissions do not stop root";
     const std::string unitOne = "[mark]\r\n1=1\r\n2=1\r\n";
     home.Write("Mark/7.bak", unitOne);
     const std::string path = home.Path() + "Mark/7.bak";
     chmod(path.c_str(), 0200);  // writable, not readable
     Unit(2, 5);
-    filter::SaveSkip();
+    const auto result = platform_testing::RunUnprivileged({home.Path()}, [&]() -> std::string {
+        filter::SaveSkip();
+        if (messages->Prompts(FakeMessages::Kind::ShowPlain) != std::vector{filter::MarksNotWritten(path)})
+            return "the learner was not told once that the marks were not saved";
+        return {};
+    });
+    if (!result)
+        GTEST_SKIP() << "cannot drop to an ordinary user here";
+    EXPECT_EQ(*result, "");
     chmod(path.c_str(), 0644);
     EXPECT_EQ(*home.Read("Mark/7.bak"), unitOne);  // unit one's marks are still there
+}
+
+// A marks file that cannot be replaced (a full disk, a read-only file, a read-only marks
+// folder): the learner is told once with the file's path, and the file stays as it was.
+TEST_F(MarksFileTest, AFailedSaveIsToldOnceAndKeepsTheFile) {
+    const std::string unitOne = "[mark]\r\n1=1\r\n2=1\r\n";
+    const std::string path = home.Path() + "Mark/7.bak";
+    const std::vector<std::string> told = {filter::MarksNotWritten(path)};
+    EXPECT_NE(told[0].find(path), std::string::npos);
+    Unit(2, 50);
+
+    home.Write("Mark/7.bak", unitOne);
+    {
+        files::ScopedReplaceCalls diskFull({[](int fd, const void* data, size_t size) -> ssize_t {
+                                                (void)::write(fd, data, std::min<size_t>(size, 20));
+                                                errno = ENOSPC;
+                                                return -1;
+                                            },
+                                            {},
+                                            {}});
+        filter::SaveSkip();
+    }
+    EXPECT_EQ(messages->Prompts(FakeMessages::Kind::ShowPlain), told);
+    EXPECT_EQ(*home.Read("Mark/7.bak"), unitOne);
+
+    messages->Clear();
+    chmod(path.c_str(), 0444);
+    filter::SaveSkip();
+    EXPECT_EQ(messages->Prompts(FakeMessages::Kind::ShowPlain), told);
+    chmod(path.c_str(), 0644);
+    EXPECT_EQ(*home.Read("Mark/7.bak"), unitOne);
+
+    // A read-only program folder: the marks folder is there but takes no files.
+    messages->Clear();
+    std::filesystem::remove(path);
+    chmod((home.Path() + "Mark").c_str(), 0555);
+    const auto result = platform_testing::RunUnprivileged({home.Path()}, [&]() -> std::string {
+        filter::SaveSkip();
+        if (messages->Prompts(FakeMessages::Kind::ShowPlain) != told)
+            return "the learner was not told once that the marks were not saved";
+        return {};
+    });
+    if (!result)
+        GTEST_SKIP() << "cannot drop to an ordinary user here";
+    EXPECT_EQ(*result, "");
+    chmod((home.Path() + "Mark").c_str(), 0755);
+    EXPECT_FALSE(home.Exists("Mark/7.bak"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(home.Path() + "Mark"),
+                            std::filesystem::directory_iterator()),
+              0);
+    EXPECT_EQ(State().ReadingWords[0].Marked, -1);  // marks in memory stay
 }
 
 TEST_F(MarksFileTest, DeleteCurrentClearsMarksEvenWithoutAFile) {
@@ -140,13 +203,22 @@ TEST_F(MarksFileTest, DeleteAllMakesOnePassAndReportsAFailureOnce) {
     EXPECT_TRUE(messages->Boxes().empty());
 }
 
+// Run as an ordinary user: a read-only folder does not stop the superuser from deleting.
 TEST_F(MarksFileTest, DeleteAllWithAReadOnlyFolderReportsOnce) {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "permissions do not stop root";
     home.Write("Mark/1.bak", "x");
     home.Write("Mark/2.bak", "x");
     chmod((home.Path() + "Mark").c_str(), 0555);
-    EXPECT_EQ(filter::DeleteAllMarks(State()), 0);
+    const auto result = platform_testing::RunUnprivileged({home.Path()}, [&]() -> std::string {
+        if (filter::DeleteAllMarks(State()) != 0)
+            return "a file was deleted from a read-only folder";
+        if (messages->Prompts(FakeMessages::Kind::ShowPlain).size() != 1u)
+            return "the failure was not reported exactly once";
+        return {};
+    });
+    if (!result)
+        GTEST_SKIP() << "cannot drop to an ordinary user here";
+    EXPECT_EQ(*result, "");
     chmod((home.Path() + "Mark").c_str(), 0755);
-    EXPECT_EQ(messages->Prompts(FakeMessages::Kind::ShowPlain).size(), 1u);
+    EXPECT_TRUE(home.Exists("Mark/1.bak"));
+    EXPECT_TRUE(home.Exists("Mark/2.bak"));
 }

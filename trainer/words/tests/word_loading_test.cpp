@@ -1,9 +1,11 @@
 #include "trainer/words/word_loading.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 
+#include "platform/testing/unprivileged.h"
 #include "trainer/core/testing/temp_folder.h"
 #include "trainer/core/trainer_state.h"
 #include "trainer/words/tests/book_fixture.h"
@@ -153,4 +155,68 @@ TEST_F(WordLoadingTest, MakesTheThreeVoicesFilesAndPointsAtThem) {
     EXPECT_EQ(State().ReadingWords[0].EnglishWav, home.Path() + "english/emale/w1.wav");
     EXPECT_EQ(State().ReadingWords[0].ChineseWav, home.Path() + "english/cmale/w1.wav");
     EXPECT_EQ(GetFileSizeBytes(State().ReadingWords[2].EnglishWav), 3000);
+}
+
+// A read-only program folder (run as an ordinary user, since the superuser writes anywhere): the
+// words are still loaded, nothing is rendered, and the learner is told once which folders take no
+// files. A unit whose files are all there is loaded without a word.
+TEST_F(WordLoadingTest, AReadOnlyProgramFolderShowsTheWordsAndTellsOnce) {
+    Book(1, 20);
+    voice.renderedSize = 3000;
+    State().BookWordCount = 20;
+    ASSERT_TRUE(Load(1, 20, 10, 0));  // unit 1 gets its files
+    ASSERT_EQ(voice.rendered.size(), 30u);
+    voice.rendered.clear();
+    for (const char* folder : {"english/emale", "english/efemale", "english/cmale", "english", ""})
+        ASSERT_EQ(::chmod(home.File(folder).c_str(), 0555), 0) << folder;
+
+    const auto result = platform_testing::RunUnprivileged({home.Path()}, [&]() -> std::string {
+        if (!Load(1, 20, 10, 1))
+            return "the unit did not load";
+        if (Words().size() != 10u || Words().front() != "w11")
+            return "the words of the unit are not shown";
+        if (!voice.rendered.empty())
+            return "files were rendered into a read-only folder";
+        const std::vector<std::string> told = {
+            WavesNotMade({State().MaleWavFolder, State().FemaleWavFolder, State().ChineseWavFolder})};
+        if (messages->shown != told)
+            return "the learner was not told once: " + std::to_string(messages->shown.size()) + " boxes";
+        if (told[0].find(home.Path() + "english/emale/") == std::string::npos)
+            return "the message does not name the folder";
+        messages->shown.clear();
+        if (!Load(1, 20, 10, 0) || !messages->shown.empty() || !voice.rendered.empty())
+            return "a unit with all its files was not loaded quietly";
+        return {};
+    });
+    for (const char* folder : {"english/emale", "english/efemale", "english/cmale", "english", ""})
+        ::chmod(home.File(folder).c_str(), 0755);
+    if (!result)
+        GTEST_SKIP() << "cannot drop to an ordinary user here";
+    EXPECT_EQ(*result, "");
+}
+
+// A read-only program folder that never had its wave folders: they cannot be made, yet the words
+// are loaded and the learner is told once, with the folders' paths.
+TEST_F(WordLoadingTest, AReadOnlyProgramFolderWithoutWaveFoldersStillLoadsTheWords) {
+    Book(1, 20);
+    voice.renderedSize = 3000;
+    ASSERT_EQ(::chmod(home.Path().c_str(), 0555), 0);
+    const auto result = platform_testing::RunUnprivileged({home.Path()}, [&]() -> std::string {
+        if (!Load(1, 20, 10, 1))
+            return "the unit did not load";
+        if (Words().size() != 10u || Words().front() != "w11")
+            return "the words of the unit are not shown";
+        const std::vector<std::string> told = {
+            WavesNotMade({State().MaleWavFolder, State().FemaleWavFolder, State().ChineseWavFolder})};
+        if (messages->shown != told || messages->beeps != 0)
+            return "the learner was not told once: " + std::to_string(messages->shown.size()) + " boxes";
+        if (!voice.rendered.empty())
+            return "files were rendered into a folder that is not there";
+        return {};
+    });
+    ::chmod(home.Path().c_str(), 0755);
+    if (!result)
+        GTEST_SKIP() << "cannot drop to an ordinary user here";
+    EXPECT_EQ(*result, "");
+    EXPECT_FALSE(home.Exists("english"));
 }

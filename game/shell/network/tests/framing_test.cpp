@@ -51,10 +51,16 @@ TEST(ParseMessage, KindFromFirstFourCharacters) {
         {"1006\xcc\xb9\xbf\xcb!", 1006, "坦克!"},
     };
     for (const Case& c : cases) {
-        const NetMessage m = ParseMessage(c.bytes);
-        EXPECT_EQ(m.kind, c.kind) << c.bytes;
-        EXPECT_EQ(m.text, c.text) << c.bytes;
+        const std::optional<NetMessage> m = ParseMessage(c.bytes);
+        ASSERT_TRUE(m) << c.bytes;
+        EXPECT_EQ(m->kind, c.kind) << c.bytes;
+        EXPECT_EQ(m->text, c.text) << c.bytes;
     }
+}
+
+TEST(ParseMessage, AKindOutsideFourDigitsDropsTheMessage) {
+    for (const char* bytes : {"9e993", "1e30hello", "inf|x", "-inf", "-001text", "1E5x", "nan0"})
+        EXPECT_FALSE(ParseMessage(bytes)) << bytes;
 }
 
 std::vector<std::string> FeedAll(MessageSplitter& s, const std::vector<std::string>& pieces) {

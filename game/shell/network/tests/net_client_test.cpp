@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+#include <limits>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "game/shell/network/net_client.h"
 #include "game/shell/network/tests/fake_socket.h"
@@ -13,11 +18,13 @@ using net_test::FakeSocket;
 
 class RecordingRunner : public GameEventRunner {
 public:
-    void ExecuteGameEvent(const NetGameEvent& e) override {
+    bool ExecuteGameEvent(const NetGameEvent& e) override {
         events.push_back(e);
         if (during)
             during(e);
+        return e.EventType != refusedType;
     }
+    int refusedType = -1;  // the runner finds a value of this type out of range
     std::vector<NetGameEvent> events;
     std::function<void(const NetGameEvent&)> during;
 };
@@ -178,6 +185,41 @@ TEST_F(NetClientTest, ProcessNetEventsRunsGameEventsInOrder) {
     EXPECT_EQ(socket.sent[0], "10090005" + std::string(40, '0') + "|");
 }
 
+TEST_F(NetClientTest, NumbersOutOfRangeDropTheWholeMessageOrEvent) {
+    RecordingRunner runner;
+    runner.refusedType = 6;
+    client.SetGameEventRunner(&runner);
+    std::vector<std::string> logged;
+    client.log = [&](const std::string& line) { logged.push_back(line); };
+    Connect();
+    const std::string zeros(36, '0');
+    const std::string dropped[] = {
+        "9e99chat|",                                              // the kind
+        "1e30|",                                                  // the kind, alone
+        "inf hello|",                                             // the kind, spelled as infinity
+        "-006no|",                                                // the kind, negative
+        "10099e99" + std::string(40, '0') + "|",                  // the event type
+        "10090003inf " + zeros + "|",                             // a value spelled as infinity
+        "100900031e30" + zeros + "|",                             // a value
+        "10090002000100020003" + std::string(24, '0') + "9e99|",  // the last value
+        "10090003-001" + zeros + "|",                             // a negative value
+        "10090006" + std::string(40, '0') + "|",                  // a value its type does not take
+    };
+    std::string data;
+    for (const std::string& m : dropped) data += m;
+    data += "100900050010" + zeros + "|1006still here|";
+    socket.Arrive(data);
+    EXPECT_EQ(UsedLines(), std::vector<std::string>{"still here"}) << "no dropped message reads as chat";
+    client.ProcessNetEvents();
+    ASSERT_EQ(runner.events.size(), 2u);
+    EXPECT_EQ(runner.events[0].EventType, 6);
+    EXPECT_EQ(runner.events[1].EventType, 5);
+    EXPECT_EQ(runner.events[1].Params[1], "0010");
+    EXPECT_EQ(client.RejectedMessages(), std::size(dropped));
+    EXPECT_EQ(logged.size(), std::size(dropped));
+    EXPECT_TRUE(client.Connected());
+}
+
 TEST_F(NetClientTest, SendingNeedsAConnection) {
     client.SendChatMessage("nobody hears");
     EXPECT_TRUE(socket.sent.empty());
@@ -259,6 +301,26 @@ TEST_F(NetClientTest, HandshakeAccepted) {
     EXPECT_EQ(client.queue.NetCount, 0);
 }
 
+TEST_F(NetClientTest, APlayerSlotOutOfRangeEndsTheHandshake) {
+    int told = 0;
+    client.OnLocalPlayer = [&](int slot) { told = slot; };
+    for (const char* slotMessage : {"10029e99|", "10021e30|", "1002inf|", "10020|", "100211|", "1002-1|"}) {
+        const size_t rejectedBefore = client.RejectedMessages();
+        PlayServer(socket, pump, Handshake{slotMessage, "1004|"});
+        client.ConnectToServer("10.1.2.3", 4000);
+        EXPECT_FALSE(client.Connected()) << slotMessage;
+        EXPECT_EQ(client.LocalPlayer, 0) << slotMessage;
+        EXPECT_EQ(told, 0) << slotMessage;
+        EXPECT_EQ(client.RejectedMessages(), rejectedBefore + 1) << slotMessage;
+        EXPECT_EQ(std::count(socket.sent.begin(), socket.sent.end(), std::string("1001|")), 0)
+            << slotMessage << ": no name is sent";
+    }
+    PlayServer(socket, pump, Handshake{"100210|", "1004|"});
+    client.ConnectToServer("10.1.2.3", 4000);
+    EXPECT_TRUE(client.Connected());
+    EXPECT_EQ(client.LocalPlayer, 10);
+}
+
 TEST_F(NetClientTest, HandshakeNameInUse) {
     PlayServer(socket, pump, Handshake{"10022|", "1003|"});
     client.ConnectToServer("host", 4000);
@@ -321,7 +383,8 @@ TEST_F(NetClientTest, ServerThatNeverAnswersOrHangsUpIsLeft) {
 }
 
 TEST_F(NetClientTest, PortOutsideTheRangeIsAQuietFailure) {
-    for (double port : {-1.0, 65536.0, 1e12}) {
+    for (double port : {-1.0, 65536.0, 1e12, 9e99, -1e30, std::numeric_limits<double>::infinity(),
+                        std::numeric_limits<double>::quiet_NaN()}) {
         client.ConnectToServer("h", port);
         EXPECT_EQ(socket.connects, 0) << port;
         EXPECT_FALSE(client.Connected());

@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <fstream>
 #include <sstream>
 
 #include "game/shell/data_files/tests/recording_messages.h"
 #include "game/shell/settings/game_settings.h"
 #include "platform/basic/vb.h"
+#include "platform/files/replace_file.h"
 
 namespace {
 
@@ -117,6 +120,39 @@ TEST_F(SettingsTest, FileContentsCases) {
         EXPECT_EQ(got.ServerPort, c.port) << c.what;
         EXPECT_EQ(got.SoundOn, c.sound) << c.what;
     }
+}
+
+// A save that fails (a full disk, a file whose mode allows no writing) leaves the old file whole.
+TEST_F(SettingsTest, AFailedSaveLeavesTheOldFileByteForByte) {
+    const std::string path = shell::GameSettingsPath(s);
+    const std::string old =
+        "Seed: 5\r\n[Player Settings]\r\nNickname: Old\r\nIP: 1.2.3.4\r\nPort: 77\r\nMusicOn: True\r\n"
+        "SoundOn: False\r\n[ENDOFFILE]\r\n";
+    auto slurp = [&] {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    };
+    Write(path, old);
+    s.Nickname = "New";
+    {
+        files::ScopedReplaceCalls diskFull({[](int, const void*, size_t) -> ssize_t {
+                                                errno = ENOSPC;
+                                                return -1;
+                                            },
+                                            {},
+                                            {}});
+        EXPECT_FALSE(shell::SaveGameSettings(s));
+    }
+    EXPECT_EQ(slurp(), old);
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    EXPECT_FALSE(shell::SaveGameSettings(s));
+    EXPECT_EQ(slurp(), old);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"razevezo.Ini"});
+    ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
+    EXPECT_TRUE(shell::SaveGameSettings(s));
+    EXPECT_EQ(Lines(path)[2], "Nickname: New");
 }
 
 TEST_F(SettingsTest, SeedMakesTheRandomSequenceRepeatable) {

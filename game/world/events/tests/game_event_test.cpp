@@ -155,5 +155,81 @@ TEST_F(GameEventTest, EventsNamingNoEntityOfTheTableAreIgnored) {
     EXPECT_THAT(links.counters.kills, IsEmpty());
 }
 
+// A received event runs only when every value its type reads is one the type takes.
+TEST_F(GameEventTest, AReceivedEventWithAValueOutOfRangeIsDroppedWhole) {
+    const int tank = Make(kHeavyTank, 1, 30, 30);
+    const std::string t = std::to_string(tank);
+    struct Case {
+        const char* what;
+        int type;
+        std::vector<std::string> values;
+    } cases[] = {
+        {"slot 0", kEventSetState, {"0", "100", "3", "270", "2", "4", "3", "55"}},
+        {"y off the map", kEventSetState, {t, "9000", "3", "270", "2", "4", "3", "55"}},
+        {"y huge", kEventSetState, {t, "9e99", "3", "270", "2", "4", "3", "55"}},
+        {"z huge", kEventSetState, {t, "100", "1e30", "270", "2", "4", "3", "55"}},
+        {"direction past 360", kEventSetState, {t, "100", "3", "9999", "2", "4", "3", "55"}},
+        {"direction infinite", kEventSetState, {t, "100", "3", "inf", "2", "4", "3", "55"}},
+        {"speed", kEventSetState, {t, "100", "3", "270", "500", "4", "3", "55"}},
+        {"unknown state", kEventSetState, {t, "100", "3", "270", "2", "3", "3", "55"}},
+        {"flag 10", kEventSetState, {t, "100", "3", "270", "2", "4", "10", "55"}},
+        {"negative health", kEventSetState, {t, "100", "3", "270", "2", "4", "3", "-55"}},
+        {"a value the type does not read",
+         kEventSetState,
+         {t, "100", "3", "270", "2", "4", "3", "55", "9e99"}},
+        {"definition", kEventCreateEntity, {"101", "2", "40", "30", "0", "180", "0"}},
+        {"side", kEventCreateEntity, {"1", "11", "40", "30", "0", "180", "0"}},
+        {"tile off the map", kEventCreateEntity, {"1", "2", "9999", "30", "0", "180", "0"}},
+        {"created direction", kEventCreateEntity, {"1", "2", "40", "30", "0", "1e3", "0"}},
+        {"second direction", kEventCreateEntity, {"1", "2", "40", "30", "0", "180", "361"}},
+        {"fire target", kEventFireWeapon, {t, "40", "30", "0", "1000"}},
+        {"destroy slot", kEventDestroyEntity, {"1000"}},
+        {"order point", kEventOrderAtPoint, {t, "1e30", "10", "0"}},
+        {"deploy slot", kEventDeploy, {"-1"}},
+        {"unknown type", 99, {t}},
+    };
+    for (const Case& c : cases) {
+        GameEvent e;
+        e.EventType = c.type;
+        for (size_t k = 0; k < c.values.size(); ++k) e.Params[k + 1] = c.values[k];
+        const Entity before = E(tank);
+        const int last = w.Entities.LastEntitySlot;
+        EXPECT_FALSE(ExecuteReceivedGameEvent(w, e)) << c.what;
+        EXPECT_EQ(w.Entities.LastEntitySlot, last) << c.what;
+        EXPECT_EQ(E(tank).Y, before.Y) << c.what;
+        EXPECT_EQ(E(tank).Z, before.Z) << c.what;
+        EXPECT_EQ(E(tank).Dir, before.Dir) << c.what;
+        EXPECT_EQ(E(tank).CurrentSpeed, before.CurrentSpeed) << c.what;
+        EXPECT_EQ(E(tank).State, before.State) << c.what;
+        EXPECT_EQ(E(tank).Flags, before.Flags) << c.what;
+        EXPECT_EQ(E(tank).Params, before.Params) << c.what;
+    }
+    EXPECT_TRUE(E(tank).Alive);
+
+    EXPECT_TRUE(ExecuteReceivedGameEvent(
+        w, EventOf(kEventSetState, {t, "0100", "0003", "0360", "0002", "0016", "0009", "0055"})));
+    EXPECT_EQ(E(tank).Y, 100);
+    EXPECT_EQ(E(tank).Dir, 360);
+    EXPECT_EQ(E(tank).State, kStateFollowingPath);
+    EXPECT_TRUE(E(tank).Flags[9]);
+    EXPECT_TRUE(ExecuteReceivedGameEvent(w, EventOf(kEventDestroyEntity, {t})));
+    EXPECT_FALSE(E(tank).Alive);
+}
+
+TEST(GameEventPathsTest, EveryRaisedEventComesBackInRange) {
+    EntityWorld f;
+    const int tank = f.Make(kHeavyTank, 1, 30, 30);
+    const int builder = f.Make(kBaseBuilder, 1, 60, 60);
+    f.links.relay.connected = true;
+    DoGameEvent(f.w, kEventCreateEntity, {kHeavyTank, 2, 40, 30, 0, 180, 0});
+    DoGameEvent(f.w, kEventOrderAtPoint, {tank, 20 * 16 + 3, 25 * 16 + 9});
+    DoGameEvent(f.w, kEventFireWeapon, {tank, 40.0f, 30.0f, -5.0f});
+    DoGameEvent(f.w, kEventDeploy, {builder});
+    DoGameEvent(f.w, kEventDestroyEntity, {tank});
+    ASSERT_EQ(f.links.relay.sent.size(), 5u);
+    for (const auto& [kind, body] : f.links.relay.sent)
+        EXPECT_TRUE(ExecuteReceivedGameEvent(f.w, ParseEventBody(body))) << body;
+}
+
 }  // namespace
 }  // namespace world

@@ -1,0 +1,114 @@
+// How much memory a large profile file takes while it is read and written. Every allocation of
+// this test program goes through the counting operators below, so the peak is exact.
+#include <gtest/gtest.h>
+#include <malloc.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <new>
+
+#include "platform/ini/profile.h"
+
+namespace {
+
+std::atomic<size_t> g_live{0};
+std::atomic<size_t> g_peak{0};
+
+void* Allocate(size_t size) {
+    void* p = std::malloc(size == 0 ? 1 : size);
+    if (!p)
+        throw std::bad_alloc();
+    const size_t live = g_live += malloc_usable_size(p);
+    for (size_t peak = g_peak; live > peak && !g_peak.compare_exchange_weak(peak, live);) {
+    }
+    return p;
+}
+
+void Release(void* p) noexcept {
+    if (!p)
+        return;
+    g_live -= malloc_usable_size(p);
+    std::free(p);
+}
+
+}  // namespace
+
+void* operator new(size_t size) {
+    return Allocate(size);
+}
+void* operator new[](size_t size) {
+    return Allocate(size);
+}
+void* operator new(size_t size, const std::nothrow_t&) noexcept {
+    try {
+        return Allocate(size);
+    } catch (...) {
+        return nullptr;
+    }
+}
+void* operator new[](size_t size, const std::nothrow_t&) noexcept {
+    try {
+        return Allocate(size);
+    } catch (...) {
+        return nullptr;
+    }
+}
+void operator delete(void* p) noexcept {
+    Release(p);
+}
+void operator delete[](void* p) noexcept {
+    Release(p);
+}
+void operator delete(void* p, size_t) noexcept {
+    Release(p);
+}
+void operator delete[](void* p, size_t) noexcept {
+    Release(p);
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct SizeCase {
+    const char* name;
+    std::string (*line)(size_t i);  // line i of the filling
+};
+
+// A settings file grown to 10 MB by a program gone wrong (empty lines, or keys by the million)
+// is read and written holding no more than a few times its size.
+TEST(ProfileSize, ALargeFileIsHeldCompactly) {
+    constexpr size_t kFileBytes = 10 << 20;
+    for (const SizeCase& c : {SizeCase{"empty lines", [](size_t) -> std::string { return "\r\n"; }},
+                              SizeCase{"keys", [](size_t i) { return std::to_string(i) + "=1\r\n"; }}}) {
+        std::string pattern = (fs::temp_directory_path() / "ini-size-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        const std::string path = pattern + "/save.log";
+        {
+            std::string bytes = "[set]\r\nBook=1\r\n";
+            for (size_t i = 0; bytes.size() < kFileBytes; ++i) bytes += c.line(i);
+            std::ofstream(path, std::ios::binary) << bytes;
+        }
+        const size_t before = g_live;
+        g_peak = before;
+        {
+            ini::ProfileFile file(path);
+            EXPECT_EQ(file.GetRaw("set", "Book"), "1") << c.name;
+            EXPECT_TRUE(file.Set("set", "Book", "2")) << c.name;
+            EXPECT_TRUE(file.Set("set", "new", "3")) << c.name;
+            EXPECT_EQ(file.GetRaw("set", "new"), "3") << c.name;
+        }
+        const double times = static_cast<double>(g_peak - before) / kFileBytes;
+        RecordProperty(std::string(c.name) == "keys" ? "keys_peak_times_file" : "empty_peak_times_file",
+                       std::to_string(times));
+        std::printf("%s: peak %.2f times the file's size\n", c.name, times);
+        EXPECT_LT(times, 8.0) << c.name;
+        EXPECT_EQ(ini::GetProfileString(path, "set", "Book"), "2");
+        fs::remove_all(pattern);
+    }
+}
+
+}  // namespace
