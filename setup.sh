@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up a Debian 12 machine for the project, builds it and starts it or tests it.
 #   ./setup.sh run [args]   install what is missing, build, start the application
-#   ./setup.sh test         install what is missing, build with sanitizers, run every test
+#   ./setup.sh test         install what is missing, build with sanitizers, run every test and
+#                           a short run of every fuzz target
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -14,6 +15,7 @@ PACKAGES=(
   fonts-wqy-microhei fonts-arphic-ukai
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth imagemagick sox
+  clang libclang-rt-dev
 )
 
 install_packages() {
@@ -47,7 +49,8 @@ case "${1:-run}" in
     export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
     export LSAN_OPTIONS="suppressions=$PWD/cmake/lsan.supp:print_suppressions=0"
     export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-    cd build-test && ctest --output-on-failure -j "$jobs"
+    (cd build-test && ctest --output-on-failure -j "$jobs")
+    .ci/fuzz
     ;;
   *)
     echo "usage: $0 run [args] | test" >&2

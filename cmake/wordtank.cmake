@@ -53,3 +53,27 @@ function(wordtank_add_benchmark name)
   add_executable(${name} ${B_SOURCES})
   target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark benchmark::benchmark_main)
 endfunction()
+
+# wordtank_add_fuzz(NAME SOURCES ... LIBS ... CORPUS DIR): a libFuzzer target (built only with
+# WORDTANK_FUZZ) and the folder of its seed inputs, listed in fuzz_targets.txt for .ci/fuzz.
+function(wordtank_add_fuzz name)
+  if(NOT WORDTANK_FUZZ)
+    return()
+  endif()
+  cmake_parse_arguments(F "" "CORPUS" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${F_SOURCES})
+  target_link_libraries(${name} PRIVATE ${F_LIBS})
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  set_property(GLOBAL APPEND PROPERTY WORDTANK_FUZZ_TARGETS
+               "$<TARGET_FILE:${name}> ${CMAKE_CURRENT_SOURCE_DIR}/${F_CORPUS}")
+endfunction()
+
+# Writes fuzz_targets.txt: one line per fuzz target, its executable and its seed folder.
+function(wordtank_write_fuzz_manifest)
+  if(NOT WORDTANK_FUZZ)
+    return()
+  endif()
+  get_property(targets GLOBAL PROPERTY WORDTANK_FUZZ_TARGETS)
+  list(JOIN targets "\n" content)
+  file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/fuzz_targets.txt CONTENT "${content}\n")
+endfunction()
