@@ -141,10 +141,16 @@ TEST_F(DrawingTest, SpriteFrameIsClippedToTheLayerAndLabelled) {
     EXPECT_EQ(Changed(d.WorldSurface), 4);
     d.WorldSurface.Fill(0);
     draw.DrawSpriteFrame(20, 15, 2, 0, 0, 0, "敌");
-    int above = 0;
+    int above = 0, white = 0, dark = 0;
     for (int y = 0; y < 15; ++y)
-        for (int x = 0; x < 40; ++x) above += d.WorldSurface.Pixel(x, y) != 0;
-    EXPECT_GT(above, 0);                                 // the label
+        for (int x = 0; x < 40; ++x) {
+            above += d.WorldSurface.Pixel(x, y) != 0;
+            white += d.WorldSurface.Pixel(x, y) == surface::ToRgb565(shell::kSpriteLabelColor);
+            dark += d.WorldSurface.Pixel(x, y) == surface::ToRgb565(surface::kTextOutlineColor);
+        }
+    EXPECT_GT(above, 0);  // the label, white with a dark outline that reads on any ground
+    EXPECT_GT(white, 0);
+    EXPECT_GT(dark, white / 2);
     EXPECT_EQ(d.WorldSurface.Pixel(20, 15), Lib(0, 0));  // the picture over it
     // A label at a picture cut at the top lies above the layer: only its lower part shows.
     draw.DrawSpriteFrame(5, -2, 2, 0, 0, 0, "敌");
