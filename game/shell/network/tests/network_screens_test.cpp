@@ -228,6 +228,8 @@ TEST_F(NetworkScreensTest, LobbyChoicesAreDrawnWhereTheyAreClicked) {
     EXPECT_GT(lit(kLobbyDisconnectLeft + 1, kLobbyDisconnectRight - 1), 0);
     EXPECT_GT(lit(kLobbyJoinLeft + 1, kLobbyJoinRight - 1), 0);
     EXPECT_EQ(lit(kLobbyDisconnectRight, kLobbyJoinLeft), 0) << "choice text outside both click areas";
+    EXPECT_EQ(lit(0, kLobbyDisconnectLeft), 0) << "choice text left of its click area";
+    EXPECT_EQ(lit(kLobbyJoinRight, 319), 0) << "choice text right of its click area";
 }
 
 // Every pixel inside a text box's drawn outline reaches that box, in each display mode, and the
