@@ -178,8 +178,10 @@ MenuControlList RunMenu(const UiContext& ui, const MenuWindow& window) {
                 InputBox& box = view.KeyboardInputBox();
                 box.SetText(c.Text);
                 box.SetSelStart(box.Length());
-                box.SetMaxLength(
-                    static_cast<size_t>(std::max<int64_t>(0, vb::Round((c.Right - c.Left) / 8.0))));
+                const auto width =
+                    static_cast<size_t>(std::max<int64_t>(0, vb::Round((c.Right - c.Left) / 8.0)));
+                box.SetMaxLength(width);
+                box.SetMaxCells(width);
             } else if (c.Kind == kButtonControl) {
                 done = true;
             }
@@ -197,6 +199,7 @@ MenuControlList RunMenu(const UiContext& ui, const MenuWindow& window) {
     result.Count = w.Count;
     result.Controls = w.Controls;
     view.KeyboardInputBox().SetMaxLength(0);
+    view.KeyboardInputBox().SetMaxCells(0);
     return result;
 }
 
