@@ -169,7 +169,7 @@ MenuControlList RunMenu(const UiContext& ui, const MenuWindow& window) {
         if (w.FocusedControl != 0 &&
             ReadTextBoxControl(view, w.Controls[static_cast<size_t>(w.FocusedControl)]))
             w.FocusedControl = 0;
-        // One press reaches one control: the one under the mouse, else the nearest in index order.
+        // One press reaches one control: the one under the mouse, else the first one it is near.
         if (const int i = input.MouseButtons[0] ? ControlAt(w, input.MousePos.X, input.MousePos.Y) : 0;
             i != 0 && ControlClicked(input, w.Controls[static_cast<size_t>(i)])) {
             MenuControl& c = w.Controls[static_cast<size_t>(i)];

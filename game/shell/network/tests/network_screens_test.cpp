@@ -21,8 +21,7 @@ protected:
     }
     // The client pumps through a pump of its own, so the script's turns are the screens' passes.
     shell::ScriptedPump clientPump;
-    // A point inside a dialog control, on the screen: a text box's lower part, since the label
-    // above it reaches 5 pixels into its top half.
+    // A point inside a dialog control, on the screen (near the bottom of its rectangle).
     shell::MousePoint ControlCentre(int index) {
         const shell::MenuWindow w =
             shell::PrepareMenu(BuildConnectDialog(fx.graphics, fx.picIds, settings), fx.display);
