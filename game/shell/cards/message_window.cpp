@@ -1,5 +1,6 @@
 #include "game/shell/cards/message_window.h"
 
+#include "platform/basic/text_cells.h"
 #include "platform/basic/vb.h"
 
 namespace shell {
@@ -21,18 +22,36 @@ std::vector<std::string> MessagePieces(std::string_view text) {
     return pieces;
 }
 
+std::vector<std::string> MessageWindowLines(std::string_view text) {
+    constexpr size_t kLineCells = 26;
+    std::vector<std::string> lines;
+    for (std::string& piece : MessagePieces(text)) {
+        if (textcells::Cells(piece) <= kLineCells) {
+            lines.push_back(std::move(piece));
+            continue;
+        }
+        const std::string trimmed = vb::Trim(piece);
+        if (textcells::Cells(trimmed) <= kLineCells) {
+            lines.push_back(piece.starts_with(' ') ? textcells::Centre(trimmed, kLineCells) : trimmed);
+            continue;
+        }
+        for (std::string& line : textcells::Wrap(trimmed, kLineCells)) lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
 MessageWindowLayout LayOutMessageWindow(const CardState& card, int halfScreenWidth, int halfScreenHeight,
                                         int pictureHalfWidth, int pictureHalfHeight) {
     MessageWindowLayout layout;
     layout.Left = halfScreenWidth - pictureHalfWidth;
     layout.Top = halfScreenHeight - pictureHalfHeight;
-    const int titleLength = static_cast<int>(vb::Len(card.StatusTitle));
-    layout.Title =
-        TextPlacement{card.StatusTitle, halfScreenWidth - (titleLength + 1) * 8 / 2, layout.Top + 13};
+    // Centred by its drawn width, with half a cell to spare.
+    const int titleWidth = textcells::Width(card.StatusTitle) + textcells::kCellWidth;
+    layout.Title = TextPlacement{card.StatusTitle, halfScreenWidth - titleWidth / 2, layout.Top + 13};
     int line = 0;
-    for (std::string& piece : MessagePieces(card.StatusText)) {
-        layout.Lines.push_back(
-            TextPlacement{std::move(piece), layout.Left + 15, layout.Top + 38 + 12 * line});
+    for (std::string& text : MessageWindowLines(card.StatusText)) {
+        layout.Lines.push_back(TextPlacement{std::move(text), layout.Left + 15,
+                                             layout.Top + 38 + textcells::kLineHeight * line});
         ++line;
     }
     return layout;

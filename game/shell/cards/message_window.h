@@ -1,6 +1,6 @@
 #pragma once
 // The message window: a framed box in the middle of the screen with a title and a body text cut
-// into pieces of 26 characters, one piece a line.
+// into pieces of 26 characters, each piece fitted into the 26 cells of a line.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,6 +33,12 @@ struct MessageWindowLayout {
 // The body in pieces of 26 characters (counted as characters, not bytes); an empty text gives
 // one empty piece.
 std::vector<std::string> MessagePieces(std::string_view text);
+
+// The body's lines: each piece of 26 characters on a line of its own when it fits in 26 cells
+// (a Chinese character takes two). A piece that does not fit loses its padding blanks (and is
+// centred again when it was centred, that is, when it began with blanks); when it still does not
+// fit, it is wrapped over as many lines of 26 cells as it needs.
+std::vector<std::string> MessageWindowLines(std::string_view text);
 
 // The layout for a window picture of the given half size (120 x 60 when the picture is missing).
 MessageWindowLayout LayOutMessageWindow(const CardState& card, int halfScreenWidth, int halfScreenHeight,

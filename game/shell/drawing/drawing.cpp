@@ -1,11 +1,9 @@
 #include "game/shell/drawing/drawing.h"
 
-#include <QGuiApplication>
 #include <algorithm>
 #include <cmath>
 
 #include "platform/basic/vb.h"
-#include "platform/surface/surface_image.h"
 
 namespace shell {
 namespace {
@@ -45,15 +43,7 @@ std::optional<uint32_t> ParticleColor(double Intensity, int Scheme) {
 }
 
 Drawing::Drawing(DisplayState& display, const GraphicsTables& graphics)
-    : display_(display),
-      graphics_(graphics),
-      font1_(QGuiApplication::font()),
-      font2_(QGuiApplication::font()) {}
-
-void Drawing::SetFonts(const QFont& style1, const QFont& style2) {
-    font1_ = style1;
-    font2_ = style2;
-}
+    : display_(display), graphics_(graphics) {}
 
 const PicDef* Drawing::Drawable(int Pic, const surface::Surface** library) const {
     if (Pic < 1 || Pic > kMaxPictures)
@@ -154,7 +144,7 @@ void Drawing::DrawSpriteFrame(double X, double Y, int Pic, int Column, double Of
         return;
     const int labelX = std::max(dst.Left, 0);
     const int labelY = std::max(dst.Top, 0) - 10;
-    worldText_.DrawText(world, labelX, labelY, Label, font1_, kSpriteLabelColor);
+    text_.Draw(world, labelX, labelY, Label, kSpriteLabelColor, true);
     ClippedBlit(world, w, h, dst, src, *lib, surface::BlitMode::ColorKeyed);
 }
 
@@ -265,19 +255,26 @@ void Drawing::DrawLine(double X1, double Y1, double X2, double Y2, int R, int G,
     }
 }
 
-uint32_t Drawing::WriteText(std::string_view Text, double X, double Y, uint32_t Color, int Style) {
+uint32_t Drawing::WriteText(std::string_view Text, double X, double Y, uint32_t Color, int) {
     if (Color == 0)
         Color = kDefaultTextColor;
-    backText_.DrawText(display_.BackBuffer, Whole(X), Whole(Y), Text, Style == 2 ? font2_ : font1_, Color);
+    text_.Draw(display_.BackBuffer, Whole(X), Whole(Y), Text, Color);
+    return Color;
+}
+
+uint32_t Drawing::WriteOutlinedText(std::string_view Text, double X, double Y, uint32_t Color) {
+    if (Color == 0)
+        Color = kDefaultTextColor;
+    text_.Draw(display_.BackBuffer, Whole(X), Whole(Y), Text, Color, true);
     return Color;
 }
 
 void Drawing::DrawTextCentred(std::string_view Text, double Y) {
-    WriteText(Text, display_.HalfScreenWidth - vb::Len(Text) * 8 / 2.0, Y);
+    WriteText(Text, display_.HalfScreenWidth - TextWidth(Text) / 2.0, Y);
 }
 
 void Drawing::DrawTextCentredAt(std::string_view Text, double X, double Y) {
-    WriteText(Text, X - vb::Len(Text) * 8 / 2.0, Y - 12 / 2.0);
+    WriteText(Text, X - TextWidth(Text) / 2.0, Y - kLineHeight / 2.0);
 }
 
 }  // namespace shell

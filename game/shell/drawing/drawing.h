@@ -7,14 +7,14 @@
 // the sentinels -1 and -999 and picture 0 draw nothing. Clipping uses a picture's true edges
 // (its left or top plus its full width or height), so no blit leaves its target; pixels outside
 // a surface are ignored.
-#include <QFont>
 #include <cstdint>
 #include <optional>
 #include <string_view>
 
 #include "game/shell/display_setup/display_state.h"
 #include "game/shell/graphics/graphics_tables.h"
-#include "platform/surface/surface_image.h"
+#include "platform/basic/text_cells.h"
+#include "platform/surface/cell_text.h"
 
 namespace shell {
 
@@ -29,9 +29,6 @@ uint32_t RgbColor(double r, double g, double b);
 class Drawing {
 public:
     Drawing(DisplayState& display, const GraphicsTables& graphics);
-
-    // The fonts of the two text styles (the application's default font unless set).
-    void SetFonts(const QFont& style1, const QFont& style2);
 
     // --- back buffer
     void GetBackBufferDC() { display_.CurrentDC = &display_.BackBuffer; }
@@ -53,8 +50,8 @@ public:
     // Picture centred on (X, Y) on the terrain layer, source moved right by Column widths.
     void DrawPicToTerrain(double X, double Y, int Pic, int Column, int Mode);
     // Picture with its top-left at (X - OffsetX, Y - OffsetY) on the world layer, colour-keyed,
-    // clipped to the layer; a non-empty label is written 10 pixels above the (clipped) corner,
-    // then the picture is drawn again over it.
+    // clipped to the layer; a non-empty label is written, outlined, 10 pixels above the
+    // (clipped) corner, then the picture is drawn again over it.
     void DrawSpriteFrame(double X, double Y, int Pic, int Column, double OffsetX, double OffsetY,
                          std::string_view Label);
     bool PicOffWorldLayer(double X, double Y, int Pic, double ViewX, double ViewY) const;
@@ -67,11 +64,17 @@ public:
     void DrawLine(double X1, double Y1, double X2, double Y2, int R, int G, int B, int R2, int G2, int B2,
                   int Mode);
 
-    // --- text on the back buffer (8 pixels a character and 12 a line for centring)
+    // --- text on the back buffer, in the battle's one font: cells of 8 x 12 pixels, a Chinese
+    // character two cells wide (textcells). Both styles draw in that font.
     // Returns the colour drawn in (the default when Color is 0).
     uint32_t WriteText(std::string_view Text, double X, double Y, uint32_t Color = 0, int Style = 0);
+    // The same with a one-pixel dark outline, for text over the game view.
+    uint32_t WriteOutlinedText(std::string_view Text, double X, double Y, uint32_t Color = 0);
+    // Centred across the screen, and centred on (X, Y), by the text's drawn width and height.
     void DrawTextCentred(std::string_view Text, double Y);
     void DrawTextCentredAt(std::string_view Text, double X, double Y);
+    static int TextWidth(std::string_view Text) { return textcells::Width(Text); }
+    static constexpr int kLineHeight = textcells::kLineHeight;
 
     DisplayState& display() { return display_; }
     const GraphicsTables& graphics() const { return graphics_; }
@@ -85,10 +88,7 @@ private:
 
     DisplayState& display_;
     const GraphicsTables& graphics_;
-    QFont font1_;
-    QFont font2_;
-    surface::TextCanvas backText_;
-    surface::TextCanvas worldText_;
+    surface::CellText text_;
 };
 
 // The particle colour ramp: schemes 1 red, 2 green, 3 blue, 4 grey, 5 yellow, 6 blue-green;

@@ -5,6 +5,7 @@
 // edge pixels and with the arrow keys, the chat line, and Esc back to the main menu. Also the
 // Alt+Tab check that runs inside the game window's key event and hands the display back to the
 // desktop while the window is minimised.
+#include <chrono>
 #include <optional>
 
 #include "game/shell/game_loop/game_loop.h"
@@ -61,8 +62,15 @@ public:
 
     // Runs in the input box's key-down event after the key is recorded.
     void CheckTaskSwitch();
+    // Alt+Tab: minimise and wait; afterwards the keys are cleared, except those pressed during
+    // the wait (an Esc that brought the learner back still acts). Not re-entered while waiting.
     void CheckAltTab();
+    // Gives the display back and waits until the window is restored: until it no longer says it
+    // is minimised, is shown and active again after it has left the screen, or has not left the
+    // screen within minimiseGrace (no window manager took it), or the window gets a key, a click
+    // or a close request.
     void MinimizeAndWait();
+    std::chrono::milliseconds minimiseGrace{250};
 
     ViewCoords coords() const { return {loop_.scroll, loop_.layout}; }
     InGameState& state() { return state_; }
@@ -84,6 +92,7 @@ private:
     InGameState state_;
     SelectionKeeper keeper_{state_.selection};
     InGameLinks links_;
+    bool waiting_ = false;
     BuildPanelPlayers noPlayers_;
     ChatSender noChat_;
 };

@@ -69,18 +69,33 @@ void InGameInput::CheckTaskSwitch() {
 }
 
 void InGameInput::CheckAltTab() {
-    const InputState& in = input();
-    if (in.KeyStates[vk::kTab] && in.KeyStates[vk::kMenu]) {
-        MinimizeAndWait();
-        ClearKeys(input());
-    }
+    InputState& in = input();
+    if (waiting_ || !in.KeyStates[vk::kTab] || !in.KeyStates[vk::kMenu])
+        return;
+    const auto before = in.KeyStates;
+    MinimizeAndWait();
+    const auto after = in.KeyStates;
+    ClearKeys(in);
+    for (size_t k = 0; k < after.size(); ++k) in.KeyStates[k] = after[k] && !before[k];
 }
 
 void InGameInput::MinimizeAndWait() {
-    // Giving the display back minimises the game window; the pump rests while it is minimised,
-    // so this wait does not keep the processor busy.
+    waiting_ = true;
     ReleaseDisplay(*ui_.display);
-    while (links_.windowMinimised && links_.windowMinimised()) ui_.DoEvents();
+    const unsigned activity = ui_.view->Activity();
+    const auto start = std::chrono::steady_clock::now();
+    bool leftScreen = false;
+    while (links_.windowMinimised && links_.windowMinimised()) {
+        if (ui_.view->Activity() != activity)
+            break;
+        if (links_.windowShown) {
+            if (!links_.windowShown())
+                leftScreen = true;
+            else if (leftScreen || std::chrono::steady_clock::now() - start >= minimiseGrace)
+                break;
+        }
+        ui_.DoEvents();
+    }
     ui_.DoEvents();
     RestoreDisplay(*ui_.display);
     ui_.DoEvents();
@@ -90,6 +105,7 @@ void InGameInput::MinimizeAndWait() {
         links_.renderer->RedrawControlPanel();
         links_.renderer->RedrawTerrainView();
     }
+    waiting_ = false;
 }
 
 }  // namespace shell

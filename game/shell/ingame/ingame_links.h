@@ -57,6 +57,10 @@ struct InGameLinks {
     std::function<void()> requestPanelRedraw;
     // True while the game window is minimised; the window counts as restored at once when unset.
     std::function<bool()> windowMinimised;
+    // True while the game window is on the screen and active (exposed and holding the keyboard).
+    // Without a window manager a minimised window never leaves the screen; unset, nothing is
+    // known and only the other signals end a wait.
+    std::function<bool()> windowShown;
 };
 
 }  // namespace shell

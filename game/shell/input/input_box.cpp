@@ -1,5 +1,7 @@
 #include "game/shell/input/input_box.h"
 
+#include "platform/basic/text_cells.h"
+
 #include <QList>
 #include <QString>
 #include <algorithm>
@@ -37,6 +39,15 @@ void InputBox::Type(std::u32string_view text) {
     if (maxLength_ > 0) {
         const size_t room = text_.size() >= maxLength_ ? 0 : maxLength_ - text_.size();
         accepted.resize(std::min(accepted.size(), room));
+    }
+    if (maxCells_ > 0) {
+        size_t cells = 0;
+        for (char32_t c : text_) cells += static_cast<size_t>(textcells::CharCells(c));
+        size_t n = 0;
+        while (n < accepted.size() &&
+               cells + static_cast<size_t>(textcells::CharCells(accepted[n])) <= maxCells_)
+            cells += static_cast<size_t>(textcells::CharCells(accepted[n++]));
+        accepted.resize(n);
     }
     text_.insert(caret_, accepted);
     caret_ += accepted.size();

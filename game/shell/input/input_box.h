@@ -22,7 +22,12 @@ public:
     size_t MaxLength() const { return maxLength_; }
     void SetMaxLength(size_t length) { maxLength_ = length; }
 
-    // Inserts typed text at the caret, as much of it as the limit allows.
+    // Cells of the battle's text grid the box takes by typing (a Chinese character takes two),
+    // so that its text stays as wide as the box drawn for it; 0 for no limit.
+    size_t MaxCells() const { return maxCells_; }
+    void SetMaxCells(size_t cells) { maxCells_ = cells; }
+
+    // Inserts typed text at the caret, as much of it as the limits allow.
     void Type(std::u32string_view text);
     // Editing keys of a one-line box: Backspace, Delete, Left, Right, Home, End (Windows codes).
     // False for any other key.
@@ -32,6 +37,7 @@ private:
     std::u32string text_;
     size_t caret_ = 0;
     size_t maxLength_ = 0;
+    size_t maxCells_ = 0;
 };
 
 std::u32string Utf8ToUtf32(std::string_view utf8);

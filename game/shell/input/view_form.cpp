@@ -134,7 +134,9 @@ QVariant ViewForm::inputMethodQuery(Qt::InputMethodQuery query) const {
 }
 
 void ViewForm::closeEvent(QCloseEvent* e) {
-    // The battle ends through its own quit button, never by closing its window.
+    // The battle ends through its own quit button, never by closing its window; the request
+    // still counts as the learner's return, so a wait for the window does not outlast it.
+    model_.CloseRequested();
     e->ignore();
 }
 

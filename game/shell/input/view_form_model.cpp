@@ -59,6 +59,7 @@ void ViewFormModel::KeyboardInputBox_KeyUp(int keyCode, int) {
 }
 
 void ViewFormModel::Form_MouseDown(int button, int, float x, float y) {
+    ++activity_;
     if (button >= 1 && button <= kMouseButtonCount)
         input_.MouseButtons[static_cast<size_t>(button - 1)] = true;
     input_.DragStart = MousePoint{x, y};
@@ -76,6 +77,7 @@ void ViewFormModel::Form_MouseMove(int, int, float x, float y) {
 }
 
 void ViewFormModel::KeyPressed(int keyCode, std::u32string_view text, int shift) {
+    ++activity_;
     if (keyCode > 0) {
         Form_KeyDown(keyCode, shift);
         KeyboardInputBox_KeyDown(keyCode, shift);
@@ -91,6 +93,7 @@ void ViewFormModel::KeyReleased(int keyCode, int shift) {
 }
 
 void ViewFormModel::TextCommitted(std::u32string_view text) {
+    ++activity_;
     for (char32_t c : text) {
         if (c < 32 || c == 127)
             continue;

@@ -51,6 +51,12 @@ public:
     // Gives the input box the keyboard focus (the window does the real work).
     void FocusInputBox();
 
+    // The window was asked to close (it stays open: the battle ends only through its own menu).
+    void CloseRequested() { ++activity_; }
+    // Counts the key presses, mouse presses, typed texts and close requests the window has had,
+    // so a wait can tell that the learner is back at the window.
+    unsigned Activity() const { return activity_; }
+
     // --- the word timer: 1500 ms, off when the window is made; it fires only while events are
     // delivered.
     void SetTimerWordEnabled(bool enabled);
@@ -62,6 +68,7 @@ private:
     InputState& input_;
     InputBox box_;
     std::unique_ptr<QTimer> timerWord_;
+    unsigned activity_ = 0;
 };
 
 }  // namespace shell

@@ -75,6 +75,32 @@ bool PointNearRect(double x, double y, const MenuControl& r) {
     return x >= r.Left - 5 && x <= r.Right + 5 && y >= r.Top - 5 && y <= r.Bottom + 5;
 }
 
+MenuControl DrawnArea(const MenuControl& c) {
+    MenuControl area = c;
+    if (c.Kind == kTextBoxControl) {
+        area.Left -= kTextBoxMargin;
+        area.Top -= kTextBoxMargin;
+        area.Right += kTextBoxMargin;
+        area.Bottom += kTextBoxMargin;
+    }
+    return area;
+}
+
+int ControlAt(const MenuWindow& w, double x, double y) {
+    const int count = std::min<int>(w.Count, kMaxMenuControls);
+    for (int i = 1; i <= count; ++i) {
+        const MenuControl a = DrawnArea(w.Controls[static_cast<size_t>(i)]);
+        if (w.Controls[static_cast<size_t>(i)].Kind != kNoControl && x >= a.Left && x <= a.Right &&
+            y >= a.Top && y <= a.Bottom)
+            return i;
+    }
+    for (int i = 1; i <= count; ++i) {
+        if (PointNearRect(x, y, w.Controls[static_cast<size_t>(i)]))
+            return i;
+    }
+    return 0;
+}
+
 bool ControlClicked(InputState& input, MenuControl& control) {
     if (!PointNearRect(input.MousePos.X, input.MousePos.Y, control))
         return false;
@@ -113,12 +139,15 @@ void DrawMenu(const UiContext& ui, const MenuWindow& w) {
                 draw.DrawTextCentredAt(c.Text, c.Left + (c.Right - c.Left) / 2.0,
                                        c.Top + (c.Bottom - c.Top) / 2.0);
                 break;
-            case kTextBoxControl:
-                draw.WriteText(c.Text, c.Left, c.Top + 1);
+            case kTextBoxControl: {
+                // One line of text at the rectangle's corner, the outline clear of it all round.
+                draw.WriteText(c.Text, c.Left, c.Top);
+                const MenuControl box = DrawnArea(c);
                 draw.GetBackBufferDC();
-                draw.DrawBox(c.Left, c.Top + 2, c.Right, c.Bottom - 1, 255, 255, 255, 255, 255, 255, 1);
+                draw.DrawBox(box.Left, box.Top, box.Right, box.Bottom, 255, 255, 255, 255, 255, 255, 1);
                 draw.ReleaseBackBufferDC();
                 break;
+            }
             default:
                 break;
         }
@@ -135,23 +164,24 @@ MenuControlList RunMenu(const UiContext& ui, const MenuWindow& window) {
         if (std::optional<int> sound = ui.sound->FindSoundByName(w.SoundName))
             ui.sound->PlayMusicSound(*sound, 100);
     }
-    const int count = std::min<int>(w.Count, kMaxMenuControls);
     for (bool done = false; !done;) {
         ui.DoEvents();
         if (w.FocusedControl != 0 &&
             ReadTextBoxControl(view, w.Controls[static_cast<size_t>(w.FocusedControl)]))
             w.FocusedControl = 0;
-        for (int i = 1; i <= count && !done; ++i) {
+        // One press reaches one control: the one under the mouse, else the first one it is near.
+        if (const int i = input.MouseButtons[0] ? ControlAt(w, input.MousePos.X, input.MousePos.Y) : 0;
+            i != 0 && ControlClicked(input, w.Controls[static_cast<size_t>(i)])) {
             MenuControl& c = w.Controls[static_cast<size_t>(i)];
-            if (!ControlClicked(input, c))
-                continue;
             if (c.Kind == kTextBoxControl) {
                 w.FocusedControl = static_cast<int16_t>(i);
                 InputBox& box = view.KeyboardInputBox();
                 box.SetText(c.Text);
                 box.SetSelStart(box.Length());
-                box.SetMaxLength(
-                    static_cast<size_t>(std::max<int64_t>(0, vb::Round((c.Right - c.Left) / 8.0))));
+                const auto width =
+                    static_cast<size_t>(std::max<int64_t>(0, vb::Round((c.Right - c.Left) / 8.0)));
+                box.SetMaxLength(width);
+                box.SetMaxCells(width);
             } else if (c.Kind == kButtonControl) {
                 done = true;
             }
@@ -169,6 +199,7 @@ MenuControlList RunMenu(const UiContext& ui, const MenuWindow& window) {
     result.Count = w.Count;
     result.Controls = w.Controls;
     view.KeyboardInputBox().SetMaxLength(0);
+    view.KeyboardInputBox().SetMaxCells(0);
     return result;
 }
 

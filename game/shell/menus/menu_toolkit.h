@@ -62,8 +62,20 @@ MenuWindow PrepareMenu(const MenuWindow& window, const DisplayState& display);
 // The rectangle widened by 5 pixels on every side, edges included.
 bool PointNearRect(double x, double y, const MenuControl& rect);
 
+// A text box's outline lies this many pixels outside its rectangle, so that a line of text
+// drawn at the rectangle's top-left corner stays clear of it.
+inline constexpr int kTextBoxMargin = 2;
+
+// The area a control covers on the screen, edges included: its rectangle, and for a text box
+// the outline drawn around it.
+MenuControl DrawnArea(const MenuControl& control);
+
+// The control a press at (x, y) reaches in a prepared window: the first, in index order, whose
+// drawn area holds the point; failing that, the first whose rectangle it is near. 0 for none.
+int ControlAt(const MenuWindow& prepared, double x, double y);
+
 // True when the left button is down on the control: the press is used up and the control's
-// pressed flag toggled.
+// pressed flag toggled. RunMenu asks only the control that ControlAt picks.
 bool ControlClicked(InputState& input, MenuControl& control);
 
 // Copies the input box's text into the control; true while Enter is down.

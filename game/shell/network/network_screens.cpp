@@ -17,16 +17,20 @@ MenuWindow BuildConnectDialog(const shell::GraphicsTables& graphics, const shell
     const int logoHeight = pic ? pic->Height : 0;
     const int base = 6 + logoHeight + 4;
 
+    // Each field: its label's line, then the text box with its outline on the line below, clear
+    // of the label.
+    const int line = shell::Drawing::kLineHeight;
+    const int boxCentre = line + shell::kTextBoxMargin + line / 2;
     MenuWindow w;
     w.Count = 9;
     w.Controls[1] = MakeControl(shell::kPictureControl, 160, 24, logoWidth, logoHeight, logo);
     w.Controls[2] = MakeControl(shell::kLabelControl, 90, base, 140, 11, std::string("IP"));
-    w.Controls[3] = MakeControl(shell::kTextBoxControl, 160, base + 15, 15, 1, settings.ServerIP);
+    w.Controls[3] = MakeControl(shell::kTextBoxControl, 160, base + boxCentre, 15, 1, settings.ServerIP);
     w.Controls[4] = MakeControl(shell::kLabelControl, 90, base + 30, 140, 11, std::string("PORT"));
-    w.Controls[5] =
-        MakeControl(shell::kTextBoxControl, 160, base + 45, 15, 1, std::to_string(settings.ServerPort));
+    w.Controls[5] = MakeControl(shell::kTextBoxControl, 160, base + 30 + boxCentre, 15, 1,
+                                std::to_string(settings.ServerPort));
     w.Controls[6] = MakeControl(shell::kLabelControl, 90, base + 60, 140, 11, std::string("NICKNAME"));
-    w.Controls[7] = MakeControl(shell::kTextBoxControl, 160, base + 75, 15, 1, settings.Nickname);
+    w.Controls[7] = MakeControl(shell::kTextBoxControl, 160, base + 60 + boxCentre, 15, 1, settings.Nickname);
     w.Controls[8] = MakeControl(shell::kButtonControl, 90, base + 120, 140, 11, std::string("OK"));
     w.Controls[9] = MakeControl(shell::kButtonControl, 90, base + 135, 140, 11, std::string("CANCEL"));
     return w;
@@ -67,7 +71,7 @@ void DrawNetworkLobby(const shell::UiContext& ui, const shell::MessageLines& lin
         if (!lines.LineUsed[static_cast<size_t>(i)])
             continue;
         draw.WriteText(lines.LineTexts[static_cast<size_t>(i)], 27, y);
-        y += 12;
+        y += shell::Drawing::kLineHeight;
     }
     draw.GetBackBufferDC();
     draw.DrawBox(20, 23, 300, 113, 255, 255, 255, 255, 255, 255, 1);

@@ -45,7 +45,8 @@ inline constexpr int kLobbyChoicesY = 171;
 inline constexpr int kLobbyDisconnectLeft = 23;
 inline constexpr int kLobbyDisconnectRight = 119;
 inline constexpr int kLobbyJoinLeft = 255;
-inline constexpr int kLobbyJoinRight = 295;
+// "(JOIN)" is six cells of 8 pixels: its area reaches to the end of its last cell.
+inline constexpr int kLobbyJoinRight = kLobbyJoinLeft + 6 * 8 + 1;
 
 void DrawNetworkLobby(const shell::UiContext& ui, const shell::MessageLines& lines,
                       const shell::GameSettings& settings, const LobbyState& state);

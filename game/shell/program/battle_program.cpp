@@ -1,6 +1,7 @@
 #include "game/shell/program/battle_program.h"
 
 #include <QCoreApplication>
+#include <QWindow>
 #include <cstdio>
 #include <cstdlib>
 
@@ -8,10 +9,10 @@
 #include "game/shell/launch/launch.h"
 #include "game/shell/network/network_screens.h"
 #include "game/world/behaviour/entity_update.h"
-#include "game/world/effects/visual_effects.h"
 #include "game/world/defs/object_defs.h"
 #include "game/world/defs/object_imprints.h"
 #include "game/world/director/battle_words.h"
+#include "game/world/effects/visual_effects.h"
 #include "game/world/map/terrain_profiles.h"
 #include "game/world/maths/trig_tables.h"
 #include "platform/socket/qt_client_socket.h"
@@ -74,6 +75,11 @@ BattleProgram::BattleProgram(std::string programFolder, BattleOptions options)
     if (GameView* gameView = gameView_.get()) {
         ingameLinks.windowMinimised = [gameView] {
             return gameView->window() && gameView->window()->isMinimized();
+        };
+        ingameLinks.windowShown = [gameView] {
+            const ViewForm* w = gameView->window();
+            return w && w->isVisible() && w->windowHandle() && w->windowHandle()->isExposed() &&
+                   w->isActiveWindow();
         };
     }
     ingameLinks.requestPanelRedraw = [this] { display.PanelRedrawRequested = true; };

@@ -67,7 +67,8 @@ HudValues BattleFrame::CurrentHudValues() const {
 }
 
 void BattleFrame::DrawHud() {
-    for (const HudText& t : HudTexts(CurrentHudValues())) ui_.drawing->WriteText(t.Text, t.X, t.Y);
+    // Outlined, so that the texts read on any ground.
+    for (const HudText& t : HudTexts(CurrentHudValues())) ui_.drawing->WriteOutlinedText(t.Text, t.X, t.Y);
 }
 
 void BattleFrame::DrawRadarBox() {
@@ -80,7 +81,7 @@ void BattleFrame::DrawOverlays() {
     DrawHud();
     const PointerSource& pointer = *links.pointer;
     for (const HudText& t : MessageTexts(lines_, pointer.ChatMode(), pointer.ChatText()))
-        ui_.drawing->WriteText(t.Text, t.X, t.Y);
+        ui_.drawing->WriteOutlinedText(t.Text, t.X, t.Y);
     DrawRadarBox();
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "platform/basic/text_cells.h"
 #include "platform/basic/vb.h"
 
 namespace shell {
@@ -64,11 +65,11 @@ std::vector<HudText> MessageTexts(const MessageLines& lines, bool chatMode, cons
     for (int i = 1; i <= count; ++i) {
         if (!lines.LineUsed[static_cast<size_t>(i)])
             continue;
-        texts.push_back({lines.LineTexts[static_cast<size_t>(i)], 12, 17 + 12 * (i - 1)});
+        texts.push_back({lines.LineTexts[static_cast<size_t>(i)], 12, 17 + textcells::kLineHeight * (i - 1)});
         last = i;
     }
     if (chatMode)
-        texts.push_back({"say: " + chatText, 12, 17 + 12 * last});
+        texts.push_back({"say: " + chatText, 12, 17 + textcells::kLineHeight * last});
     return texts;
 }
 

@@ -209,9 +209,8 @@ void LoadObjectDefinitions(World& w, text::LineReader& units) {
         if (key != "[OBJECTDEFSTART]")
             continue;
         if (n == kMaxObjectDefs) {
-            w.Services.messages->ShowMessage(
-                std::string(kUnitsFile) +
-                " holds more than 100 object definitions; only the first 100 are used.");
+            w.Services.messages->ShowMessage(std::string(kUnitsFile) +
+                                             "中的对象定义超过100个,只使用前100个。");
             break;
         }
         ++n;

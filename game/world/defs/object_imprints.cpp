@@ -35,7 +35,7 @@ void LoadObjectImprints(World& w, text::LineReader& imprints) {
             continue;
         if (m == kMaxObjectImprints) {
             w.Services.messages->ShowMessage(std::string(kObjectImprintsFile) +
-                                             " holds more than 80 imprints; only the first 80 are used.");
+                                             "中的对象印记超过80个,只使用前80个。");
             break;
         }
         ++m;

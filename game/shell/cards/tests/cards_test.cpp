@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "game/shell/cards/cards.h"
 #include "game/shell/menus/testing/ui_fixture.h"
+#include "platform/basic/text_cells.h"
 #include "platform/basic/vb.h"
 
 namespace shell {
@@ -156,4 +159,90 @@ TEST(Cards, CreditPagesFollowTheirLineNumbers) {
 }
 
 }  // namespace
+}  // namespace shell
+
+namespace shell {
+namespace {
+
+// The rectangle around every pixel that differs from the window picture's colour within the
+// window, and whether any pixel outside the window was touched ({left, top, right, bottom}).
+struct TextExtent {
+    std::array<int, 4> box{100000, 100000, -1, -1};
+    bool outside = false;
+};
+
+TextExtent DrawnTextExtent(UiFixture& f, const CardState& card) {
+    f.display.BackBuffer.Fill(0);
+    DrawMessageWindow(f.ui, card);
+    const int left = f.display.HalfScreenWidth - 120, top = f.display.HalfScreenHeight - 60;
+    TextExtent e;
+    for (int y = 0; y < f.display.ScreenHeight; ++y)
+        for (int x = 0; x < f.display.ScreenWidth; ++x) {
+            const uint16_t p = f.display.BackBuffer.Pixel(x, y);
+            const bool inWindow = x >= left && x < left + 240 && y >= top && y < top + 120;
+            if (!inWindow) {
+                e.outside = e.outside || p != 0;
+                continue;
+            }
+            if (p == 0x3333)
+                continue;
+            e.box = {std::min(e.box[0], x - left), std::min(e.box[1], y - top), std::max(e.box[2], x - left),
+                     std::max(e.box[3], y - top)};
+        }
+    return e;
+}
+
+}  // namespace
+
+TEST(MessageWindow, EveryCardTextStaysInsideTheWindowInEveryMode) {
+    std::vector<CardState> cards;
+    for (const char* code : {"LOST", "LOST2", "WIN", "GATE1", "GATE2", "GATE3"}) {
+        CardState c;
+        StatusCardTexts(code, "", c.StatusTitle, c.StatusText);
+        cards.push_back(c);
+    }
+    cards.push_back({"钢翼先锋0.09b", TitleCardText(), false});
+    cards.push_back({"钢翼先锋0.09b",
+                     "你还不会使用激光炮,记住坦克上的字是代表坦克的方位,你要将它翻泽为英文输入电脑,如果正确,"
+                     "激光炮就可以找到坦克的位置并发出激光摧毁它",
+                     false});
+    // A report made of lines padded to 26 characters.
+    std::string report;
+    for (const char* line :
+         {"经过1分40秒的战斗,", "你打退了来犯的敌人", "摧毁敌担克7辆,", "祝贺你取得了胜利!"})
+        report += line + std::string(26 - vb::Len(line), ' ');
+    cards.push_back({"钢翼先锋0.09b", report + "总部为你记二等功一次", false});
+    for (auto [w, h] : {std::pair{320, 200}, {640, 480}, {800, 600}}) {
+        UiFixture f(w, h);
+        for (const CardState& card : cards) {
+            const TextExtent e = DrawnTextExtent(f, card);
+            EXPECT_FALSE(e.outside) << w << " " << card.StatusTitle;
+            // Inside the frame: 15 pixels in from the sides, clear of the bottom edge.
+            EXPECT_GE(e.box[0], 14) << w << " " << card.StatusText;
+            EXPECT_LE(e.box[2], 240 - 14) << w << " " << card.StatusText;
+            EXPECT_LE(e.box[3], 120 - 4) << w << " " << card.StatusText;
+        }
+    }
+}
+
+TEST(MessageWindow, LinesFitTwentySixCellsAndKeepTheirCentring) {
+    const std::vector<std::string> title = MessageWindowLines(TitleCardText());
+    ASSERT_EQ(title.size(), 6u);
+    for (const std::string& line : title) EXPECT_LE(textcells::Cells(line), 26u) << line;
+    EXPECT_EQ(title[0], "  ★★★钢翼先锋★★★★  ");
+    EXPECT_EQ(title[1], std::string(26, ' '));
+    // ASCII pieces keep their blanks; a padded Chinese line loses them.
+    EXPECT_EQ(MessageWindowLines(std::string(27, 'a')),
+              (std::vector<std::string>{std::string(26, 'a'), "a"}));
+    EXPECT_EQ(MessageWindowLines("你打退了来犯的敌人" + std::string(17, ' ') + "x"),
+              (std::vector<std::string>{"你打退了来犯的敌人", "x"}));
+    EXPECT_EQ(MessageWindowLines(""), std::vector<std::string>{""});
+}
+
+TEST(MessageWindow, TitleIsCentredByItsDrawnWidth) {
+    const CardState card{"钢翼先锋", "", false};
+    MessageWindowLayout l = LayOutMessageWindow(card, 400, 300, 120, 60);
+    EXPECT_EQ(l.Title.X, 400 - (64 + 8) / 2);
+}
+
 }  // namespace shell

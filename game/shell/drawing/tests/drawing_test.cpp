@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
+#include <array>
+#include <cstdlib>
 
 #include "game/shell/drawing/drawing.h"
 
@@ -139,10 +141,16 @@ TEST_F(DrawingTest, SpriteFrameIsClippedToTheLayerAndLabelled) {
     EXPECT_EQ(Changed(d.WorldSurface), 4);
     d.WorldSurface.Fill(0);
     draw.DrawSpriteFrame(20, 15, 2, 0, 0, 0, "敌");
-    int above = 0;
+    int above = 0, white = 0, dark = 0;
     for (int y = 0; y < 15; ++y)
-        for (int x = 0; x < 40; ++x) above += d.WorldSurface.Pixel(x, y) != 0;
-    EXPECT_GT(above, 0);                                 // the label
+        for (int x = 0; x < 40; ++x) {
+            above += d.WorldSurface.Pixel(x, y) != 0;
+            white += d.WorldSurface.Pixel(x, y) == surface::ToRgb565(shell::kSpriteLabelColor);
+            dark += d.WorldSurface.Pixel(x, y) == surface::ToRgb565(surface::kTextOutlineColor);
+        }
+    EXPECT_GT(above, 0);  // the label, white with a dark outline that reads on any ground
+    EXPECT_GT(white, 0);
+    EXPECT_GT(dark, white / 2);
     EXPECT_EQ(d.WorldSurface.Pixel(20, 15), Lib(0, 0));  // the picture over it
     // A label at a picture cut at the top lies above the layer: only its lower part shows.
     draw.DrawSpriteFrame(5, -2, 2, 0, 0, 0, "敌");
@@ -268,34 +276,41 @@ TEST_F(DrawingTest, ParticleColours) {
     EXPECT_EQ(shell::ParticleColor(100, 7), std::nullopt);
 }
 
-TEST_F(DrawingTest, TextTakesTheDefaultColourAndCentresByEightPixelsACharacter) {
+TEST_F(DrawingTest, TextTakesTheDefaultColourAndCentresByItsDrawnWidth) {
     d.BackBuffer = surface::Surface(200, 60);
     d.ScreenWidth = 200;
     d.HalfScreenWidth = 100;
     Drawing draw(d, t);
     EXPECT_EQ(draw.WriteText("A", 0, 0, 0), shell::kDefaultTextColor);
     EXPECT_EQ(draw.WriteText("A", 0, 0, surface::Rgb(1, 2, 3), 2), surface::Rgb(1, 2, 3));
+    // The ink's left and right columns and its top and bottom rows.
+    auto ink = [&] {
+        std::array<int, 4> box{1000, 1000, -1, -1};
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 200; ++x)
+                if (d.BackBuffer.Pixel(x, y) != 0)
+                    box = {std::min(box[0], x), std::min(box[1], y), std::max(box[2], x),
+                           std::max(box[3], y)};
+        return box;
+    };
     d.BackBuffer.Fill(0);
     draw.DrawTextCentred("ABCD", 20);
-    int minX = 1000, maxX = -1;
-    for (int y = 0; y < 60; ++y)
-        for (int x = 0; x < 200; ++x)
-            if (d.BackBuffer.Pixel(x, y) != 0) {
-                minX = std::min(minX, x);
-                maxX = std::max(maxX, x);
-                ASSERT_GE(y, 20);
-            }
-    EXPECT_GE(minX, 84);
-    EXPECT_LE(minX, 87);
-    d.BackBuffer.Fill(0);
-    draw.DrawTextCentredAt("写字", 100, 30);  // Chinese characters count as one each
-    minX = 1000;
-    for (int y = 0; y < 60; ++y)
-        for (int x = 0; x < 200; ++x)
-            if (d.BackBuffer.Pixel(x, y) != 0)
-                minX = std::min(minX, x);
-    EXPECT_GE(minX, 92);
-    EXPECT_LE(minX, 95);
+    auto box = ink();
+    EXPECT_GE(box[0], 84);
+    EXPECT_LE(box[0], 87);
+    EXPECT_GE(box[1], 20);
+    // Chinese and mixed captions sit on the centre too: a Chinese character is two cells wide.
+    for (const char* caption : {"写字", "开始新游戏", "OK", "军费: 0075", "退出游戏"}) {
+        d.BackBuffer.Fill(0);
+        draw.DrawTextCentredAt(caption, 100, 30);
+        box = ink();
+        const int half = shell::Drawing::TextWidth(caption) / 2;
+        EXPECT_GE(box[0], 100 - half) << caption;
+        EXPECT_LE(box[2], 100 + half - 1) << caption;
+        EXPECT_LE(std::abs((box[0] + box[2] + 1) / 2 - 100), 2) << caption;
+        EXPECT_GE(box[1], 24) << caption;
+        EXPECT_LE(box[3], 35) << caption;
+    }
 }
 
 }  // namespace

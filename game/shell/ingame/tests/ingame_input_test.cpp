@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <stdexcept>
+
 #include <vector>
 
 #include "game/shell/ingame/ingame_input.h"
@@ -512,6 +515,65 @@ TEST_F(InGameTest, AltTabMinimisesAndWaitsUntilTheWindowIsBack) {
     EXPECT_EQ(redraws, 1);
     EXPECT_FALSE(input().KeyStates[vk::kTab]);
     EXPECT_FALSE(input().KeyStates[vk::kMenu]);
+}
+
+// Without a window manager the window says it is minimised for good and never leaves the
+// screen: the wait ends on the learner's next key, click or close request, or once it is clear
+// that the window stayed; with one, when the window comes back on the screen.
+TEST_F(InGameTest, AltTabWaitEndsWhenTheLearnerIsBackWithOrWithoutAWindowManager) {
+    enum Signal { kEsc, kClick, kClose, kStayed, kBackOnScreen };
+    for (Signal signal : {kEsc, kClick, kClose, kStayed, kBackOnScreen}) {
+        const auto start = std::chrono::steady_clock::now();
+        int turns = 0;
+        f.pump.step = [&](int) {
+            if (std::chrono::steady_clock::now() - start > std::chrono::seconds(5))
+                throw std::runtime_error("the battle stays frozen");
+            ++turns;
+            if (turns != 3)
+                return;
+            if (signal == kEsc)
+                f.view.KeyPressed(vk::kEscape, U"\x1b");
+            if (signal == kClick)
+                f.view.Form_MouseDown(1, 0, 10, 10);
+            if (signal == kClose)
+                f.view.CloseRequested();
+        };
+        InGameLinks links{&players, &chat, &renderer, [] {}, [] { return true; }};
+        links.windowShown = [&] { return signal == kStayed || (signal == kBackOnScreen && turns >= 6); };
+        in.SetLinks(links);
+        in.minimiseGrace = signal == kStayed ? std::chrono::milliseconds(20) : std::chrono::hours(1);
+        input().KeyStates.fill(false);
+        input().KeyStates[vk::kTab] = input().KeyStates[vk::kMenu] = true;
+        EXPECT_NO_THROW(in.CheckTaskSwitch()) << signal;
+        EXPECT_EQ(f.display.Phase, DisplayPhase::Active) << signal;
+        EXPECT_FALSE(f.presenter.minimised()) << signal;
+        EXPECT_FALSE(input().KeyStates[vk::kTab]) << signal;
+        EXPECT_FALSE(input().KeyStates[vk::kMenu]) << signal;
+        // The Esc that woke the battle still acts.
+        EXPECT_EQ(input().KeyStates[vk::kEscape], signal == kEsc) << signal;
+        if (signal != kStayed) {
+            EXPECT_LE(turns, 8) << signal;
+        }
+    }
+}
+
+TEST_F(InGameTest, AltTabDuringTheWaitDoesNotStartASecondWait) {
+    int nested = 0;
+    f.pump.step = [&](int turn) {
+        if (turn == 2) {
+            // Alt+Tab again while waiting: the key event runs the check inside the wait's pump.
+            input().KeyStates[vk::kTab] = input().KeyStates[vk::kMenu] = true;
+            const DisplayPhase phase = f.display.Phase;
+            in.CheckTaskSwitch();
+            nested += f.display.Phase != phase;
+        }
+    };
+    int waits = 4;
+    in.SetLinks(InGameLinks{&players, &chat, &renderer, [] {}, [&] { return waits-- > 0; }});
+    input().KeyStates[vk::kTab] = input().KeyStates[vk::kMenu] = true;
+    in.CheckTaskSwitch();
+    EXPECT_EQ(nested, 0);
+    EXPECT_EQ(f.display.Phase, DisplayPhase::Active);
 }
 
 TEST_F(InGameTest, WithoutAWindowHookTheRestoreRedrawsPanelAndTerrain) {

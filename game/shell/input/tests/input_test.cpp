@@ -117,6 +117,27 @@ TEST(InputBox, CaretEditingAndLengthLimit) {
     EXPECT_FALSE(box.EditKey(65));
 }
 
+// A menu's text box is as wide as its cells: Chinese characters, two cells each, fill it sooner.
+TEST(InputBox, CellLimitKeepsTheTextAsWideAsTheBox) {
+    const struct {
+        const char* before;
+        std::u32string typed;
+        size_t cells;
+        const char* after;
+    } cases[] = {
+        {"", U"中文字体", 6, "中文字"}, {"ab", U"中文字", 6, "ab中文"}, {"abc", U"中d", 6, "abc中d"},
+        {"abcde", U"中", 6, "abcde"},   {"abcde", U"f中", 6, "abcdef"}, {"", U"中文字体", 0, "中文字体"},
+    };
+    for (const auto& c : cases) {
+        InputBox box;
+        box.SetText(c.before);
+        box.SetSelStart(99);
+        box.SetMaxCells(c.cells);
+        box.Type(c.typed);
+        EXPECT_EQ(box.Text(), c.after) << c.before << " " << c.cells;
+    }
+}
+
 TEST(WordTimer, FiresOnlyWhileEventsArePumped) {
     InputState input;
     ViewFormModel model(input);

@@ -210,7 +210,7 @@ TEST(MenuToolkit, TextBoxTakesTypingUntilEnter) {
     w.Controls[1] = MakeControl(kTextBoxControl, 160, 100, 6, 1, std::string("ab"));
     w.Controls[2] = MakeControl(kButtonControl, 100, 150, 140, 11, std::string("OK"));
     const MenuWindow before = w;
-    size_t maxDuringTyping = 0;
+    size_t maxDuringTyping = 0, cellsDuringTyping = 0;
     f.pump.step = [&](int turn) {
         switch (turn) {
             case 1:
@@ -218,6 +218,7 @@ TEST(MenuToolkit, TextBoxTakesTypingUntilEnter) {
                 break;
             case 2:
                 maxDuringTyping = f.view.KeyboardInputBox().MaxLength();
+                cellsDuringTyping = f.view.KeyboardInputBox().MaxCells();
                 EXPECT_EQ(f.view.KeyboardInputBox().SelStart(), 2u);
                 f.view.KeyPressed(67, U"cdefgh");
                 break;
@@ -235,10 +236,12 @@ TEST(MenuToolkit, TextBoxTakesTypingUntilEnter) {
     };
     MenuControlList r = RunMenu(f.ui, w);
     EXPECT_EQ(maxDuringTyping, 6u);
+    EXPECT_EQ(cellsDuringTyping, 6u);  // as many cells as the box is wide
     EXPECT_EQ(r.Controls[1].Text, "abcdef");
     EXPECT_TRUE(r.Controls[1].Pressed);
     EXPECT_EQ(PressedButton(r), 2);
     EXPECT_EQ(f.view.KeyboardInputBox().MaxLength(), 0u);
+    EXPECT_EQ(f.view.KeyboardInputBox().MaxCells(), 0u);
     // The caller's window is as it was; the result carries screen rectangles.
     EXPECT_EQ(w.Controls[1], before.Controls[1]);
     EXPECT_EQ(w.FocusedControl, 0);

@@ -21,8 +21,7 @@ protected:
     }
     // The client pumps through a pump of its own, so the script's turns are the screens' passes.
     shell::ScriptedPump clientPump;
-    // A point inside a dialog control, on the screen: a text box's lower part, since the label
-    // above it reaches 5 pixels into its top half.
+    // A point inside a dialog control, on the screen (near the bottom of its rectangle).
     shell::MousePoint ControlCentre(int index) {
         const shell::MenuWindow w =
             shell::PrepareMenu(BuildConnectDialog(fx.graphics, fx.picIds, settings), fx.display);
@@ -58,10 +57,11 @@ TEST_F(NetworkScreensTest, DialogFieldsStartFromTheSettings) {
     EXPECT_EQ(w.Controls[kConnectNicknameBox].Text, "Zed");
     EXPECT_EQ(w.Controls[kConnectOk].Text, "OK");
     EXPECT_EQ(w.Controls[kConnectCancel].Kind, shell::kButtonControl);
-    // Below the 30-pixel logo: base 40; the IP box is 15 characters wide around x = 160.
+    // Below the 30-pixel logo: base 40; the IP box is 15 characters wide around x = 160, one
+    // line high, its outline on the line under the label's.
     EXPECT_EQ(w.Controls[2].Top, 40);
     EXPECT_EQ(w.Controls[kConnectIpBox].Left, 100);
-    EXPECT_EQ(w.Controls[kConnectIpBox].Top, 49);
+    EXPECT_EQ(w.Controls[kConnectIpBox].Top, 54);
     EXPECT_EQ(w.Controls[kConnectOk].Top, 160);
 }
 
@@ -227,6 +227,59 @@ TEST_F(NetworkScreensTest, LobbyChoicesAreDrawnWhereTheyAreClicked) {
     EXPECT_GT(lit(kLobbyDisconnectLeft + 1, kLobbyDisconnectRight - 1), 0);
     EXPECT_GT(lit(kLobbyJoinLeft + 1, kLobbyJoinRight - 1), 0);
     EXPECT_EQ(lit(kLobbyDisconnectRight, kLobbyJoinLeft), 0) << "choice text outside both click areas";
+    EXPECT_EQ(lit(0, kLobbyDisconnectLeft), 0) << "choice text left of its click area";
+    EXPECT_EQ(lit(kLobbyJoinRight, 319), 0) << "choice text right of its click area";
+}
+
+// Every pixel inside a text box's drawn outline reaches that box, in each display mode, and the
+// box's text lies clear of its outline.
+TEST(ConnectDialog, AClickAnywhereInsideATextBoxFocusesIt) {
+    for (auto [width, height] : {std::pair{320, 200}, {640, 480}, {800, 600}}) {
+        shell_test::UiFixture f(width, height);
+        shell::GameSettings s;
+        s.ServerIP = "255.255.255.255";
+        s.Nickname = "gjpqy_WWWWWWWWW";
+        const shell::MenuWindow w =
+            shell::PrepareMenu(BuildConnectDialog(f.graphics, f.picIds, s), f.display);
+        f.display.BackBuffer.Fill(0);
+        shell::DrawMenu(f.ui, w);
+        const surface::Surface& b = f.display.BackBuffer;
+        for (int index : {kConnectIpBox, kConnectPortBox, kConnectNicknameBox}) {
+            const shell::MenuControl& c = w.Controls[static_cast<size_t>(index)];
+            // The outline as drawn: the white pixels around the box.
+            int left = 100000, top = 100000, right = -1, bottom = -1;
+            for (int y = c.Top - 8; y <= c.Bottom + 8; ++y)
+                for (int x = c.Left - 8; x <= c.Right + 8; ++x)
+                    if (b.Pixel(x, y) == 0xFFFF) {
+                        left = std::min(left, x);
+                        top = std::min(top, y);
+                        right = std::max(right, x);
+                        bottom = std::max(bottom, y);
+                    }
+            ASSERT_LT(left, right) << width << " box " << index;
+            for (int y = top; y <= bottom; ++y)
+                for (int x = left; x <= right; ++x)
+                    ASSERT_EQ(shell::ControlAt(w, x, y), index) << width << " " << x << "," << y;
+            // The text inside, clear of the outline on every side.
+            for (int y = top - 1; y <= bottom + 1; ++y)
+                for (int x = left - 1; x <= right + 1; ++x) {
+                    if (b.Pixel(x, y) != surface::ToRgb565(shell::kDefaultTextColor))
+                        continue;
+                    EXPECT_TRUE(x > left && x < right && y > top && y < bottom)
+                        << width << " text at " << x << "," << y << " box " << index;
+                }
+        }
+    }
+}
+
+TEST_F(NetworkScreensTest, AClickOnTheTopRowInsideTheAddressBoxLetsTheLearnerType) {
+    const shell::MenuWindow w =
+        shell::PrepareMenu(BuildConnectDialog(fx.graphics, fx.picIds, settings), fx.display);
+    const shell::MenuControl area = shell::DrawnArea(w.Controls[static_cast<size_t>(kConnectIpBox)]);
+    Script({[&] { fx.ClickAt(static_cast<float>(area.Left + 3), static_cast<float>(area.Top + 1)); },
+            [&] { fx.view.KeyPressed(57, U"9"); }, [&] { Click(ControlCentre(kConnectOk)); }});
+    ASSERT_TRUE(ShowConnectDialog(fx.ui, client, settings));
+    EXPECT_EQ(socket.host, "10.0.0.19");
 }
 
 }  // namespace

@@ -175,5 +175,38 @@ TEST(Frame, OverlaysLieOverTheViewAndThePanelIsRedrawnOnRequest) {
     EXPECT_EQ(f.display.BackBuffer.Pixel(5, 165), 0x0A0A);
 }
 
+// The HUD and the message lines lie over grass: every pixel beside a letter is the dark outline.
+TEST(Frame, HudAndMessageTextsAreOutlined) {
+    PanelFixture f;
+    FakePlayer player;
+    f.frame->links.player = &player;
+    trainer::State().GameLevel = 0;
+    const uint16_t grass = surface::ToRgb565(60, 140, 50);
+    f.display.TerrainSurface.Fill(grass);
+    f.lines.MessageLineCount = 2;
+    f.lines.LineUsed[1] = true;
+    f.lines.LineTexts[1] = "Connection Accepted.";
+    f.renderer->RenderFrame();
+    const surface::Surface& b = f.display.BackBuffer;
+    const uint16_t text = surface::ToRgb565(kDefaultTextColor);
+    const uint16_t dark = surface::ToRgb565(surface::kTextOutlineColor);
+    int letters = 0, outline = 0;
+    for (int y = 1; y < 30; ++y)
+        for (int x = 1; x < 200; ++x) {
+            const uint16_t p = b.Pixel(x, y);
+            letters += p == text;
+            outline += p == dark;
+            if (p != text)
+                continue;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const uint16_t n = b.Pixel(x + dx, y + dy);
+                    ASSERT_TRUE(n == text || n == dark) << x + dx << "," << y + dy;
+                }
+        }
+    EXPECT_GT(letters, 50);
+    EXPECT_GT(outline, letters / 2);
+}
+
 }  // namespace
 }  // namespace shell

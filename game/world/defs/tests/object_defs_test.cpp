@@ -267,6 +267,7 @@ TEST_F(ObjectDefsTest, MoreThanAHundredDefinitionsAreRefusedWithAMessage) {
     EXPECT_EQ(Def(2).Attr(t::kDeployObject), kNoObjectDef);
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_NE(messages.shown[0].find("Units.txt"), std::string::npos);
+    EXPECT_EQ(messages.shown[0], std::string(kUnitsFile) + "中的对象定义超过100个,只使用前100个。");
 
     messages.shown.clear();
     units.pop_back();

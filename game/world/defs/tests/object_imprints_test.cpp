@@ -101,6 +101,7 @@ TEST_F(ObjectImprintsTest, MoreThanEightyImprintsAreRefusedWithAMessage) {
     EXPECT_EQ(FindImprint(w, "Rock"), 2);
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_NE(messages.shown[0].find("ObjectImprints.txt"), std::string::npos);
+    EXPECT_EQ(messages.shown[0], std::string(kObjectImprintsFile) + "中的对象印记超过80个,只使用前80个。");
 }
 
 }  // namespace

@@ -1,0 +1,116 @@
+#include "platform/surface/cell_text.h"
+
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+#include <QString>
+
+namespace surface {
+namespace {
+
+using textcells::kCellWidth;
+using textcells::kLineHeight;
+
+// Baselines that keep the ink of each kind of glyph inside its 12 rows: Chinese glyphs fill
+// rows 0 to 10, Latin capitals rows 0 to 8 with descenders down to row 11.
+constexpr int kWideBaseline = 10;
+constexpr int kNarrowBaseline = 9;
+constexpr size_t kMaxKeptTexts = 1024;
+
+std::u32string ToUtf32(std::string_view utf8) {
+    const QList<uint> ucs4 = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())).toUcs4();
+    return std::u32string(ucs4.begin(), ucs4.end());
+}
+
+CellText::Mask Rasterise(std::string_view utf8) {
+    const std::u32string chars = ToUtf32(utf8);
+    int cells = 0;
+    for (char32_t c : chars) cells += textcells::CharCells(c);
+    CellText::Mask m;
+    m.width = cells * kCellWidth;
+    m.height = kLineHeight;
+    m.ink.assign(static_cast<size_t>(m.width) * static_cast<size_t>(m.height), 0);
+    m.edge.assign(static_cast<size_t>(m.width + 2) * static_cast<size_t>(m.height + 2), 0);
+    if (m.width == 0)
+        return m;
+    QImage image(m.width, m.height, QImage::Format_Grayscale8);
+    image.fill(0);
+    {
+        const QFont font = CellFont();
+        const QFontMetrics metrics(font);
+        QPainter painter(&image);
+        painter.setFont(font);
+        painter.setPen(Qt::white);
+        int x = 0;
+        for (char32_t c : chars) {
+            const int n = textcells::CharCells(c);
+            const QString glyph = QString::fromUcs4(&c, 1);
+            const int advance = metrics.horizontalAdvance(glyph);
+            const int left = x + std::max(0, (n * kCellWidth - advance) / 2);
+            painter.drawText(QPoint(left, n == 1 ? kNarrowBaseline : kWideBaseline), glyph);
+            x += n * kCellWidth;
+        }
+    }
+    for (int y = 0; y < m.height; ++y) {
+        const uchar* row = image.constScanLine(y);
+        for (int x = 0; x < m.width; ++x) {
+            if (row[x] < 128)
+                continue;
+            m.ink[static_cast<size_t>(y * m.width + x)] = 1;
+            for (int dy = 0; dy <= 2; ++dy)
+                for (int dx = 0; dx <= 2; ++dx)
+                    m.edge[static_cast<size_t>((y + dy) * (m.width + 2) + x + dx)] = 1;
+        }
+    }
+    // The border is what surrounds the ink, not the ink itself.
+    for (int y = 0; y < m.height; ++y)
+        for (int x = 0; x < m.width; ++x)
+            if (m.ink[static_cast<size_t>(y * m.width + x)])
+                m.edge[static_cast<size_t>((y + 1) * (m.width + 2) + x + 1)] = 0;
+    return m;
+}
+
+// Sets value wherever bits is 1, with the bits' grid placed at (x, y); cut to the surface.
+void Stamp(Surface& s, int x, int y, const std::vector<uint8_t>& bits, int width, int height,
+           uint16_t value) {
+    const int y0 = std::max(0, -y), y1 = std::min(height, s.height() - y);
+    const int x0 = std::max(0, -x), x1 = std::min(width, s.width() - x);
+    for (int row = y0; row < y1; ++row) {
+        const uint8_t* src = bits.data() + static_cast<size_t>(row) * static_cast<size_t>(width);
+        uint16_t* dst = s.row(y + row) + x;
+        for (int col = x0; col < x1; ++col)
+            if (src[col])
+                dst[col] = value;
+    }
+}
+
+}  // namespace
+
+QFont CellFont() {
+    QFont font(QStringLiteral("WenQuanYi Micro Hei Mono"));
+    font.setPixelSize(12);
+    font.setStyleStrategy(QFont::NoAntialias);
+    font.setHintingPreference(QFont::PreferFullHinting);
+    return font;
+}
+
+const CellText::Mask& CellText::MaskOf(std::string_view utf8) {
+    const std::string key(utf8);
+    auto it = cache_.find(key);
+    if (it != cache_.end())
+        return it->second;
+    if (cache_.size() >= kMaxKeptTexts)
+        cache_.clear();
+    return cache_.emplace(key, Rasterise(utf8)).first->second;
+}
+
+void CellText::Draw(Surface& s, int x, int y, std::string_view utf8, uint32_t color, bool outline) {
+    if (s.empty() || utf8.empty())
+        return;
+    const Mask& m = MaskOf(utf8);
+    if (outline)
+        Stamp(s, x - 1, y - 1, m.edge, m.width + 2, m.height + 2, ToRgb565(kTextOutlineColor));
+    Stamp(s, x, y, m.ink, m.width, m.height, ToRgb565(color));
+}
+
+}  // namespace surface

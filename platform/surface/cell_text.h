@@ -1,0 +1,47 @@
+#pragma once
+// The battle's one text face: WenQuanYi Micro Hei Mono at 12 pixels, drawn without smoothing on
+// the 8 x 12 cell grid of textcells (a double-byte character centred in its two cells), so that
+// every text is exactly as wide as its cells and one line high. A text is rasterised once into a
+// mask and kept, since the same texts come back frame after frame.
+#include <QFont>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/basic/text_cells.h"
+#include "platform/surface/surface.h"
+
+namespace surface {
+
+// The outline colour of outlined text: a dark grey that is not the colour key.
+inline constexpr uint32_t kTextOutlineColor = 0x101010;
+
+// The font the cells are drawn with.
+QFont CellFont();
+
+class CellText {
+public:
+    // One text rasterised: `width` x textcells::kLineHeight pixels, 1 where a glyph sets a
+    // pixel; `edge` marks the pixels of a one-pixel border around the glyphs, on a grid one
+    // pixel larger on every side.
+    struct Mask {
+        int width = 0;
+        int height = 0;
+        std::vector<uint8_t> ink;
+        std::vector<uint8_t> edge;
+    };
+
+    // Draws the text with its top-left corner at (x, y) in the colour (red + 256 x green +
+    // 65536 x blue); with outline, its border first in kTextOutlineColor. Pixels outside the
+    // surface are cut.
+    void Draw(Surface& s, int x, int y, std::string_view utf8, uint32_t color, bool outline = false);
+
+    const Mask& MaskOf(std::string_view utf8);
+
+private:
+    std::unordered_map<std::string, Mask> cache_;
+};
+
+}  // namespace surface
