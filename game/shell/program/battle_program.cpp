@@ -229,13 +229,17 @@ void BattleProgram::TimerWord_Timer() {
     }
 }
 
-void RegisterBattleProgram() {
-    launch::RegisterBattleProgram([] {
-        std::vector<std::string> arguments;
-        const QStringList args = QCoreApplication::arguments();
-        for (qsizetype i = 1; i < args.size(); ++i) arguments.push_back(args[i].toStdString());
-        BattleOptions options;
-        options.arguments = std::move(arguments);
+std::vector<std::string> ProcessArguments() {
+    std::vector<std::string> arguments;
+    const QStringList args = QCoreApplication::arguments();
+    for (qsizetype i = 1; i < args.size(); ++i) arguments.push_back(args[i].toStdString());
+    return arguments;
+}
+
+void RegisterBattleProgram(BattleOptions base) {
+    launch::RegisterBattleProgram([base = std::move(base)] {
+        BattleOptions options = base;
+        options.arguments = ProcessArguments();
         // Lives until the process ends: the battle never returns.
         static BattleProgram* program = nullptr;
         program = new BattleProgram(launch::AppPath(), std::move(options));

@@ -144,8 +144,12 @@ private:
     ProgramBattleWorld battleWorld_{world, director_};
 };
 
+// The process's command line after the program's own name.
+std::vector<std::string> ProcessArguments();
+
 // Registers the battle with the launcher: StartGameProgram then runs a BattleProgram over the
-// program folder with the process's command line, which ends the process.
-void RegisterBattleProgram();
+// program folder with the process's command line (ProcessArguments), which ends the process.
+// `base` gives the other options (tests give a presenter, a pump and an end of their own).
+void RegisterBattleProgram(BattleOptions base = {});
 
 }  // namespace shell

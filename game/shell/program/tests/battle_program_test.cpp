@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -7,6 +8,7 @@
 #include "game/shell/launch/launch.h"
 #include "game/shell/network/network_screens.h"
 #include "game/shell/program/battle_program.h"
+#include "platform/basic/vb.h"
 #include "platform/display/null_presenter.h"
 #include "trainer/core/messages.h"
 #include "trainer/core/trainer_state.h"
@@ -303,6 +305,40 @@ TEST_F(ProgramTest, AWordBattleIsWonByTypingTheWordOnTheEnemyTankAndEndsWithoutS
     EXPECT_EQ(cards.back(), "钢翼先锋" + program->GameVersion);
     EXPECT_EQ(t.RankLevel, 0) << "one word raises no post";
     trainer::ResetState();
+}
+
+struct Stopped {};
+
+// The trainer's hand-over runs the registered battle program with the process's own command line.
+// ctest runs this with "-game NoPack" as the test program's first arguments; a program folder
+// without that package makes the battle say so and go on with its built-in data.
+TEST(TrainerHandOver, TheBattleReadsTheGamePackageFromTheProcessCommandLine) {
+    const QStringList args = QCoreApplication::arguments();
+    const qsizetype at = args.indexOf("-game");
+    if (at < 0 || at + 1 >= args.size())
+        GTEST_SKIP() << "run with -game NAME on the command line";
+    const std::string name = args[at + 1].toStdString();
+    QTemporaryDir home;
+    const QByteArray oldHome = qgetenv("WORDTANK_HOME");
+    qputenv("WORDTANK_HOME", home.path().toUtf8());
+    auto messages = std::make_unique<Silent>();
+    Silent* seen = messages.get();
+    trainer::SetMessageService(std::move(messages));
+    display::NullPresenter presenter;
+    ScriptedPump pump;
+    pump.step = [](int) { throw Stopped{}; };  // the first card: enough has been read
+    BattleOptions o;
+    o.presenter = &presenter;
+    o.pump = &pump;
+    o.settingsFolder = home.path().toStdString() + "/";
+    o.endProcess = [](int) { throw Stopped{}; };
+    RegisterBattleProgram(std::move(o));
+    EXPECT_THROW(launch::StartGameProgram(), Stopped);
+    EXPECT_EQ(launch::AppPath(), home.path().toStdString() + "/");
+    EXPECT_EQ(seen->shown, std::vector<std::string>{"not found RESFILE " + vb::UCase(name)});
+    launch::RegisterBattleProgram(nullptr);
+    trainer::SetMessageService(nullptr);
+    qputenv("WORDTANK_HOME", oldHome);
 }
 
 }  // namespace
