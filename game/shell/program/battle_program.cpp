@@ -1,6 +1,7 @@
 #include "game/shell/program/battle_program.h"
 
 #include <QCoreApplication>
+#include <QTime>
 #include <cstdio>
 #include <cstdlib>
 
@@ -8,10 +9,10 @@
 #include "game/shell/launch/launch.h"
 #include "game/shell/network/network_screens.h"
 #include "game/world/behaviour/entity_update.h"
-#include "game/world/effects/visual_effects.h"
 #include "game/world/defs/object_defs.h"
 #include "game/world/defs/object_imprints.h"
 #include "game/world/director/battle_words.h"
+#include "game/world/effects/visual_effects.h"
 #include "game/world/map/terrain_profiles.h"
 #include "game/world/maths/trig_tables.h"
 #include "platform/socket/qt_client_socket.h"
@@ -212,6 +213,12 @@ void BattleProgram::EndBattle(bool saveGameSettings) {
         options_.endProcess(0);
     else
         std::exit(0);
+}
+
+double BattleProgram::SystemTimer() const {
+    if (options_.systemTimer)
+        return options_.systemTimer();
+    return QTime::currentTime().msecsSinceStartOfDay() / 1000.0;
 }
 
 void BattleProgram::TimerWord_Timer() {

@@ -46,6 +46,9 @@ struct BattleOptions {
     std::function<void(int)> endProcess;
     // The folder of "razevezo.Ini" and "Patch.txt" ("" is the current folder, else ends in "/").
     std::string settingsFolder;
+    // The system timer (seconds since midnight) that the battle's waves and word timer read; the
+    // clock's when unset. Tests pass one of their own.
+    std::function<double()> systemTimer;
 };
 
 class BattleProgram {
@@ -75,6 +78,9 @@ public:
     // The one road out of the battle: razevezo.Ini written when asked (the quit button), sound
     // and display released, the desktop given back, output flushed, the process ended with 0.
     void EndBattle(bool saveGameSettings);
+
+    // Seconds since midnight, by the clock or the timer the options give.
+    double SystemTimer() const;
 
     // The word timer's tick: plays the wave of the first word on a tank not yet typed.
     void TimerWord_Timer();
