@@ -373,6 +373,32 @@ TEST_F(ProgramTest, ASecondLevelLeftToItselfIsFoughtToItsEnd) {
     trainer::ResetState();
 }
 
+// The first level of a new game with a learner who does nothing: the learner's tanks settle and
+// auto-engage sends the one beside the enemy's corner Base against it, so the mission moves on
+// from its first step.
+TEST_F(ProgramTest, AFirstLevelLeftToItselfMovesOnOnceATankTakesOnTheNearBase) {
+    trainer::ResetState();
+    trainer::State().GameLevel = 0;
+    launch::SetDisplayResolution(320, 200, 16);
+    ASSERT_TRUE(program->InitGame());
+    pump.step = [&](int) {
+        if (program->card.ShowingMessage)
+            input().MouseButtons[0] = true;
+    };
+    vb::GlobalRandom().Seed(2024);
+    int stepTwoAt = 0;
+    program->loop().afterTurn = [&](int turn) {
+        if (stepTwoAt == 0 && program->world.Battle.MissionStep >= 2)
+            stepTwoAt = turn;
+        if (stepTwoAt != 0 || turn == 5000)
+            program->loop().EndGame(1);
+    };
+    program->DispatchMainMenu(kMenuNewGame);
+    EXPECT_GT(stepTwoAt, 0) << "the first step never ended";
+    EXPECT_GT(program->world.Battle.BuildingsLost[2], 0);
+    trainer::ResetState();
+}
+
 struct Stopped {};
 
 // The trainer's hand-over runs the registered battle program with the process's own command line.
