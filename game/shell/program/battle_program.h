@@ -46,8 +46,8 @@ struct BattleOptions {
     std::function<void(int)> endProcess;
     // The folder of "razevezo.Ini" and "Patch.txt" ("" is the current folder, else ends in "/").
     std::string settingsFolder;
-    // The system timer (seconds since midnight) that the battle's waves and word timer read; the
-    // clock's when unset. Tests pass one of their own.
+    // The system timer (seconds since midnight) that the battle director reads: the second level's
+    // waves, the word battle's start and its report. The clock's when unset; tests pass their own.
     std::function<double()> systemTimer;
 };
 
