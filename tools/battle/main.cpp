@@ -1,20 +1,31 @@
-// wordtank_battle [--mode WxH] [--measure SECONDS [--still]] [-game NAME]
+// wordtank_battle [--mode WxH] [--level N] [--book N --unit-size N --unit N]
+//                 [--measure SECONDS [--still]] [-game NAME]
 // Starts the battle directly, as the trainer's enter button would, in the chosen display mode
 // (320x200, 640x400, 640x480 or 800x600; default 800x600).
+// --level picks the level as the trainer passes it: 0 "出生入死", 1 "防守反击", 2 the word battle.
+// --book, --unit-size and --unit choose the word battle's words as the trainer's lists do: book N
+// of book.txt, units of that many words, unit N counted from 1. The words' wave files are made
+// through the speech window, as the trainer makes them.
 // With --measure the tool skips the cards and menu, runs an empty game for the given seconds
-// (scrolling to and fro unless --still), then prints the frame times and the process's CPU share and quits.
+// (scrolling to and fro unless --still), then prints the game package, the frame times and the
+// process's CPU share and quits.
 #include <sys/resource.h>
 
 #include <QApplication>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "game/shell/launch/launch.h"
 #include "game/shell/program/battle_program.h"
 #include "platform/files/program_folder.h"
+#include "trainer/books/book_list.h"
+#include "trainer/core/trainer_state.h"
+#include "trainer/voiceset/voice_set_window.h"
 
 namespace {
 
@@ -91,6 +102,8 @@ int Measure(shell::BattleProgram& program, double seconds, bool scroll) {
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     const double cpu = CpuSeconds() - cpuStart;
     const int frames = std::max(timed.frames, 1);
+    std::printf("game data: %s, sounds from %s\n", program.settings.MapFileName.c_str(),
+                program.settings.DataFolder.c_str());
     std::printf("mode %dx%d: %d frames in %.2f s (%.1f per second)\n", program.display.ScreenWidth,
                 program.display.ScreenHeight, timed.frames, wall, timed.frames / wall);
     std::printf("frame composition: %.3f ms a frame; flip (copy, show, wait): %.3f ms a frame\n",
@@ -104,6 +117,41 @@ int Measure(shell::BattleProgram& program, double seconds, bool scroll) {
     return 0;
 }
 
+// A whole number option value; false when the text is not one.
+bool WholeNumber(const char* text, int& value) {
+    char* end = nullptr;
+    const long v = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || v < 0 || v > 1000000)
+        return false;
+    value = static_cast<int>(v);
+    return true;
+}
+
+// The trainer's choice of unit, as its book and unit lists would set it. False (after a message)
+// when the book is not in the book list or the unit lies beyond the book.
+bool ChooseUnit(const std::string& programFolder, int book, int unitSize, int unit) {
+    const trainer::BookListFile list = trainer::ReadBookListFile(programFolder + "book.txt");
+    for (const trainer::BookEntry& entry : list.books) {
+        if (entry.Number != book)
+            continue;
+        trainer::TrainerState& s = trainer::State();
+        s.BookNumber = book;
+        s.BookWordCount = entry.WordCount;
+        s.WordsPerUnit = unitSize;
+        s.UnitIndex = unit - 1;
+        s.UnitFirstWord = unitSize * s.UnitIndex + 1;
+        s.UnitLastWord = unitSize * (s.UnitIndex + 1);
+        if (s.UnitFirstWord > entry.WordCount) {
+            std::fprintf(stderr, "book %d has %d words: unit %d of %d words lies beyond it\n", book,
+                         entry.WordCount, unit, unitSize);
+            return false;
+        }
+        return true;
+    }
+    std::fprintf(stderr, "book %d is not in %sbook.txt\n", book, programFolder.c_str());
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -111,8 +159,23 @@ int main(int argc, char** argv) {
     int width = 800, height = 600;
     double measure = 0;
     bool scroll = true;
+    int level = 0, book = 0, unitSize = 0, unit = 0;
     std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i) {
+        const auto number = [&](const char* option, int& value) {
+            if (std::strcmp(argv[i], option) != 0)
+                return false;
+            if (i + 1 >= argc || !WholeNumber(argv[i + 1], value)) {
+                std::fprintf(stderr, "%s takes a whole number\n", option);
+                std::exit(2);
+            }
+            ++i;
+            return true;
+        };
+        if (number("--level", level) || number("--book", book) || number("--unit-size", unitSize) ||
+            number("--unit", unit)) {
+            continue;
+        }
         if (!std::strcmp(argv[i], "--mode") && i + 1 < argc) {
             if (std::sscanf(argv[++i], "%dx%d", &width, &height) != 2) {
                 std::fprintf(stderr, "--mode takes WIDTHxHEIGHT\n");
@@ -126,8 +189,29 @@ int main(int argc, char** argv) {
             arguments.emplace_back(argv[i]);
         }
     }
+    if (level > 2) {
+        std::fprintf(stderr, "--level takes 0, 1 or 2\n");
+        return 2;
+    }
+    if ((book != 0 || unitSize != 0 || unit != 0) && (book < 1 || unitSize < 1 || unit < 1)) {
+        std::fprintf(stderr, "--book, --unit-size and --unit go together, each from 1\n");
+        return 2;
+    }
     launch::SetDisplayResolution(width, height, 16);
     launch::AppPath() = files::ProgramFolder();
+    trainer::TrainerState& trainerState = trainer::State();
+    trainerState.GameLevel = static_cast<int16_t>(level);
+    trainerState.ShotWavPath = launch::AppPath() + "wavfire/MTW_004.wav";
+    trainerState.BlastWavPath = launch::AppPath() + "wavfire/bao.wav";
+    // The speech window, loaded hidden as the trainer loads it, makes the words' wave files.
+    std::unique_ptr<trainer::VoiceSetWindow> voiceSet;
+    if (book != 0) {
+        if (!ChooseUnit(launch::AppPath(), book, unitSize, unit))
+            return 2;
+        voiceSet = std::make_unique<trainer::VoiceSetWindow>();
+        voiceSet->model().Load();
+        trainerState.VoiceSet = &voiceSet->model();
+    }
     shell::BattleOptions options;
     options.arguments = arguments;
     shell::BattleProgram program(launch::AppPath(), std::move(options));

@@ -1,7 +1,6 @@
 #include "game/shell/program/battle_director_link.h"
 
 #include <QApplication>
-#include <QTime>
 
 #include "game/shell/game_loop/game_loop.h"
 #include "game/shell/menus/menu_toolkit.h"
@@ -34,7 +33,7 @@ void ProgramDirectorShell::EndProgram() {
 }
 
 double ProgramDirectorShell::SystemTimer() const {
-    return QTime::currentTime().msecsSinceStartOfDay() / 1000.0;
+    return program_.SystemTimer();
 }
 
 void ProgramDirectorShell::SeedRandom(double seed) {

@@ -1,6 +1,7 @@
 #include "game/shell/program/battle_program.h"
 
 #include <QCoreApplication>
+#include <QTime>
 #include <QWindow>
 #include <cstdio>
 #include <cstdlib>
@@ -221,6 +222,12 @@ void BattleProgram::EndBattle(bool saveGameSettings) {
         std::exit(0);
 }
 
+double BattleProgram::SystemTimer() const {
+    if (options_.systemTimer)
+        return options_.systemTimer();
+    return QTime::currentTime().msecsSinceStartOfDay() / 1000.0;
+}
+
 void BattleProgram::TimerWord_Timer() {
     for (const trainer::WordEntry& w : BattleWords) {
         if (w.Assigned != 0 && w.Target != -1) {
@@ -236,13 +243,17 @@ void BattleProgram::TimerWord_Timer() {
     }
 }
 
-void RegisterBattleProgram() {
-    launch::RegisterBattleProgram([] {
-        std::vector<std::string> arguments;
-        const QStringList args = QCoreApplication::arguments();
-        for (qsizetype i = 1; i < args.size(); ++i) arguments.push_back(args[i].toStdString());
-        BattleOptions options;
-        options.arguments = std::move(arguments);
+std::vector<std::string> ProcessArguments() {
+    std::vector<std::string> arguments;
+    const QStringList args = QCoreApplication::arguments();
+    for (qsizetype i = 1; i < args.size(); ++i) arguments.push_back(args[i].toStdString());
+    return arguments;
+}
+
+void RegisterBattleProgram(BattleOptions base) {
+    launch::RegisterBattleProgram([base = std::move(base)] {
+        BattleOptions options = base;
+        options.arguments = ProcessArguments();
         // Lives until the process ends: the battle never returns.
         static BattleProgram* program = nullptr;
         program = new BattleProgram(launch::AppPath(), std::move(options));

@@ -46,6 +46,9 @@ struct BattleOptions {
     std::function<void(int)> endProcess;
     // The folder of "razevezo.Ini" and "Patch.txt" ("" is the current folder, else ends in "/").
     std::string settingsFolder;
+    // The system timer (seconds since midnight) that the battle director reads: the second level's
+    // waves, the word battle's start and its report. The clock's when unset; tests pass their own.
+    std::function<double()> systemTimer;
 };
 
 class BattleProgram {
@@ -75,6 +78,9 @@ public:
     // The one road out of the battle: razevezo.Ini written when asked (the quit button), sound
     // and display released, the desktop given back, output flushed, the process ended with 0.
     void EndBattle(bool saveGameSettings);
+
+    // Seconds since midnight, by the clock or the timer the options give.
+    double SystemTimer() const;
 
     // The word timer's tick: plays the wave of the first word on a tank not yet typed.
     void TimerWord_Timer();
@@ -144,8 +150,12 @@ private:
     ProgramBattleWorld battleWorld_{world, director_};
 };
 
+// The process's command line after the program's own name.
+std::vector<std::string> ProcessArguments();
+
 // Registers the battle with the launcher: StartGameProgram then runs a BattleProgram over the
-// program folder with the process's command line, which ends the process.
-void RegisterBattleProgram();
+// program folder with the process's command line (ProcessArguments), which ends the process.
+// `base` gives the other options (tests give a presenter, a pump and an end of their own).
+void RegisterBattleProgram(BattleOptions base = {});
 
 }  // namespace shell

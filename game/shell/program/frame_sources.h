@@ -39,6 +39,7 @@ public:
     long WordCount() const override { return world_.Battle.WordCount; }
     bool WordHitFlag() const override { return world_.Battle.WordHitFlag; }
     int WordHitTarget() const override { return world_.Battle.WordHitTarget; }
+    uint32_t WordHitSerial() const override { return world_.Battle.WordHitSerial; }
     void ClearWordHit() override { world_.Battle.WordHitFlag = false; }
 
 private:

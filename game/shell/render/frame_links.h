@@ -5,6 +5,7 @@
 // laser sounds. Each interface answers "nothing" by default, so a frame draws with whatever
 // parts are in place; a part plugs in by pointing its FrameLinks entry at its own
 // implementation (non-owning).
+#include <cstdint>
 #include <string>
 
 #include "game/world/maths/vector3.h"
@@ -22,6 +23,8 @@ public:
     virtual bool WordHitFlag() const { return false; }
     // Entity slot of the tank the typed word hit.
     virtual int WordHitTarget() const { return 0; }
+    // The creation serial of that tank: the shot hits the slot only while it holds that tank.
+    virtual uint32_t WordHitSerial() const { return 0; }
     virtual void ClearWordHit() {}
 };
 

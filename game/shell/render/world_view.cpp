@@ -248,7 +248,10 @@ void WorldView::DrawWordShot() {
     drawing_.GetSurfaceDC(drawing_.display().WorldSurface);
     BattleFrameSource& battle = *links_.battle;
     const int target = battle.WordHitTarget();
-    if (battle.WordHitFlag() && target >= 1 && target <= kLastEntitySlot) {
+    // The slot must still hold the tank the word was typed for: one that has gone and whose slot
+    // was taken again is not hit in its place.
+    if (battle.WordHitFlag() && target >= 1 && target <= kLastEntitySlot &&
+        EntityAt(world_, target).Serial == battle.WordHitSerial()) {
         const Entity& t = EntityAt(world_, target);
         const Entity& gun = EntityAt(world_, 1);
         drawing_.DrawLine(Whole(gun.X - scroll_.ScrollX), Whole(gun.Y - scroll_.ScrollY),
@@ -267,7 +270,7 @@ void WorldView::DrawWordShot() {
             battle.ClearWordHit();
         }
     } else if (battle.WordHitFlag()) {
-        // A hit without a tank to aim at ends at once.
+        // A hit without its tank to aim at ends at once.
         ShotFrameCounter = 0;
         battle.ClearWordHit();
     }

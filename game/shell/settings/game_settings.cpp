@@ -19,8 +19,8 @@ namespace shell {
 
 std::string CommandLineText(const std::vector<std::string>& arguments) {
     std::string text;
-    for (size_t i = 1; i < arguments.size(); ++i) {
-        if (i > 1)
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        if (i > 0)
             text += ' ';
         text += arguments[i];
     }
@@ -73,11 +73,12 @@ void ReadPatchSettings(GameSettings& s) {
 
 namespace {
 
-// A stored number: empty counts as 0; text that is not wholly a number fails.
-std::optional<double> StoredNumber(const std::optional<std::string>& value) {
+// A stored number: empty (or no such key) counts as 0 unless the number is required; text that is
+// not wholly a number fails.
+std::optional<double> StoredNumber(const std::optional<std::string>& value, bool required = false) {
     const std::string text = vb::Trim(value.value_or(""));
     if (text.empty())
-        return 0.0;
+        return required ? std::nullopt : std::optional<double>(0.0);
     char* end = nullptr;
     const double v = std::strtod(text.c_str(), &end);
     if (end != text.c_str() + text.size() || !std::isfinite(v))
@@ -100,7 +101,8 @@ void LoadGameSettings(GameSettings& s) {
     auto value = [&](const char* key) { return ReadKeyValue(path, key); };
     bool ok = QFileInfo(QString::fromStdString(path)).isFile() && std::ifstream(path).good();
     if (ok) {
-        const std::optional<double> seed = StoredNumber(value("Seed:"));
+        // The seed is what the file is read for first: without one it is no settings file.
+        const std::optional<double> seed = StoredNumber(value("Seed:"), true);
         const std::optional<double> port = StoredNumber(value("Port:"));
         ok = seed && port;
         if (ok) {

@@ -21,7 +21,8 @@ struct GameSettings {
     std::string SettingsFolder;
 };
 
-// The command line as one text: the arguments after the program's own name, joined by blanks.
+// The command line as one text: the arguments after the program's own name (the list holds only
+// those), joined by blanks.
 std::string CommandLineText(const std::vector<std::string>& arguments);
 
 // The value after an option (given in lower case) on the command line: from the first blank
@@ -39,7 +40,8 @@ void ReadCommandLineGame(GameSettings& s, const std::string& commandLine, const 
 void ReadPatchSettings(GameSettings& s);
 
 // Reads "razevezo.Ini" and seeds the process-wide random generator from its "Seed:". Any
-// failure (no file, a seed or port that is not a number) takes the defaults for all five values
+// failure (no file, no "Seed:" value or one that is not a number, a port that is not a number)
+// takes the defaults for all five values
 // and writes the file at once. A port outside 0-65535 alone falls back to 4000.
 void LoadGameSettings(GameSettings& s);
 

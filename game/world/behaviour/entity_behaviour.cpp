@@ -107,6 +107,11 @@ private:
                 Stop();
                 e_.State = kStateIdle;
             }
+        } else if (DistanceToGoal(e_) < kArrived) {
+            // Stopped (or coasting) within reach of the goal: arrived. Turning and driving on would
+            // stop again at once, and a tank that stays in this state is never sent anywhere.
+            Stop();
+            e_.State = kStateIdle;
         } else if (Turn(goal)) {
             e_.Flags[flag::kWantsToDrive] = true;
         }

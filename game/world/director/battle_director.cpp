@@ -322,6 +322,8 @@ void BattleDirector::SpawnWave(int wave) {
                 x = KeepOnMap(x, 6, w_.Rng());
                 int y = RoundOf(2 * Rnd() + static_cast<float>(p.BuilderY));
                 y = KeepOnMap(y, 6, w_.Rng());
+                if (!RoomForNewUnits(w_))
+                    continue;  // the table's reserve is for shells and explosions
                 const int s = Create(kDefHeavyTank, 2, x, y, 10);
                 if (s > 0)
                     EntityAt(w_, s).State = kStateIdle;
@@ -331,7 +333,7 @@ void BattleDirector::SpawnWave(int wave) {
             x = KeepOnMap(x, 6, w_.Rng());
             int y = RoundOf(28 * Rnd() + static_cast<float>(p.BaseY));
             y = KeepOnMap(y, 6, w_.Rng());
-            if (TileFree(x, y))
+            if (TileFree(x, y) && RoomForNewUnits(w_))
                 p.BuilderSlot = Create(kDefUnitBuilder, 2, x, y);
         }
     }

@@ -43,7 +43,8 @@ public:
     // On Enter: the first word on a tank, not yet typed, that equals `typed` exactly is answered
     // and its tank becomes the word shot's target. Only in the word battle.
     void SubmitTypedWord(const std::string& typed);
-    void SetTargetHit(int target);
+    // The word shot is for the tank in slot `target` made with `serial`; target -1 is no shot.
+    void SetTargetHit(int target, uint32_t serial);
     void ShowVictoryReport();
     void ShowDefeatReport();
 

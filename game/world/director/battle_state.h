@@ -39,6 +39,9 @@ struct BattleState {
     // The unit's words in book order. Target: 0 on no tank, a slot while a tank carries the word,
     // -1 once typed.
     trainer::WordList BattleWords;
+    // The serial of the tank each word was given to, by the word's index: with the slot in its
+    // Target it names that tank, not whatever takes the slot later.
+    std::vector<uint32_t> WordTargetSerials;
     int32_t WordsAnswered = 0;
     int32_t WordCount = 0;
     int32_t TanksToDestroy = 0;
@@ -48,6 +51,7 @@ struct BattleState {
     // A word shot for the renderer to draw: set by a typed word, cleared by the shot drawing.
     bool WordHitFlag = false;
     int32_t WordHitTarget = 0;
+    uint32_t WordHitSerial = 0;  // the serial of the tank the shot is for
 
     // Set once a report or end card has ended the battle; nothing more happens after it.
     bool BattleOver = false;

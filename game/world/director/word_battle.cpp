@@ -46,6 +46,7 @@ void BattleDirector::SetUpWordBattle() {
 bool BattleDirector::LoadWords() {
     BattleState& b = w_.Battle;
     b.BattleWords.clear();
+    b.WordTargetSerials.clear();
     b.WordCount = b.TanksToDestroy = 0;
     const std::string path = WordBookPath(shell_.ProgramFolder(), trainer_.BookNumber);
     std::optional<text::LineReader> book = text::LineReader::FromFile(path);
@@ -82,7 +83,9 @@ void BattleDirector::RunWordBattle() {
         const int s = Create(kDefHeavyTank, 2, x, y);
         // A refused tank takes no word, so no word is lost to slot 0.
         if (s > 0) {
-            for (trainer::WordEntry& word : b.BattleWords) {
+            b.WordTargetSerials.resize(b.BattleWords.size());
+            for (size_t i = 0; i < b.BattleWords.size(); ++i) {
+                trainer::WordEntry& word = b.BattleWords[i];
                 if (word.Assigned != 0)
                     continue;
                 Entity& tank = EntityAt(w_, s);
@@ -90,6 +93,7 @@ void BattleDirector::RunWordBattle() {
                 tank.Word = word.Word;
                 word.Assigned = -1;
                 word.Target = s;
+                b.WordTargetSerials[i] = tank.Serial;
                 break;
             }
         }
@@ -102,21 +106,24 @@ void BattleDirector::SubmitTypedWord(const std::string& typed) {
     if (trainer_.GameLevel != kWordBattleLevel)
         return;
     BattleState& b = w_.Battle;
-    for (trainer::WordEntry& word : b.BattleWords) {
+    b.WordTargetSerials.resize(b.BattleWords.size());
+    for (size_t i = 0; i < b.BattleWords.size(); ++i) {
+        trainer::WordEntry& word = b.BattleWords[i];
         if (word.Target == 0 || word.Target == -1 || word.Word != typed)
             continue;
-        SetTargetHit(word.Target);
+        SetTargetHit(word.Target, b.WordTargetSerials[i]);
         word.Target = -1;
         ++b.WordsAnswered;
         return;
     }
 }
 
-void BattleDirector::SetTargetHit(int target) {
+void BattleDirector::SetTargetHit(int target, uint32_t serial) {
     if (target == -1)
         return;
     w_.Battle.WordHitFlag = true;
     w_.Battle.WordHitTarget = target;
+    w_.Battle.WordHitSerial = serial;
 }
 
 void BattleDirector::ShowVictoryReport() {

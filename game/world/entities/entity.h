@@ -11,6 +11,9 @@ namespace world {
 
 inline constexpr int kEntitySlots = 1000;  // slots 0 to 999
 inline constexpr int kLastEntitySlot = kEntitySlots - 1;
+// Slots kept free for shells and explosions: waves and production make no unit while fewer than
+// this many slots are free, so a long battle on a full table can still be fought to its end.
+inline constexpr int kReservedEntitySlots = 100;
 
 // Target values that are not slots.
 inline constexpr int kNoTarget = -1;
@@ -110,12 +113,16 @@ struct Entity {
     std::string Meaning;  // Chinese meaning of the word the tank carries
     std::string Word;     // the English word the tank carries
     std::array<bool, 4> Requests{};
+    // Creation serial, new for every entity made: with the slot it names one entity, not whatever
+    // takes the slot after it.
+    uint32_t Serial = 0;
 };
 
 // The table and its bound: every loop over entities runs 1..LastEntitySlot.
 struct EntityStore {
     std::vector<Entity> EntityList = std::vector<Entity>(kEntitySlots);
     int LastEntitySlot = 0;
+    uint32_t LastSerial = 0;  // the serial of the last entity made; never reset
 };
 
 inline bool IsEntitySlot(int slot) {

@@ -1,6 +1,7 @@
 #include "game/world/entities/entity_motion.h"
 
 #include "game/world/entities/entity_store.h"
+#include "game/world/map/map_generation.h"
 #include "game/world/map/occupancy.h"
 #include "game/world/map/tile_coords.h"
 #include "game/world/maths/angles.h"
@@ -36,7 +37,9 @@ void SetEntityDestination(World& w, int slot, float x, float y, float z, bool ow
         x = 0;
     if (y < 0)
         y = 0;
-    if (EntityIs(w, slot, kIsPhysical)) {
+    // Before the map is built there is no tile to search: the entity heads for the tile asked and
+    // finds its place once the map stands (SettleSetUpTanks).
+    if (EntityIs(w, slot, kIsPhysical) && MapBuilt(w)) {
         // The destination being replaced must not keep the entity itself off the tile it asks for.
         if (!ownDestinationCounts)
             e.DestX = e.DestY = -1;

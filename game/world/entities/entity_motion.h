@@ -10,7 +10,8 @@ namespace world {
 void SetCellFromPosition(World& w, int slot);
 
 // Sets the destination (tiles; a negative x or y becomes 0) and makes the goal a copy of it. A
-// physical entity is sent to the nearest usable tile (not taken, not water, nobody's destination).
+// physical entity is sent to the nearest usable tile (not taken, not water, nobody's destination)
+// once there is a map; before that it is sent to the tile asked.
 // With ownDestinationCounts the entity's present destination keeps it off that tile too, as every
 // other live entity's does; a new entity's first order asks this so that it settles on a free tile.
 void SetEntityDestination(World& w, int slot, float x, float y, float z, bool ownDestinationCounts = false);

@@ -150,8 +150,12 @@ void EvadeAround(World& w, int slot) {
     e.Dir += 22;
     WrapAngle(e.Dir);
     const Vector3 p = PointAtAngle(w.Trig, PositionOf(e), e.Dir, 0, 70);
-    if (e.State != kStateEvading)
+    if (e.State != kStateEvading) {
         e.Params[param::kResumeState] = e.State;
+        // An idle tank comes back to the tile it stood on when it is past the obstacle.
+        e.Params[param::kResumeX] = static_cast<int>(vb::Round(e.CellX));
+        e.Params[param::kResumeY] = static_cast<int>(vb::Round(e.CellY));
+    }
     e.State = kStateEvading;
     const Vector3 goal = PixelToTilePos(p);
     e.GoalX = std::max(0.0f, goal.x);

@@ -24,7 +24,8 @@ void AttackEntity(World& w, int slot, int target, float tx, float ty);
 void AttackPoint(World& w, int slot, int target, float tx, float ty);
 // State 14, driving away from tile point t to beyond the minimum shooting range.
 void BackOffFromTarget(World& w, int slot, const Vector3& t);
-// State 13: turns 22 degrees and heads 70 pixels that way.
+// State 13: turns 22 degrees and heads 70 pixels that way; entered from another state, the
+// present state and tile are kept to resume with.
 void EvadeAround(World& w, int slot);
 // State 13 for `slot`, pushed `distance` pixels away from `other`.
 void PushEntityAway(World& w, int slot, int other, double distance);

@@ -2,6 +2,7 @@
 
 #include "game/world/entities/entity_motion.h"
 #include "game/world/entities/entity_orders.h"
+#include "game/world/map/map_generation.h"
 #include "game/world/map/occupancy.h"
 #include "game/world/map/tile_coords.h"
 #include "game/world/maths/angles.h"
@@ -71,9 +72,17 @@ void InitEntity(Entity& e, const ObjectDef& d, int def, int side, int x, int y, 
     e.Params[param::kHealth] = d.Attr(attribute::kHealth);
 }
 
-// A new tank throws up dust around itself and is told to hold its own tile. Its own destination,
-// that tile, counts as taken, so it rolls onto the nearest free tile and goes idle there, ready for
-// the computer player and auto-engage, which send only idle tanks.
+// A tank told to hold its own tile finds its place: its own destination, that tile, counts as
+// taken, so it rolls onto the nearest free tile and goes idle there, ready for the computer player
+// and auto-engage, which send only idle tanks (a tank heading for the tile it stands on would stay
+// in state 2 for ever).
+void SettleTank(World& w, int s) {
+    const Entity& e = EntityAt(w, s);
+    SetEntityDestination(w, s, e.CellX, e.CellY, 0, true);
+}
+
+// A new tank throws up dust around itself and is told to hold its own tile. With a map it settles
+// at once; one made before the map exists (the battle's set-up) waits for it (SettleSetUpTanks).
 void SettleNewTank(World& w, int s) {
     Entity& e = EntityAt(w, s);
     for (int i = 0; i < 10; ++i) {
@@ -83,7 +92,8 @@ void SettleNewTank(World& w, int s) {
         w.Links.effects->AddParticle(w, p.x, p.y, e.Z, 3, a, 2, 10, 7, 1);
     }
     MoveEntityTo(w, s, e.CellX, e.CellY);
-    SetEntityDestination(w, s, e.CellX, e.CellY, 0, true);
+    if (MapBuilt(w))
+        SettleTank(w, s);
 }
 
 // Everyone attacking `slot` lets go of it.
@@ -136,6 +146,7 @@ int CreateEntity(World& w, int def, int side, int x, int y, float z, int dir, in
     if (s > w.Entities.LastEntitySlot)
         w.Entities.LastEntitySlot = s;
     InitEntity(w.Entities.EntityList[s], d, def, side, x, y, z, dir, dir2);
+    w.Entities.EntityList[s].Serial = ++w.Entities.LastSerial;
     if (d.Has(ability::kHasDna))
         SetEntityOffsets(w, s);
     SetCellFromPosition(w, s);
@@ -149,6 +160,16 @@ int CreateEntity(World& w, int def, int side, int x, int y, float z, int dir, in
         StampImprint(w, imprint, x, y, s);
     PlayEntitySound(w, s, kSoundSpawn);
     return s;
+}
+
+int FreeEntitySlots(const World& w) {
+    int free = 0;
+    for (int s = 1; s <= kLastEntitySlot; ++s) free += w.Entities.EntityList[s].Alive ? 0 : 1;
+    return free;
+}
+
+bool RoomForNewUnits(const World& w) {
+    return FreeEntitySlots(w) >= kReservedEntitySlots;
 }
 
 void SetEntityOffsets(World& w, int slot) {
@@ -235,6 +256,19 @@ void ClearEntities(World& w) {
     w.Entities.LastEntitySlot = 0;
 }
 
+void SettleSetUpTanks(World& w) {
+    for (int s = 1; s <= w.Entities.LastEntitySlot; ++s) {
+        const Entity& e = EntityAt(w, s);
+        if (!e.Alive || DefinitionOf(w, e).Behaviour != kBehaviourTank || e.State != kStateMoving)
+            continue;
+        const bool ownTile = e.DestX == e.CellX && e.DestY == e.CellY;
+        const int dx = static_cast<int>(vb::Round(e.DestX));
+        const int dy = static_cast<int>(vb::Round(e.DestY));
+        if (ownTile || !IsTileFree(w, dx, dy))
+            SettleTank(w, s);
+    }
+}
+
 void UpdateEntities(World& w) {
     const int last = w.Entities.LastEntitySlot;
     for (int k = 1; k <= last; ++k) {
@@ -267,6 +301,10 @@ EntityStoreLink::EntityStoreLink(World& w) : w_(w) {
 
 int EntityStoreLink::CreateEntity(int def, int side, int tileX, int tileY, float z, int dir, int dir2) {
     return world::CreateEntity(w_, def, side, tileX, tileY, z, dir, dir2);
+}
+
+void EntityStoreLink::OnMapBuilt() {
+    SettleSetUpTanks(w_);
 }
 
 bool EntityStoreLink::IsLiveEntityDestination(int tileX, int tileY) const {

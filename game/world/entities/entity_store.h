@@ -17,6 +17,12 @@ const ObjectDef& DefinitionOf(const World& w, const Entity& e);
 // the footprint does not fit, every slot is in use, or `def` is not a definition number.
 int CreateEntity(World& w, int def, int side, int x, int y, float z, int dir, int dir2);
 
+// The number of slots 1..999 not in use.
+int FreeEntitySlots(const World& w);
+// True while at least kReservedEntitySlots slots are free: only then do waves and production make
+// units.
+bool RoomForNewUnits(const World& w);
+
 // Draws Dna(1..3), each in -5..4.
 void SetEntityOffsets(World& w, int slot);
 
@@ -40,6 +46,11 @@ void ClearEntity(World& w, int slot);
 // The new-game reset: empties every slot, then LastEntitySlot = 0.
 void ClearEntities(World& w);
 
+// Once the map is built: every live tank in state 2 still heading for the tile it stands on (made
+// before there was a map), or for a tile that the new map's scenery has taken, settles on the
+// nearest free tile, as a tank made on a map does at once.
+void SettleSetUpTanks(World& w);
+
 // The per-frame loop: every live entity not marked NoUpdate, up to the bound the loop starts with.
 void UpdateEntities(World& w);
 
@@ -53,6 +64,8 @@ public:
     explicit EntityStoreLink(World& w);
     int CreateEntity(int def, int side, int tileX, int tileY, float z, int dir, int dir2) override;
     bool IsLiveEntityDestination(int tileX, int tileY) const override;
+    // Settles the tanks made before the map (SettleSetUpTanks).
+    void OnMapBuilt() override;
 
 private:
     World& w_;

@@ -70,6 +70,10 @@ void ClearMap(World& w) {
     w.MapSize = {};
 }
 
+bool MapBuilt(const World& w) {
+    return w.MapSize.Width > 0 && w.MapSize.Height > 0;
+}
+
 void SetMapSize(World& w, int width, int height) {
     w.MapSize.Width = width;
     w.MapSize.Height = height;
@@ -103,6 +107,7 @@ void GenerateRandomMap(World& w, MapArgs& args) {
         PlaceScenery(w, args[13], summer.RockObjects[1], width, height);
     }
     BuildTileSprites(w, profile);
+    w.Services.entities->OnMapBuilt();
 }
 
 void BuildTileSprites(World& w, int profile) {

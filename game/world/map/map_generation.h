@@ -21,6 +21,9 @@ inline constexpr MapArgs kSecondLevelMapArgs = {140, 140, 1, 5, 1, 1, 1, 1, 1, 1
 // Empties tiles 0..152 in both directions and the map size; the margin tiles keep what they hold.
 void ClearMap(World& w);
 
+// True while there is a map: from SetMapSize (or GenerateRandomMap) until ClearMap.
+bool MapBuilt(const World& w);
+
 // Sets MapSize and then has the view recompute its scroll limits.
 void SetMapSize(World& w, int width, int height);
 
@@ -28,7 +31,8 @@ void SetMapSize(World& w, int width, int height);
 // friction 1 and a random ground height 0..4 (one draw per tile, column by column); then the tree
 // and rock attempts (two draws each, x first) make scenery through the entity store on free grass
 // tiles, using the first tree and rock type of the "Summer" profile; finally BuildTileSprites.
-// Entities and occupancy are not cleared here; a tile taken before the map stays taken.
+// Entities and occupancy are not cleared here; a tile taken before the map stays taken. Last, the
+// entity store is told that the map is built (OnMapBuilt).
 void GenerateRandomMap(World& w, MapArgs& args);
 
 // Chooses the sprite layers of every tile 0..152: a grass tile gets a random grass sprite of the

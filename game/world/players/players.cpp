@@ -291,6 +291,9 @@ bool AdvanceOrder(World& w, int slot, int j) {
     const int builder = IsClass(k) ? p.ClassBuilders[static_cast<size_t>(k)] : 0;
     if (!IsLiveBuilder(w, builder, k))
         return false;
+    // It also waits while the entity table has no more than its reserve free.
+    if (!RoomForNewUnits(w))
+        return false;
     AddMoney(w, slot, q.Progress - q.Cost + 1);
     BeginBuild(w, builder, q.ObjectType);
     q.Progress = 0;

@@ -56,6 +56,9 @@ public:
     virtual int CreateEntity(int def, int side, int tileX, int tileY, float z, int dir, int dir2) = 0;
     // True when some live entity's destination is the tile (tileX, tileY).
     virtual bool IsLiveEntityDestination(int tileX, int tileY) const = 0;
+    // The map's tiles have just been built: objects made while there was no map yet, which could
+    // not look for a place on it, find their places now.
+    virtual void OnMapBuilt() = 0;
 };
 
 // The shell's view: told whenever the map size is set, to recompute how far the view may scroll.
@@ -83,6 +86,7 @@ class NullEntities final : public EntityLink {
 public:
     int CreateEntity(int, int, int, int, float, int, int) override { return 0; }
     bool IsLiveEntityDestination(int, int) const override { return false; }
+    void OnMapBuilt() override {}
 };
 
 class NullView final : public ViewLink {

@@ -34,12 +34,15 @@ public:
     // the first free slot; marks the footprint taken. Returns the slot or 0.
     int CreateEntity(int def, int side, int tileX, int tileY, float z, int dir, int dir2) override;
     bool IsLiveEntityDestination(int tileX, int tileY) const override;
+    // Counts the calls; the fake's objects never move.
+    void OnMapBuilt() override { ++mapsBuilt; }
 
     int CountOf(int def) const;
 
     std::array<FakeEntity, kSlots> slots{};
     int lastSlot = 0;
     std::vector<CreateRequest> requests;  // every call, refused ones included
+    int mapsBuilt = 0;
 
 private:
     World& w_;

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTime>
 
 #include "cipher/word_line.h"
 #include "game/shell/launch/launch.h"
 #include "game/shell/network/network_screens.h"
 #include "game/shell/program/battle_program.h"
+#include "platform/basic/vb.h"
 #include "platform/display/null_presenter.h"
 #include "trainer/core/messages.h"
 #include "trainer/core/trainer_state.h"
@@ -42,6 +45,9 @@ protected:
             displayShutAtExit = program->display.Phase == DisplayPhase::ShutDown;
             throw ProcessEnded{status};
         };
+        o.systemTimer = [this] {
+            return clock >= 0 ? clock : QTime::currentTime().msecsSinceStartOfDay() / 1000.0;
+        };
         program = std::make_unique<BattleProgram>(dir.path().toStdString() + "/", std::move(o));
     }
     ~ProgramTest() override { trainer::SetMessageService(nullptr); }
@@ -64,6 +70,7 @@ protected:
     int exits = 0;
     bool iniAtExit = false;
     bool displayShutAtExit = false;
+    double clock = -1;  // the system timer in seconds; the real clock while negative
 };
 
 TEST_F(ProgramTest, StartUpLoadsTheCarriedDataAndInterfacePictures) {
@@ -303,6 +310,127 @@ TEST_F(ProgramTest, AWordBattleIsWonByTypingTheWordOnTheEnemyTankAndEndsWithoutS
     EXPECT_EQ(cards.back(), "钢翼先锋" + program->GameVersion);
     EXPECT_EQ(t.RankLevel, 0) << "one word raises no post";
     trainer::ResetState();
+}
+
+// A tank of the learner's set-up, with the tile it was made on, and whether it has been seen idle
+// on or next to that tile.
+struct SetUpTank {
+    int slot, x, y;
+    bool settled = false;
+};
+
+// A new game of the second level, left to itself: the real new-game order (entities and map
+// cleared, the level set up, and only then the map generated), then every turn the director,
+// production, the computer player, auto-engage and every entity's behaviour. The set-up tanks
+// settle beside their own tiles and go idle, so they are sent to fight, and the battle is fought
+// until one side has nothing left, which ends it.
+TEST_F(ProgramTest, ASecondLevelLeftToItselfIsFoughtToItsEnd) {
+    trainer::ResetState();
+    trainer::State().GameLevel = 1;
+    launch::SetDisplayResolution(320, 200, 16);
+    ASSERT_TRUE(program->InitGame());
+    std::vector<std::string> cards;
+    pump.step = [&](int) {
+        if (program->card.ShowingMessage) {
+            if (cards.empty() || cards.back() != program->card.StatusTitle)
+                cards.push_back(program->card.StatusTitle);
+            input().MouseButtons[0] = true;
+        }
+    };
+    vb::GlobalRandom().Seed(2024);  // the new game's seed is drawn from it
+    const world::World& w = program->world;
+    std::vector<SetUpTank> tanks;
+    int lastTurn = 0;
+    clock = 3600;
+    program->loop().afterTurn = [&](int turn) {
+        lastTurn = turn;
+        clock += 0.25;  // a wave every 160 turns
+        if (turn == 1) {
+            for (int s = 1; s <= w.Entities.LastEntitySlot; ++s) {
+                const world::Entity& e = w.Entities.EntityList[static_cast<size_t>(s)];
+                if (e.Alive && e.Side == 1 && world::DefinitionOf(w, e).Behaviour == world::kBehaviourTank)
+                    tanks.push_back({s, static_cast<int>(e.CellX), static_cast<int>(e.CellY)});
+            }
+        }
+        for (SetUpTank& t : tanks) {
+            const world::Entity& e = w.Entities.EntityList[static_cast<size_t>(t.slot)];
+            const int away = std::max(std::abs(static_cast<int>(e.CellX) - t.x),
+                                      std::abs(static_cast<int>(e.CellY) - t.y));
+            t.settled = t.settled || (e.Alive && e.State == world::kStateIdle && away <= 2);
+        }
+        if (turn == 20000)
+            program->loop().EndGame(1);  // a battle that never ends
+    };
+    EXPECT_THROW(program->DispatchMainMenu(kMenuNewGame), ProcessEnded) << "after " << lastTurn << " turns";
+    EXPECT_LT(lastTurn, 20000);
+    EXPECT_EQ(tanks.size(), 8u) << "the Base Builder and seven tanks";
+    for (const SetUpTank& t : tanks) EXPECT_TRUE(t.settled) << t.slot << " made on " << t.x << "," << t.y;
+    EXPECT_GT(w.Battle.TanksLost[2], 0) << "the learner's tanks fought back";
+    ASSERT_FALSE(cards.empty());
+    EXPECT_EQ(cards.front(), "第二关");
+    EXPECT_TRUE(cards.back() == "任务成功!" || cards.back() == "全军覆没") << cards.back();
+    EXPECT_EQ(exits, 1);
+    trainer::ResetState();
+}
+
+// The first level of a new game with a learner who does nothing: the learner's tanks settle and
+// auto-engage sends the one beside the enemy's corner Base against it, so the mission moves on
+// from its first step.
+TEST_F(ProgramTest, AFirstLevelLeftToItselfMovesOnOnceATankTakesOnTheNearBase) {
+    trainer::ResetState();
+    trainer::State().GameLevel = 0;
+    launch::SetDisplayResolution(320, 200, 16);
+    ASSERT_TRUE(program->InitGame());
+    pump.step = [&](int) {
+        if (program->card.ShowingMessage)
+            input().MouseButtons[0] = true;
+    };
+    vb::GlobalRandom().Seed(2024);
+    int stepTwoAt = 0;
+    program->loop().afterTurn = [&](int turn) {
+        if (stepTwoAt == 0 && program->world.Battle.MissionStep >= 2)
+            stepTwoAt = turn;
+        if (stepTwoAt != 0 || turn == 5000)
+            program->loop().EndGame(1);
+    };
+    program->DispatchMainMenu(kMenuNewGame);
+    EXPECT_GT(stepTwoAt, 0) << "the first step never ended";
+    EXPECT_GT(program->world.Battle.BuildingsLost[2], 0);
+    trainer::ResetState();
+}
+
+struct Stopped {};
+
+// The trainer's hand-over runs the registered battle program with the process's own command line.
+// ctest runs this with "-game NoPack" as the test program's first arguments; a program folder
+// without that package makes the battle say so and go on with its built-in data.
+TEST(TrainerHandOver, TheBattleReadsTheGamePackageFromTheProcessCommandLine) {
+    const QStringList args = QCoreApplication::arguments();
+    const qsizetype at = args.indexOf("-game");
+    if (at < 0 || at + 1 >= args.size())
+        GTEST_SKIP() << "run with -game NAME on the command line";
+    const std::string name = args[at + 1].toStdString();
+    QTemporaryDir home;
+    const QByteArray oldHome = qgetenv("WORDTANK_HOME");
+    qputenv("WORDTANK_HOME", home.path().toUtf8());
+    auto messages = std::make_unique<Silent>();
+    Silent* seen = messages.get();
+    trainer::SetMessageService(std::move(messages));
+    display::NullPresenter presenter;
+    ScriptedPump pump;
+    pump.step = [](int) { throw Stopped{}; };  // the first card: enough has been read
+    BattleOptions o;
+    o.presenter = &presenter;
+    o.pump = &pump;
+    o.settingsFolder = home.path().toStdString() + "/";
+    o.endProcess = [](int) { throw Stopped{}; };
+    RegisterBattleProgram(std::move(o));
+    EXPECT_THROW(launch::StartGameProgram(), Stopped);
+    EXPECT_EQ(launch::AppPath(), home.path().toStdString() + "/");
+    EXPECT_EQ(seen->shown, std::vector<std::string>{"not found RESFILE " + vb::UCase(name)});
+    launch::RegisterBattleProgram(nullptr);
+    trainer::SetMessageService(nullptr);
+    qputenv("WORDTANK_HOME", oldHome);
 }
 
 }  // namespace

@@ -227,8 +227,10 @@ class FakeBattle : public BattleFrameSource {
 public:
     bool flag = false;
     int target = 0;
+    uint32_t serial = 0;
     bool WordHitFlag() const override { return flag; }
     int WordHitTarget() const override { return target; }
+    uint32_t WordHitSerial() const override { return serial; }
     void ClearWordHit() override { flag = false; }
 };
 
@@ -316,6 +318,21 @@ TEST_F(WordShotTest, ATankAlreadyDeadStillTakesTheShotAtItsLastPlace) {
     EXPECT_FALSE(f.world.Entities.EntityList[2].Alive);
     EXPECT_EQ(sounds.played.size(), 2u);
     EXPECT_FALSE(battle.flag);
+}
+
+TEST_F(WordShotTest, ATankWhoseSlotWasTakenAgainIsNotHitInItsPlace) {
+    f.world.Entities.EntityList[2].Serial = 41;  // the tank the word was typed for
+    battle.flag = true;
+    battle.target = 2;
+    battle.serial = 41;
+    for (int frame = 1; frame <= 5; ++frame) f.view->DrawWordShot();
+    f.world.Entities.EntityList[2].Serial = 57;  // it went, and slot 2 holds another tank now
+    f.view->DrawWordShot();
+    EXPECT_FALSE(battle.flag) << "the shot ends";
+    EXPECT_EQ(f.view->ShotFrameCounter, 0);
+    for (int frame = 1; frame <= 11; ++frame) f.view->DrawWordShot();
+    EXPECT_TRUE(f.world.Entities.EntityList[2].Alive) << "the newcomer is not taken out";
+    EXPECT_EQ(sounds.played.size(), 1u) << "the shot sound only, no blast";
 }
 
 TEST_F(WordShotTest, AHitWithoutATankEndsAtOnce) {

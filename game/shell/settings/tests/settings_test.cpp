@@ -106,6 +106,11 @@ TEST_F(SettingsTest, FileContentsCases) {
          "A", 4000, false},
         {"a seed that is no number brings the defaults",
          "Seed: abc\r\nNickname: A\r\nPort: 9\r\n[ENDOFFILE]\r\n", "Player", 4000, true},
+        {"an empty seed brings the defaults", "Seed: \r\nNickname: A\r\nPort: 9\r\n[ENDOFFILE]\r\n", "Player",
+         4000, true},
+        {"no seed line brings the defaults", "Nickname: A\r\nPort: 9\r\nSoundOn: False\r\n[ENDOFFILE]\r\n",
+         "Player", 4000, true},
+        {"a garbage file brings the defaults", "\x01\x02 garbage\r\nno keys at all", "Player", 4000, true},
         {"a port that is no number brings the defaults",
          "Seed: 3\r\nNickname: A\r\nPort: x9\r\n[ENDOFFILE]\r\n", "Player", 4000, true},
         {"lines after the end marker are not read", "Seed: 3\r\n[ENDOFFILE]\r\nNickname: A\r\n", "", 0,
@@ -182,7 +187,7 @@ TEST_F(SettingsTest, CommandLineOption) {
     EXPECT_EQ(shell::GetCommandLineOption("-GAME MyPack -v", "-game"), " MyPack");
     EXPECT_EQ(shell::GetCommandLineOption("-game  Pack", "-game"), " ");
     EXPECT_EQ(shell::GetCommandLineOption("-game", "-game"), "");
-    EXPECT_EQ(shell::CommandLineText({"prog", "-game", "Pk"}), "-game Pk");
+    EXPECT_EQ(shell::CommandLineText({"-game", "Pk"}), "-game Pk") << "the list holds no program name";
 }
 
 TEST_F(SettingsTest, GamePackageNamesAFolderInTheProgramFolder) {

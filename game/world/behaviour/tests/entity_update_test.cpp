@@ -24,6 +24,28 @@ TEST_F(BehaviourTest, ANewTankRollsOntoAFreeTileNextToItAndGoesIdle) {
     EXPECT_LT(GetDistance(Pos(s), Centre(29, 31)), 6);
 }
 
+TEST_F(BehaviourTest, AnIdleTankThatEvadesComesBackToTheTileItStoodOn) {
+    const int s = Make(kHeavyTank, 1, 30, 30);
+    auto untilIdle = [&] {
+        for (int frames = 0; E(s).State != kStateIdle; ++frames) {
+            UpdateEntity(w, s);
+            if (frames > 400)
+                return false;
+        }
+        return true;
+    };
+    ASSERT_TRUE(untilIdle());
+    const int x = static_cast<int>(E(s).CellX);
+    const int y = static_cast<int>(E(s).CellY);
+    EvadeAround(w, s);
+    ASSERT_EQ(E(s).State, kStateEvading);
+    while (E(s).State == kStateEvading) UpdateEntity(w, s);
+    EXPECT_EQ(E(s).DestX, x) << "not the map's corner";
+    EXPECT_EQ(E(s).DestY, y);
+    ASSERT_TRUE(untilIdle());
+    EXPECT_LT(GetDistance(Pos(s), Centre(x, y)), 6);
+}
+
 TEST_F(BehaviourTest, ALandingTankBouncesWithAQuarterOfItsFallLessGravityOrComesToRest) {
     struct Case {
         float z, fall, bounce;

@@ -60,6 +60,23 @@ TEST_F(TankTest, ADrivingTankWithinSixPixelsOfItsGoalGoesIdleInThatFrame) {
     EXPECT_EQ(E(tank).State, kStateMoving);
 }
 
+TEST_F(TankTest, AStoppedTankWithinSixPixelsOfItsGoalHasArrivedAndGoesIdle) {
+    struct Case {
+        float offset;  // pixels from the goal, to the right
+        int state;
+    } cases[] = {{0, kStateIdle}, {5, kStateIdle}, {6, kStateMoving}, {20, kStateMoving}};
+    for (const Case& c : cases) {
+        const float x = Centre(20, 20).x + c.offset;
+        MoveEntityTo(w, tank, 20, 20);
+        E(tank).GoalX = E(tank).GoalY = 20;
+        E(tank).X = x;
+        E(tank).Speed = 0;  // came to rest short of the goal, as after coasting or a stop to turn
+        Behave();
+        EXPECT_EQ(E(tank).State, c.state) << c.offset;
+        EXPECT_EQ(E(tank).X, x) << "does not move in that frame";
+    }
+}
+
 TEST_F(TankTest, ADrivingTankThatLosesItsHeadingStopsOnTheThirdFrameToTurn) {
     MoveEntityTo(w, tank, 40, 20);
     E(tank).Dir = 90;

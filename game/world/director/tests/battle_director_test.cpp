@@ -1,4 +1,5 @@
 #include "game/world/director/tests/director_fixture.h"
+#include "game/world/entities/entity_actions.h"
 
 namespace world {
 namespace {
@@ -67,6 +68,44 @@ TEST_F(DirectorTest, SecondLevelBuildsItsMapAndTenSpawnPointsInTheFarCorner) {
         }
     }
     EXPECT_EQ(b().MissionStep, 1);
+}
+
+// A new game builds the battle on a cleared map and only then generates the map. Every tank of the
+// set-up heads for its own tile until there is a map, then drives to a free tile beside it.
+TEST_F(DirectorTest, SetUpTanksWaitForTheMapThenSettleBesideTheirOwnTiles) {
+    links.players.localPlayer = 1;
+    for (int level : {0, 1, kWordBattleLevel}) {
+        SCOPED_TRACE(level);
+        ClearEntities(w);
+        ClearMap(w);
+        trainer.GameLevel = static_cast<int16_t>(level);
+        director.StartBattle(1, 1, 2.5);
+        struct Placed {
+            int slot, x, y;
+        };
+        std::vector<Placed> tanks;
+        for (int s = 1; s <= w.Entities.LastEntitySlot; ++s) {
+            if (!E(s).Alive || DefinitionOf(w, E(s)).Behaviour != kBehaviourTank)
+                continue;
+            tanks.push_back({s, static_cast<int>(E(s).CellX), static_cast<int>(E(s).CellY)});
+            EXPECT_EQ(E(s).State, kStateMoving) << s;
+            if (!MapBuilt(w)) {  // the second level builds its own map halfway through its set-up
+                EXPECT_EQ(E(s).DestX, E(s).CellX) << s;
+                EXPECT_EQ(E(s).DestY, E(s).CellY) << s;
+            }
+        }
+        ASSERT_FALSE(tanks.empty());
+        MapArgs args = kNewGameMapArgs;
+        GenerateRandomMap(w, args);
+        for (const Placed& t : tanks) {
+            const Entity& e = E(t.slot);
+            const int dx = static_cast<int>(e.DestX) - t.x;
+            const int dy = static_cast<int>(e.DestY) - t.y;
+            EXPECT_TRUE(dx != 0 || dy != 0) << t.slot << " would stay in state 2 on its own tile";
+            EXPECT_LE(std::max(std::abs(dx), std::abs(dy)), 2) << t.slot << " at " << t.x << "," << t.y;
+            EXPECT_FALSE(w.MapTiles(static_cast<int>(e.DestX), static_cast<int>(e.DestY)).Occupied) << t.slot;
+        }
+    }
 }
 
 TEST_F(DirectorTest, CountKillCountsTanksAndBuildingsBySideAndNothingElse) {
@@ -223,6 +262,36 @@ TEST_F(DirectorTest, WavesComeEveryFortySecondsWithMoreTanksEveryTenWavesAndCarr
     p.BuilderSlot = Make(kDefUnitBuilder, 2, 40, 40);
     director.SpawnWave(10);
     EXPECT_EQ(LiveCount(w, 2, kDefHeavyTank), 2) << "wave 10: two tanks per builder";
+}
+
+TEST_F(DirectorTest, WavesLeaveTheTablesReserveToShellsSoTheBattleGoesOn) {
+    trainer.GameLevel = 1;
+    SpawnPoint& p = b().SpawnPoints[1];
+    p.BaseX = p.BaseY = 80;
+    p.BaseSlot = Make(kDefBase, 2, 80, 80);
+    p.BuilderX = p.BuilderY = 40;
+    p.BuilderSlot = Make(kDefUnitBuilder, 2, 40, 40);
+    const int shooter = Make(kDefHeavyTank, 1, 20, 20);
+    // A long stand-off has filled the table into its reserve.
+    for (int s = 1; FreeEntitySlots(w) >= kReservedEntitySlots; ++s) {
+        if (!E(s).Alive) {
+            E(s).Alive = true;
+            E(s).Def = kDefHeavyTank;
+            E(s).Side = 2;
+            w.Entities.LastEntitySlot = std::max(w.Entities.LastEntitySlot, s);
+        }
+    }
+    for (int wave : {1, 2, 11, 12}) director.SpawnWave(wave);
+    EXPECT_EQ(FreeEntitySlots(w), kReservedEntitySlots - 1) << "no wave eats into the reserve";
+    const int builder = p.BuilderSlot;
+    DestroyEntity(w, builder);
+    E(builder).Alive = true;  // its slot taken again at once
+    E(builder).Def = kDefHeavyTank;
+    for (int wave : {3, 4, 5}) director.SpawnWave(wave);
+    EXPECT_EQ(p.BuilderSlot, builder) << "nor a new builder";
+    EXPECT_EQ(FreeEntitySlots(w), kReservedEntitySlots - 1);
+    E(shooter).Params[param::kWeaponCharge] = -1;
+    EXPECT_NE(FireWeapon(w, shooter, 30, 30, 0, 0), 0) << "a shell still finds a slot";
 }
 
 TEST_F(DirectorTest, ASpawnPointWithoutItsBuilderRebuildsItFromItsBaseAndWithoutBothSendsNothing) {

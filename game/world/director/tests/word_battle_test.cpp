@@ -180,6 +180,27 @@ TEST_F(WordBattleTest, AWordStaysTypableWhenItsTankLeftPlayButReturnsWhenFireDes
     EXPECT_EQ(b().WordsAnswered, 2);
 }
 
+TEST_F(WordBattleTest, TheShotIsBoundToTheTankTheWordWasGivenToNotToItsSlot) {
+    LearnerUnit();
+    SetWords({"one", "two"});
+    TurnsUntilTanks(2);
+    const int first = b().BattleWords[0].Target;
+    const uint32_t serial = E(first).Serial;
+    EXPECT_NE(serial, 0u);
+    EXPECT_NE(E(b().BattleWords[1].Target).Serial, serial) << "every tank has its own serial";
+    director.SubmitTypedWord("one");
+    EXPECT_EQ(b().WordHitTarget, first);
+    EXPECT_EQ(b().WordHitSerial, serial);
+
+    // The tank of "two" goes without a kill and a new tank takes its slot.
+    const int second = b().BattleWords[1].Target;
+    E(second).Alive = false;
+    ASSERT_EQ(Make(kDefHeavyTank, 2, 70, 70), second);
+    director.SubmitTypedWord("two");
+    EXPECT_EQ(b().WordHitTarget, second);
+    EXPECT_NE(b().WordHitSerial, E(second).Serial) << "the newcomer is not the word's tank";
+}
+
 TEST_F(WordBattleTest, TwoTanksWithTheSameWordAnswerTheLowerEntryFirst) {
     LearnerUnit();
     SetWords({"same", "same"});
@@ -200,7 +221,7 @@ TEST_F(WordBattleTest, TypedWordsCountOnlyInTheWordBattle) {
         director.SubmitTypedWord("one");
         EXPECT_EQ(b().WordsAnswered, 0);
     }
-    director.SetTargetHit(-1);
+    director.SetTargetHit(-1, 0);
     EXPECT_FALSE(b().WordHitFlag);
 }
 

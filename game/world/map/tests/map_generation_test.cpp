@@ -27,11 +27,17 @@ public:
 class RequestRecorder : public EntityLink {
 public:
     std::vector<testing::CreateRequest> requests;
+    size_t requestsWhenBuilt = 0;  // scenery requests made before the store heard the map was built
+    int mapsBuilt = 0;
     int CreateEntity(int def, int side, int x, int y, float, int, int) override {
         requests.push_back({def, side, x, y});
         return 0;
     }
     bool IsLiveEntityDestination(int, int) const override { return false; }
+    void OnMapBuilt() override {
+        ++mapsBuilt;
+        requestsWhenBuilt = requests.size();
+    }
 };
 
 class MapGenerationTest : public ::testing::Test {
@@ -143,6 +149,8 @@ TEST_F(MapGenerationTest, RandomDrawsComeInAFixedOrder) {
         }
     }
     EXPECT_EQ(rng.State(), replay.State());  // no draw more, none fewer
+    EXPECT_EQ(recorder.mapsBuilt, 1);
+    EXPECT_EQ(recorder.requestsWhenBuilt, 100u) << "the store hears of the map once its scenery stands";
 }
 
 TEST_F(MapGenerationTest, TheSameSeedGivesTheSameMap) {

@@ -118,6 +118,26 @@ TEST_F(PlayersTest, AHeavyTankIsStartedAtItsBuilderAfterSeventyFiveTurnsWithOneU
     EXPECT_EQ(P().Money, 9999 - 75 + 1) << "an empty queue costs nothing";
 }
 
+TEST_F(PlayersTest, APaidUnitWaitsWhileTheEntityTableHasOnlyItsReserveFree) {
+    const int builder = Make(kTankBuilder, 1, 20, 20);
+    std::vector<int> filler;
+    for (int s = 1; FreeEntitySlots(w) >= kReservedEntitySlots; ++s) {
+        if (!E(s).Alive) {
+            E(s).Alive = true;
+            E(s).Side = -1;
+            filler.push_back(s);
+        }
+    }
+    ASSERT_EQ(AddToBuildQueue(w, 1, OptionOf(kHeavyTank)), 1);
+    Turns(80);
+    EXPECT_EQ(P().QueueCount, 1) << "paid for, waiting";
+    EXPECT_FALSE(E(builder).Flags[flag::kBuilding]);
+    E(filler.back()).Alive = false;
+    Turns(1);
+    EXPECT_EQ(P().QueueCount, 0);
+    EXPECT_TRUE(E(builder).Flags[flag::kBuilding]);
+}
+
 TEST_F(PlayersTest, OneOrderPerClassAtATime) {
     Make(kTankBuilder, 1, 20, 20);
     Make(kBase, 1, 40, 40);
