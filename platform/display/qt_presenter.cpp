@@ -27,6 +27,12 @@ QPoint FrameView::ToFramePoint(QPoint widgetPoint) const {
                   (widgetPoint.y() - r.y()) * frame_.height() / r.height());
 }
 
+void FrameView::Present(const surface::Surface& backBuffer) {
+    ConvertForPresentation(backBuffer, frame_);
+    if (isVisible() && !isMinimized())
+        repaint();
+}
+
 void FrameView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::black);
@@ -73,9 +79,7 @@ bool QtPresenter::Open(int width, int height) {
 void QtPresenter::Flip(const surface::Surface& backBuffer) {
     if (!open_)
         return;
-    ConvertForPresentation(backBuffer, view_->frame());
-    if (view_->isVisible() && !view_->isMinimized())
-        view_->repaint();
+    view_->Present(backBuffer);
     pacer_.Wait();
 }
 
