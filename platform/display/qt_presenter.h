@@ -30,6 +30,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // Writes the frame straight into the pixels being painted; false when they cannot be had.
+    bool PaintIntoDevice();
+
     QImage frame_;
 };
 
