@@ -1,13 +1,12 @@
 #include "trainer/words/word_loading.h"
 
-#include <filesystem>
+#include <optional>
 
 #include "cipher/word_line.h"
-#include "platform/basic/vb.h"
 #include "platform/files/program_folder.h"
+#include "platform/ini/profile.h"
 #include "platform/text/line_reader.h"
 #include "trainer/core/messages.h"
-#include "trainer/core/rwini.h"
 #include "trainer/core/trainer_state.h"
 #include "trainer/core/voice_face.h"
 #include "trainer/words/wave_cache.h"
@@ -42,17 +41,20 @@ std::string ReadUnitPairs(const std::string& bookPath, WordList& words) {
     }
 }
 
+// The marks file is read and parsed once for the whole unit; each word's key is then looked up in
+// memory. A value reads as the profile reader's ReadInt reads it: its leading whole number, and
+// -1 (not marked) when the key is absent.
 void ApplyMarks(int32_t bookNumber, WordList& words) {
-    const std::string path = MarksFilePath(bookNumber);
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec))
+    const std::optional<std::string> bytes = ini::ReadFileBytes(MarksFilePath(bookNumber));
+    if (!bytes)
         return;
-    rwini ini;
-    ini.SpecifyIni(path);
+    const ini::ProfileDocument marks(*bytes);
     const int32_t first = State().UnitFirstWord;
     for (size_t k = 0; k < words.size(); ++k) {
-        double v = ini.ReadInt("mark", std::to_string(first + static_cast<int32_t>(k)));
-        words[k].Marked = (v != -1 && vb::Round(v) != 0) ? -1 : 0;
+        const std::optional<std::string> raw =
+            marks.GetRaw("mark", std::to_string(first + static_cast<int32_t>(k)));
+        const int32_t v = raw ? ini::LeadingInt(*raw) : -1;
+        words[k].Marked = (v != -1 && v != 0) ? -1 : 0;
     }
 }
 
