@@ -73,13 +73,33 @@ struct DesCipher::Lookup {
                 sp[j][group] = static_cast<uint32_t>(Permute(s, 32, t.P));
             }
         }
+        // Each 6-bit group of the expansion whose first five bits are neighbours in the half
+        // (counting round from bit 32 to bit 1) is cut from the rotated half, its sixth bit
+        // picked alone; the standard table and the word books' both have that shape.
+        eWindows = true;
+        for (unsigned j = 0; j < 8; ++j) {
+            const uint8_t* g = &t.E[6 * j];
+            for (unsigned k = 1; k < 5; ++k) eWindows = eWindows && g[k] == (g[0] + k) % 32;
+            windowStart[j] = g[0];
+            lastBitShift[j] = static_cast<uint8_t>(31 - g[5]);
+        }
     }
+    // The expansion's group j of a half.
+    uint32_t Group(uint32_t half, unsigned j) const {
+        const unsigned s = windowStart[j];
+        const uint32_t rotated = s ? (half << s) | (half >> (32 - s)) : half;
+        return ((rotated >> 27) << 1) | ((half >> lastBitShift[j]) & 1u);
+    }
+
     std::array<uint8_t, 16> shifts;
     ByteLookup<8> ip, final;
     ByteLookup<4> e;
     ByteLookup<8> pc1;
     ByteLookup<7> pc2;
     std::array<std::array<uint32_t, 64>, 8> sp{};
+    bool eWindows = false;
+    std::array<uint8_t, 8> windowStart{};
+    std::array<uint8_t, 8> lastBitShift{};
 };
 
 namespace {
@@ -120,6 +140,12 @@ DesCipher::DesCipher(const DesKey& key, const DesTables& tables, bool finalExcha
 }
 
 uint32_t DesCipher::F(uint32_t half, uint64_t subkey) const {
+    if (lookup_->eWindows) {
+        uint32_t out = 0;
+        for (unsigned j = 0; j < 8; ++j)
+            out |= lookup_->sp[j][lookup_->Group(half, j) ^ ((subkey >> (42 - 6 * j)) & 0x3F)];
+        return out;
+    }
     uint64_t x = lookup_->e(half) ^ subkey;
     uint32_t out = 0;
     for (unsigned j = 0; j < 8; ++j) out |= lookup_->sp[j][(x >> (42 - 6 * j)) & 0x3F];
@@ -157,7 +183,10 @@ uint64_t DesCipher::DecryptBlock(uint64_t block) const {
 }
 
 void DesDecrypt(std::vector<uint8_t>& data, std::string_view key, std::vector<uint8_t>& out) {
-    DesCipher des(DesKeyFromText(key));
+    DesDecrypt(data, DesCipher(DesKeyFromText(key)), out);
+}
+
+void DesDecrypt(std::vector<uint8_t>& data, const DesCipher& des, std::vector<uint8_t>& out) {
     PadToBlocks(data);
     out.assign(data.size(), 0);
     for (size_t offset = 0; offset < data.size(); offset += 8) {
@@ -165,8 +194,18 @@ void DesDecrypt(std::vector<uint8_t>& data, std::string_view key, std::vector<ui
     }
 }
 
+void DesDecryptInPlace(std::vector<uint8_t>& data, const DesCipher& des) {
+    PadToBlocks(data);
+    for (size_t offset = 0; offset < data.size(); offset += 8) {
+        StoreBlock(des.DecryptBlock(LoadBlock(&data[offset])), &data[offset]);
+    }
+}
+
 void DesEncrypt(std::vector<uint8_t>& data, std::string_view key, std::vector<uint8_t>& out) {
-    DesCipher des(DesKeyFromText(key));
+    DesEncrypt(data, DesCipher(DesKeyFromText(key)), out);
+}
+
+void DesEncrypt(std::vector<uint8_t>& data, const DesCipher& des, std::vector<uint8_t>& out) {
     PadToBlocks(data);
     out.assign(data.size(), 0);
     for (size_t offset = 0; offset < data.size(); offset += 8) {

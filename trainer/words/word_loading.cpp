@@ -1,5 +1,6 @@
 #include "trainer/words/word_loading.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "cipher/word_line.h"
@@ -21,6 +22,10 @@ std::string ReadUnitPairs(const std::string& bookPath, WordList& words) {
     auto reader = text::LineReader::FromFile(bookPath);
     if (!reader)
         return "找不到词书文件 " + bookPath;
+    const cipher::WordLineCipher bookCipher(cipher::kWordBookKey);
+    const int64_t unitWords = int64_t{std::min(s.UnitLastWord, s.BookWordCount)} - s.UnitFirstWord + 1;
+    if (unitWords > 0)
+        words.reserve(static_cast<size_t>(unitWords));
     std::string wordLine, meaningLine;
     for (int32_t i = 1;; ++i) {
         if (!reader->ReadLine(wordLine) || !reader->ReadLine(meaningLine)) {
@@ -28,13 +33,13 @@ std::string ReadUnitPairs(const std::string& bookPath, WordList& words) {
                    std::to_string(s.BookWordCount) + " 个";
         }
         if (i >= s.UnitFirstWord && i <= s.UnitLastWord) {
-            auto word = cipher::DecodeWordLine(wordLine, cipher::kWordBookKey);
-            auto meaning = cipher::DecodeWordLine(meaningLine, cipher::kWordBookKey);
+            auto word = bookCipher.Decode(wordLine);
+            auto meaning = bookCipher.Decode(meaningLine);
             if (!word.ok || !meaning.ok) {
                 size_t line = word.ok ? reader->LineNumber() : reader->LineNumber() - 1;
                 return "词书 " + bookPath + " 第 " + std::to_string(line) + " 行无法解密";
             }
-            words.push_back(WordEntry{word.text, meaning.text});
+            words.push_back(WordEntry{std::move(word.text), std::move(meaning.text)});
         }
         if (i > s.UnitLastWord || i >= s.BookWordCount)
             return {};
