@@ -73,22 +73,13 @@ struct DesCipher::Lookup {
                 sp[j][group] = static_cast<uint32_t>(Permute(s, 32, t.P));
             }
         }
-        // Each 6-bit group of the expansion whose first five bits are neighbours in the half
-        // (counting round from bit 32 to bit 1) is cut from the rotated half, its sixth bit
-        // picked alone; the standard table and the word books' both have that shape.
-        eWindows = true;
-        for (unsigned j = 0; j < 8; ++j) {
-            const uint8_t* g = &t.E[6 * j];
-            for (unsigned k = 1; k < 5; ++k) eWindows = eWindows && g[k] == (g[0] + k) % 32;
-            windowStart[j] = g[0];
-            lastBitShift[j] = static_cast<uint8_t>(31 - g[5]);
-        }
-    }
-    // The expansion's group j of a half.
-    uint32_t Group(uint32_t half, unsigned j) const {
-        const unsigned s = windowStart[j];
-        const uint32_t rotated = s ? (half << s) | (half >> (32 - s)) : half;
-        return ((rotated >> 27) << 1) | ((half >> lastBitShift[j]) & 1u);
+        // The standard expansion takes six neighbouring bits of the half for each group (round
+        // from bit 32 to bit 1), so its groups are cut from the half written twice; only the
+        // last bit may differ, as it does in the word books' table.
+        standardE = true;
+        for (unsigned i = 0; i + 1 < 48; ++i)
+            standardE = standardE && t.E[i] == (4 * (i / 6) + i % 6 + 31) % 32;
+        lastBitShift = static_cast<uint8_t>(31 - t.E[47]);
     }
 
     std::array<uint8_t, 16> shifts;
@@ -97,9 +88,8 @@ struct DesCipher::Lookup {
     ByteLookup<8> pc1;
     ByteLookup<7> pc2;
     std::array<std::array<uint32_t, 64>, 8> sp{};
-    bool eWindows = false;
-    std::array<uint8_t, 8> windowStart{};
-    std::array<uint8_t, 8> lastBitShift{};
+    bool standardE = false;
+    uint8_t lastBitShift = 0;  // of the bit that ends the last group
 };
 
 namespace {
@@ -140,15 +130,20 @@ DesCipher::DesCipher(const DesKey& key, const DesTables& tables, bool finalExcha
 }
 
 uint32_t DesCipher::F(uint32_t half, uint64_t subkey) const {
-    if (lookup_->eWindows) {
-        uint32_t out = 0;
-        for (unsigned j = 0; j < 8; ++j)
-            out |= lookup_->sp[j][lookup_->Group(half, j) ^ ((subkey >> (42 - 6 * j)) & 0x3F)];
-        return out;
+    const auto& sp = lookup_->sp;
+    if (lookup_->standardE) {
+        const uint64_t twice = (uint64_t{half} << 32) | half;
+        auto key = [subkey](unsigned j) { return static_cast<uint32_t>(subkey >> (42 - 6 * j)) & 0x3F; };
+        auto group = [twice](unsigned shift) { return static_cast<uint32_t>(twice >> shift) & 0x3F; };
+        const uint32_t last =
+            (static_cast<uint32_t>(twice >> 31) & 0x3E) | ((half >> lookup_->lastBitShift) & 1);
+        return sp[0][group(27) ^ key(0)] | sp[1][group(55) ^ key(1)] | sp[2][group(51) ^ key(2)] |
+               sp[3][group(47) ^ key(3)] | sp[4][group(43) ^ key(4)] | sp[5][group(39) ^ key(5)] |
+               sp[6][group(35) ^ key(6)] | sp[7][last ^ key(7)];
     }
     uint64_t x = lookup_->e(half) ^ subkey;
     uint32_t out = 0;
-    for (unsigned j = 0; j < 8; ++j) out |= lookup_->sp[j][(x >> (42 - 6 * j)) & 0x3F];
+    for (unsigned j = 0; j < 8; ++j) out |= sp[j][(x >> (42 - 6 * j)) & 0x3F];
     return out;
 }
 
