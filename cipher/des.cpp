@@ -129,21 +129,28 @@ DesCipher::DesCipher(const DesKey& key, const DesTables& tables, bool finalExcha
     }
 }
 
+namespace {
+
+// The round function with the standard expansion (see Lookup), the groups cut from the half.
+inline uint32_t StandardF(const DesCipher::Lookup& l, uint32_t half, uint64_t subkey) {
+    const uint64_t twice = (uint64_t{half} << 32) | half;
+    auto key = [subkey](unsigned j) { return static_cast<uint32_t>(subkey >> (42 - 6 * j)) & 0x3F; };
+    auto group = [twice](unsigned shift) { return static_cast<uint32_t>(twice >> shift) & 0x3F; };
+    const uint32_t last = (static_cast<uint32_t>(twice >> 31) & 0x3E) | ((half >> l.lastBitShift) & 1);
+    const auto& sp = l.sp;
+    return sp[0][group(27) ^ key(0)] | sp[1][group(55) ^ key(1)] | sp[2][group(51) ^ key(2)] |
+           sp[3][group(47) ^ key(3)] | sp[4][group(43) ^ key(4)] | sp[5][group(39) ^ key(5)] |
+           sp[6][group(35) ^ key(6)] | sp[7][last ^ key(7)];
+}
+
+}  // namespace
+
 uint32_t DesCipher::F(uint32_t half, uint64_t subkey) const {
-    const auto& sp = lookup_->sp;
-    if (lookup_->standardE) {
-        const uint64_t twice = (uint64_t{half} << 32) | half;
-        auto key = [subkey](unsigned j) { return static_cast<uint32_t>(subkey >> (42 - 6 * j)) & 0x3F; };
-        auto group = [twice](unsigned shift) { return static_cast<uint32_t>(twice >> shift) & 0x3F; };
-        const uint32_t last =
-            (static_cast<uint32_t>(twice >> 31) & 0x3E) | ((half >> lookup_->lastBitShift) & 1);
-        return sp[0][group(27) ^ key(0)] | sp[1][group(55) ^ key(1)] | sp[2][group(51) ^ key(2)] |
-               sp[3][group(47) ^ key(3)] | sp[4][group(43) ^ key(4)] | sp[5][group(39) ^ key(5)] |
-               sp[6][group(35) ^ key(6)] | sp[7][last ^ key(7)];
-    }
+    if (lookup_->standardE)
+        return StandardF(*lookup_, half, subkey);
     uint64_t x = lookup_->e(half) ^ subkey;
     uint32_t out = 0;
-    for (unsigned j = 0; j < 8; ++j) out |= sp[j][(x >> (42 - 6 * j)) & 0x3F];
+    for (unsigned j = 0; j < 8; ++j) out |= lookup_->sp[j][(x >> (42 - 6 * j)) & 0x3F];
     return out;
 }
 
@@ -169,6 +176,15 @@ uint64_t DesCipher::DecryptBlock(uint64_t block) const {
     uint32_t y = static_cast<uint32_t>(permuted >> 32);
     if (!finalExchange_)
         std::swap(x, y);
+    if (lookup_->standardE) {
+        const Lookup& l = *lookup_;
+        for (size_t n = 16; n-- > 0;) {
+            uint32_t next = y ^ StandardF(l, x, subkeys_[n]);
+            y = x;
+            x = next;
+        }
+        return l.final((uint64_t{x} << 32) | y);
+    }
     for (size_t n = 16; n-- > 0;) {
         uint32_t next = y ^ F(x, subkeys_[n]);
         y = x;

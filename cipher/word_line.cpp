@@ -156,8 +156,11 @@ WordLineResult EncodeWordLine(std::string_view text, std::string_view key) {
 WordLineResult WordLineCipher::Decode(std::string_view line) const {
     if (line.empty())
         return WordLineResult::Success({});
-    std::vector<uint8_t> data;
-    data.reserve(line.size() / 2 + 8);
+    // Working space kept between lines: a book has thousands of them.
+    thread_local std::vector<uint8_t> data;
+    thread_local std::vector<uint16_t> kept;
+    data.clear();
+    kept.clear();
     if (!ParseWellFormedItems(line, data)) {
         std::string error;
         data.clear();
@@ -173,8 +176,6 @@ WordLineResult WordLineCipher::Decode(std::string_view line) const {
     size_t last = count;
     while (first < last && code(first) == ' ') ++first;
     while (last > first && code(last - 1) == ' ') --last;
-    std::vector<uint16_t> kept;
-    kept.reserve(last - first);
     for (size_t i = first; i < last; ++i) {
         const uint16_t c = code(i);
         if (c != 0 && c != 255)
