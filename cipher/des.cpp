@@ -73,13 +73,23 @@ struct DesCipher::Lookup {
                 sp[j][group] = static_cast<uint32_t>(Permute(s, 32, t.P));
             }
         }
+        // The standard expansion takes six neighbouring bits of the half for each group (round
+        // from bit 32 to bit 1), so its groups are cut from the half written twice; only the
+        // last bit may differ, as it does in the word books' table.
+        standardE = true;
+        for (unsigned i = 0; i + 1 < 48; ++i)
+            standardE = standardE && t.E[i] == (4 * (i / 6) + i % 6 + 31) % 32;
+        lastBitShift = static_cast<uint8_t>(31 - t.E[47]);
     }
+
     std::array<uint8_t, 16> shifts;
     ByteLookup<8> ip, final;
     ByteLookup<4> e;
     ByteLookup<8> pc1;
     ByteLookup<7> pc2;
     std::array<std::array<uint32_t, 64>, 8> sp{};
+    bool standardE = false;
+    uint8_t lastBitShift = 0;  // of the bit that ends the last group
 };
 
 namespace {
@@ -119,7 +129,25 @@ DesCipher::DesCipher(const DesKey& key, const DesTables& tables, bool finalExcha
     }
 }
 
+namespace {
+
+// The round function with the standard expansion (see Lookup), the groups cut from the half.
+inline uint32_t StandardF(const DesCipher::Lookup& l, uint32_t half, uint64_t subkey) {
+    const uint64_t twice = (uint64_t{half} << 32) | half;
+    auto key = [subkey](unsigned j) { return static_cast<uint32_t>(subkey >> (42 - 6 * j)) & 0x3F; };
+    auto group = [twice](unsigned shift) { return static_cast<uint32_t>(twice >> shift) & 0x3F; };
+    const uint32_t last = (static_cast<uint32_t>(twice >> 31) & 0x3E) | ((half >> l.lastBitShift) & 1);
+    const auto& sp = l.sp;
+    return sp[0][group(27) ^ key(0)] | sp[1][group(55) ^ key(1)] | sp[2][group(51) ^ key(2)] |
+           sp[3][group(47) ^ key(3)] | sp[4][group(43) ^ key(4)] | sp[5][group(39) ^ key(5)] |
+           sp[6][group(35) ^ key(6)] | sp[7][last ^ key(7)];
+}
+
+}  // namespace
+
 uint32_t DesCipher::F(uint32_t half, uint64_t subkey) const {
+    if (lookup_->standardE)
+        return StandardF(*lookup_, half, subkey);
     uint64_t x = lookup_->e(half) ^ subkey;
     uint32_t out = 0;
     for (unsigned j = 0; j < 8; ++j) out |= lookup_->sp[j][(x >> (42 - 6 * j)) & 0x3F];
@@ -148,6 +176,15 @@ uint64_t DesCipher::DecryptBlock(uint64_t block) const {
     uint32_t y = static_cast<uint32_t>(permuted >> 32);
     if (!finalExchange_)
         std::swap(x, y);
+    if (lookup_->standardE) {
+        const Lookup& l = *lookup_;
+        for (size_t n = 16; n-- > 0;) {
+            uint32_t next = y ^ StandardF(l, x, subkeys_[n]);
+            y = x;
+            x = next;
+        }
+        return l.final((uint64_t{x} << 32) | y);
+    }
     for (size_t n = 16; n-- > 0;) {
         uint32_t next = y ^ F(x, subkeys_[n]);
         y = x;
@@ -157,7 +194,10 @@ uint64_t DesCipher::DecryptBlock(uint64_t block) const {
 }
 
 void DesDecrypt(std::vector<uint8_t>& data, std::string_view key, std::vector<uint8_t>& out) {
-    DesCipher des(DesKeyFromText(key));
+    DesDecrypt(data, DesCipher(DesKeyFromText(key)), out);
+}
+
+void DesDecrypt(std::vector<uint8_t>& data, const DesCipher& des, std::vector<uint8_t>& out) {
     PadToBlocks(data);
     out.assign(data.size(), 0);
     for (size_t offset = 0; offset < data.size(); offset += 8) {
@@ -165,8 +205,18 @@ void DesDecrypt(std::vector<uint8_t>& data, std::string_view key, std::vector<ui
     }
 }
 
+void DesDecryptInPlace(std::vector<uint8_t>& data, const DesCipher& des) {
+    PadToBlocks(data);
+    for (size_t offset = 0; offset < data.size(); offset += 8) {
+        StoreBlock(des.DecryptBlock(LoadBlock(&data[offset])), &data[offset]);
+    }
+}
+
 void DesEncrypt(std::vector<uint8_t>& data, std::string_view key, std::vector<uint8_t>& out) {
-    DesCipher des(DesKeyFromText(key));
+    DesEncrypt(data, DesCipher(DesKeyFromText(key)), out);
+}
+
+void DesEncrypt(std::vector<uint8_t>& data, const DesCipher& des, std::vector<uint8_t>& out) {
     PadToBlocks(data);
     out.assign(data.size(), 0);
     for (size_t offset = 0; offset < data.size(); offset += 8) {

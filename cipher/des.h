@@ -47,10 +47,15 @@ private:
 
 // Grows data in place with zero bytes to whole 8-byte blocks (nothing is added when it already
 // is), then sets out to the deciphered blocks, same length. Every block stands alone (ECB).
-// Any number of blocks.
+// Any number of blocks. The key is a key text (DesKeyFromText) or a cipher made once for many
+// calls.
 void DesDecrypt(std::vector<uint8_t>& data, std::string_view key, std::vector<uint8_t>& out);
+void DesDecrypt(std::vector<uint8_t>& data, const DesCipher& des, std::vector<uint8_t>& out);
+// The same with the deciphered blocks left in data.
+void DesDecryptInPlace(std::vector<uint8_t>& data, const DesCipher& des);
 
 // The inverse of DesDecrypt: pads data the same way and sets out to the enciphered blocks.
 void DesEncrypt(std::vector<uint8_t>& data, std::string_view key, std::vector<uint8_t>& out);
+void DesEncrypt(std::vector<uint8_t>& data, const DesCipher& des, std::vector<uint8_t>& out);
 
 }  // namespace cipher

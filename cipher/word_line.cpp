@@ -1,5 +1,6 @@
 #include "cipher/word_line.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -61,6 +62,30 @@ bool ParseItems(std::string_view line, std::vector<uint8_t>& bytes, std::string&
     }
 }
 
+// The common case in one pass: numbers from 0 to 255 of one to three digits, one comma between
+// each two. False for anything else, which ParseItems then reads (and reports) item by item.
+bool ParseWellFormedItems(std::string_view line, std::vector<uint8_t>& bytes) {
+    unsigned value = 0;
+    unsigned digits = 0;
+    for (char ch : line) {
+        if (ch >= '0' && ch <= '9') {
+            value = value * 10 + static_cast<unsigned>(ch - '0');
+            if (++digits > 3 || value > 255)
+                return false;
+        } else if (ch == ',' && digits > 0) {
+            bytes.push_back(static_cast<uint8_t>(value));
+            value = 0;
+            digits = 0;
+        } else {
+            return false;
+        }
+    }
+    if (digits == 0)
+        return false;
+    bytes.push_back(static_cast<uint8_t>(value));
+    return true;
+}
+
 // The GBK bytes of one character code: one byte below 256, else high and low byte.
 std::string CodeBytes(uint16_t code) {
     if (code < 256)
@@ -88,6 +113,11 @@ std::string CodeToUtf8(uint16_t code) {
 // code the code page leaves unmapped, or for any other code, each character is converted alone.
 std::string CodesToUtf8(const std::vector<uint16_t>& codes) {
     std::string out;
+    if (std::all_of(codes.begin(), codes.end(), [](uint16_t c) { return c < 0x80; })) {
+        out.reserve(codes.size());
+        for (uint16_t c : codes) out += static_cast<char>(c);
+        return out;
+    }
     size_t i = 0;
     while (i < codes.size()) {
         if (!IsPlainCode(codes[i])) {
@@ -96,7 +126,11 @@ std::string CodesToUtf8(const std::vector<uint16_t>& codes) {
         }
         size_t end = i;
         std::string gbk;
-        for (; end < codes.size() && IsPlainCode(codes[end]); ++end) gbk += CodeBytes(codes[end]);
+        for (; end < codes.size() && IsPlainCode(codes[end]); ++end) {
+            if (codes[end] >= 256)
+                gbk += static_cast<char>(codes[end] >> 8);
+            gbk += static_cast<char>(codes[end] & 0xFF);
+        }
         if (std::optional<std::string> text = codepage::GbkToUtf8(gbk)) {
             out += *text;
         } else {
@@ -109,36 +143,48 @@ std::string CodesToUtf8(const std::vector<uint16_t>& codes) {
 
 }  // namespace
 
+WordLineCipher::WordLineCipher(std::string_view keyText) : des_(DesKeyFromText(keyText)) {}
+
 WordLineResult DecodeWordLine(std::string line, std::string_view key) {
+    return WordLineCipher(key).Decode(line);
+}
+
+WordLineResult EncodeWordLine(std::string_view text, std::string_view key) {
+    return WordLineCipher(key).Encode(text);
+}
+
+WordLineResult WordLineCipher::Decode(std::string_view line) const {
     if (line.empty())
         return WordLineResult::Success({});
-    std::vector<uint8_t> data;
-    std::string error;
-    if (!ParseItems(line, data, error))
-        return WordLineResult::Failure(std::move(error));
+    // Working space kept between lines: a book has thousands of them.
+    thread_local std::vector<uint8_t> data;
+    thread_local std::vector<uint16_t> kept;
+    data.clear();
+    kept.clear();
+    if (!ParseWellFormedItems(line, data)) {
+        std::string error;
+        data.clear();
+        if (!ParseItems(line, data, error))
+            return WordLineResult::Failure(std::move(error));
+    }
 
-    std::vector<uint8_t> out;
-    DesDecrypt(data, key, out);
+    DesDecryptInPlace(data, des_);
 
-    std::vector<uint16_t> codes;
-    codes.reserve(out.size() / 2);
-    for (size_t i = 0; i + 1 < out.size(); i += 2)
-        codes.push_back(static_cast<uint16_t>(out[i] << 8 | out[i + 1]));
-
+    const size_t count = data.size() / 2;
+    auto code = [&](size_t i) { return static_cast<uint16_t>(data[2 * i] << 8 | data[2 * i + 1]); };
     size_t first = 0;
-    size_t last = codes.size();
-    while (first < last && codes[first] == ' ') ++first;
-    while (last > first && codes[last - 1] == ' ') --last;
-    std::vector<uint16_t> kept;
-    kept.reserve(last - first);
+    size_t last = count;
+    while (first < last && code(first) == ' ') ++first;
+    while (last > first && code(last - 1) == ' ') --last;
     for (size_t i = first; i < last; ++i) {
-        if (codes[i] != 0 && codes[i] != 255)
-            kept.push_back(codes[i]);
+        const uint16_t c = code(i);
+        if (c != 0 && c != 255)
+            kept.push_back(c);
     }
     return WordLineResult::Success(CodesToUtf8(kept));
 }
 
-WordLineResult EncodeWordLine(std::string_view text, std::string_view key) {
+WordLineResult WordLineCipher::Encode(std::string_view text) const {
     std::optional<std::string> gbk = codepage::Utf8ToGbk(text);
     if (!gbk)
         return WordLineResult::Failure("the text holds a character the GBK code page cannot represent");
@@ -156,7 +202,7 @@ WordLineResult EncodeWordLine(std::string_view text, std::string_view key) {
         }
     }
     std::vector<uint8_t> enciphered;
-    DesEncrypt(plain, key, enciphered);
+    DesEncrypt(plain, des_, enciphered);
 
     std::string line;
     line.reserve(enciphered.size() * 4);

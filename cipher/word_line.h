@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "cipher/des.h"
+
 namespace cipher {
 
 // The key string of every shipped word book: "词书密钥", whose GBK form is B4 CA CA E9 C3 DC D4 BF.
@@ -24,6 +26,19 @@ struct WordLineResult {
     explicit operator bool() const { return ok; }
     static WordLineResult Success(std::string text) { return {true, std::move(text), {}}; }
     static WordLineResult Failure(std::string error) { return {false, {}, std::move(error)}; }
+};
+
+// A key text made ready for many lines: the key bytes and the key schedule are worked out once,
+// so that a whole book is deciphered with one of these. Decode and Encode behave as
+// DecodeWordLine and EncodeWordLine below with the key text given here.
+class WordLineCipher {
+public:
+    explicit WordLineCipher(std::string_view keyText);
+    WordLineResult Decode(std::string_view line) const;
+    WordLineResult Encode(std::string_view text) const;
+
+private:
+    DesCipher des_;
 };
 
 // Deciphers one enciphered line with the key text (UTF-8; use kWordBookKey for the word books)

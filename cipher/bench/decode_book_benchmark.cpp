@@ -1,5 +1,5 @@
 // Deciphering a whole word book of 8,000 words (16,000 lines), the largest unit the trainer
-// offers, as the trainer and the battle do when they load it.
+// offers, as the trainer and the battle do when they load it: one cipher for the whole book.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -44,8 +44,9 @@ void BM_DecodeWholeBook(benchmark::State& state) {
     text::LineReader reader(BookFile());
     for (std::string line; reader.ReadLine(line);) lines.push_back(line);
     for (auto _ : state) {
+        const cipher::WordLineCipher book(cipher::kWordBookKey);
         for (const std::string& line : lines) {
-            benchmark::DoNotOptimize(cipher::DecodeWordLine(line, cipher::kWordBookKey));
+            benchmark::DoNotOptimize(book.Decode(line));
         }
     }
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(lines.size()));
@@ -55,9 +56,10 @@ BENCHMARK(BM_DecodeWholeBook)->Unit(benchmark::kMillisecond);
 
 void BM_ReadAndDecodeWholeBook(benchmark::State& state) {
     for (auto _ : state) {
+        const cipher::WordLineCipher book(cipher::kWordBookKey);
         text::LineReader reader(BookFile());
         for (std::string line; reader.ReadLine(line);) {
-            benchmark::DoNotOptimize(cipher::DecodeWordLine(line, cipher::kWordBookKey));
+            benchmark::DoNotOptimize(book.Decode(line));
         }
     }
     state.SetItemsProcessed(state.iterations() * 2 * kWords);

@@ -113,6 +113,63 @@ TEST(DesCipherTest, WordBookVariantIsTheStandardWithoutTheFinalExchange) {
     }
 }
 
+// The cipher done bit by bit from the tables, the way the standard writes it down.
+uint64_t Bits(uint64_t in, unsigned width, const uint8_t* table, size_t n) {
+    uint64_t out = 0;
+    for (size_t i = 0; i < n; ++i) out = (out << 1) | ((in >> (width - 1 - table[i])) & 1u);
+    return out;
+}
+
+uint64_t ReferenceEncrypt(const DesTables& t, const DesKey& key, uint64_t block, bool finalExchange) {
+    uint64_t k = 0;
+    for (uint8_t b : key) k = (k << 8) | b;
+    uint64_t cd = Bits(k, 64, t.PC1.data(), 56);
+    uint32_t c = static_cast<uint32_t>(cd >> 28), d = static_cast<uint32_t>(cd & 0x0FFFFFFF);
+    uint64_t lr = Bits(block, 64, t.IP.data(), 64);
+    uint32_t l = static_cast<uint32_t>(lr >> 32), r = static_cast<uint32_t>(lr);
+    for (size_t n = 0; n < 16; ++n) {
+        for (unsigned s = 0; s < t.Shifts[n]; ++s) {
+            c = ((c << 1) | (c >> 27)) & 0x0FFFFFFF;
+            d = ((d << 1) | (d >> 27)) & 0x0FFFFFFF;
+        }
+        const uint64_t subkey = Bits((uint64_t{c} << 28) | d, 56, t.PC2.data(), 48);
+        const uint64_t x = Bits(r, 32, t.E.data(), 48) ^ subkey;
+        uint32_t sboxes = 0;
+        for (unsigned j = 0; j < 8; ++j) {
+            const unsigned g = static_cast<unsigned>(x >> (42 - 6 * j)) & 0x3F;
+            sboxes = (sboxes << 4) | t.S[j][((g >> 4) & 2) | (g & 1)][(g >> 1) & 0x0F];
+        }
+        const uint32_t next = l ^ static_cast<uint32_t>(Bits(sboxes, 32, t.P.data(), 32));
+        l = r;
+        r = next;
+    }
+    const uint64_t pre = finalExchange ? (uint64_t{r} << 32) | l : (uint64_t{l} << 32) | r;
+    return Bits(pre, 64, t.FinalPermutation.data(), 64);
+}
+
+TEST(DesCipherTest, AgreesWithTheBitByBitCipherForBothTableSets) {
+    std::mt19937_64 random(11);
+    for (DesVariant variant : {DesVariant::WordBook, DesVariant::Fips46}) {
+        const DesTables& tables = InitDesTables(variant);
+        const bool exchange = variant == DesVariant::Fips46;
+        for (int i = 0; i < 100; ++i) {
+            const DesKey key = KeyFromHex(random());
+            const uint64_t block = random();
+            const DesCipher des(key, variant);
+            const uint64_t expected = ReferenceEncrypt(tables, key, block, exchange);
+            ASSERT_EQ(des.EncryptBlock(block), expected) << static_cast<int>(variant) << " " << i;
+            ASSERT_EQ(des.DecryptBlock(expected), block) << static_cast<int>(variant) << " " << i;
+        }
+    }
+    // Tables whose expansion groups are not runs of neighbouring bits.
+    DesTables shuffled = InitDesTables(DesVariant::WordBook);
+    std::swap(shuffled.E[2], shuffled.E[9]);
+    const DesKey key = KeyFromHex(0x0E329232EA6D0D73);
+    const DesCipher des(key, shuffled, false);
+    for (uint64_t block : {uint64_t{0}, uint64_t{0x8787878787878787}, uint64_t{0x0123456789ABCDEF}})
+        EXPECT_EQ(des.EncryptBlock(block), ReferenceEncrypt(shuffled, key, block, false));
+}
+
 TEST(DesCipherTest, TheExpansionEntryChangesTheResult) {
     const DesTables& fips = InitDesTables(DesVariant::Fips46);
     DesKey key = KeyFromHex(0x133457799BBCDFF1);

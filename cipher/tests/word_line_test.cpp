@@ -170,5 +170,28 @@ TEST(WordLineTest, VeryLongLinesHaveNoBlockLimit) {
     EXPECT_EQ(Decoded(line.text), text);
 }
 
+TEST(WordLineTest, OneCipherDecodesAWholeBookLineByLine) {
+    // Words and meanings in book order, with a broken line between them: a cipher made once
+    // gives every line what DecodeWordLine gives it, and a failure leaves no trace behind.
+    const WordLineCipher book(kWordBookKey);
+    const std::vector<std::string> texts = {"apple", "n. 苹果", "go ", "v. 跑；n. 跑步", "", "x 中 y 文 z"};
+    std::vector<std::string> lines;
+    for (const std::string& text : texts) lines.push_back(book.Encode(text).text);
+    lines.insert(lines.begin() + 2, "1,2,x");
+    for (const std::string& line : lines) {
+        const WordLineResult once = book.Decode(line);
+        const WordLineResult alone = DecodeWordLine(line, kWordBookKey);
+        EXPECT_EQ(once.ok, alone.ok) << line;
+        EXPECT_EQ(once.text, alone.text) << line;
+        EXPECT_EQ(once.error, alone.error) << line;
+    }
+    std::vector<std::string> decoded;
+    for (const std::string& line : lines) decoded.push_back(book.Decode(line).text);
+    decoded.erase(decoded.begin() + 2);
+    EXPECT_EQ(decoded, texts);
+    EXPECT_FALSE(book.Decode("1,2,x"));
+    EXPECT_EQ(WordLineCipher("key").Decode(LineFor({0, 'o', 0, 'k'}, "key")).text, "ok");
+}
+
 }  // namespace
 }  // namespace cipher

@@ -1,6 +1,8 @@
 #include "platform/codepage/codepage.h"
 
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <iconv.h>
 #include <stdexcept>
 
@@ -69,15 +71,32 @@ size_t Utf8SequenceLength(unsigned char b) {
 
 }  // namespace
 
+bool IsAscii(std::string_view text) {
+    // Eight bytes at a time while they last.
+    size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        uint64_t word;
+        std::memcpy(&word, text.data() + i, sizeof word);
+        if (word & 0x8080808080808080u) return false;
+    }
+    for (; i < text.size(); ++i) {
+        if (static_cast<unsigned char>(text[i]) >= 0x80) return false;
+    }
+    return true;
+}
+
 std::optional<std::string> GbkToUtf8(std::string_view gbk) {
+    if (IsAscii(gbk)) return std::string(gbk);
     return FromGbk().Run(gbk, [](std::string_view, std::string&) -> size_t { return 0; });
 }
 
 std::optional<std::string> Utf8ToGbk(std::string_view utf8) {
+    if (IsAscii(utf8)) return std::string(utf8);
     return ToGbk().Run(utf8, [](std::string_view, std::string&) -> size_t { return 0; });
 }
 
 std::string GbkToUtf8Lossy(std::string_view gbk) {
+    if (IsAscii(gbk)) return std::string(gbk);
     return *FromGbk().Run(gbk, [](std::string_view, std::string& out) -> size_t {
         out += "\xEF\xBF\xBD";
         return 1;
@@ -85,6 +104,7 @@ std::string GbkToUtf8Lossy(std::string_view gbk) {
 }
 
 std::string Utf8ToGbkLossy(std::string_view utf8) {
+    if (IsAscii(utf8)) return std::string(utf8);
     return *ToGbk().Run(utf8, [](std::string_view rest, std::string& out) -> size_t {
         out += '?';
         size_t n = Utf8SequenceLength(static_cast<unsigned char>(rest[0]));

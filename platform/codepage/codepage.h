@@ -24,7 +24,13 @@ size_t GbkByteLength(std::string_view utf8);
 // cuts a character in two.
 std::string TruncateToGbkBytes(std::string_view utf8, size_t maxBytes);
 
+// True when every byte is below 0x80. Such a text is the same in GBK and in UTF-8, and the
+// conversions hand it back as it is.
+bool IsAscii(std::string_view text);
+
 // True when the byte starts a GBK double-byte character.
-inline bool IsGbkLeadByte(unsigned char b) { return b >= 0x81 && b <= 0xFE; }
+inline bool IsGbkLeadByte(unsigned char b) {
+    return b >= 0x81 && b <= 0xFE;
+}
 
 }  // namespace codepage

@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QScreen>
 
+#include "platform/display/frame_scaler.h"
+
 namespace display {
 
 FrameView::FrameView(QWidget* parent) : QWidget(parent) {
@@ -15,8 +17,7 @@ FrameView::FrameView(QWidget* parent) : QWidget(parent) {
 QRect FrameView::FrameRect() const {
     if (frame_.isNull() || width() <= 0 || height() <= 0)
         return rect();
-    QSize scaled = frame_.size().scaled(size(), Qt::KeepAspectRatio);
-    return QRect(QPoint((width() - scaled.width()) / 2, (height() - scaled.height()) / 2), scaled);
+    return FitFrame(frame_.size(), size());
 }
 
 QPoint FrameView::ToFramePoint(QPoint widgetPoint) const {
@@ -27,7 +28,35 @@ QPoint FrameView::ToFramePoint(QPoint widgetPoint) const {
                   (widgetPoint.y() - r.y()) * frame_.height() / r.height());
 }
 
+void FrameView::Present(const surface::Surface& backBuffer) {
+    ConvertForPresentation(backBuffer, frame_);
+    if (isVisible() && !isMinimized())
+        repaint();
+}
+
+bool FrameView::PaintIntoDevice() {
+    // The device this paint event draws on: the window's backing store, or the target of a
+    // grab. Only a 32-bit image that lies at the widget's origin, one pixel per pixel, is
+    // written straight.
+    QPoint offset;
+    QPaintDevice* device = redirected(&offset);
+    if (!device || device->devType() != QInternal::Image || !offset.isNull() || sharedPainter() ||
+        frame_.format() != QImage::Format_RGB16) {
+        return false;
+    }
+    auto* target = static_cast<QImage*>(device);
+    if (!CanScaleInto(target->format()) || target->devicePixelRatio() != 1.0 || target->width() < width() ||
+        target->height() < height()) {
+        return false;
+    }
+    ScaleFrameInto(frame_, *target, size(), FrameRect());
+    return true;
+}
+
 void FrameView::paintEvent(QPaintEvent*) {
+    // The frame goes straight into the window's pixels where they can be had; otherwise Qt draws it.
+    if (PaintIntoDevice())
+        return;
     QPainter painter(this);
     painter.fillRect(rect(), Qt::black);
     if (!frame_.isNull())
@@ -73,9 +102,7 @@ bool QtPresenter::Open(int width, int height) {
 void QtPresenter::Flip(const surface::Surface& backBuffer) {
     if (!open_)
         return;
-    ConvertForPresentation(backBuffer, view_->frame());
-    if (view_->isVisible() && !view_->isMinimized())
-        view_->repaint();
+    view_->Present(backBuffer);
     pacer_.Wait();
 }
 

@@ -18,6 +18,9 @@ class FrameView : public QWidget {
 public:
     explicit FrameView(QWidget* parent = nullptr);
     QImage& frame() { return frame_; }
+    // Shows the back buffer now, scaled into the window; returns when it has been handed to the
+    // window system. Not paced.
+    void Present(const surface::Surface& backBuffer);
     // Where the frame lies in the widget.
     QRect FrameRect() const;
     // A widget point in frame pixels (may lie outside the frame).
@@ -27,6 +30,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // Writes the frame straight into the pixels being painted; false when they cannot be had.
+    bool PaintIntoDevice();
+
     QImage frame_;
 };
 

@@ -1,7 +1,8 @@
 #include "platform/text/line_reader.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include "platform/codepage/codepage.h"
 
@@ -10,7 +11,11 @@ namespace text {
 std::optional<LineReader> LineReader::FromFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string bytes;
+    std::error_code ec;
+    if (const auto size = std::filesystem::file_size(path, ec); !ec) bytes.reserve(size);
+    char chunk[1 << 16];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) bytes.append(chunk, static_cast<size_t>(in.gcount()));
     if (in.bad()) return std::nullopt;
     return LineReader(std::move(bytes));
 }
@@ -25,15 +30,26 @@ bool LineReader::ReadLine(std::string& utf8Line) {
     size_t end = bytes_.find('\n', pos_);
     size_t next = end == std::string::npos ? bytes_.size() : end + 1;
     if (end == std::string::npos) end = bytes_.size();
-    std::string raw;
-    raw.reserve(end - pos_);
-    for (size_t i = pos_; i < end; ++i) {
-        if (bytes_[i] != '\0') raw += bytes_[i];
+    std::string_view raw(bytes_.data() + pos_, end - pos_);
+    std::string withoutNuls;
+    if (raw.find('\0') != std::string_view::npos) {
+        // NUL bytes belong to no line: copy the runs between them.
+        withoutNuls.reserve(raw.size());
+        for (size_t start = 0; start < raw.size();) {
+            size_t nul = std::min(raw.find('\0', start), raw.size());
+            withoutNuls.append(raw.substr(start, nul - start));
+            start = nul + 1;
+        }
+        raw = withoutNuls;
     }
-    if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+    if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
     pos_ = next;
     ++lineNumber_;
-    utf8Line = codepage::GbkToUtf8Lossy(raw);
+    if (codepage::IsAscii(raw)) {
+        utf8Line.assign(raw);
+    } else {
+        utf8Line = codepage::GbkToUtf8Lossy(raw);
+    }
     return true;
 }
 

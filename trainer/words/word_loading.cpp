@@ -1,14 +1,15 @@
 #include "trainer/words/word_loading.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <utility>
 
 #include "cipher/word_line.h"
-#include "platform/basic/vb.h"
 #include "platform/files/program_folder.h"
+#include "platform/ini/profile.h"
 #include "platform/text/line_reader.h"
 #include "trainer/core/messages.h"
-#include "trainer/core/rwini.h"
 #include "trainer/core/trainer_state.h"
 #include "trainer/core/voice_face.h"
 #include "trainer/words/wave_cache.h"
@@ -23,6 +24,10 @@ std::string ReadUnitPairs(const std::string& bookPath, WordList& words) {
     auto reader = text::LineReader::FromFile(bookPath);
     if (!reader)
         return "找不到词书文件 " + bookPath;
+    const cipher::WordLineCipher bookCipher(cipher::kWordBookKey);
+    const int64_t unitWords = int64_t{std::min(s.UnitLastWord, s.BookWordCount)} - s.UnitFirstWord + 1;
+    if (unitWords > 0)
+        words.reserve(static_cast<size_t>(unitWords));
     std::string wordLine, meaningLine;
     for (int32_t i = 1;; ++i) {
         if (!reader->ReadLine(wordLine) || !reader->ReadLine(meaningLine)) {
@@ -30,30 +35,33 @@ std::string ReadUnitPairs(const std::string& bookPath, WordList& words) {
                    std::to_string(s.BookWordCount) + " 个";
         }
         if (i >= s.UnitFirstWord && i <= s.UnitLastWord) {
-            auto word = cipher::DecodeWordLine(wordLine, cipher::kWordBookKey);
-            auto meaning = cipher::DecodeWordLine(meaningLine, cipher::kWordBookKey);
+            auto word = bookCipher.Decode(wordLine);
+            auto meaning = bookCipher.Decode(meaningLine);
             if (!word.ok || !meaning.ok) {
                 size_t line = word.ok ? reader->LineNumber() : reader->LineNumber() - 1;
                 return "词书 " + bookPath + " 第 " + std::to_string(line) + " 行无法解密";
             }
-            words.push_back(WordEntry{word.text, meaning.text});
+            words.push_back(WordEntry{std::move(word.text), std::move(meaning.text)});
         }
         if (i > s.UnitLastWord || i >= s.BookWordCount)
             return {};
     }
 }
 
+// The marks file is read and parsed once for the whole unit; each word's key is then looked up in
+// memory. A value reads as the profile reader's ReadInt reads it: its leading whole number, and
+// -1 (not marked) when the key is absent.
 void ApplyMarks(int32_t bookNumber, WordList& words) {
-    const std::string path = MarksFilePath(bookNumber);
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec))
+    const std::optional<std::string> bytes = ini::ReadFileBytes(MarksFilePath(bookNumber));
+    if (!bytes)
         return;
-    rwini ini;
-    ini.SpecifyIni(path);
+    const ini::ProfileDocument marks(*bytes);
     const int32_t first = State().UnitFirstWord;
     for (size_t k = 0; k < words.size(); ++k) {
-        double v = ini.ReadInt("mark", std::to_string(first + static_cast<int32_t>(k)));
-        words[k].Marked = (v != -1 && vb::Round(v) != 0) ? -1 : 0;
+        const std::optional<std::string> raw =
+            marks.GetRaw("mark", std::to_string(first + static_cast<int32_t>(k)));
+        const int32_t v = raw ? ini::LeadingInt(*raw) : -1;
+        words[k].Marked = (v != -1 && v != 0) ? -1 : 0;
     }
 }
 

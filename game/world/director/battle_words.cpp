@@ -16,6 +16,7 @@ UnitWords ReadUnitWords(text::LineReader& book, int first, int last, int bookWor
     UnitWords unit;
     std::string wordLine;
     std::string meaningLine;
+    const cipher::WordLineCipher bookCipher(cipher::kWordBookKey);
     for (int p = 1; p <= last && p <= bookWordCount; ++p) {
         if (!book.ReadLine(wordLine))
             break;
@@ -23,8 +24,8 @@ UnitWords ReadUnitWords(text::LineReader& book, int first, int last, int bookWor
             meaningLine.clear();
         if (p < first)
             continue;
-        cipher::WordLineResult word = cipher::DecodeWordLine(wordLine, cipher::kWordBookKey);
-        cipher::WordLineResult meaning = cipher::DecodeWordLine(meaningLine, cipher::kWordBookKey);
+        cipher::WordLineResult word = bookCipher.Decode(wordLine);
+        cipher::WordLineResult meaning = bookCipher.Decode(meaningLine);
         if (!word || !meaning || word.text.empty()) {
             ++unit.leftOut;
             continue;

@@ -17,6 +17,23 @@ TEST(Codepage, AsciiPassesThroughBothWays) {
     EXPECT_EQ(GbkToUtf8(std::string_view("a\0b", 3)), std::string("a\0b", 3));
 }
 
+TEST(Codepage, ATextIsAsciiOnlyWithoutAnyHighByteWhereverItStands) {
+    EXPECT_TRUE(IsAscii(""));
+    EXPECT_TRUE(IsAscii(std::string_view("\0\x7F 12,250,7", 11)));
+    // Every position of texts shorter than, equal to and longer than a word of eight bytes.
+    for (size_t length : {1u, 7u, 8u, 9u, 16u, 17u}) {
+        for (size_t p = 0; p < length; ++p) {
+            std::string text(length, 'a');
+            text[p] = '\x80';
+            EXPECT_FALSE(IsAscii(text)) << length << " " << p;
+            // The high byte is a GBK text the conversions must not hand back unchanged.
+            text[p] = '\xC6';
+            text.insert(p + 1, 1, '\xBB');
+            EXPECT_EQ(GbkToUtf8Lossy(text), std::string(p, 'a') + "苹" + std::string(length - p - 1, 'a'));
+        }
+    }
+}
+
 TEST(Codepage, StrictConversionsRefuseWhatTheyCannotHold) {
     EXPECT_FALSE(Utf8ToGbk("\xF0\x9F\x98\x80"));  // an emoji has no GBK form
     EXPECT_FALSE(GbkToUtf8("\xB4"));              // a lone lead byte

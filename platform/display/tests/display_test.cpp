@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QBackingStore>
 #include <chrono>
 
 #include "platform/display/frame_pacer.h"
@@ -74,6 +75,26 @@ TEST(DisplayTest, QtPresenterShowsTheFrameFullScreenAndMapsPoints) {
     EXPECT_FALSE(p.IsOpen());
     EXPECT_EQ(p.view(), nullptr);
     EXPECT_FALSE(p.Open(0, 0));
+}
+
+TEST(DisplayTest, QtPresenterPutsTheFrameInTheWindowAsQtWouldDrawIt) {
+    for (QSize mode : {QSize(320, 200), QSize(640, 480), QSize(800, 600)}) {
+        display::QtPresenter p;
+        ASSERT_TRUE(p.Open(mode.width(), mode.height())) << p.error();
+        QCoreApplication::processEvents();
+        surface::Surface back = Pattern(mode.width(), mode.height());
+        back.SetPixel(0, 0, 0xFFFF);
+        p.Flip(back);
+        // What the window holds (written straight into its pixels) against what QPainter draws.
+        display::FrameView* view = p.view();
+        const QImage* shown = dynamic_cast<QImage*>(view->backingStore()->paintDevice());
+        ASSERT_NE(shown, nullptr);
+        const QImage expected = view->grab().toImage().convertToFormat(shown->format());
+        ASSERT_EQ(expected.size(), view->size());
+        EXPECT_EQ(shown->copy(view->rect()), expected) << mode.width() << "x" << mode.height();
+        EXPECT_EQ(shown->pixel(view->FrameRect().topLeft()), 0xFFFFFFFFu);
+        EXPECT_EQ(shown->pixel(0, 0), 0xFF000000u);  // a bar
+    }
 }
 
 }  // namespace

@@ -32,3 +32,20 @@ TEST(LineReader, LastLineWithoutBreakAndTrailingNulsEndCleanly) {
 TEST(LineReader, MissingFileIsReported) {
     EXPECT_FALSE(text::LineReader::FromFile("/nonexistent/file.txt"));
 }
+
+TEST(LineReader, NulBytesAnywhereInALineAreDropped) {
+    struct Case {
+        std::string bytes;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {std::string("\0\0x\0\0y\0\r\n", 10), {"xy"}},
+        {std::string("ab\r\0\nc", 6), {"ab", "c"}},            // the CR still ends the line
+        {std::string("\xC6\0\xBB\xB9\xFB\r\n", 7), {"苹果"}},  // inside a double-byte character
+        {std::string("12,250,\0"
+                     "7\n\0\n",
+                     12),
+         {"12,250,7", ""}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ReadAll(c.bytes), c.lines);
+}

@@ -92,6 +92,31 @@ TEST_F(WordLoadingTest, MarksComeFromTheBooksMarksFile) {
     for (const auto& e : State().ReadingWords) EXPECT_EQ(e.Marked, 0);
 }
 
+TEST_F(WordLoadingTest, MarksReadTheFileAsItsProfileReaderDoes) {
+    // Word 1 .. 12 of the unit, each value as the file holds it and whether it marks the word.
+    struct Case {
+        const char* line;  // the key's line, or "" for none
+        bool marked;
+    };
+    const Case cases[] = {
+        {"1= 7 ", true}, {"2=+1", true},   {"3=x", false},  {"4=1x", true},
+        {"5=-2", true},  {"6=", false},    {"7=00", false}, {"8=-1.5", false},
+        {"", false},     {"10 = 1", true}, {"11=0", false}, {"12=99999999999", true},
+    };
+    std::string file = "; marks\r\n[other]\r\n1=0\r\n[MARK]\r\n";
+    for (const Case& c : cases)
+        if (*c.line)
+            file += std::string(c.line) + "\r\n";
+    // Only the first section and the first line of a key count.
+    file += "1=0\r\n3=1\r\n[mark]\r\n6=1\r\n";
+    Book(5, 12);
+    home.Write("Mark/5.bak", file);
+    ASSERT_TRUE(Load(5, 12, 12, 0));
+    ASSERT_EQ(State().ReadingWords.size(), 12u);
+    for (size_t k = 0; k < 12; ++k)
+        EXPECT_EQ(State().ReadingWords[k].Marked, cases[k].marked ? -1 : 0) << "word " << k + 1;
+}
+
 TEST_F(WordLoadingTest, ARangeBeyondTheBookLeavesNoStaleWords) {
     Book(1, 30);
     Book(2, 12);
