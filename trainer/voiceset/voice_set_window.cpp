@@ -192,8 +192,17 @@ void VoiceSetWindow::Connect() {
     }
     connect(chkShowEvents, &QCheckBox::toggled, this,
             [this](bool on) { Guarded([&] { model_->SetShowEvents(on); }); });
-    connect(MainTxtBox, &QPlainTextEdit::textChanged, this,
-            [this] { Guarded([&] { model_->SetMainText(FromView(MainTxtBox->toPlainText())); }); });
+    // The model follows the box while the learner types: the box keeps its own cursor.
+    connect(MainTxtBox, &QPlainTextEdit::textChanged, this, [this] {
+        Guarded([&] {
+            struct Done {
+                bool& typing;
+                ~Done() { typing = false; }
+            } done{typing_};
+            typing_ = true;
+            model_->SetMainText(FromView(MainTxtBox->toPlainText()));
+        });
+    });
     connect(SkipTxtBox, &QLineEdit::textEdited, this,
             [this](const QString& t) { Guarded([&] { model_->SetSkipText(t.toStdString()); }); });
     connect(UpDownUp, &QToolButton::clicked, this, [this] { Guarded([&] { model_->SkipSpin(1); }); });
@@ -276,6 +285,8 @@ void VoiceSetWindow::ShowFileSaved() {
 void VoiceSetWindow::Changed(VoiceSetAspect aspect) {
     if (refreshing_ || !isVisible())
         return;  // a hidden window catches up when it is shown
+    if (typing_ && aspect == VoiceSetAspect::MainText)
+        return;  // the box already shows what the model took from it
     Refresh(aspect);
 }
 
