@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "platform/basic/vb.h"
+#include "platform/files/wave_name.h"
 #include "trainer/core/messages.h"
 #include "trainer/core/trainer_state.h"
 #include "trainer/core/voice_face.h"
@@ -25,15 +26,7 @@ bool EnsureFolder(const std::string& folder) {
 }
 
 std::string WaveFileName(std::string_view word) {
-    std::string name = vb::Trim(word);
-    if (name.empty() || name == "." || name == "..")
-        return {};
-    for (char& c : name) {
-        unsigned char u = static_cast<unsigned char>(c);
-        if (c == '/' || c == '\\' || u < 0x20 || u == 0x7F)
-            c = '_';
-    }
-    return name + ".wav";
+    return files::WordWaveFileName(word);
 }
 
 std::string SpokenWord(std::string_view word) {

@@ -15,8 +15,9 @@ inline constexpr int32_t kShortestGoodWave = 2049;
 // box "建立" & folder & "不成功!", then false.
 bool EnsureFolder(const std::string& folder);
 
-// The file name a word's wave files take: the trimmed word with path separators and control
-// characters replaced, and ".wav" added. Empty when the word cannot name a file ("", "." or "..").
+// The file name a word's wave files take (the battle names them alike): the trimmed word with
+// path separators and control characters replaced, and ".wav" added. Empty when the word cannot
+// name a file ("", "." or "..").
 std::string WaveFileName(std::string_view word);
 
 // What a voice speaks for a word: "." becomes " ", "(" and ")" are dropped.
