@@ -21,6 +21,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <functional>
+
 #include "platform/speech/espeak_engine.h"
 #include "trainer/core/trainer_state.h"
 #include "trainer/showmsg/show_msg.h"
@@ -45,6 +47,17 @@ int ViewPos(const QString& modelText, long pos) {
             ++out;
     return out;
 }
+
+// The output list, which lists the devices again each time the learner opens it.
+class OutputList : public QComboBox {
+public:
+    std::function<void()> opening;
+    void showPopup() override {
+        if (opening)
+            opening();
+        QComboBox::showPopup();
+    }
+};
 
 std::unique_ptr<speech::Engine> MakeEspeakEngine() {
     return std::make_unique<speech::EspeakEngine>();
@@ -81,7 +94,9 @@ void VoiceSetWindow::BuildControls() {
 
     auto* lists = new QGridLayout;
     VoiceCB = new QComboBox;
-    AudioOutputCB = new QComboBox;
+    auto* outputs = new OutputList;
+    outputs->opening = [this] { Guarded([&] { model_->RefreshAudioOutputs(); }); };
+    AudioOutputCB = outputs;
     FormatCB = new QComboBox;
     lists->addWidget(new QLabel(QStringLiteral("发音角色")), 0, 0);
     lists->addWidget(VoiceCB, 0, 1, 1, 3);

@@ -246,5 +246,35 @@ TEST_F(EspeakEngineTest, AFileNameSpeaksTheFile) {
     EXPECT_THROW(engine.Speak(Path("missing.txt"), kIsFilename), SpeechError);
 }
 
+// Listing the devices starts and stops the audio system: binding the voice to its output again
+// after each rendered file must not list them each time.
+TEST(EspeakEngineOutputs, TheDevicesAreListedOnceAndAgainOnlyWhenAsked) {
+    int listings = 0;
+    std::vector<std::string> devices = {"Speakers", "Headphones"};
+    EspeakEngine engine([&] {
+        ++listings;
+        return devices;
+    });
+    QTemporaryDir dir;
+    for (int i = 0; i < 5; ++i) {
+        WaveFile file(22);
+        file.Open(dir.filePath("w.wav").toStdString());
+        engine.SetOutputFile(&file);
+        engine.Speak("word", kDefaultFlags);
+        engine.WaitUntilDone(-1);
+        engine.SetAudioOutput(1);
+        file.Close();
+    }
+    EXPECT_EQ(listings, 1);
+    EXPECT_THROW(engine.SetAudioOutput(2), SpeechError);
+
+    devices.push_back("USB");
+    EXPECT_EQ(engine.GetAudioOutputs().size(), 3u);
+    EXPECT_EQ(listings, 2);
+    EXPECT_NO_THROW(engine.SetAudioOutput(2));
+    EXPECT_EQ(listings, 2);
+    QCoreApplication::processEvents();
+}
+
 }  // namespace
 }  // namespace speech

@@ -107,6 +107,17 @@ TEST_F(WindowTest, TheMainTextBoxEditsLikeAnyTextBoxAndTheModelFollows) {
     EXPECT_EQ(box->toPlainText(), QStringLiteral("from the model"));
 }
 
+TEST_F(WindowTest, OpeningTheOutputListShowsTheDevicesAsTheyAreNow) {
+    window.model().Load();
+    window.show();
+    fake->outputs = {"Speakers", "Headphones"};
+    EXPECT_EQ(window.AudioOutputCB->count(), 1);
+    window.AudioOutputCB->showPopup();
+    EXPECT_EQ(window.AudioOutputCB->count(), 2);
+    EXPECT_EQ(window.AudioOutputCB->itemText(1), QStringLiteral("Headphones"));
+    window.AudioOutputCB->hidePopup();
+}
+
 TEST_F(WindowTest, AHiddenWindowCatchesUpWhenShown) {
     window.model().Load();
     window.model().SetSpeakText("changed while hidden");
