@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <QCoreApplication>
 #include <QObject>
 #include <QTimer>
 
@@ -267,6 +268,10 @@ std::vector<EspeakEngine::Timed> EspeakEngine::MakeEvents(const detail::Synthesi
 void EspeakEngine::Post(const Event& e) {
     QMetaObject::invokeMethod(
         context_.get(), [this, e] { Deliver(e); }, Qt::QueuedConnection);
+}
+
+void EspeakEngine::DeliverPending() {
+    QCoreApplication::sendPostedEvents(context_.get(), QEvent::MetaCall);
 }
 
 void EspeakEngine::Purge() {

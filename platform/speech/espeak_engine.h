@@ -62,6 +62,7 @@ public:
     long Skip(const std::string& type, long count) override;
     bool WaitUntilDone(long timeoutMs) override;
     bool IsBusy() const override { return !queue_.empty(); }
+    void DeliverPending() override;
 
     // espeak-ng words per minute for a rate of -10..10 (0 is espeak-ng's normal 175).
     static int WordsPerMinute(int rate);

@@ -534,6 +534,10 @@ void VoiceSetModel::FileSaveToWave(const std::string& StrWord, const std::string
     try {
         // A word is always text: a ticked "IsFilename" would make it name a file that is not there.
         RenderToFile(StrWord, StrFile, static_cast<int>(speakFlags_ & ~speech::kIsFilename));
+        // Callers render word after word without returning to the event loop: the file's events
+        // are handled now rather than piling up.
+        if (engine_)
+            engine_->DeliverPending();
     } catch (const std::exception& e) {
         AddDebugInfo("Save to Wave file Error: ", e.what());
     }

@@ -119,6 +119,19 @@ TEST_F(EspeakEngineTest, RenderingDeliversNothingUntilTheEventLoopRuns) {
     EXPECT_EQ(Of(EventType::VoiceChange)[0].text, "English (America)");
 }
 
+TEST_F(EspeakEngineTest, DeliverPendingHandsOverTheRenderedFilesEventsAtOnce) {
+    for (const char* word : {"one", "two"}) {
+        ASSERT_TRUE(Render(word, 22, kDefaultFlags));
+        engine.DeliverPending();
+        ASSERT_FALSE(events.empty()) << word;
+        EXPECT_EQ(events.back().type, EventType::EndStream) << word;
+    }
+    EXPECT_EQ(Of(EventType::StartStream).size(), 2u);
+    const size_t delivered = events.size();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(events.size(), delivered);  // nothing is left for the event loop
+}
+
 TEST_F(EspeakEngineTest, SsmlBookmarksArriveAsBookmarkEvents) {
     Render("<speak>first <mark name=\"42\"/> second</speak>", 22);
     QCoreApplication::processEvents();
