@@ -25,6 +25,7 @@
 #include "trainer/setjl/setjl_window.h"
 #include "trainer/voiceset/voice_set_window.h"
 #include "trainer/words/wave_cache.h"
+#include "trainer/words/wave_progress_dialog.h"
 
 namespace trainer {
 
@@ -46,9 +47,11 @@ TrainerApp::TrainerApp(std::unique_ptr<agent::Host> host, VoiceSetModel::EngineF
     WireHooks();
     WireCompanionHooks();
     WireMenu();
+    WaveProgressHook() = [this] { return std::make_unique<WaveProgressDialog>(boot_.get()); };
 }
 
 TrainerApp::~TrainerApp() {
+    WaveProgressHook() = nullptr;
     dictation::Hooks() = {};
     setjl::Hooks() = {};
     reading_->Timer1().stop();

@@ -52,7 +52,31 @@ int32_t GetFileSizeBytes(const std::string& path) {
                : static_cast<int32_t>(size);
 }
 
-void MakeWordWavs(int32_t& voiceIndex, const std::string& folder, bool speakMeaning) {
+namespace {
+
+bool NeedsMaking(const std::string& file) {
+    std::error_code ec;
+    return !fs::exists(file, ec) || GetFileSizeBytes(file) < kShortestGoodWave;
+}
+
+}  // namespace
+
+WaveProgressMaker& WaveProgressHook() {
+    static WaveProgressMaker maker;
+    return maker;
+}
+
+int CountWordWavsToMake(const std::string& folder) {
+    int count = 0;
+    for (const WordEntry& entry : State().ReadingWords) {
+        const std::string name = WaveFileName(entry.Word);
+        if (!name.empty() && NeedsMaking(folder + name))
+            ++count;
+    }
+    return count;
+}
+
+void MakeWordWavs(int32_t& voiceIndex, const std::string& folder, bool speakMeaning, WaveRun* run) {
     TrainerState& s = State();
     VoiceFace* voice = s.VoiceSet;
     if (voiceIndex == -1)
@@ -61,19 +85,29 @@ void MakeWordWavs(int32_t& voiceIndex, const std::string& folder, bool speakMean
         return;
     voice->SelectVoice(voiceIndex);
     for (const WordEntry& entry : s.ReadingWords) {
+        if (run && run->stopped)
+            return;
         std::string name = WaveFileName(entry.Word);
         if (name.empty())
             continue;
         const std::string file = folder + name;
-        const std::string text = speakMeaning ? entry.Meaning : SpokenWord(entry.Word);
         std::error_code ec;
-        if (!fs::exists(file, ec)) {
-            voice->FileSaveToWave(text, file);
-        } else if (GetFileSizeBytes(file) < kShortestGoodWave) {
-            voice->FileSaveToWave(text, file);
-            if (!fs::exists(file, ec))
-                Messages().ShowPlain(file + "err");
+        const bool missing = !fs::exists(file, ec);
+        if (!missing && GetFileSizeBytes(file) >= kShortestGoodWave)
+            continue;
+        if (run && run->progress && !run->progress->Next(run->done, entry.Word)) {
+            run->stopped = true;
+            return;
         }
+        // While the progress shows, the reading timer may have chosen its own voice.
+        if (voice->SelectedVoice() != voiceIndex)
+            voice->SelectVoice(voiceIndex);
+        const std::string text = speakMeaning ? entry.Meaning : SpokenWord(entry.Word);
+        voice->FileSaveToWave(text, file);
+        if (run)
+            ++run->done;
+        if (!missing && !fs::exists(file, ec))
+            Messages().ShowPlain(file + "err");
     }
 }
 

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "trainer/words/wave_progress.h"
+
 namespace trainer {
 
 // A cached file of this size or less is rendered again.
@@ -25,8 +27,12 @@ std::string SpokenWord(std::string_view word);
 
 // Renders the missing or too short files of every word of the unit into one folder with the voice
 // at voiceIndex (-1 becomes 0 and stays so in the caller's variable). speakMeaning renders the
-// meaning instead of the word. A voice outside the voice list makes nothing.
-void MakeWordWavs(int32_t& voiceIndex, const std::string& folder, bool speakMeaning);
+// meaning instead of the word. A voice outside the voice list makes nothing. With a run, each
+// file is counted and announced to its progress first, and a stopped run makes no further file.
+void MakeWordWavs(int32_t& voiceIndex, const std::string& folder, bool speakMeaning, WaveRun* run = nullptr);
+
+// How many of the unit's files in the folder are missing or too short.
+int CountWordWavsToMake(const std::string& folder);
 
 // Sets EnglishWav (male or female folder by the current character) and, when still empty,
 // ChineseWav of every word of the unit.

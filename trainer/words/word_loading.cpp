@@ -56,6 +56,28 @@ void ApplyMarks(int32_t bookNumber, WordList& words) {
     }
 }
 
+// The three passes over the unit's words, with a progress when there is something to make.
+void MakeUnitWavs() {
+    TrainerState& s = State();
+    WaveRun run;
+    std::unique_ptr<WaveProgress> progress;
+    if (WaveProgressHook()) {
+        const int total = CountWordWavsToMake(s.MaleWavFolder) + CountWordWavsToMake(s.FemaleWavFolder) +
+                          CountWordWavsToMake(s.ChineseWavFolder);
+        if (total > 0)
+            progress = WaveProgressHook()();
+        if (progress) {
+            progress->Start(total);
+            run.progress = progress.get();
+        }
+    }
+    MakeWordWavs(s.MaleVoiceIndex, s.MaleWavFolder, false, &run);
+    MakeWordWavs(s.FemaleVoiceIndex, s.FemaleWavFolder, false, &run);
+    MakeWordWavs(s.ChineseVoiceIndex, s.ChineseWavFolder, true, &run);
+    if (progress)
+        progress->Finish();
+}
+
 }  // namespace
 
 std::string WordBookPath(int32_t bookNumber) {
@@ -95,9 +117,7 @@ bool LoadUnitWords(const UnitChoice& choice) {
     if (!failure.empty())
         ShowInfo(failure);
 
-    MakeWordWavs(s.MaleVoiceIndex, s.MaleWavFolder, false);
-    MakeWordWavs(s.FemaleVoiceIndex, s.FemaleWavFolder, false);
-    MakeWordWavs(s.ChineseVoiceIndex, s.ChineseWavFolder, true);
+    MakeUnitWavs();
     return failure.empty();
 }
 
