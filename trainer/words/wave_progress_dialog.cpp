@@ -17,11 +17,15 @@ void WaveProgressDialog::Start(int total) {
     dialog_.setRange(0, total);
     dialog_.setLabelText(QStringLiteral("正在生成单词语音文件 0/%1").arg(total));
     dialog_.setValue(0);
+    sinceUpdate_.invalidate();
 }
 
 bool WaveProgressDialog::Next(int done, const std::string& word) {
     if (dialog_.wasCanceled())
         return false;
+    if (sinceUpdate_.isValid() && sinceUpdate_.elapsed() < kUpdateEveryMs)
+        return true;
+    sinceUpdate_.start();
     dialog_.setLabelText(QStringLiteral("正在生成单词语音文件 %1/%2\n%3")
                              .arg(done + 1)
                              .arg(total_)

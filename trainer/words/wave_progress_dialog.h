@@ -3,6 +3,7 @@
 // work looks to take more than half a second, tells the count and the word being made, and its
 // cancel button stops the making after the file under way. While it shows, the application's
 // events run between the files, so the windows repaint and nothing piles up.
+#include <QElapsedTimer>
 #include <QProgressDialog>
 
 #include "trainer/words/wave_progress.h"
@@ -12,6 +13,8 @@ namespace trainer {
 class WaveProgressDialog : public WaveProgress {
 public:
     static constexpr int kShowAfterMs = 500;
+    // The dialog is brought up to date at most this often: files come faster than it repaints.
+    static constexpr int kUpdateEveryMs = 50;
 
     explicit WaveProgressDialog(QWidget* parent = nullptr);
 
@@ -24,6 +27,7 @@ public:
 private:
     QProgressDialog dialog_;
     int total_ = 0;
+    QElapsedTimer sinceUpdate_;
 };
 
 }  // namespace trainer

@@ -34,12 +34,18 @@ TEST(WaveProgressDialog, LongWorkShowsTheCountAndTheWordAndCancelStopsIt) {
     EXPECT_TRUE(progress.Dialog().isModal());
     EXPECT_EQ(Label(progress), QStringLiteral("正在生成单词语音文件 2/1000\nin/on time"));
     EXPECT_EQ(progress.Dialog().value(), 1);
+    // Files that come faster than the dialog repaints are not shown one by one.
+    EXPECT_TRUE(progress.Next(2, "pear"));
+    EXPECT_EQ(progress.Dialog().value(), 1);
+    QTest::qWait(WaveProgressDialog::kUpdateEveryMs + 10);
+    EXPECT_TRUE(progress.Next(3, "plum"));
+    EXPECT_EQ(progress.Dialog().value(), 3);
 
     QPushButton* cancel = progress.Dialog().findChild<QPushButton*>();
     ASSERT_NE(cancel, nullptr);
     EXPECT_EQ(cancel->text(), QStringLiteral("取消"));
     cancel->click();
-    EXPECT_FALSE(progress.Next(2, "pear"));
+    EXPECT_FALSE(progress.Next(4, "peach"));
     progress.Finish();
     EXPECT_FALSE(progress.Dialog().isVisible());
 }
