@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <QCoreApplication>
 #include <QObject>
 #include <QTimer>
 
@@ -83,7 +84,10 @@ const std::vector<EspeakVoice>& EspeakVoices() {
     return voices;
 }
 
-EspeakEngine::EspeakEngine() : context_(std::make_unique<QObject>()) {
+EspeakEngine::EspeakEngine(OutputLister listOutputs)
+    : listOutputs_(listOutputs ? std::move(listOutputs)
+                               : OutputLister([] { return audio::Mixer::Instance().OutputDeviceNames(); })),
+      context_(std::make_unique<QObject>()) {
     if (g_engineAlive)
         throw SpeechError("another speech engine is already in use");
     detail::EspeakSession::Instance();
@@ -108,7 +112,8 @@ std::vector<VoiceInfo> EspeakEngine::GetVoices() const {
 }
 
 std::vector<std::string> EspeakEngine::GetAudioOutputs() const {
-    return audio::Mixer::Instance().OutputDeviceNames();
+    outputs_ = listOutputs_();
+    return *outputs_;
 }
 
 void EspeakEngine::SetVoice(int index) {
@@ -118,7 +123,10 @@ void EspeakEngine::SetVoice(int index) {
 }
 
 void EspeakEngine::SetAudioOutput(int index) {
-    if (index < -1 || index >= static_cast<int>(GetAudioOutputs().size()))
+    // Bound again after every rendered file: the devices are listed once, not each time.
+    if (!outputs_)
+        GetAudioOutputs();
+    if (index < -1 || index >= static_cast<int>(outputs_->size()))
         throw SpeechError("no audio output number " + std::to_string(index));
     output_ = index;
     file_ = nullptr;
@@ -260,6 +268,10 @@ std::vector<EspeakEngine::Timed> EspeakEngine::MakeEvents(const detail::Synthesi
 void EspeakEngine::Post(const Event& e) {
     QMetaObject::invokeMethod(
         context_.get(), [this, e] { Deliver(e); }, Qt::QueuedConnection);
+}
+
+void EspeakEngine::DeliverPending() {
+    QCoreApplication::sendPostedEvents(context_.get(), QEvent::MetaCall);
 }
 
 void EspeakEngine::Purge() {

@@ -9,7 +9,9 @@
 #include <QElapsedTimer>
 
 #include <deque>
+#include <functional>
 #include <memory>
+#include <optional>
 
 #include "platform/speech/espeak_session.h"
 #include "platform/speech/speech_engine.h"
@@ -33,11 +35,16 @@ const std::vector<EspeakVoice>& EspeakVoices();
 
 class EspeakEngine : public Engine {
 public:
+    // Lists the playback devices (the mixer's, unless a test gives its own).
+    using OutputLister = std::function<std::vector<std::string>()>;
+
     // Throws SpeechError when espeak-ng cannot start or another engine is alive.
-    EspeakEngine();
+    explicit EspeakEngine(OutputLister listOutputs = nullptr);
     ~EspeakEngine() override;
 
     std::vector<VoiceInfo> GetVoices() const override;
+    // Lists the devices afresh (listing starts and stops the audio system when the mixer is
+    // closed); SetAudioOutput checks its index against the last list.
     std::vector<std::string> GetAudioOutputs() const override;
     int Voice() const override { return voice_; }
     void SetVoice(int index) override;
@@ -55,6 +62,7 @@ public:
     long Skip(const std::string& type, long count) override;
     bool WaitUntilDone(long timeoutMs) override;
     bool IsBusy() const override { return !queue_.empty(); }
+    void DeliverPending() override;
 
     // espeak-ng words per minute for a rate of -10..10 (0 is espeak-ng's normal 175).
     static int WordsPerMinute(int rate);
@@ -80,6 +88,8 @@ private:
     void Advance();
     int64_t PlayedSamples() const;
 
+    OutputLister listOutputs_;
+    mutable std::optional<std::vector<std::string>> outputs_;  // the last list of devices
     std::unique_ptr<QObject> context_;
     QTimer* timer_ = nullptr;  // owned by context_
     int voice_ = 0;

@@ -74,7 +74,26 @@ long FakeEngine::Speak(const std::string& text, int flags) {
         for (size_t i = 0; i < tone.size(); ++i) tone[i] = (i / 50) % 2 ? 8000 : -8000;
         boundFile->AppendPcm16Mono(tone.data(), tone.size(), 22050);
     }
-    return text.empty() ? 0 : ++streams_;
+    if (text.empty())
+        return 0;
+    ++streams_;
+    if (boundFile && queueFileEvents) {
+        Event start;
+        start.type = EventType::StartStream;
+        start.stream = streams_;
+        Event end = start;
+        end.type = EventType::EndStream;
+        end.position = boundFile->DataBytes();
+        pending.push_back(start);
+        pending.push_back(end);
+    }
+    return streams_;
+}
+
+void FakeEngine::DeliverPending() {
+    std::vector<Event> events;
+    events.swap(pending);
+    for (const Event& e : events) Deliver(e);
 }
 
 void FakeEngine::Pause() {

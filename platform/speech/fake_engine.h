@@ -35,6 +35,12 @@ public:
     // Delivers an event now, as the real engine's event loop would.
     void Fire(const Event& e) { Deliver(e); }
 
+    // When set, speaking into a file queues its StartStream and EndStream events, as the real
+    // engine leaves them for the event loop; DeliverPending hands them over.
+    bool queueFileEvents = false;
+    std::vector<Event> pending;
+    void DeliverPending() override;
+
     std::vector<VoiceInfo> GetVoices() const override;
     std::vector<std::string> GetAudioOutputs() const override;
     int Voice() const override { return voice_; }

@@ -110,6 +110,9 @@ public:
 
     // Where events go; they are always delivered later, from the UI thread's event loop.
     void SetEventSink(EventSink sink) { sink_ = std::move(sink); }
+    // Delivers now the events still waiting for the event loop (those of rendered files), so a
+    // long run of renderings that never returns to the loop does not pile them up.
+    virtual void DeliverPending() {}
 
 protected:
     void Deliver(const Event& e) const {

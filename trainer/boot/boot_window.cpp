@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -29,6 +30,20 @@ QListWidget* MakeList(const char* name, int minWidth) {
     list->setMinimumWidth(minWidth);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     return list;
+}
+
+// A press, release, double click or drag of the right mouse button alone.
+bool IsRightButtonEvent(const QEvent* event) {
+    switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+            return static_cast<const QMouseEvent*>(event)->button() == Qt::RightButton;
+        case QEvent::MouseMove:
+            return static_cast<const QMouseEvent*>(event)->buttons() == Qt::RightButton;
+        default:
+            return false;
+    }
 }
 
 QLabel* Caption(const char* text, QWidget* buddy) {
@@ -150,6 +165,11 @@ void Boot::BuildControls() {
     lower->addSpacing(16);
     lower->addLayout(right);
 
+    // A right click on a list opens the character's menu (the window's context menu) and leaves
+    // the list's selection alone.
+    for (QListWidget* list : {listBook_, listUnit_, listTeam_, resolutionList_})
+        list->viewport()->installEventFilter(this);
+
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(frame1_, 1);
     layout->addLayout(lower);
@@ -257,7 +277,16 @@ void Boot::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
+bool Boot::IsListViewport(const QObject* watched) const {
+    for (const QListWidget* list : {listBook_, listUnit_, listTeam_, resolutionList_})
+        if (watched == list->viewport())
+            return true;
+    return false;
+}
+
 bool Boot::eventFilter(QObject* watched, QEvent* event) {
+    if (IsRightButtonEvent(event) && IsListViewport(watched))
+        return true;
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         auto* widget = qobject_cast<QWidget*>(watched);

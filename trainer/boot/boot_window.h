@@ -52,6 +52,7 @@ private:
     QListWidget* ListOf(SelectionList list) const;
     void FillList(SelectionList list);
     void ShowSelection(SelectionList list, int row);
+    bool IsListViewport(const QObject* watched) const;
 
     BootController& controller_;
     bool syncing_ = false;

@@ -13,6 +13,7 @@
 #include "trainer/agent/agent_menu.h"
 #include "trainer/boot/boot_window.h"
 #include "trainer/core/guarded.h"
+#include "trainer/core/help_key.h"
 #include "trainer/core/messages.h"
 #include "trainer/core/trainer_state.h"
 #include "trainer/dictation/dictation_hooks.h"
@@ -24,6 +25,7 @@
 #include "trainer/setjl/setjl_window.h"
 #include "trainer/voiceset/voice_set_window.h"
 #include "trainer/words/wave_cache.h"
+#include "trainer/words/wave_progress_dialog.h"
 
 namespace trainer {
 
@@ -34,7 +36,8 @@ TrainerApp::TrainerApp(std::unique_ptr<agent::Host> host, VoiceSetModel::EngineF
       agent_(std::make_unique<AgentController>(*host_, *dialog_)),
       menu_(std::make_unique<AgentPopupMenu>(*agent_)),
       reading_(std::make_unique<ReadAloud>(*agent_)),
-      boot_(std::make_unique<Boot>(controller_)) {
+      boot_(std::make_unique<Boot>(controller_)),
+      helpKey_(std::make_unique<HelpKey>([this] { return agent_->HelpFile(); })) {
     agent_->SetWordWavPaths = [] { SetWordWavPaths(); };
     agent_->NowText = [] {
         return QLocale::system().toString(QDateTime::currentDateTime(), QLocale::ShortFormat).toStdString();
@@ -44,9 +47,11 @@ TrainerApp::TrainerApp(std::unique_ptr<agent::Host> host, VoiceSetModel::EngineF
     WireHooks();
     WireCompanionHooks();
     WireMenu();
+    WaveProgressHook() = [this] { return std::make_unique<WaveProgressDialog>(boot_.get()); };
 }
 
 TrainerApp::~TrainerApp() {
+    WaveProgressHook() = nullptr;
     dictation::Hooks() = {};
     setjl::Hooks() = {};
     reading_->Timer1().stop();
@@ -89,7 +94,10 @@ void TrainerApp::WireHooks() {
     h.FindVoiceIndex = [](const std::string& name, int fallback) { return FindVoiceIndex(name, fallback); };
     h.InitMenu = [this](bool run) { agent_->InitMenu(run); };
     h.MoveCharacterBesideWindow = [this] { MoveCharacterBesideWindow(); };
-    h.Unloaded = [this] { reading_->Timer1().stop(); };
+    h.Unloaded = [this] {
+        reading_->Timer1().stop();
+        helpKey_->SetEnabled(false);  // the trainer's windows are gone
+    };
     h.CloseMenu = [this] { menu_->menu_xm()->hide(); };
     h.ShowReadmeModeless = [this] { Tmp::Default().ShowModeless(boot_.get()); };
     h.ShowReadmeModal = [this] { Tmp::Default().ShowModal(boot_.get()); };

@@ -17,6 +17,7 @@ class AgentController;
 class AgentPopupMenu;
 class Boot;
 class FileDialog;
+class HelpKey;
 class ReadAloud;
 class VoiceSetWindow;
 
@@ -41,6 +42,8 @@ public:
     ReadAloud& Reading() { return *reading_; }
     // The speech window; nullptr until the start-up has loaded it.
     VoiceSetWindow* VoiceSet() { return voiceSet_.get(); }
+    // F1 in the trainer's windows: opens the help file the character's start-up set.
+    HelpKey& Help() { return *helpKey_; }
 
 private:
     void WireHooks();
@@ -59,6 +62,7 @@ private:
     std::unique_ptr<AgentPopupMenu> menu_;
     std::unique_ptr<ReadAloud> reading_;
     std::unique_ptr<Boot> boot_;
+    std::unique_ptr<HelpKey> helpKey_;
 };
 
 }  // namespace trainer

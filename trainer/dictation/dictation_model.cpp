@@ -99,13 +99,20 @@ void DictationModel::Next(const std::string& input) {
     SaveAnswer(input);
     DictationDirection = "+";
     ShowDictationWord();
-    Speak();
+    SpeakNewWord();
 }
 
 void DictationModel::Previous(const std::string& input) {
     DictationDirection = "-";
     SaveAnswer(input);
     ShowDictationWord();
+    SpeakNewWord();
+}
+
+void DictationModel::SpeakNewWord() {
+    // What the character still has to say belongs to the word before: the new word goes first.
+    if (state_.AgentChar && !Empty())
+        state_.AgentChar->Stop();
     Speak();
 }
 

@@ -104,6 +104,8 @@ public:
 private:
     void Step();
     void LayOut();
+    // After a step: drops the character's pending speech, then speaks the word now on show.
+    void SpeakNewWord();
     bool InScope(size_t i) const;
 
     trainer::TrainerState& state_;

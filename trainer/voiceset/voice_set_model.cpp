@@ -130,14 +130,7 @@ void VoiceSetModel::Load() {
         SetRateSlider(engine_->Rate());
         SetVolumeSlider(engine_->Volume());
         SelectFormat(speech::kDefaultFormatCode - speech::kFirstFormatCode);
-        const auto outputs = engine_->GetAudioOutputs();
-        if (!outputs.empty()) {
-            outputItems_ = outputs;
-        } else {
-            outputItems_ = {kNoOutput};
-            outputEnabled_ = false;
-        }
-        Notify(VoiceSetAspect::Lists);
+        TakeAudioOutputs(engine_->GetAudioOutputs());
         SelectAudioOutput(0);
         speakFlags_ = kDefaultFlags;
         SetFlag(FlagBox::Async, true);
@@ -230,6 +223,30 @@ int VoiceSetModel::formatCodeAt(int index) const {
     if (index < 0 || index >= static_cast<int>(formatCodes_.size()))
         return 0;
     return formatCodes_[static_cast<size_t>(index)];
+}
+
+void VoiceSetModel::TakeAudioOutputs(const std::vector<std::string>& outputs) {
+    if (!outputs.empty()) {
+        outputItems_ = outputs;
+        outputEnabled_ = true;
+    } else {
+        outputItems_ = {kNoOutput};
+        outputEnabled_ = false;
+    }
+    Notify(VoiceSetAspect::Lists);
+}
+
+void VoiceSetModel::RefreshAudioOutputs() {
+    if (!engine_)
+        return;
+    try {
+        TakeAudioOutputs(engine_->GetAudioOutputs());
+    } catch (const std::exception& e) {
+        AddDebugInfo("Set audio output error: ", e.what());
+        return;
+    }
+    if (outputIndex_ >= static_cast<int>(outputItems_.size()))
+        SelectAudioOutput(0);  // the chosen device is gone
 }
 
 void VoiceSetModel::SelectAudioOutput(int index) {
@@ -517,6 +534,10 @@ void VoiceSetModel::FileSaveToWave(const std::string& StrWord, const std::string
     try {
         // A word is always text: a ticked "IsFilename" would make it name a file that is not there.
         RenderToFile(StrWord, StrFile, static_cast<int>(speakFlags_ & ~speech::kIsFilename));
+        // Callers render word after word without returning to the event loop: the file's events
+        // are handled now rather than piling up.
+        if (engine_)
+            engine_->DeliverPending();
     } catch (const std::exception& e) {
         AddDebugInfo("Save to Wave file Error: ", e.what());
     }

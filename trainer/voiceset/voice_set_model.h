@@ -65,6 +65,9 @@ public:
     void SelectFormat(int index);       // runs FormatCB_Click
     void AudioOutputCB_Click();
     void FormatCB_Click();
+    // The learner opens the output list: the devices are listed again (they are listed once at
+    // start-up, not each time the voice is bound to its output).
+    void RefreshAudioOutputs();
     void SetRateSlider(int value);            // -10..10; runs the rate handler on a change
     void SetVolumeSlider(int value);          // 0..100
     void SetFlag(FlagBox box, bool checked);  // runs the box's handler on a change
@@ -122,6 +125,7 @@ private:
     void VoiceCB_Click();
     void FillFormats();
     void SetButtonState(bool speaking, bool paused);
+    void TakeAudioOutputs(const std::vector<std::string>& outputs);
     void ShowEvent(const std::vector<std::string>& items);
     void HighlightWords(long pos, long length);
     void FlagChanged(FlagBox box);

@@ -21,6 +21,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <functional>
+
 #include "platform/speech/espeak_engine.h"
 #include "trainer/core/trainer_state.h"
 #include "trainer/showmsg/show_msg.h"
@@ -45,6 +47,17 @@ int ViewPos(const QString& modelText, long pos) {
             ++out;
     return out;
 }
+
+// The output list, which lists the devices again each time the learner opens it.
+class OutputList : public QComboBox {
+public:
+    std::function<void()> opening;
+    void showPopup() override {
+        if (opening)
+            opening();
+        QComboBox::showPopup();
+    }
+};
 
 std::unique_ptr<speech::Engine> MakeEspeakEngine() {
     return std::make_unique<speech::EspeakEngine>();
@@ -81,7 +94,9 @@ void VoiceSetWindow::BuildControls() {
 
     auto* lists = new QGridLayout;
     VoiceCB = new QComboBox;
-    AudioOutputCB = new QComboBox;
+    auto* outputs = new OutputList;
+    outputs->opening = [this] { Guarded([&] { model_->RefreshAudioOutputs(); }); };
+    AudioOutputCB = outputs;
     FormatCB = new QComboBox;
     lists->addWidget(new QLabel(QStringLiteral("发音角色")), 0, 0);
     lists->addWidget(VoiceCB, 0, 1, 1, 3);
@@ -192,8 +207,17 @@ void VoiceSetWindow::Connect() {
     }
     connect(chkShowEvents, &QCheckBox::toggled, this,
             [this](bool on) { Guarded([&] { model_->SetShowEvents(on); }); });
-    connect(MainTxtBox, &QPlainTextEdit::textChanged, this,
-            [this] { Guarded([&] { model_->SetMainText(FromView(MainTxtBox->toPlainText())); }); });
+    // The model follows the box while the learner types: the box keeps its own cursor.
+    connect(MainTxtBox, &QPlainTextEdit::textChanged, this, [this] {
+        Guarded([&] {
+            struct Done {
+                bool& typing;
+                ~Done() { typing = false; }
+            } done{typing_};
+            typing_ = true;
+            model_->SetMainText(FromView(MainTxtBox->toPlainText()));
+        });
+    });
     connect(SkipTxtBox, &QLineEdit::textEdited, this,
             [this](const QString& t) { Guarded([&] { model_->SetSkipText(t.toStdString()); }); });
     connect(UpDownUp, &QToolButton::clicked, this, [this] { Guarded([&] { model_->SkipSpin(1); }); });
@@ -276,6 +300,8 @@ void VoiceSetWindow::ShowFileSaved() {
 void VoiceSetWindow::Changed(VoiceSetAspect aspect) {
     if (refreshing_ || !isVisible())
         return;  // a hidden window catches up when it is shown
+    if (typing_ && aspect == VoiceSetAspect::MainText)
+        return;  // the box already shows what the model took from it
     Refresh(aspect);
 }
 

@@ -91,6 +91,7 @@ private:
     std::unique_ptr<VoiceSetModel> model_;
     std::string shownLog_;
     bool refreshing_ = false;
+    bool typing_ = false;  // the main text box is handing the learner's edit to the model
 };
 
 // Creates the speech window with the espeak-ng engine, loads it hidden and makes it the trainer's

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "platform/basic/vb.h"
+#include "platform/files/wave_name.h"
 #include "trainer/core/messages.h"
 #include "trainer/core/trainer_state.h"
 #include "trainer/core/voice_face.h"
@@ -32,15 +33,7 @@ bool TakesNewFiles(const std::string& folder) {
 }
 
 std::string WaveFileName(std::string_view word) {
-    std::string name = vb::Trim(word);
-    if (name.empty() || name == "." || name == "..")
-        return {};
-    for (char& c : name) {
-        unsigned char u = static_cast<unsigned char>(c);
-        if (c == '/' || c == '\\' || u < 0x20 || u == 0x7F)
-            c = '_';
-    }
-    return name + ".wav";
+    return files::WordWaveFileName(word);
 }
 
 std::string SpokenWord(std::string_view word) {
@@ -66,7 +59,31 @@ int32_t GetFileSizeBytes(const std::string& path) {
                : static_cast<int32_t>(size);
 }
 
-bool MakeWordWavs(int32_t& voiceIndex, const std::string& folder, bool speakMeaning) {
+namespace {
+
+bool NeedsMaking(const std::string& file) {
+    std::error_code ec;
+    return !fs::exists(file, ec) || GetFileSizeBytes(file) < kShortestGoodWave;
+}
+
+}  // namespace
+
+WaveProgressMaker& WaveProgressHook() {
+    static WaveProgressMaker maker;
+    return maker;
+}
+
+int CountWordWavsToMake(const std::string& folder) {
+    int count = 0;
+    for (const WordEntry& entry : State().ReadingWords) {
+        const std::string name = WaveFileName(entry.Word);
+        if (!name.empty() && NeedsMaking(folder + name))
+            ++count;
+    }
+    return count;
+}
+
+bool MakeWordWavs(int32_t& voiceIndex, const std::string& folder, bool speakMeaning, WaveRun* run) {
     TrainerState& s = State();
     VoiceFace* voice = s.VoiceSet;
     if (voiceIndex == -1)
@@ -76,11 +93,12 @@ bool MakeWordWavs(int32_t& voiceIndex, const std::string& folder, bool speakMean
     voice->SelectVoice(voiceIndex);
     bool checkedFolder = false;
     for (const WordEntry& entry : s.ReadingWords) {
+        if (run && run->stopped)
+            return true;
         std::string name = WaveFileName(entry.Word);
         if (name.empty())
             continue;
         const std::string file = folder + name;
-        const std::string text = speakMeaning ? entry.Meaning : SpokenWord(entry.Word);
         std::error_code ec;
         const bool missing = !fs::exists(file, ec);
         if (!missing && GetFileSizeBytes(file) >= kShortestGoodWave)
@@ -89,13 +107,19 @@ bool MakeWordWavs(int32_t& voiceIndex, const std::string& folder, bool speakMean
         if (!checkedFolder && !TakesNewFiles(folder))
             return false;
         checkedFolder = true;
-        if (missing) {
-            voice->FileSaveToWave(text, file);
-        } else {
-            voice->FileSaveToWave(text, file);
-            if (!fs::exists(file, ec))
-                Messages().ShowPlain(file + "err");
+        if (run && run->progress && !run->progress->Next(run->done, entry.Word)) {
+            run->stopped = true;
+            return true;
         }
+        // While the progress shows, the reading timer may have chosen its own voice.
+        if (voice->SelectedVoice() != voiceIndex)
+            voice->SelectVoice(voiceIndex);
+        const std::string text = speakMeaning ? entry.Meaning : SpokenWord(entry.Word);
+        voice->FileSaveToWave(text, file);
+        if (run)
+            ++run->done;
+        if (!missing && !fs::exists(file, ec))
+            Messages().ShowPlain(file + "err");
     }
     return true;
 }

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "trainer/words/wave_progress.h"
+
 namespace trainer {
 
 // A cached file of this size or less is rendered again.
@@ -18,8 +20,9 @@ bool EnsureFolder(const std::string& folder);
 // True when the folder exists and new files can be made in it by the one running the program.
 bool TakesNewFiles(const std::string& folder);
 
-// The file name a word's wave files take: the trimmed word with path separators and control
-// characters replaced, and ".wav" added. Empty when the word cannot name a file ("", "." or "..").
+// The file name a word's wave files take (the battle names them alike): the trimmed word with
+// path separators and control characters replaced, and ".wav" added. Empty when the word cannot
+// name a file ("", "." or "..").
 std::string WaveFileName(std::string_view word);
 
 // What a voice speaks for a word: "." becomes " ", "(" and ")" are dropped.
@@ -28,8 +31,12 @@ std::string SpokenWord(std::string_view word);
 // Renders the missing or too short files of every word of the unit into one folder with the voice
 // at voiceIndex (-1 becomes 0 and stays so in the caller's variable). speakMeaning renders the
 // meaning instead of the word. A voice outside the voice list makes nothing. False, making
-// nothing, when files are to be made but the folder cannot take new files.
-bool MakeWordWavs(int32_t& voiceIndex, const std::string& folder, bool speakMeaning);
+// nothing, when files are to be made but the folder cannot take new files. With a run, each file
+// is counted and announced to its progress first, and a stopped run makes no further file.
+bool MakeWordWavs(int32_t& voiceIndex, const std::string& folder, bool speakMeaning, WaveRun* run = nullptr);
+
+// How many of the unit's files in the folder are missing or too short.
+int CountWordWavsToMake(const std::string& folder);
 
 // The message for wave folders that could not take new files, naming them.
 std::string WavesNotMade(const std::vector<std::string>& folders);

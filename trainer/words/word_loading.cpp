@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "cipher/word_line.h"
 #include "platform/files/program_folder.h"
@@ -65,6 +67,34 @@ void ApplyMarks(int32_t bookNumber, WordList& words) {
     }
 }
 
+// The three passes over the unit's words, with a progress when there is something to make.
+// Returns the folders that could not take new files.
+std::vector<std::string> MakeUnitWavs() {
+    TrainerState& s = State();
+    WaveRun run;
+    std::unique_ptr<WaveProgress> progress;
+    if (WaveProgressHook()) {
+        const int total = CountWordWavsToMake(s.MaleWavFolder) + CountWordWavsToMake(s.FemaleWavFolder) +
+                          CountWordWavsToMake(s.ChineseWavFolder);
+        if (total > 0)
+            progress = WaveProgressHook()();
+        if (progress) {
+            progress->Start(total);
+            run.progress = progress.get();
+        }
+    }
+    std::vector<std::string> unwritable;
+    if (!MakeWordWavs(s.MaleVoiceIndex, s.MaleWavFolder, false, &run))
+        unwritable.push_back(s.MaleWavFolder);
+    if (!MakeWordWavs(s.FemaleVoiceIndex, s.FemaleWavFolder, false, &run))
+        unwritable.push_back(s.FemaleWavFolder);
+    if (!MakeWordWavs(s.ChineseVoiceIndex, s.ChineseWavFolder, true, &run))
+        unwritable.push_back(s.ChineseWavFolder);
+    if (progress)
+        progress->Finish();
+    return unwritable;
+}
+
 }  // namespace
 
 std::string WordBookPath(int32_t bookNumber) {
@@ -114,13 +144,7 @@ bool LoadUnitWords(const UnitChoice& choice) {
         ShowInfo(failure);
 
     // The words are shown even when their sounds cannot be made; the learner is told once.
-    std::vector<std::string> unwritable;
-    if (!MakeWordWavs(s.MaleVoiceIndex, s.MaleWavFolder, false))
-        unwritable.push_back(s.MaleWavFolder);
-    if (!MakeWordWavs(s.FemaleVoiceIndex, s.FemaleWavFolder, false))
-        unwritable.push_back(s.FemaleWavFolder);
-    if (!MakeWordWavs(s.ChineseVoiceIndex, s.ChineseWavFolder, true))
-        unwritable.push_back(s.ChineseWavFolder);
+    const std::vector<std::string> unwritable = MakeUnitWavs();
     if (!unwritable.empty())
         Messages().ShowPlain(WavesNotMade(unwritable));
     return failure.empty();

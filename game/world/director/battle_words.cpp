@@ -5,6 +5,7 @@
 
 #include "cipher/word_line.h"
 #include "platform/basic/vb.h"
+#include "platform/files/wave_name.h"
 
 namespace world {
 
@@ -39,11 +40,8 @@ UnitWords ReadUnitWords(text::LineReader& book, int first, int last, int bookWor
 }
 
 std::string WordWavePath(const std::string& folder, std::string_view word) {
-    const std::string name = vb::Trim(word);
-    if (name.empty() || name == "." || name == ".." ||
-        name.find_first_of(std::string("/\\\0", 3)) != std::string::npos)
-        return {};
-    return folder + name + ".wav";
+    const std::string name = files::WordWaveFileName(word);
+    return name.empty() ? std::string() : folder + name;
 }
 
 bool WaveNeedsMaking(const std::string& path) {

@@ -22,8 +22,8 @@ struct UnitWords {
 // cannot be deciphered, or whose word is empty, is left out.
 UnitWords ReadUnitWords(text::LineReader& book, int first, int last, int bookWordCount);
 
-// The wave file of a word: folder + the trimmed word + ".wav"; empty when the word cannot name a
-// file in that folder (empty, ".", "..", or holding a path separator or a NUL).
+// The wave file of a word: folder + the file name the trainer's wave cache gives the word
+// (files::WordWaveFileName); empty when the word cannot name a file.
 std::string WordWavePath(const std::string& folder, std::string_view word);
 
 // A wave file is made again when it is missing or no longer than 2048 bytes.

@@ -119,6 +119,19 @@ TEST_F(EspeakEngineTest, RenderingDeliversNothingUntilTheEventLoopRuns) {
     EXPECT_EQ(Of(EventType::VoiceChange)[0].text, "English (America)");
 }
 
+TEST_F(EspeakEngineTest, DeliverPendingHandsOverTheRenderedFilesEventsAtOnce) {
+    for (const char* word : {"one", "two"}) {
+        ASSERT_TRUE(Render(word, 22, kDefaultFlags));
+        engine.DeliverPending();
+        ASSERT_FALSE(events.empty()) << word;
+        EXPECT_EQ(events.back().type, EventType::EndStream) << word;
+    }
+    EXPECT_EQ(Of(EventType::StartStream).size(), 2u);
+    const size_t delivered = events.size();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(events.size(), delivered);  // nothing is left for the event loop
+}
+
 TEST_F(EspeakEngineTest, SsmlBookmarksArriveAsBookmarkEvents) {
     Render("<speak>first <mark name=\"42\"/> second</speak>", 22);
     QCoreApplication::processEvents();
@@ -244,6 +257,36 @@ TEST_F(EspeakEngineTest, AFileNameSpeaksTheFile) {
     engine.Speak(wav, kDefaultFlags | kIsFilename);
     EXPECT_EQ(file.DataBytes(), 44100);
     EXPECT_THROW(engine.Speak(Path("missing.txt"), kIsFilename), SpeechError);
+}
+
+// Listing the devices starts and stops the audio system: binding the voice to its output again
+// after each rendered file must not list them each time.
+TEST(EspeakEngineOutputs, TheDevicesAreListedOnceAndAgainOnlyWhenAsked) {
+    int listings = 0;
+    std::vector<std::string> devices = {"Speakers", "Headphones"};
+    EspeakEngine engine([&] {
+        ++listings;
+        return devices;
+    });
+    QTemporaryDir dir;
+    for (int i = 0; i < 5; ++i) {
+        WaveFile file(22);
+        file.Open(dir.filePath("w.wav").toStdString());
+        engine.SetOutputFile(&file);
+        engine.Speak("word", kDefaultFlags);
+        engine.WaitUntilDone(-1);
+        engine.SetAudioOutput(1);
+        file.Close();
+    }
+    EXPECT_EQ(listings, 1);
+    EXPECT_THROW(engine.SetAudioOutput(2), SpeechError);
+
+    devices.push_back("USB");
+    EXPECT_EQ(engine.GetAudioOutputs().size(), 3u);
+    EXPECT_EQ(listings, 2);
+    EXPECT_NO_THROW(engine.SetAudioOutput(2));
+    EXPECT_EQ(listings, 2);
+    QCoreApplication::processEvents();
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
+#include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -73,6 +75,51 @@ TEST_F(BootWindowTest, ClickingABookRefillsTheUnitListsInTheWindow) {
     EXPECT_EQ(window.ListTeam()->currentRow(), 0);
     window.ListTeam()->setCurrentRow(14);
     EXPECT_EQ(boot.Lists().Selected(SelectionList::Team), 14);
+}
+
+// Counts the context-menu requests that reach a window (the character's menu opens on them).
+class ContextMenuCounter : public QObject {
+public:
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::ContextMenu)
+            ++count;
+        return false;
+    }
+};
+
+TEST_F(BootWindowTest, ARightClickOnAListOpensTheMenuAndChangesNoSelection) {
+    LoadAndShow();
+    RegisterBattle();
+    ContextMenuCounter menus;
+    window.installEventFilter(&menus);
+    QListWidget* const lists[] = {window.ListBook(), window.ListUnit(), window.ListTeam(),
+                                  window.ResolutionSelectionList()};
+    for (QListWidget* list : lists) {
+        SCOPED_TRACE(list->objectName().toStdString());
+        const int before = list->currentRow();
+        const int other = before == 0 ? 1 : 0;
+        const QPoint at = list->visualItemRect(list->item(other)).center();
+        const int menusBefore = menus.count;
+        // The window system's order: the press, then the request for the context menu.
+        QTest::mousePress(list->viewport(), Qt::RightButton, {}, at);
+        QContextMenuEvent request(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(list->viewport(), &request);
+        QTest::mouseRelease(list->viewport(), Qt::RightButton, {}, at);
+        QTest::mouseDClick(list->viewport(), Qt::RightButton, {}, at);
+        EXPECT_EQ(list->currentRow(), before);
+        EXPECT_GT(menus.count, menusBefore);
+    }
+    EXPECT_EQ(boot.Lists().Selected(SelectionList::Book), 0);
+    EXPECT_EQ(boot.Lists().Selected(SelectionList::Unit), window.ListUnit()->currentRow());
+    EXPECT_EQ(boot.Lists().Selected(SelectionList::Team), 0);
+    EXPECT_EQ(boot.ResolutionRow(), 3);
+    EXPECT_EQ(Count("Battle"), 0);
+    EXPECT_TRUE(window.isVisible());
+    // The left button still chooses.
+    QTest::mouseClick(window.ListBook()->viewport(), Qt::LeftButton, {},
+                      window.ListBook()->visualItemRect(window.ListBook()->item(1)).center());
+    EXPECT_EQ(boot.Lists().Selected(SelectionList::Book), 1);
 }
 
 TEST_F(BootWindowTest, EscAnywhereAsksAndNoKeepsTheWindow) {

@@ -1,8 +1,10 @@
 #include <QApplication>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -14,6 +16,7 @@
 #include "trainer/boot/boot_window.h"
 #include "trainer/boot/tests/boot_fixture.h"
 #include "trainer/boot/trainer_app.h"
+#include "trainer/core/help_key.h"
 #include "trainer/reading/read_aloud.h"
 #include "trainer/readme/tmp_window.h"
 #include "trainer/voiceset/voice_set_window.h"
@@ -122,6 +125,26 @@ TEST_F(TrainerAppTest, HelpShowsTheReadmeModallyAndAboutTheFire) {
     app->AgentMenu().menu_about->trigger();
     EXPECT_TRUE(QTest::qWaitFor([&seen] { return !seen.isEmpty(); }, 2000));
     EXPECT_EQ(seen, "拾语灯塔");
+}
+
+TEST_F(TrainerAppTest, F1OpensTheHelpFileUntilTheBattleTakesOver) {
+    std::vector<QUrl> opened;
+    app->Help().OpenUrl = [&opened](const QUrl& url) {
+        opened.push_back(url);
+        return true;
+    };
+    ASSERT_TRUE(app->Start());
+    QTest::keyClick(app->MainWindow().ListBook(), Qt::Key_F1);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], QUrl::fromLocalFile(QString::fromStdString(folder.File("help/wordhelp.html"))));
+    EXPECT_TRUE(messages->Boxes().empty());
+
+    RegisterBattle();
+    QTest::mouseClick(app->MainWindow().EnterProgramButton(), Qt::LeftButton);
+    QWidget battle;
+    battle.show();
+    QTest::keyClick(&battle, Qt::Key_F1);
+    EXPECT_EQ(opened.size(), 1u);
 }
 
 TEST_F(TrainerAppTest, EnteringTheBattleHidesTheCharacterAndKeepsTheReadmeWindow) {

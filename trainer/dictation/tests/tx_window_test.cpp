@@ -7,6 +7,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
+
 #include "trainer/core/testing/fake_messages.h"
 #include "trainer/core/testing/temp_folder.h"
 #include "trainer/core/trainer_state.h"
@@ -100,6 +102,42 @@ TEST_F(TxWindowTest, StepsByEnterAndButtonsAndShowsTheStoredAnswer) {
     EXPECT_TRUE(tx.LblMask()[3]->isVisibleTo(&tx));
     tx.ChkGB()->setChecked(false);
     EXPECT_FALSE(tx.LblGB()->isVisibleTo(&tx));
+}
+
+TEST_F(TxWindowTest, QuickStepsLeaveOnlyTheShownWordToBeSpoken) {
+    Tx tx;
+    tx.show();
+    // What the character still has to say, replayed as its queue keeps it: Stop drops the
+    // speech under way and the speech waiting.
+    auto pending = [this] {
+        std::vector<std::string> queue;
+        for (const auto& r : character.Requests) {
+            if (r.Kind == "Stop" || r.Kind == "StopAll")
+                queue.clear();
+            else if (r.Kind == "Speak")
+                queue.push_back(r.Text);
+        }
+        return queue;
+    };
+    const std::function<void()> steps[] = {
+        [&] { QTest::keyClick(tx.TxtInput(), Qt::Key_Return); },
+        [&] { QTest::keyClick(tx.TxtInput(), Qt::Key_Return); },
+        [&] { tx.Command1()->click(); },
+        [&] { QTest::keyClick(tx.TxtInput(), Qt::Key_Return); },
+        [&] { tx.CmdPrev()->click(); },
+    };
+    for (const auto& step : steps) {
+        step();
+        const auto& shown = State().ReadingWords.at(static_cast<size_t>(State().CurrentWordIndex));
+        const std::string said = "第" + std::to_string(State().CurrentWordIndex) + "个   : " + shown.Meaning;
+        EXPECT_EQ(pending(), std::vector<std::string>{said});
+    }
+    // The stop comes before the reading animation, which therefore still plays.
+    ASSERT_GE(character.Requests.size(), 3u);
+    const auto n = character.Requests.size();
+    EXPECT_EQ(character.Requests[n - 3].Kind, "Stop");
+    EXPECT_EQ(character.Requests[n - 2].Kind, "Play");
+    EXPECT_EQ(character.Requests[n - 1].Kind, "Speak");
 }
 
 TEST_F(TxWindowTest, HandInThatGoesOnKeepsTheWindowWithTheTimerOff) {

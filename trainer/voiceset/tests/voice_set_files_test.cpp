@@ -65,6 +65,18 @@ TEST_F(FilesTest, AFailureInsideFileSaveToWaveClosesTheFileAndRestoresTheOutput)
     EXPECT_EQ(fake->boundFile, nullptr);
 }
 
+TEST_F(FilesTest, EachFileSaveToWaveHandlesItsEventsBeforeItReturns) {
+    script = [](speech::FakeEngine& e) { e.queueFileEvents = true; };
+    model.Load();
+    model.SetShowEvents(true);
+    for (const char* word : {"apple", "pear", "plum"}) {
+        model.FileSaveToWave(word, Path("w.wav"));
+        EXPECT_TRUE(fake->pending.empty()) << word;
+        EXPECT_EQ(LogLines().back().rfind("  Event: EndStream", 0), 0u) << word;
+        EXPECT_FALSE(model.isSpeaking()) << word;
+    }
+}
+
 TEST_F(FilesTest, CancelledDialogsLogNothing) {
     model.Load();
     model.SpeakBtn_Click();

@@ -48,6 +48,29 @@ TEST_F(ModelTest, WithoutOutputsTheListSaysSoAndIsDisabled) {
     EXPECT_EQ(LogLines()[0].rfind("Set audio output error: ", 0), 0u);
 }
 
+TEST_F(ModelTest, OpeningTheOutputListListsTheDevicesAgain) {
+    model.Load();
+    model.SelectAudioOutput(0);
+    fake->outputs = {"Speakers", "Headphones"};
+    model.RefreshAudioOutputs();
+    EXPECT_EQ(model.outputItems(), (std::vector<std::string>{"Speakers", "Headphones"}));
+    model.SelectAudioOutput(1);
+    EXPECT_EQ(fake->output, 1);
+    // The chosen device went away: the first one is chosen and the voice bound to it.
+    fake->outputs = {"Speakers"};
+    model.RefreshAudioOutputs();
+    EXPECT_EQ(model.outputIndex(), 0);
+    EXPECT_EQ(fake->output, 0);
+    // No device left: the list says so and is disabled; a device back enables it again.
+    fake->outputs.clear();
+    model.RefreshAudioOutputs();
+    EXPECT_FALSE(model.outputEnabled());
+    EXPECT_EQ(model.outputItems(), std::vector<std::string>{"No audio ouput object available"});
+    fake->outputs = {"Speakers"};
+    model.RefreshAudioOutputs();
+    EXPECT_TRUE(model.outputEnabled());
+}
+
 // Every way start-up can fail brings the advice window and leaves no voice, and every control is
 // still safe to use.
 TEST_F(ModelTest, AFailedStartUpAdvisesAndLeavesEveryControlSafe) {

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QTest>
+#include <QTextCursor>
 
 #include "platform/speech/fake_engine.h"
 #include "trainer/core/trainer_state.h"
@@ -75,6 +76,46 @@ TEST_F(WindowTest, ControlsDriveTheModel) {
     word.length = 3;
     fake->Fire(word);
     EXPECT_EQ(window.MainTxtBox->textCursor().selectedText(), QStringLiteral("two"));
+}
+
+TEST_F(WindowTest, TheMainTextBoxEditsLikeAnyTextBoxAndTheModelFollows) {
+    window.model().Load();
+    window.model().SetSpeakText("");
+    window.show();
+    QPlainTextEdit* box = window.MainTxtBox;
+    QTest::mouseClick(box->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::keyClicks(box, "abc def");
+    EXPECT_EQ(box->toPlainText(), QStringLiteral("abc def"));
+    EXPECT_EQ(box->textCursor().position(), 7);
+    EXPECT_EQ(window.model().mainText(), "abc def");
+
+    // In the middle of the text, a typed letter and a pasted line land where the cursor stands.
+    QTextCursor c = box->textCursor();
+    c.setPosition(3);
+    box->setTextCursor(c);
+    QTest::keyClicks(box, "X");
+    box->insertPlainText(QStringLiteral("\nyz"));
+    EXPECT_EQ(box->toPlainText(), QStringLiteral("abcX\nyz def"));
+    EXPECT_EQ(box->textCursor().position(), 7);
+    EXPECT_EQ(window.model().mainText(), "abcX\r\nyz def");
+    QTest::keyClick(box, Qt::Key_Backspace);
+    EXPECT_EQ(box->toPlainText(), QStringLiteral("abcX\ny def"));
+    EXPECT_EQ(window.model().mainText(), "abcX\r\ny def");
+
+    // What the model changes itself still reaches the box.
+    window.model().SetSpeakText("from the model");
+    EXPECT_EQ(box->toPlainText(), QStringLiteral("from the model"));
+}
+
+TEST_F(WindowTest, OpeningTheOutputListShowsTheDevicesAsTheyAreNow) {
+    window.model().Load();
+    window.show();
+    fake->outputs = {"Speakers", "Headphones"};
+    EXPECT_EQ(window.AudioOutputCB->count(), 1);
+    window.AudioOutputCB->showPopup();
+    EXPECT_EQ(window.AudioOutputCB->count(), 2);
+    EXPECT_EQ(window.AudioOutputCB->itemText(1), QStringLiteral("Headphones"));
+    window.AudioOutputCB->hidePopup();
 }
 
 TEST_F(WindowTest, AHiddenWindowCatchesUpWhenShown) {

@@ -182,6 +182,96 @@ TEST_F(WordLoadingTest, MakesTheThreeVoicesFilesAndPointsAtThem) {
     EXPECT_EQ(GetFileSizeBytes(State().ReadingWords[2].EnglishWav), 3000);
 }
 
+// Records what a load tells its progress and stops it when asked.
+class RecordingProgress : public WaveProgress {
+public:
+    struct Log {
+        std::vector<int> starts;
+        std::vector<std::string> words;  // each file announced, by its word
+        int finishes = 0;
+        int stopAfter = -1;  // files to let through before stopping; -1 never
+    };
+    explicit RecordingProgress(Log& log) : log_(log) {}
+    void Start(int total) override { log_.starts.push_back(total); }
+    bool Next(int done, const std::string& word) override {
+        if (log_.stopAfter >= 0 && done >= log_.stopAfter)
+            return false;
+        log_.words.push_back(word);
+        return true;
+    }
+    void Finish() override { ++log_.finishes; }
+
+private:
+    Log& log_;
+};
+
+TEST_F(WordLoadingTest, AStoppedMakingKeepsItsFilesAndTheNextLoadMakesTheRest) {
+    Book(1, 4);
+    voice.renderedSize = 3000;
+    State().MaleVoiceIndex = 2;
+    State().FemaleVoiceIndex = 3;
+    State().ChineseVoiceIndex = 4;
+    RecordingProgress::Log log;
+    WaveProgressHook() = [&log] { return std::make_unique<RecordingProgress>(log); };
+    struct ResetHook {
+        ~ResetHook() { WaveProgressHook() = nullptr; }
+    } resetHook;
+    home.Write("english/efemale/w2.wav", std::string(2049, 'x'));  // already good: not counted
+
+    log.stopAfter = 5;
+    ASSERT_TRUE(Load(1, 4, 4, 0));
+    EXPECT_EQ(log.starts, std::vector<int>{11});
+    EXPECT_EQ(log.words, (std::vector<std::string>{"w1", "w2", "w3", "w4", "w1"}));
+    EXPECT_EQ(log.finishes, 1);
+    ASSERT_EQ(voice.rendered.size(), 5u);  // the male voice's four files and the first female one
+    EXPECT_EQ(voice.rendered[4].file, home.Path() + "english/efemale/w1.wav");
+    EXPECT_FALSE(std::filesystem::exists(home.File("english/efemale/w3.wav")));
+    EXPECT_FALSE(std::filesystem::exists(home.File("english/cmale/w1.wav")));
+
+    // The next load makes what is left, and a load with nothing left shows no progress.
+    log = {};
+    voice.rendered.clear();
+    ASSERT_TRUE(Load(1, 4, 4, 0));
+    EXPECT_EQ(log.starts, std::vector<int>{6});
+    EXPECT_EQ(log.words, (std::vector<std::string>{"w3", "w4", "w1", "w2", "w3", "w4"}));
+    EXPECT_EQ(voice.rendered.size(), 6u);
+    EXPECT_EQ(voice.rendered.back().voice, 4);
+    log = {};
+    ASSERT_TRUE(Load(1, 4, 4, 0));
+    EXPECT_TRUE(log.starts.empty());
+    EXPECT_EQ(log.finishes, 0);
+}
+
+TEST_F(WordLoadingTest, EachFileIsMadeWithItsPassesVoiceEvenWhenTheVoiceChangedBetweenFiles) {
+    Book(1, 3);
+    voice.renderedSize = 3000;
+    State().MaleVoiceIndex = 2;
+    State().FemaleVoiceIndex = 3;
+    State().ChineseVoiceIndex = 4;
+    // Between two files the progress lets the application's events run; the reading timer among
+    // them chooses a voice of its own.
+    class VoiceChanger : public WaveProgress {
+    public:
+        explicit VoiceChanger(FakeVoice& voice) : voice_(voice) {}
+        void Start(int) override {}
+        bool Next(int, const std::string&) override {
+            voice_.SelectVoice(1);
+            return true;
+        }
+        void Finish() override {}
+
+    private:
+        FakeVoice& voice_;
+    };
+    WaveProgressHook() = [this] { return std::make_unique<VoiceChanger>(voice); };
+    struct ResetHook {
+        ~ResetHook() { WaveProgressHook() = nullptr; }
+    } resetHook;
+    ASSERT_TRUE(Load(1, 3, 3, 0));
+    ASSERT_EQ(voice.rendered.size(), 9u);
+    for (size_t i = 0; i < 9; ++i) EXPECT_EQ(voice.rendered[i].voice, 2 + static_cast<int>(i / 3)) << i;
+}
+
 // A read-only program folder (run as an ordinary user, since the superuser writes anywhere): the
 // words are still loaded, nothing is rendered, and the learner is told once which folders take no
 // files. A unit whose files are all there is loaded without a word.

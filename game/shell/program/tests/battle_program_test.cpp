@@ -258,9 +258,14 @@ TEST_F(ProgramTest, WordTimerPlaysTheFirstWordOnATankNotYetTyped) {
     program->sound.SoundDefs[kWordSoundSlot].FileName = "kept";
     program->TimerWord_Timer();
     EXPECT_EQ(program->sound.SoundDefs[kWordSoundSlot].FileName, "kept");
-    program->BattleWords = {entry("and/or", -1, 3), entry("ride", -1, 12)};
+    program->BattleWords = {entry("..", -1, 3), entry("ride", -1, 12)};
     program->TimerWord_Timer();
     EXPECT_EQ(program->sound.SoundDefs[kWordSoundSlot].FileName, "kept") << "a word that names no file";
+    // A word with a path separator plays the file the trainer's wave cache made for it.
+    program->BattleWords = {entry("in/on time", -1, 3)};
+    program->TimerWord_Timer();
+    EXPECT_EQ(program->sound.SoundDefs[kWordSoundSlot].FileName,
+              program->EnglishWavFolder + "in_on time.wav");
 }
 
 TEST_F(ProgramTest, AWordBattleIsWonByTypingTheWordOnTheEnemyTankAndEndsWithoutSavingSettings) {

@@ -60,8 +60,9 @@ TEST(WordWavePath, TheTrimmedWordNamesTheFileUnlessItCannot) {
         {"   ", ""},
         {".", ""},
         {"..", ""},
-        {"and/or", ""},
-        {"a\\b", ""},
+        {"and/or", "f/and_or.wav"},
+        {"in/on time", "f/in_on time.wav"},
+        {"a\\b", "f/a_b.wav"},
         {"e.g.", "f/e.g..wav"},
     };
     for (const Case& c : cases) EXPECT_EQ(WordWavePath("f/", c.word), c.path) << "[" << c.word << "]";
