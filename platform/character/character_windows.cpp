@@ -1,5 +1,8 @@
 #include "platform/character/character_windows.h"
 
+#include <algorithm>
+
+#include <QApplication>
 #include <QBitmap>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -7,6 +10,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
+#include <QWindow>
 
 #include "platform/input/windows_input.h"
 
@@ -66,6 +70,18 @@ void CharacterWindow::SetImage(const QImage* image) {
     update();
 }
 
+bool CharacterWindow::event(QEvent* e) {
+    if (e->type() == QEvent::WindowBlocked || e->type() == QEvent::WindowUnblocked) {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (QWindow* handle = windowHandle()) {
+            QWindow* parent = modal && modal != this ? modal->windowHandle() : nullptr;
+            if (handle->transientParent() != parent)
+                handle->setTransientParent(parent);
+        }
+    }
+    return QWidget::event(e);
+}
+
 void CharacterWindow::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setCompositionMode(QPainter::CompositionMode_Source);
@@ -96,7 +112,12 @@ void CharacterWindow::mouseMoveEvent(QMouseEvent* e) {
 void CharacterWindow::mouseReleaseEvent(QMouseEvent* e) {
     bool wasDrag = dragging_;
     pressed_ = dragging_ = false;
-    if (wasDrag || !onClick)
+    if (wasDrag) {
+        if (onDrop)
+            onDrop();
+        return;
+    }
+    if (!onClick || QApplication::activeModalWidget())
         return;
     QPoint g = e->globalPosition().toPoint();
     int button = input::WindowsMouseButton(e->button());
@@ -110,7 +131,7 @@ BalloonWindow::BalloonWindow() {
     setWindowTitle(QStringLiteral("wordtank balloon"));
 }
 
-void BalloonWindow::ShowText(const QString& text, const QRect& figure) {
+void BalloonWindow::ShowText(const QString& text, const QRect& figure, const std::vector<QRect>& dialogs) {
     if (text.isEmpty()) {
         text_.clear();
         hide();
@@ -130,10 +151,22 @@ void BalloonWindow::ShowText(const QString& text, const QRect& figure) {
 
     int x = figure.center().x() - w / 2;
     x = std::clamp(x, avail.left(), std::max(avail.left(), avail.right() - w));
-    int y = figure.top() - h + 4;
-    tailDown_ = y >= avail.top();
-    if (!tailDown_)
-        y = figure.bottom() - 4;
+    // Above the figure when that is on the screen and covers no dialog, else below it when that
+    // covers none; else above when it fits, below when it does not.
+    const int above = figure.top() - h + 4, below = figure.bottom() - 4;
+    auto clear = [&](int y) {
+        const QRect r(x, y, w, h);
+        return std::none_of(dialogs.begin(), dialogs.end(), [&](const QRect& d) { return d.intersects(r); });
+    };
+    const bool aboveFits = above >= avail.top();
+    const bool belowFits = below + h <= avail.bottom() + 1;
+    if (aboveFits && clear(above))
+        tailDown_ = true;
+    else if (belowFits && clear(below))
+        tailDown_ = false;
+    else
+        tailDown_ = aboveFits;
+    const int y = tailDown_ ? above : below;
     tailX_ = std::clamp(figure.center().x() - x, 16, bodyW - 16);
     const int bodyTop = tailDown_ ? 0 : kTail;
     textRect_ = QRect(kPad, bodyTop + kPad, bodyW - 2 * kPad, bound.height());
