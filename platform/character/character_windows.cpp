@@ -132,7 +132,8 @@ BalloonWindow::BalloonWindow() {
 }
 
 void BalloonWindow::ShowText(const QString& text, const QRect& figure, const std::vector<QRect>& dialogs) {
-    if (text.isEmpty()) {
+    // A balloon is shown only with something to read in it: blank lines alone leave it hidden.
+    if (text.trimmed().isEmpty()) {
         text_.clear();
         hide();
         return;

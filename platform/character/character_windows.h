@@ -47,8 +47,8 @@ class BalloonWindow : public QWidget {
 public:
     BalloonWindow();
     // Lays the balloon out for the text next to the figure's rectangle (above it when there is
-    // room on the screen and it covers none of the dialogs, else below) and shows it; an empty
-    // text hides it.
+    // room on the screen and it covers none of the dialogs, else below) and shows it; a text
+    // that is empty or blank hides it.
     void ShowText(const QString& text, const QRect& figure, const std::vector<QRect>& dialogs = {});
     const QString& text() const { return text_; }
 

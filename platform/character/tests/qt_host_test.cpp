@@ -180,6 +180,20 @@ TEST(QtHost, TheCharacterCanBeDraggedWhileModalDialogsAreOpen) {
     EXPECT_EQ(ch.rec.clicks, std::vector<std::string>{"JL 1 0"});
 }
 
+TEST(QtHost, TheBalloonShowsOnlyWithSomethingToRead) {
+    LoadedCharacter ch(200, 150);
+    struct Case {
+        const char* text;
+        bool balloon;
+    } cases[] = {{"", false},       {"\r\n", false}, {"   ", false},
+                 {" \r\n ", false}, {"apple", true}, {"\r\n苹果", true}};
+    for (const Case& c : cases) {
+        ch.c->StopAll();
+        ch.c->Speak(c.text);
+        EXPECT_EQ(ch.c->balloonWindow()->isVisible(), c.balloon) << "'" << c.text << "'";
+    }
+}
+
 TEST(QtHost, CorruptFileIsRefusedWithAReason) {
     QTemporaryDir tmp;
     QFile f(tmp.path() + "/bad.acs");
