@@ -152,22 +152,33 @@ void BalloonWindow::ShowText(const QString& text, const QRect& figure, const std
 
     int x = figure.center().x() - w / 2;
     x = std::clamp(x, avail.left(), std::max(avail.left(), avail.right() - w));
-    // Above the figure when that is on the screen and covers no dialog, else below it when that
-    // covers none; else above when it fits, below when it does not.
+    // The first of these places that is on the screen and covers no dialog: above the figure,
+    // below it, over its upper part at the top of the screen, over its lower part at the bottom.
+    // With none clear: above when it fits, else below.
     const int above = figure.top() - h + 4, below = figure.bottom() - 4;
-    auto clear = [&](int y) {
+    auto usable = [&](int y) {
         const QRect r(x, y, w, h);
-        return std::none_of(dialogs.begin(), dialogs.end(), [&](const QRect& d) { return d.intersects(r); });
+        return y >= avail.top() && y + h <= avail.bottom() + 1 &&
+               std::none_of(dialogs.begin(), dialogs.end(), [&](const QRect& d) { return d.intersects(r); });
     };
-    const bool aboveFits = above >= avail.top();
-    const bool belowFits = below + h <= avail.bottom() + 1;
-    if (aboveFits && clear(above))
-        tailDown_ = true;
-    else if (belowFits && clear(below))
-        tailDown_ = false;
-    else
-        tailDown_ = aboveFits;
-    const int y = tailDown_ ? above : below;
+    struct Place {
+        int y;
+        bool tailDown;
+    };
+    const Place places[] = {
+        {above, true}, {below, false}, {avail.top(), true}, {avail.bottom() + 1 - h, false}};
+    const Place* chosen = nullptr;
+    for (const Place& p : places) {
+        if (usable(p.y)) {
+            chosen = &p;
+            break;
+        }
+    }
+    const Place fallback{above >= avail.top() ? above : below, above >= avail.top()};
+    if (!chosen)
+        chosen = &fallback;
+    tailDown_ = chosen->tailDown;
+    const int y = chosen->y;
     tailX_ = std::clamp(figure.center().x() - x, 16, bodyW - 16);
     const int bodyTop = tailDown_ ? 0 : kTail;
     textRect_ = QRect(kPad, bodyTop + kPad, bodyW - 2 * kPad, bound.height());

@@ -180,6 +180,20 @@ TEST(QtHost, TheCharacterCanBeDraggedWhileModalDialogsAreOpen) {
     EXPECT_EQ(ch.rec.clicks, std::vector<std::string>{"JL 1 0"});
 }
 
+TEST(QtHost, TheBalloonFindsRoomOffADialogRightBelowACharacterAtTheTopOfTheScreen) {
+    LoadedCharacter ch(200, 10);
+    QDialog dialog;
+    dialog.setGeometry(100, 80, 400, 300);  // just below the figure, which covers none of it
+    dialog.show();
+    Pump(20);
+    ASSERT_EQ(ch.Figure().topLeft(), QPoint(200, 10));
+    ch.c->Speak("apple");
+    QWidget* balloon = ch.c->balloonWindow();
+    ASSERT_TRUE(balloon->isVisible());
+    EXPECT_FALSE(balloon->geometry().intersects(dialog.frameGeometry()));
+    EXPECT_GE(balloon->y(), 0);
+}
+
 TEST(QtHost, TheBalloonShowsOnlyWithSomethingToRead) {
     LoadedCharacter ch(200, 150);
     struct Case {
