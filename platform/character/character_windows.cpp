@@ -70,15 +70,19 @@ void CharacterWindow::SetImage(const QImage* image) {
     update();
 }
 
+void CharacterWindow::FollowModality() {
+    QWindow* handle = windowHandle();
+    if (!handle)
+        return;
+    QWidget* modal = QApplication::activeModalWidget();
+    QWindow* parent = modal && modal != this ? modal->windowHandle() : nullptr;
+    if (handle->transientParent() != parent)
+        handle->setTransientParent(parent);
+}
+
 bool CharacterWindow::event(QEvent* e) {
-    if (e->type() == QEvent::WindowBlocked || e->type() == QEvent::WindowUnblocked) {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (QWindow* handle = windowHandle()) {
-            QWindow* parent = modal && modal != this ? modal->windowHandle() : nullptr;
-            if (handle->transientParent() != parent)
-                handle->setTransientParent(parent);
-        }
-    }
+    if (e->type() == QEvent::WindowBlocked || e->type() == QEvent::WindowUnblocked)
+        FollowModality();
     return QWidget::event(e);
 }
 

@@ -21,6 +21,10 @@ public:
 
     // button 1/2/4, shift 1/2/4, global position.
     std::function<void(int button, int shift, QPoint global)> onClick;
+    // Makes the figure a transient of the modal dialog open now (none when there is none), so the
+    // dialog does not block dragging it.
+    void FollowModality();
+
     // The learner drags the figure to a new top-left corner, and lets go of it.
     std::function<void(QPoint topLeft)> onDrag;
     std::function<void()> onDrop;

@@ -216,6 +216,7 @@ void QtCharacter::Sync() {
     int img = model_.CurrentImage();
     window_->SetImage(img >= 0 ? &data_->images[static_cast<size_t>(img)] : nullptr);
     window_->move(Placed(dialogs));
+    window_->FollowModality();
     if (model_.Visible() != window_->isVisible())
         window_->setVisible(model_.Visible());
     QString text = model_.Visible() ? QString::fromStdString(model_.Balloon()) : QString();

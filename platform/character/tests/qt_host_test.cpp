@@ -176,6 +176,8 @@ TEST(QtHost, TheCharacterCanBeDraggedWhileModalDialogsAreOpen) {
     second.hide();
     first.hide();
     Pump(20);
+    // Nothing ties the figure to the closed dialogs any more.
+    EXPECT_EQ(ch.c->window()->windowHandle()->transientParent(), nullptr);
     QTest::mouseClick(ch.c->window()->windowHandle(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
     EXPECT_EQ(ch.rec.clicks, std::vector<std::string>{"JL 1 0"});
 }
