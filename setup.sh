@@ -8,7 +8,7 @@ cd "$(dirname "$0")"
 
 PACKAGES=(
   build-essential cmake pkg-config git
-  qt6-base-dev libqt6network6 libgl-dev
+  qt6-base-dev libqt6network6 libgl-dev qt6-translations-l10n
   libsdl2-mixer-dev
   libespeak-ng-dev espeak-ng-data espeak-ng
   libzip-dev zip

@@ -7,6 +7,7 @@
 
 #include "game/shell/program/battle_program.h"
 #include "trainer/boot/trainer_app.h"
+#include "trainer/core/chinese_qt.h"
 
 namespace {
 
@@ -32,6 +33,7 @@ int main(int argc, char** argv) {
     // The main window closes when the battle takes over; the process ends only when asked to.
     QApplication::setQuitOnLastWindowClosed(false);
     UseChineseFont(app);
+    trainer::UseChineseQtTexts(app);
     shell::RegisterBattleProgram();
 
     trainer::TrainerApp trainerApp;

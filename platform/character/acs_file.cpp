@@ -39,6 +39,28 @@ bool Fail(std::string* error, const std::string& why) {
     return false;
 }
 
+// Why the archive could not be opened, in words for the learner (libzip's own are English).
+std::string ZipOpenReason(int code) {
+    switch (code) {
+        case ZIP_ER_NOENT:
+            return "文件不存在";
+        case ZIP_ER_OPEN:
+        case ZIP_ER_READ:
+        case ZIP_ER_SEEK:
+            return "文件无法读取";
+        case ZIP_ER_NOZIP:
+            return "不是压缩包格式";
+        case ZIP_ER_INCONS:
+        case ZIP_ER_CRC:
+        case ZIP_ER_COMPNOTSUPP:
+            return "压缩包已损坏";
+        case ZIP_ER_MEMORY:
+            return "内存不足";
+        default:
+            return "压缩包无法打开";
+    }
+}
+
 std::optional<QByteArray> ReadEntry(zip_t* zip, const std::string& name) {
     zip_stat_t st;
     zip_stat_init(&st);
@@ -77,7 +99,8 @@ std::optional<AcsCharacter> ParseAcs(const QByteArray& manifest, const ImageSour
     QJsonParseError perr;
     QJsonDocument doc = QJsonDocument::fromJson(manifest, &perr);
     if (doc.isNull() || !doc.isObject()) {
-        Fail(error, "清单格式错误 (" + perr.errorString().toStdString() + ")");
+        Fail(error, doc.isNull() ? "清单格式错误 (第 " + std::to_string(perr.offset) + " 字节处)"
+                                 : std::string("清单格式错误 (不是对象)"));
         return std::nullopt;
     }
     QJsonObject root = doc.object();
@@ -137,12 +160,9 @@ std::optional<AcsCharacter> LoadAcs(const std::string& path, std::string* error)
     int code = 0;
     Archive zip(zip_open(path.c_str(), ZIP_RDONLY, &code));
     if (!zip) {
-        zip_error_t ze;
-        zip_error_init_with_code(&ze, code);
-        std::string why =
+        const std::string why =
             code == ZIP_ER_NOENT || code == ZIP_ER_OPEN ? "无法打开文件" : "不是有效的动画角色文件";
-        Fail(error, why + " (" + zip_error_strerror(&ze) + ")");
-        zip_error_fini(&ze);
+        Fail(error, why + " (" + ZipOpenReason(code) + ")");
         return std::nullopt;
     }
     std::optional<QByteArray> manifest = ReadEntry(zip.get(), kManifest);

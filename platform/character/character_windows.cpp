@@ -1,5 +1,8 @@
 #include "platform/character/character_windows.h"
 
+#include <algorithm>
+
+#include <QApplication>
 #include <QBitmap>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -7,6 +10,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
+#include <QWindow>
 
 #include "platform/input/windows_input.h"
 
@@ -66,6 +70,22 @@ void CharacterWindow::SetImage(const QImage* image) {
     update();
 }
 
+void CharacterWindow::FollowModality() {
+    QWindow* handle = windowHandle();
+    if (!handle)
+        return;
+    QWidget* modal = QApplication::activeModalWidget();
+    QWindow* parent = modal && modal != this ? modal->windowHandle() : nullptr;
+    if (handle->transientParent() != parent)
+        handle->setTransientParent(parent);
+}
+
+bool CharacterWindow::event(QEvent* e) {
+    if (e->type() == QEvent::WindowBlocked || e->type() == QEvent::WindowUnblocked)
+        FollowModality();
+    return QWidget::event(e);
+}
+
 void CharacterWindow::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setCompositionMode(QPainter::CompositionMode_Source);
@@ -96,7 +116,12 @@ void CharacterWindow::mouseMoveEvent(QMouseEvent* e) {
 void CharacterWindow::mouseReleaseEvent(QMouseEvent* e) {
     bool wasDrag = dragging_;
     pressed_ = dragging_ = false;
-    if (wasDrag || !onClick)
+    if (wasDrag) {
+        if (onDrop)
+            onDrop();
+        return;
+    }
+    if (!onClick || QApplication::activeModalWidget())
         return;
     QPoint g = e->globalPosition().toPoint();
     int button = input::WindowsMouseButton(e->button());
@@ -110,8 +135,9 @@ BalloonWindow::BalloonWindow() {
     setWindowTitle(QStringLiteral("wordtank balloon"));
 }
 
-void BalloonWindow::ShowText(const QString& text, const QRect& figure) {
-    if (text.isEmpty()) {
+void BalloonWindow::ShowText(const QString& text, const QRect& figure, const std::vector<QRect>& dialogs) {
+    // A balloon is shown only with something to read in it: blank lines alone leave it hidden.
+    if (text.trimmed().isEmpty()) {
         text_.clear();
         hide();
         return;
@@ -130,10 +156,33 @@ void BalloonWindow::ShowText(const QString& text, const QRect& figure) {
 
     int x = figure.center().x() - w / 2;
     x = std::clamp(x, avail.left(), std::max(avail.left(), avail.right() - w));
-    int y = figure.top() - h + 4;
-    tailDown_ = y >= avail.top();
-    if (!tailDown_)
-        y = figure.bottom() - 4;
+    // The first of these places that is on the screen and covers no dialog: above the figure,
+    // below it, over its upper part at the top of the screen, over its lower part at the bottom.
+    // With none clear: above when it fits, else below.
+    const int above = figure.top() - h + 4, below = figure.bottom() - 4;
+    auto usable = [&](int y) {
+        const QRect r(x, y, w, h);
+        return y >= avail.top() && y + h <= avail.bottom() + 1 &&
+               std::none_of(dialogs.begin(), dialogs.end(), [&](const QRect& d) { return d.intersects(r); });
+    };
+    struct Place {
+        int y;
+        bool tailDown;
+    };
+    const Place places[] = {
+        {above, true}, {below, false}, {avail.top(), true}, {avail.bottom() + 1 - h, false}};
+    const Place* chosen = nullptr;
+    for (const Place& p : places) {
+        if (usable(p.y)) {
+            chosen = &p;
+            break;
+        }
+    }
+    const Place fallback{above >= avail.top() ? above : below, above >= avail.top()};
+    if (!chosen)
+        chosen = &fallback;
+    tailDown_ = chosen->tailDown;
+    const int y = chosen->y;
     tailX_ = std::clamp(figure.center().x() - x, 16, bodyW - 16);
     const int bodyTop = tailDown_ ? 0 : kTail;
     textRect_ = QRect(kPad, bodyTop + kPad, bodyW - 2 * kPad, bound.height());

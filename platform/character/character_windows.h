@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <vector>
 
 namespace agent {
 
@@ -20,10 +21,18 @@ public:
 
     // button 1/2/4, shift 1/2/4, global position.
     std::function<void(int button, int shift, QPoint global)> onClick;
-    // The learner drags the figure to a new top-left corner.
+    // Makes the figure a transient of the modal dialog open now (none when there is none), so the
+    // dialog does not block dragging it.
+    void FollowModality();
+
+    // The learner drags the figure to a new top-left corner, and lets go of it.
     std::function<void(QPoint topLeft)> onDrag;
+    std::function<void()> onDrop;
 
 protected:
+    // While a modal dialog is open the figure stays draggable: it makes itself a transient of
+    // the dialog, which Qt does not block. Clicks are still not delivered then.
+    bool event(QEvent* e) override;
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
@@ -42,8 +51,9 @@ class BalloonWindow : public QWidget {
 public:
     BalloonWindow();
     // Lays the balloon out for the text next to the figure's rectangle (above it when there is
-    // room on the screen, else below) and shows it; an empty text hides it.
-    void ShowText(const QString& text, const QRect& figure);
+    // room on the screen and it covers none of the dialogs, else below) and shows it; a text
+    // that is empty or blank hides it.
+    void ShowText(const QString& text, const QRect& figure, const std::vector<QRect>& dialogs = {});
     const QString& text() const { return text_; }
 
 protected:

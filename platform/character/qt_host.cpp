@@ -1,7 +1,11 @@
 #include "platform/character/qt_host.h"
 
+#include <QApplication>
+#include <QScreen>
+
 #include "platform/audio/mixer.h"
 #include "platform/character/character_windows.h"
+#include "platform/character/keep_clear.h"
 
 namespace agent {
 namespace {
@@ -15,7 +19,61 @@ std::string LowerId(std::string s) {
 
 constexpr int kTickMs = 40;
 
+bool IsDialog(const QWidget* w) {
+    const Qt::WindowType type = w->windowType();
+    return type == Qt::Dialog || type == Qt::Sheet;
+}
+
+// Calls back when a dialog shows, moves, changes size or goes; once at once, and once more when
+// control is back in the event loop, since a dialog's frame can settle after its events.
+class DialogWatch : public QObject {
+public:
+    explicit DialogWatch(std::function<void()> changed) : changed_(std::move(changed)) {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+            case QEvent::Show:
+            case QEvent::Hide:
+            case QEvent::Move:
+            case QEvent::Resize:
+            case QEvent::WindowStateChange:
+                break;
+            default:
+                return false;
+        }
+        if (!watched->isWidgetType())
+            return false;
+        auto* w = static_cast<QWidget*>(watched);
+        if (!w->isWindow() || !IsDialog(w))
+            return false;
+        changed_();
+        if (!pending_) {
+            pending_ = true;
+            QTimer::singleShot(0, this, [this] {
+                pending_ = false;
+                changed_();
+            });
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> changed_;
+    bool pending_ = false;
+};
+
 }  // namespace
+
+std::vector<QRect> ShowingDialogs() {
+    std::vector<QRect> frames;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && !w->isMinimized() && IsDialog(w))
+            frames.push_back(w->frameGeometry());
+    return frames;
+}
 
 // ---- sound ----
 
@@ -63,7 +121,13 @@ QtCharacter::QtCharacter(std::shared_ptr<const AcsCharacter> data, std::string i
         }
     };
     window_->onDrag = [this](QPoint topLeft) {
+        // The figure follows the mouse; where it is let go it keeps clear of the dialogs.
+        dragging_ = true;
         model_.SetPosition(topLeft.x(), topLeft.y());
+        Sync();
+    };
+    window_->onDrop = [this] {
+        dragging_ = false;
         Sync();
     };
     timer_.setInterval(kTickMs);
@@ -135,24 +199,42 @@ void QtCharacter::Tick() {
         timer_.stop();
 }
 
+QPoint QtCharacter::Placed(const std::vector<QRect>& dialogs) const {
+    const QPoint wanted(model_.X(), model_.Y());
+    if (dragging_)
+        return wanted;
+    const QRect figure(wanted, QSize(data_->width, data_->height));
+    QScreen* screen = QGuiApplication::screenAt(figure.center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 800, 600);
+    return KeepClear(figure, dialogs, area);
+}
+
 void QtCharacter::Sync() {
+    const std::vector<QRect> dialogs = ShowingDialogs();
     int img = model_.CurrentImage();
     window_->SetImage(img >= 0 ? &data_->images[static_cast<size_t>(img)] : nullptr);
-    window_->move(model_.X(), model_.Y());
+    window_->move(Placed(dialogs));
+    window_->FollowModality();
     if (model_.Visible() != window_->isVisible())
         window_->setVisible(model_.Visible());
     QString text = model_.Visible() ? QString::fromStdString(model_.Balloon()) : QString();
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     if (text != balloon_->text() || (!text.isEmpty() && !balloon_->isVisible()) ||
-        (!text.isEmpty() && balloon_->isVisible() && window_->pos() != lastBalloonAnchor_)) {
-        balloon_->ShowText(text, window_->geometry());
+        (!text.isEmpty() && (window_->pos() != lastBalloonAnchor_ || dialogs != lastDialogs_))) {
+        balloon_->ShowText(text, window_->geometry(), dialogs);
         lastBalloonAnchor_ = window_->pos();
+        lastDialogs_ = dialogs;
     }
 }
 
 // ---- the host ----
 
-QtHost::QtHost() = default;
+QtHost::QtHost()
+    : dialogWatch_(std::make_unique<DialogWatch>([this] {
+          for (auto& [id, c] : loaded_) c->Sync();
+      })) {}
 QtHost::~QtHost() {
     loaded_.clear();
     graveyard_.clear();

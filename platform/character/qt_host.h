@@ -2,6 +2,10 @@
 // The character host on the desktop: each loaded character stands in a frameless, always-on-top,
 // shaped and translucent window that never takes the keyboard focus and has no taskbar entry, with
 // its speech balloon in a second such window. Wave files play through the mixer.
+//
+// The character never hides a dialog: where it is sent onto a showing dialog (or a dialog opens
+// over it) it stands just outside that dialog instead, and goes back when the dialog has gone.
+// The learner can drag it while a modal dialog is open.
 #include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
@@ -58,11 +62,13 @@ public:
     const CharacterModel& model() const { return model_; }
     QWidget* window() const;
     QWidget* balloonWindow() const;
+    // Places the windows again (a dialog showed, moved or went).
+    void Sync();
 
 private:
     void Tick();
-    void Sync();
     void Kick();
+    QPoint Placed(const std::vector<QRect>& dialogs) const;
 
     std::shared_ptr<const AcsCharacter> data_;
     std::string id_;
@@ -74,6 +80,8 @@ private:
     QTimer timer_;
     QElapsedTimer clock_;
     QPoint lastBalloonAnchor_;
+    std::vector<QRect> lastDialogs_;
+    bool dragging_ = false;
 };
 
 class QtHost : public Host {
@@ -97,6 +105,11 @@ private:
     // come from inside one of the character's own mouse events.
     std::vector<std::unique_ptr<QtCharacter>> graveyard_;
     QObject guard_;
+    // Watches the application's dialogs showing, moving and closing.
+    std::unique_ptr<QObject> dialogWatch_;
 };
+
+// The frames of the dialogs (message boxes, file dialogs, every QDialog) showing now.
+std::vector<QRect> ShowingDialogs();
 
 }  // namespace agent

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/testing/test_paths.h"
 #include "platform/text/line_reader.h"
 #include "resources/battle_resources.h"
 
@@ -528,8 +529,7 @@ TEST(BattleBitmaps, SpritesHaveTheGroupsAndColumnsTheBattleDrawsFrom) {
 
 // The sound files the battle plays, beside the program: mono 16-bit PCM at 22050 Hz.
 TEST(BattleSounds, EverySoundFileExistsInThePlayedFormat) {
-    const char* dataDir = std::getenv("WORDTANK_DATA_DIR");
-    ASSERT_NE(dataDir, nullptr);
+    const std::string dataDir = testpaths::DataDir();
     std::set<std::string> files = {"wavfire/MTW_004.wav", "wavfire/bao.wav"};
     for (const auto& b : Blocks("Sound", "[SOUNDDEF]", 2)) files.insert(Value(b[1]));
     EXPECT_EQ(files.size(), 8u);

@@ -7,12 +7,31 @@
 #include <QRadioButton>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace setjl {
 namespace {
 
 QRect RectPx(const TwipRect& r, double top) {
     return QRect(pane::PaneWindow::Px(r.Left), pane::PaneWindow::Px(top), pane::PaneWindow::Px(r.Width),
                  pane::PaneWindow::Px(r.Height));
+}
+
+// The style gives a frame's caption a band of its own above the frame's lines, and the row is too
+// low for that band and the choices below it. So the caption "发音" stands inside the frame, left
+// of the two choices, and the three sit in the frame's inner area: no line of the frame runs
+// through a control.
+void LayOutSexFrame(QGroupBox* frame, QRadioButton* man, QRadioButton* woman) {
+    auto* caption = new QLabel(QStringLiteral("发音"), frame);
+    caption->setObjectName(QStringLiteral("FrameCaption"));
+    frame->ensurePolished();
+    const QRect inner = frame->contentsRect();
+    const int height =
+        std::min(inner.height(), std::max({man->height(), woman->height(), caption->sizeHint().height()}));
+    const int y = inner.top() + (inner.height() - height) / 2;
+    caption->setGeometry(inner.left() + 2, y,
+                         std::min(caption->sizeHint().width(), man->x() - inner.left() - 4), height);
+    for (QRadioButton* b : {man, woman}) b->setGeometry(b->x(), y, b->width(), height);
 }
 
 QPushButton* Button(QWidget* parent, const char* caption, QRect geometry) {
@@ -74,7 +93,7 @@ void SetJl::BuildRows() {
         name->move(Px(kName.Left), Px(row.NameTop));
         name->adjustSize();
         lName_.push_back(name);
-        auto* frame = new QGroupBox(QStringLiteral("发音"), Picture2());
+        auto* frame = new QGroupBox(Picture2());
         frame->setGeometry(RectPx(kFrameSex, row.FrameTop));
         frameSex_.push_back(frame);
         // The two choices sit in the row's own frame, so each row's pair is exclusive by itself.
@@ -82,6 +101,7 @@ void SetJl::BuildRows() {
         man->setGeometry(Px(kChkMan.Left), Px(kChkMan.Top), Px(kChkMan.Width), Px(kChkWoMan.Height));
         auto* woman = new QRadioButton(QStringLiteral("女声"), frame);
         woman->setGeometry(RectPx(kChkWoMan, kChkWoMan.Top));
+        LayOutSexFrame(frame, man, woman);
         chkMan_.push_back(man);
         chkWoMan_.push_back(woman);
         auto* test = Button(Picture2(), "测试", RectPx(kCmdTest, row.TestTop));

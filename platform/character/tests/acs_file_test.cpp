@@ -5,6 +5,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <zip.h>
+
+#include <algorithm>
+#include <cctype>
+
 #include "platform/character/tests/test_character.h"
 
 using agent::LoadAcs;
@@ -34,18 +39,49 @@ TEST(AcsFile, PackedFolderLoadsBackWithItsAnimations) {
 
 TEST(AcsFile, UnreadableFilesGiveAClearReason) {
     QTemporaryDir tmp;
-    std::string error;
-    EXPECT_FALSE(LoadAcs((tmp.path() + "/missing.acs").toStdString(), &error));
-    EXPECT_NE(error.find("无法打开文件"), std::string::npos) << error;
-
-    QString junk = tmp.path() + "/junk.acs";
-    QFile f(junk);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("ACSF\x01\x02 this is not a zip archive at all");
-    f.close();
-    error.clear();
-    EXPECT_FALSE(LoadAcs(junk.toStdString(), &error));
-    EXPECT_NE(error.find("不是有效的动画角色文件"), std::string::npos) << error;
+    auto write = [&tmp](const char* name, const QByteArray& bytes) {
+        QFile f(tmp.path() + "/" + name);
+        f.open(QIODevice::WriteOnly);
+        f.write(bytes);
+        return f.fileName().toStdString();
+    };
+    // A zip archive of one entry, stored: enough for the loader to get past the archive itself.
+    auto zipOf = [&tmp](const char* name, const char* entry, const QByteArray& content) {
+        QTemporaryDir src;
+        QFile f(src.path() + "/" + entry);
+        f.open(QIODevice::WriteOnly);
+        f.write(content);
+        f.close();
+        std::string out = (tmp.path() + "/" + name).toStdString();
+        int code = 0;
+        zip_t* z = zip_open(out.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+        zip_file_add(z, entry, zip_source_file(z, f.fileName().toUtf8().constData(), 0, -1), 0);
+        zip_close(z);
+        return out;
+    };
+    struct Case {
+        std::string file;
+        const char* reason;  // the Chinese words the message must hold
+    } cases[] = {
+        {(tmp.path() + "/missing.acs").toStdString(), "无法打开文件 (文件不存在)"},
+        {write("junk.acs", "ACSF\x01\x02 this is not a zip archive at all"),
+         "不是有效的动画角色文件 (不是压缩包格式)"},
+        {zipOf("empty.acs", "readme.txt", "hello"), "不是有效的动画角色文件"},
+        {zipOf("broken.acs", "manifest.json", "{ \"name\": "), "清单格式错误"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(LoadAcs(c.file, &error)) << c.file;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+        // The reason is the learner's to read: no English beyond the name of the missing entry.
+        std::string words = error;
+        if (size_t at = words.find("manifest.json"); at != std::string::npos)
+            words.erase(at, 13);
+        EXPECT_EQ(std::count_if(words.begin(), words.end(),
+                                [](char ch) { return std::isalpha(static_cast<unsigned char>(ch)); }),
+                  0)
+            << error;
+    }
 }
 
 TEST(AcsFile, PackerRefusesABrokenManifest) {

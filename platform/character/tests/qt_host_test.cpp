@@ -2,11 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QElapsedTimer>
+#include <QFileDialog>
+#include <QMessageBox>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
+
+#include <functional>
+#include <memory>
 
 #include "platform/character/tests/test_character.h"
 
@@ -67,6 +75,139 @@ TEST(QtHost, LoadsUnderACaselessIdAndReportsClicks) {
     EXPECT_FALSE(w->isVisible());
     Pump(20);
     EXPECT_TRUE(w.isNull());
+}
+
+// A loaded test character (64 x 64) standing at (x, y).
+struct LoadedCharacter {
+    LoadedCharacter(int x, int y) {
+        file = (tmp.path() + "/T.acs").toStdString();
+        EXPECT_TRUE(
+            agent::PackAcs(agent::testing::WriteCharacterFolder(tmp.path() + "/src", 64), file, nullptr));
+        host.SetListener(&rec);
+        EXPECT_TRUE(host.Load("JL", file, nullptr));
+        c = host.FindQt("JL");
+        c->MoveTo(x, y);
+        c->Show();
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !c->model().Busy(); }, 2000));  // the Show animation
+    }
+    QRect Figure() const { return c->window()->geometry(); }
+    QTemporaryDir tmp;
+    std::string file;
+    agent::QtHost host;
+    Recorder rec;
+    agent::QtCharacter* c = nullptr;
+};
+
+TEST(QtHost, TheCharacterStandsClearOfEveryKindOfShowingDialog) {
+    struct Kind {
+        const char* what;
+        std::function<std::unique_ptr<QDialog>()> make;
+    } kinds[] = {
+        {"dialog", [] { return std::make_unique<QDialog>(); }},
+        {"message box",
+         [] {
+             return std::make_unique<QMessageBox>(QMessageBox::Question, "t", "您确认退出本软件吗？",
+                                                  QMessageBox::Yes | QMessageBox::No);
+         }},
+        {"file dialog",
+         [] {
+             auto d = std::make_unique<QFileDialog>();
+             d->setOption(QFileDialog::DontUseNativeDialog);
+             return d;
+         }},
+    };
+    for (const Kind& kind : kinds) {
+        LoadedCharacter ch(200, 150);
+        ASSERT_EQ(ch.Figure().topLeft(), QPoint(200, 150)) << kind.what;
+        std::unique_ptr<QDialog> dialog = kind.make();
+        dialog->show();
+        dialog->move(ch.Figure().center() - QPoint(dialog->width() / 2, dialog->height() / 2));
+        Pump(20);
+        const QRect frame = dialog->frameGeometry();
+        ASSERT_TRUE(frame.contains(QRect(200, 150, 64, 64))) << kind.what;
+        EXPECT_FALSE(ch.Figure().intersects(frame)) << kind.what;
+        EXPECT_EQ(ch.c->model().X(), 200) << kind.what;  // where it was sent is kept
+
+        // Sent onto the dialog while it shows, it still stands beside it, and so does its balloon.
+        ch.c->MoveTo(frame.center().x(), frame.center().y());
+        ch.c->Speak("Hello there");
+        EXPECT_FALSE(ch.Figure().intersects(frame)) << kind.what;
+        EXPECT_TRUE(ch.c->balloonWindow()->isVisible()) << kind.what;
+        EXPECT_FALSE(ch.c->balloonWindow()->geometry().intersects(frame)) << kind.what;
+
+        // The dialog gone, the character stands where it was sent.
+        dialog->hide();
+        Pump(20);
+        EXPECT_EQ(ch.Figure().topLeft(), frame.center()) << kind.what;
+    }
+}
+
+TEST(QtHost, TheCharacterCanBeDraggedWhileModalDialogsAreOpen) {
+    LoadedCharacter ch(500, 400);
+    auto drag = [&ch](QPoint by) {
+        QWindow* w = ch.c->window()->windowHandle();
+        ASSERT_NE(w, nullptr);
+        QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+        QTest::mouseMove(w, QPoint(10, 10) + by);
+        // The figure has followed the pointer, which is over the same spot of it again.
+        QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+    };
+    QDialog first;
+    first.setWindowModality(Qt::ApplicationModal);
+    first.setGeometry(20, 20, 200, 100);
+    first.show();
+    Pump(20);
+    ASSERT_EQ(QApplication::activeModalWidget(), &first);
+    drag(QPoint(50, 30));
+    EXPECT_EQ(ch.Figure().topLeft(), QPoint(550, 430));
+
+    // A second modal dialog over the first, not its child (a result viewer over the dictation).
+    QDialog second;
+    second.setWindowModality(Qt::ApplicationModal);
+    second.setGeometry(60, 60, 200, 100);
+    second.show();
+    Pump(20);
+    drag(QPoint(-40, -20));
+    EXPECT_EQ(ch.Figure().topLeft(), QPoint(510, 410));
+
+    // A click is still not taken while a modal dialog is open; it is once they have closed.
+    QTest::mouseClick(ch.c->window()->windowHandle(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+    EXPECT_TRUE(ch.rec.clicks.empty());
+    second.hide();
+    first.hide();
+    Pump(20);
+    // Nothing ties the figure to the closed dialogs any more.
+    EXPECT_EQ(ch.c->window()->windowHandle()->transientParent(), nullptr);
+    QTest::mouseClick(ch.c->window()->windowHandle(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+    EXPECT_EQ(ch.rec.clicks, std::vector<std::string>{"JL 1 0"});
+}
+
+TEST(QtHost, TheBalloonFindsRoomOffADialogRightBelowACharacterAtTheTopOfTheScreen) {
+    LoadedCharacter ch(200, 10);
+    QDialog dialog;
+    dialog.setGeometry(100, 80, 400, 300);  // just below the figure, which covers none of it
+    dialog.show();
+    Pump(20);
+    ASSERT_EQ(ch.Figure().topLeft(), QPoint(200, 10));
+    ch.c->Speak("apple");
+    QWidget* balloon = ch.c->balloonWindow();
+    ASSERT_TRUE(balloon->isVisible());
+    EXPECT_FALSE(balloon->geometry().intersects(dialog.frameGeometry()));
+    EXPECT_GE(balloon->y(), 0);
+}
+
+TEST(QtHost, TheBalloonShowsOnlyWithSomethingToRead) {
+    LoadedCharacter ch(200, 150);
+    struct Case {
+        const char* text;
+        bool balloon;
+    } cases[] = {{"", false},       {"\r\n", false}, {"   ", false},
+                 {" \r\n ", false}, {"apple", true}, {"\r\n苹果", true}};
+    for (const Case& c : cases) {
+        ch.c->StopAll();
+        ch.c->Speak(c.text);
+        EXPECT_EQ(ch.c->balloonWindow()->isVisible(), c.balloon) << "'" << c.text << "'";
+    }
 }
 
 TEST(QtHost, CorruptFileIsRefusedWithAReason) {

@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include <cstdlib>
+#include "platform/testing/test_paths.h"
 
 // Loads the shipped character files for real.
 namespace {
@@ -21,8 +22,7 @@ void Pump(int ms) {
 }
 
 std::string ShippedCharacter(const char* file) {
-    const char* data = std::getenv("WORDTANK_DATA_DIR");
-    return std::string(data ? data : "data") + "/acs/" + file;
+    return testpaths::DataDir() + "/acs/" + file;
 }
 
 TEST(QtHost, ShippedCharacterPlaysAndSpeaks) {

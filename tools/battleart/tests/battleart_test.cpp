@@ -5,6 +5,7 @@
 #include <set>
 #include <sstream>
 
+#include "platform/testing/test_paths.h"
 #include "tools/battleart/catalog.h"
 #include "tools/battleart/data_files.h"
 #include "tools/battleart/units.h"
@@ -13,8 +14,7 @@ namespace battleart {
 namespace {
 
 std::string ReadSourceFile(const std::string& relative) {
-    const char* root = std::getenv("WORDTANK_SOURCE_DIR");
-    std::ifstream in(std::string(root ? root : ".") + "/" + relative, std::ios::binary);
+    std::ifstream in(testpaths::SourceDir() + "/" + relative, std::ios::binary);
     std::stringstream s;
     s << in.rdbuf();
     return s.str();

@@ -9,6 +9,7 @@
 #include <set>
 
 #include "platform/basic/vb.h"
+#include "platform/testing/test_paths.h"
 #include "platform/text/line_reader.h"
 
 namespace {
@@ -16,8 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 
 fs::path SourceDir() {
-    const char* dir = std::getenv("WORDTANK_SOURCE_DIR");
-    return dir ? fs::path(dir) : fs::current_path();
+    return fs::path(testpaths::SourceDir());
 }
 
 std::string ReadBytes(const fs::path& path) {

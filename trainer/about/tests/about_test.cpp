@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QFontInfo>
 #include <QLabel>
 #include <QTest>
@@ -101,16 +102,35 @@ TEST(AboutBox, ShowsTheTextInKaiTiThenSetsItOnFire) {
 }
 
 TEST(AboutBox, AClickAnywhereClosesItEvenBeforeTheFire) {
-    bool closed = false;
-    QTimer::singleShot(0, [&closed] {
+    // Whatever goes wrong, the box is closed by force within a few seconds, so a box that no
+    // longer closes on a click fails here instead of hanging until the test run's time-out.
+    bool clickedBeforeTheFire = false;
+    bool closedByTheClick = false;
+    bool forced = false;
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [&forced] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            forced = true;
+            modal->close();
+        }
+    });
+    watchdog.start(3000);
+    QTimer::singleShot(0, [&] {
         auto* box = qobject_cast<AboutBox*>(QApplication::activeModalWidget());
-        ASSERT_NE(box, nullptr);
-        EXPECT_FALSE(box->Label1()->isHidden());
+        if (!box)
+            return;  // the watchdog ends the modal loop
+        clickedBeforeTheFire = !box->Label1()->isHidden();
         QTest::mouseClick(box->Label1(), Qt::LeftButton);
-        closed = true;
+        closedByTheClick = !box->isVisible();
+        if (!closedByTheClick)
+            box->close();
     });
     AboutBox::ShowModal(nullptr);
-    EXPECT_TRUE(closed);
+    watchdog.stop();
+    EXPECT_TRUE(clickedBeforeTheFire);
+    EXPECT_TRUE(closedByTheClick);
+    EXPECT_FALSE(forced);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include "game/shell/launch/launch.h"
 #include "platform/character/fake_host.h"
+#include "platform/testing/test_paths.h"
 #include "trainer/boot/boot_controller.h"
 #include "trainer/core/testing/fake_messages.h"
 #include "trainer/core/testing/temp_folder.h"
@@ -21,8 +22,7 @@
 namespace trainer::testing {
 
 inline std::string ShippedFile(const std::string& name) {
-    const char* dir = std::getenv("WORDTANK_DATA_DIR");
-    std::ifstream in(std::string(dir ? dir : "data") + "/" + name, std::ios::binary);
+    std::ifstream in(testpaths::DataDir() + "/" + name, std::ios::binary);
     std::ostringstream bytes;
     bytes << in.rdbuf();
     return bytes.str();

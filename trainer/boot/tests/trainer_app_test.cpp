@@ -5,11 +5,13 @@
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
+#include <QWindow>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "platform/character/fake_host.h"
+#include "platform/character/qt_host.h"
 #include "platform/speech/fake_engine.h"
 #include "trainer/about/about_box.h"
 #include "trainer/agent/agent_menu.h"
@@ -160,6 +162,77 @@ TEST_F(TrainerAppTest, EnteringTheBattleHidesTheCharacterAndKeepsTheReadmeWindow
     // The battle borrows the readme window's fonts; they are there after the main window went.
     EXPECT_FALSE(Tmp::Default().Label1Font().family().isEmpty());
     EXPECT_FALSE(Tmp::Default().isVisible());
+}
+
+// The trainer with the shipped character standing on the desktop.
+class TrainerOnTheDesktopTest : public BootFixture {
+protected:
+    TrainerOnTheDesktopTest() {
+        folder.Write("acs/XM.acs", ShippedFile("acs/XM.acs"));
+        folder.Write("help/wordhelp.html", "<html></html>");
+        folder.Write("readme.txt", "guide");
+        auto real = std::make_unique<agent::QtHost>();
+        host = real.get();
+        app = std::make_unique<TrainerApp>(std::move(real),
+                                           [] { return std::make_unique<speech::FakeEngine>(); });
+        app->Controller().Hooks.EndApplication = [this] { calls.push_back("EndApplication"); };
+    }
+    ~TrainerOnTheDesktopTest() override {
+        app.reset();
+        Tmp::ReleaseDefault();
+    }
+
+    agent::QtHost* host = nullptr;
+    std::unique_ptr<TrainerApp> app;
+};
+
+TEST_F(TrainerOnTheDesktopTest, TheCharacterHidesNoWindowTheMenuOpensAndCanBeDraggedThere) {
+    ASSERT_TRUE(app->Start());
+    agent::QtCharacter* character = host->FindQt("JL");
+    ASSERT_NE(character, nullptr);
+    AgentPopupMenu& m = app->AgentMenu();
+    struct Road {
+        const char* name;
+        std::function<void()> open;
+    } const roads[] = {
+        {"听写", [&m] { m.menu_tx->trigger(); }},
+        {"设置语音", [&m] { m.menu_setvoice->trigger(); }},
+        {"过滤单词", [&m] { m.menu_filter->trigger(); }},
+        {"关于", [&m] { m.menu_about->trigger(); }},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        bool checked = false;
+        auto* poll = new QTimer;
+        poll->setInterval(5);
+        QObject::connect(poll, &QTimer::timeout, [poll, character, &checked] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal)
+                return;
+            poll->stop();
+            poll->deleteLater();
+            QWidget* figure = character->window();
+            // Wherever the window sends it, and while it speaks, it stands clear of the window.
+            for (int k = 0; k < 10; ++k) {
+                EXPECT_FALSE(figure->geometry().intersects(modal->frameGeometry()))
+                    << "figure at " << figure->x() << "," << figure->y();
+                QTest::qWait(30);
+            }
+            // And it can be dragged while the window is open.
+            const QPoint before = figure->pos();
+            QWindow* w = figure->windowHandle();
+            QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, QPoint(40, 40));
+            QTest::mouseMove(w, QPoint(30, 50));
+            QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, QPoint(40, 40));
+            EXPECT_NE(figure->pos(), before);
+            checked = true;
+            modal->close();
+        });
+        poll->start();
+        road.open();
+        EXPECT_TRUE(QTest::qWaitFor([&checked] { return checked; }, 5000));
+        QTest::qWait(20);
+    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/codepage/codepage.h"
+#include "platform/testing/test_paths.h"
 #include "trainer/core/testing/temp_folder.h"
 #include "trainer/readme/readme_text.h"
 #include "trainer/readme/tmp_window.h"
@@ -82,9 +83,7 @@ TEST_F(ReadmeTest, TheBattleBorrowsFontsAndPictureWithoutShowingTheWindow) {
 }
 
 TEST(ShippedReadme, IsGbkWithCrLfLines) {
-    const char* dir = std::getenv("WORDTANK_DATA_DIR");
-    ASSERT_NE(dir, nullptr);
-    std::string path = std::string(dir) + "/readme.txt";
+    std::string path = testpaths::DataDir() + "/readme.txt";
     std::FILE* f = std::fopen(path.c_str(), "rb");
     ASSERT_NE(f, nullptr);
     std::string bytes;

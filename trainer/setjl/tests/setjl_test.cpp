@@ -120,6 +120,28 @@ TEST_F(SetJlTest, RowsShowNamesAndSavedSex) {
     EXPECT_TRUE(w.CmdTest(0)->isEnabled());
 }
 
+TEST_F(SetJlTest, NoLineOfARowsFrameRunsThroughItsControls) {
+    setjl::SetJl w;
+    w.show();
+    for (size_t i = 0; i < w.RowCount(); ++i) {
+        QGroupBox* frame = w.FrameSex(static_cast<int>(i));
+        // Every control of the frame lies in its inner area: inside its lines, below a caption band.
+        const QRect inner = frame->contentsRect();
+        bool captioned = frame->title() == "发音";
+        for (QWidget* control : frame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            EXPECT_TRUE(inner.contains(control->geometry()))
+                << "row " << i << " " << control->metaObject()->className() << ": inner area " << inner.y()
+                << ".." << inner.bottom() << ", control " << control->y() << ".."
+                << control->geometry().bottom();
+            if (auto* label = qobject_cast<QLabel*>(control); label && label->text() == "发音")
+                captioned = true;
+        }
+        EXPECT_TRUE(captioned) << "row " << i;
+        EXPECT_TRUE(frame->isAncestorOf(w.ChkMan(static_cast<int>(i))));
+        EXPECT_TRUE(frame->isAncestorOf(w.ChkWoMan(static_cast<int>(i))));
+    }
+}
+
 TEST_F(SetJlTest, SaveWritesEveryRowAndKeepsTheWindowOpen) {
     setjl::SetJl w;
     w.show();

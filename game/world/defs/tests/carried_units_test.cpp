@@ -10,6 +10,7 @@
 #include "game/world/defs/object_imprints.h"
 #include "game/world/testing/fixtures.h"
 #include "platform/basic/vb.h"
+#include "platform/testing/test_paths.h"
 
 namespace world {
 namespace {
@@ -19,10 +20,7 @@ namespace t = attribute;
 
 // A data file under resources/ whose name, without its extension, is `stem` (any case).
 std::optional<fs::path> FindCarriedFile(const std::string& stem) {
-    const char* source = std::getenv("WORDTANK_SOURCE_DIR");
-    if (!source)
-        return std::nullopt;
-    const fs::path root = fs::path(source) / "resources";
+    const fs::path root = fs::path(testpaths::SourceDir()) / "resources";
     std::error_code ec;
     if (!fs::is_directory(root, ec))
         return std::nullopt;

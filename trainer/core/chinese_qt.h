@@ -1,0 +1,13 @@
+#pragma once
+// The learner reads Chinese everywhere, also in Qt's own dialogs (file dialogs, the standard
+// buttons of message boxes): Qt's Chinese translations are loaded for the zh_CN locale whatever
+// the machine's locale is.
+class QCoreApplication;
+
+namespace trainer {
+
+// Installs Qt's zh_CN translations on the application and makes zh_CN the default locale. False
+// when the translation files are not installed (Qt's texts then stay in English).
+bool UseChineseQtTexts(QCoreApplication& app);
+
+}  // namespace trainer
