@@ -107,6 +107,8 @@ TEST_F(BootWindowTest, ARightClickOnAListOpensTheMenuAndChangesNoSelection) {
         QApplication::sendEvent(list->viewport(), &request);
         QTest::mouseRelease(list->viewport(), Qt::RightButton, {}, at);
         QTest::mouseDClick(list->viewport(), Qt::RightButton, {}, at);
+        // A widget's double click leaves its button down: let it go, as the window system would.
+        QTest::mouseRelease(list->viewport(), Qt::RightButton, {}, at);
         EXPECT_EQ(list->currentRow(), before);
         EXPECT_GT(menus.count, menusBefore);
     }
