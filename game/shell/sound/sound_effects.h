@@ -26,9 +26,9 @@ inline constexpr int kWordSoundSlot = 7;
 inline constexpr int kShotSoundSlot = 8;
 inline constexpr int kHitSoundSlot = 9;
 // The volume of each ring channel (of the mixer's 128). The effects peak at up to 0.71 of full
-// scale and a crowded battle keeps all ten channels busy; at a quarter of full volume less a
-// little, four or five effects meeting at their peaks still stay below full scale.
-inline constexpr int kRingVolume = 28;
+// scale and a crowded battle keeps all ten channels busy; recorded battles of a hundred fighting
+// tanks peak at 0.65 to 0.85 of full scale at this volume, with no sample cut off.
+inline constexpr int kRingVolume = 18;
 
 struct SoundDef {
     std::string FileName;  // the data folder and the file name from the data file
