@@ -7,15 +7,19 @@
 // Beside it, a plain SDL2 program on software surfaces does what a frame costs at the least: one
 // full-screen copy and 200 colour-keyed 30 x 30 blits on an 800 x 600 16-bit surface. It runs
 // first, so each turn line also gives its ratio to that program ("x_sdl").
-#include <benchmark/benchmark.h>
+//
+// Run from a Release build: build-rel/game/shell/program/turn_benchmark
 #include <SDL.h>
+#include <benchmark/benchmark.h>
 #include <time.h>
 
 #include <QApplication>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "game/shell/launch/launch.h"
@@ -73,7 +77,9 @@ struct SdlSurface {
     explicit SdlSurface(int w, int h)
         : s(SDL_CreateRGBSurfaceWithFormat(0, w, h, 16, SDL_PIXELFORMAT_RGB565)) {}
     ~SdlSurface() { SDL_FreeSurface(s); }
-    uint16_t* Row(int y) { return reinterpret_cast<uint16_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch); }
+    uint16_t* Row(int y) {
+        return reinterpret_cast<uint16_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch);
+    }
     SDL_Surface* s;
 };
 
@@ -130,64 +136,83 @@ std::vector<int> PlaceTanks(world::World& w, int side, int firstColumn, int coun
     return tankSlots;
 }
 
-void BM_BattleTurn(benchmark::State& state) {
+struct BattleRun {
+    std::vector<double> times;  // thread CPU of each timed turn, ms
+    int placed = 0;             // tanks placed
+    int live = 0;               // live entities once they are
+};
+
+// Runs the battle for kWarmUpTurns + turns turns. With paceMs > 0 each turn is held to that
+// length of real time, as the display's pacing would, so that sounds overlap as in a game.
+bool RunBattle(int tanks, int turns, double paceMs, BattleRun& run) {
     EnsureApplication();
-    const int tanks = static_cast<int>(state.range(0));
     launch::SetDisplayResolution(800, 600, 16);
     QTemporaryDir settings;
     display::NullPresenter presenter;
     shell::ScriptedPump pump;
     // A level without a directed set-up: the map and its scenery, then the tanks below.
     trainer::State().GameLevel = 9;
-    std::vector<double> times;
-    int placed = 0, live = 0;
+    shell::BattleOptions options;
+    options.presenter = &presenter;
+    options.pump = &pump;
+    options.settingsFolder = settings.path().toStdString() + "/";
+    options.endProcess = [](int) {};
+    shell::BattleProgram program(std::string(WORDTANK_DATA_DIR) + "/", std::move(options));
+    // The level's gate card goes at the first click.
+    pump.step = [&](int) {
+        if (program.card.ShowingMessage)
+            program.input.MouseButtons[0] = true;
+    };
+    if (!program.InitGame())
+        return false;
+    std::vector<int> tankSlots;
+    double last = 0;
+    auto turnStart = std::chrono::steady_clock::now();
+    program.loop().afterTurn = [&](int turn) {
+        world::World& w = program.world;
+        if (turn == 1) {
+            int meaning = 0;
+            tankSlots = PlaceTanks(w, 1, 2, tanks / 2, meaning);
+            const std::vector<int> enemies = PlaceTanks(w, 2, 27, tanks - tanks / 2, meaning);
+            tankSlots.insert(tankSlots.end(), enemies.begin(), enemies.end());
+            run.placed = static_cast<int>(tankSlots.size());
+            run.live = 0;
+            for (int slot = 1; slot <= w.Entities.LastEntitySlot; ++slot)
+                run.live += world::EntityAt(w, slot).Alive;
+        }
+        for (int slot : tankSlots) {
+            world::Entity& e = world::EntityAt(w, slot);
+            e.Params[world::param::kHealth] = world::DefinitionOf(w, e).Attr(world::attribute::kHealth);
+        }
+        const double now = ThreadCpuMs();
+        if (turn > kWarmUpTurns + 1)
+            run.times.push_back(now - last);
+        if (turn > kWarmUpTurns + turns)
+            program.loop().EndGame(1);
+        if (paceMs > 0) {
+            turnStart += std::chrono::microseconds(static_cast<int64_t>(paceMs * 1000));
+            std::this_thread::sleep_until(turnStart);
+        }
+        last = ThreadCpuMs();
+    };
+    program.loop().StartNewGame(1, 1, 1);
+    return true;
+}
+
+void BM_BattleTurn(benchmark::State& state) {
+    BattleRun run;
     for (auto _ : state) {
-        shell::BattleOptions options;
-        options.presenter = &presenter;
-        options.pump = &pump;
-        options.settingsFolder = settings.path().toStdString() + "/";
-        options.endProcess = [](int) {};
-        shell::BattleProgram program(std::string(WORDTANK_DATA_DIR) + "/", std::move(options));
-        // The level's gate card goes at the first click.
-        pump.step = [&](int) {
-            if (program.card.ShowingMessage)
-                program.input.MouseButtons[0] = true;
-        };
-        if (!program.InitGame()) {
+        if (!RunBattle(static_cast<int>(state.range(0)), kTimedTurns, 0, run)) {
             state.SkipWithError("the battle program did not start");
             return;
         }
-        std::vector<int> tankSlots;
-        double last = 0;
-        program.loop().afterTurn = [&](int turn) {
-            world::World& w = program.world;
-            if (turn == 1) {
-                int meaning = 0;
-                tankSlots = PlaceTanks(w, 1, 2, tanks / 2, meaning);
-                const std::vector<int> enemies = PlaceTanks(w, 2, 27, tanks - tanks / 2, meaning);
-                tankSlots.insert(tankSlots.end(), enemies.begin(), enemies.end());
-                placed = static_cast<int>(tankSlots.size());
-                live = 0;
-                for (int slot = 1; slot <= w.Entities.LastEntitySlot; ++slot) live += world::EntityAt(w, slot).Alive;
-            }
-            for (int slot : tankSlots) {
-                world::Entity& e = world::EntityAt(w, slot);
-                e.Params[world::param::kHealth] = world::DefinitionOf(w, e).Attr(world::attribute::kHealth);
-            }
-            const double now = ThreadCpuMs();
-            if (turn > kWarmUpTurns + 1)
-                times.push_back(now - last);
-            if (turn > kWarmUpTurns + kTimedTurns)
-                program.loop().EndGame(1);
-            last = ThreadCpuMs();
-        };
-        program.loop().StartNewGame(1, 1, 1);
     }
-    Report(state, SpreadOf(times), static_cast<int>(times.size()));
-    state.counters["tanks"] = placed;
-    state.counters["entities"] = live;
+    const Spread s = SpreadOf(run.times);
+    Report(state, s, static_cast<int>(run.times.size()));
+    state.counters["tanks"] = run.placed;
+    state.counters["entities"] = run.live;
     if (sdlMedianMs > 0)
-        state.counters["x_sdl"] = SpreadOf(times).median / sdlMedianMs;
+        state.counters["x_sdl"] = s.median / sdlMedianMs;
 }
 BENCHMARK(BM_BattleTurn)
     ->Arg(50)
@@ -196,5 +221,22 @@ BENCHMARK(BM_BattleTurn)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+
+// With WORDTANK_RECORD_SECONDS set: 100 tanks fight for that many seconds of real time at 60 turns
+// a second, for recording the mix (SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=file gives the mixer's
+// output as raw 16-bit stereo samples at 44100 Hz).
+void BM_RecordedBattle(benchmark::State& state, double seconds) {
+    BattleRun run;
+    for (auto _ : state) RunBattle(100, static_cast<int>(seconds * 60), 1000.0 / 60, run);
+    Report(state, SpreadOf(run.times), static_cast<int>(run.times.size()));
+}
+const bool recordedBattle = [] {
+    if (const char* seconds = std::getenv("WORDTANK_RECORD_SECONDS"))
+        benchmark::RegisterBenchmark("BM_RecordedBattle", BM_RecordedBattle, std::atof(seconds))
+            ->Iterations(1)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+    return true;
+}();
 
 }  // namespace
