@@ -198,4 +198,70 @@ TEST(SurfaceTest, TextIsDrawnInItsColourOnATransparentBackground) {
     surface::DrawText(none, 0, 0, "x", font, 0);
 }
 
+TEST(SurfaceTest, CoverageMixesTheColourInAndIsCutAtEveryEdge) {
+    // One row of coverage: none, a third, half, all.
+    surface::Coverage c{4, 1, {0, 85, 128, 255}, {}};
+    surface::FindSpans(c);
+    const uint16_t ground = surface::ToRgb565(0, 0, 248);  // blue 31
+    const uint16_t white = 0xFFFF;
+    Surface s(4, 1);
+    s.Fill(ground);
+    surface::BlendCoverage(s, 0, 0, c, white);
+    EXPECT_EQ(s.Pixel(0, 0), ground);
+    EXPECT_EQ(s.Pixel(1, 0), static_cast<uint16_t>((10 << 11) | (21 << 5) | 31))
+        << "a third of the way to white";
+    EXPECT_EQ(s.Pixel(2, 0), static_cast<uint16_t>((15 << 11) | (31 << 5) | 31)) << "half way, rounded down";
+    EXPECT_EQ(s.Pixel(3, 0), white);
+    const struct {
+        int x, y;
+        int touched;
+    } cases[] = {{-2, 0, 2}, {2, 0, 1}, {0, -1, 0}, {0, 1, 0}, {-4, 0, 0}, {4, 0, 0}, {1, 0, 2}};
+    for (const auto& k : cases) {
+        Surface t(4, 1);
+        surface::BlendCoverage(t, k.x, k.y, c, white);
+        int touched = 0;
+        for (int x = 0; x < 4; ++x) touched += t.Pixel(x, 0) != 0;
+        EXPECT_EQ(touched, k.touched) << k.x << "," << k.y;
+    }
+}
+
+TEST(SurfaceTest, TextCoverageHoldsTheWholeTextAndGrowsWithTheFont) {
+    QFont font = QGuiApplication::font();
+    font.setPixelSize(12);
+    const surface::TextCoverage small = surface::CoverText("写W", font);
+    font.setPixelSize(24);
+    const surface::TextCoverage large = surface::CoverText("写W", font);
+    for (const surface::TextCoverage* t : {&small, &large}) {
+        const surface::Coverage& c = t->coverage;
+        ASSERT_EQ(c.alpha.size(), static_cast<size_t>(c.width) * c.height);
+        EXPECT_LE(t->left, -1);
+        EXPECT_LE(t->top, -1);
+        int inked = 0, full = 0;
+        for (uint8_t a : c.alpha) {
+            inked += a != 0;
+            full += a == 255;
+        }
+        EXPECT_GT(full, 0);
+        EXPECT_LT(inked, c.width * c.height / 2 + c.width);
+        int spanned = 0;
+        for (const surface::Coverage::Span& span : c.spans) {
+            spanned += span.length;
+            EXPECT_NE(c.alpha[static_cast<size_t>(span.y) * c.width + span.x], 0);
+        }
+        EXPECT_EQ(spanned, inked) << "the spans hold every covered pixel once";
+        // The kept margin is blank: nothing of the text was cut off.
+        for (int x = 0; x < c.width; ++x) {
+            EXPECT_EQ(c.alpha[static_cast<size_t>(x)], 0) << "top row";
+            EXPECT_EQ(c.alpha[static_cast<size_t>(c.height - 1) * c.width + x], 0) << "bottom row";
+        }
+        for (int y = 0; y < c.height; ++y) {
+            EXPECT_EQ(c.alpha[static_cast<size_t>(y) * c.width], 0) << "left column";
+            EXPECT_EQ(c.alpha[static_cast<size_t>(y) * c.width + c.width - 1], 0) << "right column";
+        }
+    }
+    EXPECT_GT(large.coverage.width, small.coverage.width);
+    EXPECT_GT(large.coverage.height, small.coverage.height);
+    EXPECT_TRUE(surface::CoverText("", font).coverage.alpha.empty());
+}
+
 }  // namespace
