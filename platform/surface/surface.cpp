@@ -50,54 +50,6 @@ bool RectInside(const Rect& r, int width, int height) {
 
 namespace {
 
-// An RGB565 pixel spread out so that each channel has room above it: green in the high half,
-// red and blue in the low.
-inline uint32_t Spread(uint16_t p) {
-    return (p | (static_cast<uint32_t>(p) << 16)) & 0x07E0F81F;
-}
-
-}  // namespace
-
-void FindSpans(Coverage& coverage) {
-    coverage.spans.clear();
-    for (int y = 0; y < coverage.height; ++y) {
-        const uint8_t* a = coverage.alpha.data() + static_cast<size_t>(y) * coverage.width;
-        for (int x = 0; x < coverage.width;) {
-            if (a[x] == 0) {
-                ++x;
-                continue;
-            }
-            const int start = x;
-            while (x < coverage.width && a[x] != 0) ++x;
-            coverage.spans.push_back(Coverage::Span{start, y, x - start});
-        }
-    }
-}
-
-void BlendCoverage(Surface& target, int x, int y, const Coverage& coverage, uint16_t color) {
-    const uint32_t c = Spread(color);
-    for (const Coverage::Span& span : coverage.spans) {
-        const int row = y + span.y;
-        if (row < 0 || row >= target.height())
-            continue;
-        const int first = std::max(span.x, -x), end = std::min(span.x + span.length, target.width() - x);
-        const uint8_t* a = coverage.alpha.data() + static_cast<size_t>(span.y) * coverage.width;
-        uint16_t* d = target.row(row) + x;
-        for (int i = first; i < end; ++i) {
-            if (a[i] == 255) {
-                d[i] = color;
-                continue;
-            }
-            // Mixed in 32 steps, all three channels in one multiplication.
-            const uint32_t g = Spread(d[i]);
-            const uint32_t mixed = (g + (((c - g) * ((a[i] + 4u) >> 3)) >> 5)) & 0x07E0F81F;
-            d[i] = static_cast<uint16_t>(mixed | (mixed >> 16));
-        }
-    }
-}
-
-namespace {
-
 #if defined(__SSE2__)
 // Eight pixels from i on.
 inline void CopyKeyed8(uint16_t* __restrict dst, const uint16_t* __restrict src, int i) {

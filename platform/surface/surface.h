@@ -74,26 +74,4 @@ private:
 // True when r lies wholly inside (0, 0, width, height) and is not empty.
 bool RectInside(const Rect& r, int width, int height);
 
-// How much of each pixel a drawing (text) covers, from 0 (none) to 255 (all), apart from the
-// colour it is drawn in and the ground it lies on.
-struct Coverage {
-    // A run of covered pixels in one row.
-    struct Span {
-        int x = 0;
-        int y = 0;
-        int length = 0;
-    };
-    int width = 0;
-    int height = 0;
-    std::vector<uint8_t> alpha;  // row by row
-    std::vector<Span> spans;     // the covered runs, as FindSpans finds them
-};
-
-// Fills coverage.spans from its alpha values.
-void FindSpans(Coverage& coverage);
-
-// Lays the colour over the target with the coverage's corner at (x, y), each pixel of its spans
-// mixed in by its coverage (in 32 steps); what falls outside the target is cut.
-void BlendCoverage(Surface& target, int x, int y, const Coverage& coverage, uint16_t color);
-
 }  // namespace surface

@@ -1,10 +1,8 @@
 #include "platform/surface/surface_image.h"
 
 #include <QColor>
-#include <QFontMetrics>
 #include <QPainter>
 #include <QString>
-#include <algorithm>
 
 namespace surface {
 
@@ -49,41 +47,6 @@ void DrawText(Surface& s, int x, int y, std::string_view utf8, const QFont& font
         return;
     QImage target = WrapAsImage(s);
     PaintText(target, x, y, utf8, font, color);
-}
-
-TextCoverage CoverText(std::string_view utf8, const QFont& font) {
-    TextCoverage out;
-    const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-    if (text.isEmpty())
-        return out;
-    const QFontMetrics metrics(font);
-    const QRect ink = metrics.boundingRect(text);  // from the baseline's start
-    out.left = std::min(0, ink.left()) - 1;
-    out.top = std::min(0, metrics.ascent() + ink.top()) - 1;
-    const int right = std::max(metrics.horizontalAdvance(text), ink.right() + 1) + 1;
-    const int bottom = std::max(metrics.height(), metrics.ascent() + ink.bottom() + 1) + 1;
-    QImage image(right - out.left, bottom - out.top, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    {
-        QStaticText layout(text);
-        layout.setTextFormat(Qt::PlainText);
-        layout.prepare(QTransform(), font);
-        QPainter painter(&image);
-        painter.setFont(font);
-        painter.setPen(Qt::white);
-        painter.drawStaticText(QPoint(-out.left, -out.top), layout);
-    }
-    Coverage& c = out.coverage;
-    c.width = image.width();
-    c.height = image.height();
-    c.alpha.resize(static_cast<size_t>(c.width) * c.height);
-    for (int y = 0; y < c.height; ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = 0; x < c.width; ++x)
-            c.alpha[static_cast<size_t>(y) * c.width + x] = static_cast<uint8_t>(qAlpha(line[x]));
-    }
-    FindSpans(c);
-    return out;
 }
 
 void TextCanvas::DrawText(Surface& s, int x, int y, std::string_view utf8, const QFont& font,

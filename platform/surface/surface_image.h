@@ -22,16 +22,6 @@ QImage WrapAsImage(Surface& s);
 // + 65536 x blue) and font, on a transparent background. Pixels outside the surface are cut.
 void DrawText(Surface& s, int x, int y, std::string_view utf8, const QFont& font, uint32_t color);
 
-// Text drawn once for laying over surfaces again and again: its coverage, and where the
-// coverage's corner lies from the text's top-left corner (left and top are 0 or less: the ink may
-// reach beyond the line box, and a pixel is kept round it for the smoothed edges).
-struct TextCoverage {
-    Coverage coverage;
-    int left = 0;
-    int top = 0;
-};
-TextCoverage CoverText(std::string_view utf8, const QFont& font);
-
 // Text drawing that keeps its image wrapper (and with it Qt's paint engine) from one call to the
 // next while the surface keeps its pixels: for surfaces written on every frame.
 class TextCanvas {

@@ -56,8 +56,8 @@ public:
     void DrawPicToTerrain(double X, double Y, int Pic, int Column, int Mode);
     // Picture with its top-left at (X - OffsetX, Y - OffsetY) on the world layer, colour-keyed,
     // clipped to the layer; a non-empty label is written 10 pixels above the (clipped) corner,
-    // then the picture is drawn again over it. Each label text is drawn once and laid over the
-    // layer from there while it is in use.
+    // then the picture is drawn again over it. Each label text is drawn once into a picture of
+    // its own and blitted from there while it is in use.
     void DrawSpriteFrame(double X, double Y, int Pic, int Column, double OffsetX, double OffsetY,
                          std::string_view Label);
     bool PicOffWorldLayer(double X, double Y, int Pic, double ViewX, double ViewY) const;
@@ -86,7 +86,14 @@ private:
                      const surface::Surface& library, surface::BlitMode mode);
     void SetPixel(double x, double y, uint32_t color);
 
-    const surface::TextCoverage& SpriteLabel(std::string_view text);
+    // A sprite label in white on the colour key; (left, top) is where the picture's corner lies
+    // from the text's top-left corner.
+    struct LabelPicture {
+        surface::Surface pixels;
+        int left = 0;
+        int top = 0;
+    };
+    const LabelPicture& SpriteLabel(std::string_view text);
 
     DisplayState& display_;
     const GraphicsTables& graphics_;
@@ -95,7 +102,7 @@ private:
     surface::TextCanvas backText_;
     // The labels drawn so far, by text (a battle's meanings; emptied when it grows past a bound
     // or the label font changes).
-    std::unordered_map<std::string, surface::TextCoverage> labels_;
+    std::unordered_map<std::string, LabelPicture> labels_;
 };
 
 // The particle colour ramp: schemes 1 red, 2 green, 3 blue, 4 grey, 5 yellow, 6 blue-green;

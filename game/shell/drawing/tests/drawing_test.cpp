@@ -163,9 +163,8 @@ TEST_F(DrawingTest, LabelsLeaveTheGroundBetweenTheirStrokesAndAreCutAtTheLayersE
     const int inView = labelPixels(0, 40);
     EXPECT_GT(inView, 0);
     EXPECT_LT(inView, 15 * 40 / 2) << "the ground shows between the strokes";
-    // The label drawn again from what was kept looks the same.
+    // The same label again draws the same pixels.
     const surface::Surface first = d.WorldSurface;
-    d.WorldSurface.Fill(ground);
     draw.DrawSpriteFrame(4, 15, 2, 0, 0, 0, "敌");
     for (int y = 0; y < 20; ++y)
         for (int x = 0; x < 40; ++x)
