@@ -1,6 +1,5 @@
 #include "game/shell/drawing/drawing.h"
 
-#include <QFontMetrics>
 #include <QGuiApplication>
 #include <algorithm>
 #include <cmath>
@@ -14,9 +13,6 @@ namespace {
 int Whole(double v) {
     return static_cast<int>(std::clamp<int64_t>(vb::Round(v), INT32_MIN / 2, INT32_MAX / 2));
 }
-
-// Labels kept at most; a battle shows far fewer meanings.
-constexpr size_t kMaxLabelPictures = 512;
 
 int Channel(double v) {
     return static_cast<int>(std::clamp<int64_t>(vb::Round(v), 0, 255));
@@ -55,8 +51,6 @@ Drawing::Drawing(DisplayState& display, const GraphicsTables& graphics)
       font2_(QGuiApplication::font()) {}
 
 void Drawing::SetFonts(const QFont& style1, const QFont& style2) {
-    if (style1 != font1_)
-        labels_.clear();
     font1_ = style1;
     font2_ = style2;
 }
@@ -158,36 +152,10 @@ void Drawing::DrawSpriteFrame(double X, double Y, int Pic, int Column, double Of
     ClippedBlit(world, w, h, dst, src, *lib, surface::BlitMode::ColorKeyed);
     if (Label.empty())
         return;
-    const LabelPicture& label = SpriteLabel(Label);
-    const int labelX = std::max(dst.Left, 0) + label.left;
-    const int labelY = std::max(dst.Top, 0) - 10 + label.top;
-    const surface::Rect labelDst{labelX, labelY, labelX + label.pixels.width(),
-                                 labelY + label.pixels.height()};
-    if (labelDst.Bottom > 0 && labelDst.Top < h && labelDst.Right > 0 && labelDst.Left < w)
-        ClippedBlit(world, w, h, labelDst, label.pixels.bounds(), label.pixels,
-                    surface::BlitMode::ColorKeyed);
+    const int labelX = std::max(dst.Left, 0);
+    const int labelY = std::max(dst.Top, 0) - 10;
+    worldText_.DrawText(world, labelX, labelY, Label, font1_, kSpriteLabelColor);
     ClippedBlit(world, w, h, dst, src, *lib, surface::BlitMode::ColorKeyed);
-}
-
-const Drawing::LabelPicture& Drawing::SpriteLabel(std::string_view text) {
-    std::string key(text);
-    if (auto it = labels_.find(key); it != labels_.end())
-        return it->second;
-    if (labels_.size() >= kMaxLabelPictures)
-        labels_.clear();
-    const QString q = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-    const QFontMetrics metrics(font1_);
-    // The text's line box and any ink beyond it (relative to the baseline), a pixel to spare
-    // round it for the smoothed edges.
-    const QRect ink = metrics.boundingRect(q);
-    const int left = std::min(0, ink.left()) - 1;
-    const int top = std::min(0, metrics.ascent() + ink.top()) - 1;
-    const int right = std::max(metrics.horizontalAdvance(q), ink.right() + 1) + 1;
-    const int bottom = std::max(metrics.height(), metrics.ascent() + ink.bottom() + 1) + 1;
-    LabelPicture label{surface::Surface(right - left, bottom - top), left, top};
-    surface::TextCanvas canvas;
-    canvas.DrawText(label.pixels, -left, -top, text, font1_, kSpriteLabelColor);
-    return labels_.emplace(std::move(key), std::move(label)).first->second;
 }
 
 bool Drawing::PicOffWorldLayer(double X, double Y, int Pic, double ViewX, double ViewY) const {

@@ -10,9 +10,7 @@
 #include <QFont>
 #include <cstdint>
 #include <optional>
-#include <string>
 #include <string_view>
-#include <unordered_map>
 
 #include "game/shell/display_setup/display_state.h"
 #include "game/shell/graphics/graphics_tables.h"
@@ -56,8 +54,7 @@ public:
     void DrawPicToTerrain(double X, double Y, int Pic, int Column, int Mode);
     // Picture with its top-left at (X - OffsetX, Y - OffsetY) on the world layer, colour-keyed,
     // clipped to the layer; a non-empty label is written 10 pixels above the (clipped) corner,
-    // then the picture is drawn again over it. Each label text is drawn once into a picture of
-    // its own and blitted from there while it is in use.
+    // then the picture is drawn again over it.
     void DrawSpriteFrame(double X, double Y, int Pic, int Column, double OffsetX, double OffsetY,
                          std::string_view Label);
     bool PicOffWorldLayer(double X, double Y, int Pic, double ViewX, double ViewY) const;
@@ -86,23 +83,12 @@ private:
                      const surface::Surface& library, surface::BlitMode mode);
     void SetPixel(double x, double y, uint32_t color);
 
-    // A sprite label in white on the colour key; (left, top) is where the picture's corner lies
-    // from the text's top-left corner.
-    struct LabelPicture {
-        surface::Surface pixels;
-        int left = 0;
-        int top = 0;
-    };
-    const LabelPicture& SpriteLabel(std::string_view text);
-
     DisplayState& display_;
     const GraphicsTables& graphics_;
     QFont font1_;
     QFont font2_;
     surface::TextCanvas backText_;
-    // The labels drawn so far, by text (a battle's meanings; emptied when it grows past a bound
-    // or the label font changes).
-    std::unordered_map<std::string, LabelPicture> labels_;
+    surface::TextCanvas worldText_;
 };
 
 // The particle colour ramp: schemes 1 red, 2 green, 3 blue, 4 grey, 5 yellow, 6 blue-green;

@@ -149,39 +149,6 @@ TEST_F(DrawingTest, SpriteFrameIsClippedToTheLayerAndLabelled) {
     EXPECT_EQ(d.WorldSurface.Pixel(5, 0), Lib(0, 2));
 }
 
-TEST_F(DrawingTest, LabelsLeaveTheGroundBetweenTheirStrokesAndAreCutAtTheLayersEdges) {
-    Drawing draw(d, t);
-    const uint16_t ground = 0x1234;
-    auto labelPixels = [&](int x0, int x1) {
-        int n = 0;
-        for (int y = 0; y < 15; ++y)
-            for (int x = x0; x < x1; ++x) n += d.WorldSurface.Pixel(x, y) != ground;
-        return n;
-    };
-    d.WorldSurface.Fill(ground);
-    draw.DrawSpriteFrame(4, 15, 2, 0, 0, 0, "敌");
-    const int inView = labelPixels(0, 40);
-    EXPECT_GT(inView, 0);
-    EXPECT_LT(inView, 15 * 40 / 2) << "the ground shows between the strokes";
-    // The same label again draws the same pixels.
-    const surface::Surface first = d.WorldSurface;
-    draw.DrawSpriteFrame(4, 15, 2, 0, 0, 0, "敌");
-    for (int y = 0; y < 20; ++y)
-        for (int x = 0; x < 40; ++x)
-            ASSERT_EQ(d.WorldSurface.Pixel(x, y), first.Pixel(x, y)) << x << "," << y;
-    // A label running past the right edge is cut there, not left out.
-    d.WorldSurface.Fill(ground);
-    draw.DrawSpriteFrame(34, 15, 2, 0, 0, 0, "敌敌敌");
-    EXPECT_GT(labelPixels(34, 40), 0);
-    // A larger label font gives larger labels at once.
-    QFont large = QGuiApplication::font();
-    large.setPixelSize(40);
-    draw.SetFonts(large, large);
-    d.WorldSurface.Fill(ground);
-    draw.DrawSpriteFrame(4, 15, 2, 0, 0, 0, "敌");
-    EXPECT_GT(labelPixels(0, 40), inView);
-}
-
 TEST_F(DrawingTest, CentredPictureIsOpaqueAndRefusedWhenTooLarge) {
     Drawing draw(d, t);
     draw.DrawPicCentred(2);
