@@ -1,6 +1,7 @@
 #include "platform/basic/vb.h"
 
 #include <bit>
+#include <cfenv>
 #include <cmath>
 #include <cstdlib>
 
