@@ -132,6 +132,10 @@ void Mixer::SetVolume(int channel, int volume) {
     if (open_ && channel < allocated_) Mix_Volume(channel, volume);
 }
 
+int Mixer::Volume(int channel) const {
+    return open_ && channel < allocated_ ? Mix_Volume(channel, -1) : 0;
+}
+
 std::vector<std::string> Mixer::OutputDeviceNames() const {
     std::vector<std::string> names;
     bool started = open_ || SDL_WasInit(SDL_INIT_AUDIO) != 0;

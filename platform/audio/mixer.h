@@ -56,6 +56,8 @@ public:
     bool IsPlaying(int channel) const;
     // 0 to 128.
     void SetVolume(int channel, int volume);
+    // The channel's volume; 0 while the mixer is closed.
+    int Volume(int channel) const;
 
     // The names of the playback devices, in SDL's order.
     std::vector<std::string> OutputDeviceNames() const;

@@ -8,16 +8,6 @@
 
 namespace vb {
 
-int64_t Round(double value) {
-    double r = std::nearbyint(value);  // the default rounding mode rounds halves to even
-    if (std::fegetround() != FE_TONEAREST) {
-        double f = std::floor(value);
-        double diff = value - f;
-        r = diff < 0.5 ? f : diff > 0.5 ? f + 1 : (std::fmod(f, 2.0) == 0 ? f : f + 1);
-    }
-    return static_cast<int64_t>(r);
-}
-
 int64_t Int(double value) { return static_cast<int64_t>(std::floor(value)); }
 
 namespace {

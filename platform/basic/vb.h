@@ -10,8 +10,18 @@
 
 namespace vb {
 
-// Nearest whole number, an exact half going to the even neighbour (2.5 -> 2, 3.5 -> 4, -2.5 -> -2).
-int64_t Round(double value);
+// Nearest whole number, an exact half going to the even neighbour (2.5 -> 2, 3.5 -> 4, -2.5 -> -2),
+// whatever rounding mode the floating-point environment is in. Inline and branch-light: the
+// drawing code rounds every coordinate.
+inline int64_t Round(double value) {
+    // From 2^52 on every double is whole.
+    if (!(value < 4503599627370496.0 && value > -4503599627370496.0))
+        return static_cast<int64_t>(value);
+    const int64_t toward0 = static_cast<int64_t>(value);  // truncates in every rounding mode
+    const int64_t down = toward0 - (static_cast<double>(toward0) > value);
+    const double rest = value - static_cast<double>(down);  // exact, 0 <= rest < 1
+    return rest < 0.5 ? down : rest > 0.5 ? down + 1 : down + (down & 1);
+}
 
 // Largest whole number not above value (Int(-1.5) = -2).
 int64_t Int(double value);
@@ -48,7 +58,9 @@ std::string Left(std::string_view text, size_t length);
 std::string Right(std::string_view text, size_t length);
 // 1-based character position of find in text at or after start, 0 when absent (find "" gives start).
 size_t InStr(size_t start, std::string_view text, std::string_view find);
-inline size_t InStr(std::string_view text, std::string_view find) { return InStr(1, text, find); }
+inline size_t InStr(std::string_view text, std::string_view find) {
+    return InStr(1, text, find);
+}
 
 // Byte offset of the character with the given 0-based index (the text's size past the end).
 size_t ByteOffsetOfChar(std::string_view text, size_t charIndex);

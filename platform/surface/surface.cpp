@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace surface {
 
 Surface::Surface(int width, int height)
@@ -23,7 +27,14 @@ void Surface::SetPixel(int x, int y, uint16_t value) {
 }
 
 void Surface::Fill(uint16_t value) {
-    std::fill(pixels_.begin(), pixels_.end(), value);
+    uint16_t* p = pixels_.data();
+    const size_t n = pixels_.size();
+    size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i v = _mm_set1_epi16(static_cast<short>(value));
+    for (; i + 8 <= n; i += 8) _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), v);
+#endif
+    for (; i < n; ++i) p[i] = value;
 }
 
 void Surface::Release() {
@@ -39,9 +50,30 @@ bool RectInside(const Rect& r, int width, int height) {
 
 namespace {
 
+#if defined(__SSE2__)
+// Eight pixels from i on.
+inline void CopyKeyed8(uint16_t* __restrict dst, const uint16_t* __restrict src, int i) {
+    const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+    const __m128i keep = _mm_cmpeq_epi16(p, _mm_setzero_si128());  // all ones where the source is the key
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_or_si128(p, _mm_and_si128(keep, d)));
+}
+#endif
+
+// Source pixels of value 0 leave the target as it is. Eight pixels at a time where SSE2 is there
+// (every x86-64); a row of eight or more ends with the eight last pixels, which may go over
+// pixels already copied (copying a pixel twice gives the same result); shorter rows go one by one.
 void CopyRowKeyed(uint16_t* __restrict dst, const uint16_t* __restrict src, int n) {
-    // Branch-free so the compiler can vectorise it: every target pixel is rewritten.
-    for (int i = 0; i < n; ++i) {
+    int i = 0;
+#if defined(__SSE2__)
+    if (n >= 8) {
+        for (; i + 8 <= n; i += 8) CopyKeyed8(dst, src, i);
+        if (i < n)
+            CopyKeyed8(dst, src, n - 8);
+        return;
+    }
+#endif
+    for (; i < n; ++i) {
         const uint16_t p = src[i];
         const uint16_t keep = static_cast<uint16_t>((p == 0) * 0xFFFF);
         dst[i] = static_cast<uint16_t>(p | (dst[i] & keep));

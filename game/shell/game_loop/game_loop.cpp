@@ -110,6 +110,7 @@ int GameLoop::RunGame() {
     renderer.RedrawTerrainView();
     TurnCounter = 0;
     for (int turn = 1;; ++turn) {
+        ui_.sound->StartTurn();
         ui_.DoEvents();
         if (++TurnCounter > 20) {
             TurnCounter = 0;

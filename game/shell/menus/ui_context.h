@@ -40,6 +40,8 @@ public:
     virtual std::optional<int> FindSoundByName(std::string_view name) = 0;
     virtual void PlayMusicSound(int index, int volume) = 0;
     virtual void StopAllSounds() = 0;
+    // A new turn of the game loop: the entities' event sounds may play once more.
+    virtual void StartTurn() {}
 };
 
 class SilentSound final : public SoundControl {

@@ -66,4 +66,8 @@ void ShellSound::StopAllSounds() {
     shell::StopAllSounds(sound_);
 }
 
+void ShellSound::StartTurn() {
+    shell::StartSoundTurn(sound_);
+}
+
 }  // namespace shell

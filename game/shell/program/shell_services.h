@@ -32,11 +32,12 @@ public:
     void ShowMessage(const std::string& text) override;
 };
 
-// The entities' sounds, played through the sound ring while the battle's sound is on.
+// The entities' sounds, played through the sound ring while the battle's sound is on; each file
+// at most once a turn.
 class ShellEntitySounds final : public world::SoundLink {
 public:
     ShellEntitySounds(SoundState& sound, const bool& soundOn) : sound_(sound), soundOn_(soundOn) {}
-    void PlaySound(int sound) override { shell::PlaySound(sound_, soundOn_, sound); }
+    void PlaySound(int sound) override { shell::PlayEventSound(sound_, soundOn_, sound); }
 
 private:
     SoundState& sound_;
@@ -49,6 +50,7 @@ public:
     std::optional<int> FindSoundByName(std::string_view name) override;
     void PlayMusicSound(int index, int volume) override;
     void StopAllSounds() override;
+    void StartTurn() override;
 
 private:
     SoundState& sound_;

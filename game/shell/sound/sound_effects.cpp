@@ -16,6 +16,19 @@ std::string NextValue(text::LineReader& r) {
     return r.ReadLine(line) ? GetLineValue(line) : std::string();
 }
 
+// The sound of a file, read on first use; null when it cannot be read. A file that cannot be
+// read is tried again next time (a word's wave may be made later).
+std::shared_ptr<audio::Sound> LoadedSound(SoundState& s, const std::string& file) {
+    if (file.empty())
+        return nullptr;
+    if (auto it = s.LoadedSounds.find(file); it != s.LoadedSounds.end())
+        return it->second;
+    std::shared_ptr<audio::Sound> sound = audio::Sound::FromFile(file);
+    if (sound)
+        s.LoadedSounds.emplace(file, sound);
+    return sound;
+}
+
 }  // namespace
 
 void InitDirectSound(SoundState& s) {
@@ -23,12 +36,15 @@ void InitDirectSound(SoundState& s) {
     mixer.Open();
     if (s.FirstChannel < 0)
         s.FirstChannel = mixer.ReserveChannels(kSoundRingSize);
+    for (int i = 0; i < kSoundRingSize; ++i) mixer.SetVolume(s.FirstChannel + i, kRingVolume);
 }
 
 void ReleaseDirectSound(SoundState& s) {
     StopAllSounds(s);
     for (auto& buffer : s.SoundBuffers) buffer.reset();
     s.SlotFiles.fill(std::string());
+    s.LoadedSounds.clear();
+    s.TurnFiles.clear();
 }
 
 void LoadSoundDefs(SoundState& s, const std::string& dataFolder) {
@@ -47,6 +63,8 @@ void LoadSoundDefs(SoundState& s, const std::string& dataFolder) {
         def.FileName = dataFolder + NextValue(r);
     }
     s.SoundCount = static_cast<int16_t>(count);
+    if (audio::Mixer::Instance().IsOpen())
+        for (int i = 1; i <= count; ++i) LoadedSound(s, s.SoundDefs[i].FileName);
 }
 
 void LoadMusicDefs(SoundState& s) {
@@ -91,7 +109,7 @@ void PlaySound(SoundState& s, bool soundOn, int index, int /*pan*/) {
     s.SlotFiles[slot] = s.SoundDefs[index].FileName;
     if (s.FirstChannel < 0 || s.SoundDefs[index].FileName.empty())
         return;
-    s.SoundBuffers[slot] = audio::Sound::FromFile(s.SoundDefs[index].FileName);
+    s.SoundBuffers[slot] = LoadedSound(s, s.SoundDefs[index].FileName);
     if (s.SoundBuffers[slot])
         mixer.Play(s.FirstChannel + slot, *s.SoundBuffers[slot]);
 }
@@ -100,6 +118,21 @@ void StopAllSounds(SoundState& s) {
     if (s.FirstChannel < 0)
         return;
     for (int i = 0; i < kSoundRingSize; ++i) audio::Mixer::Instance().Stop(s.FirstChannel + i);
+}
+
+void PlayEventSound(SoundState& s, bool soundOn, int index) {
+    if (!soundOn || index < 1 || index > kMaxSoundDefs)
+        return;
+    const std::string& file = s.SoundDefs[index].FileName;
+    for (const std::string& played : s.TurnFiles)
+        if (played == file)
+            return;
+    s.TurnFiles.push_back(file);
+    PlaySound(s, soundOn, index);
+}
+
+void StartSoundTurn(SoundState& s) {
+    s.TurnFiles.clear();
 }
 
 void PlayMusicSound(SoundState&, int) {}

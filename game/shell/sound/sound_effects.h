@@ -3,12 +3,17 @@
 // played through a ring of ten mixer channels, so up to ten overlap and a new one cuts off the
 // oldest. Music entries are read but nothing plays music. Without an audio device everything
 // is silent and nothing fails.
+//
+// Each file is read and converted to the mixer's format once: the definitions' files when the
+// sounds are loaded, any other file (a word's wave, the laser's sounds) the first time it plays.
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/audio/mixer.h"
 
@@ -20,6 +25,10 @@ inline constexpr int kSoundRingSize = 10;
 inline constexpr int kWordSoundSlot = 7;
 inline constexpr int kShotSoundSlot = 8;
 inline constexpr int kHitSoundSlot = 9;
+// The volume of each ring channel (of the mixer's 128). The effects peak at up to 0.71 of full
+// scale and a crowded battle keeps all ten channels busy; recorded battles of a hundred fighting
+// tanks peak at 0.65 to 0.85 of full scale at this volume, with no sample cut off.
+inline constexpr int kRingVolume = 18;
 
 struct SoundDef {
     std::string FileName;  // the data folder and the file name from the data file
@@ -43,18 +52,25 @@ struct SoundState {
     // slot used last (0 before the first sound).
     int NextSoundSlot = 0;
     int FirstChannel = -1;
-    std::array<std::unique_ptr<audio::Sound>, kSoundRingSize> SoundBuffers;
+    std::array<std::shared_ptr<audio::Sound>, kSoundRingSize> SoundBuffers;
     // The file each slot was last asked to play ("" when none).
     std::array<std::string, kSoundRingSize> SlotFiles;
+
+    // Every sound read so far, by file name; kept until ReleaseDirectSound.
+    std::unordered_map<std::string, std::shared_ptr<audio::Sound>> LoadedSounds;
+    // The files the entities' events have started in the current turn.
+    std::vector<std::string> TurnFiles;
 };
 
-// Reserves the ring's ten channels (opening the mixer when a device is there).
+// Reserves the ring's ten channels (opening the mixer when a device is there) and sets their
+// volume to kRingVolume.
 void InitDirectSound(SoundState& s);
-// Stops and frees the ring's sounds.
+// Stops and frees the ring's sounds and every sound read.
 void ReleaseDirectSound(SoundState& s);
 
 // Reads "Sound.txt": each "[SOUNDDEF]" is followed by "Name: " and "FileName: " lines; the file
 // name gets dataFolder in front. More than 100 sounds: a message naming the file, the rest unread.
+// With the mixer open, each entry's file is read once here.
 void LoadSoundDefs(SoundState& s, const std::string& dataFolder);
 // Reads "Music.txt" the same way ("[MUSICDEF]", file names as written).
 void LoadMusicDefs(SoundState& s);
@@ -69,6 +85,13 @@ std::optional<int> FindSoundByName(const SoundState& s, std::string_view name);
 // is missing or unreadable plays nothing. Pan is not applied (every caller passes 0).
 void PlaySound(SoundState& s, bool soundOn, int index, int pan = 0);
 void StopAllSounds(SoundState& s);
+
+// An entity event's sound: plays entry index as PlaySound does, unless an event has already
+// started the same file in this turn (two tanks firing together sound as one shot, not as one
+// twice as loud).
+void PlayEventSound(SoundState& s, bool soundOn, int index);
+// A new turn: every event sound may play once more.
+void StartSoundTurn(SoundState& s);
 
 // Music: accepted and ignored.
 void PlayMusicSound(SoundState& s, int index);

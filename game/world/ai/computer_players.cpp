@@ -1,6 +1,7 @@
 #include "game/world/ai/computer_players.h"
 
 #include <cmath>
+#include <vector>
 
 #include "game/world/entities/entity_orders.h"
 #include "game/world/entities/entity_store.h"
@@ -89,17 +90,26 @@ void RunAutoEngage(World& w) {
 }
 
 void AutoEngage(World& w) {
+    // Every enemy in sight is ordered in slot order and each order replaces the one before, so
+    // only the last one in sight counts: give that one alone. The hittable enemies are listed
+    // once; orders change the tanks that take them, never the enemies.
+    std::vector<int> enemies;
+    for (int j = 1; j <= w.Entities.LastEntitySlot; ++j)
+        if (IsHittableEnemy(w, EntityAt(w, j), kLearnerSide))
+            enemies.push_back(j);
+    if (enemies.empty())
+        return;
     for (int i = 1; i <= w.Entities.LastEntitySlot; ++i) {
         const Entity& tank = EntityAt(w, i);
         if (!IsIdleTankOf(w, tank, kLearnerSide))
             continue;
         const int sight = DefinitionOf(w, tank).Attr(attribute::kSightRadius);
-        for (int j = 1; j <= w.Entities.LastEntitySlot; ++j) {
-            const Entity& target = EntityAt(w, j);
-            if (!IsHittableEnemy(w, target, kLearnerSide))
-                continue;
-            if (GetDistance(PositionOf(tank), PositionOf(target)) <= sight)
+        for (auto j = enemies.rbegin(); j != enemies.rend(); ++j) {
+            const Entity& target = EntityAt(w, *j);
+            if (GetDistance(PositionOf(tank), PositionOf(target)) <= sight) {
                 CommandEntityAt(w, i, target.X, target.Y, 4);
+                break;
+            }
         }
     }
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cfenv>
+
 TEST(Vb, RoundGoesHalfToEven) {
     struct {
         double in;
@@ -10,6 +12,28 @@ TEST(Vb, RoundGoesHalfToEven) {
     for (auto c : cases) EXPECT_EQ(vb::Round(c.in), c.out) << c.in;
     EXPECT_EQ(vb::Int(-1.5), -2);
     EXPECT_EQ(vb::Int(1.99), 1);
+}
+
+TEST(Vb, RoundIsTheSameInEveryRoundingModeAndAtTheEdges) {
+    struct {
+        double in;
+        int64_t out;
+    } cases[] = {{0.49999999999999994, 0},
+                 {-0.5, 0},
+                 {-3.5, -4},
+                 {-0.49999999999999994, 0},
+                 {4503599627370495.5, 4503599627370496},  // the last halves below 2^52
+                 {-4503599627370494.5, -4503599627370494},
+                 {9007199254740993.0, 9007199254740992},  // whole already (nearest double)
+                 {-1e15 - 0.5, -1000000000000000},
+                 {123456.5, 123456}};
+    for (int mode : {FE_TONEAREST, FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO}) {
+        ASSERT_EQ(std::fesetround(mode), 0);
+        for (auto c : cases) EXPECT_EQ(vb::Round(c.in), c.out) << c.in << " in mode " << mode;
+        EXPECT_EQ(vb::Round(2.5), 2);
+        EXPECT_EQ(vb::Round(-2.6), -3);
+    }
+    std::fesetround(FE_TONEAREST);
 }
 
 TEST(Vb, ValTakesTheLeadingNumber) {

@@ -81,6 +81,41 @@ TEST(SurfaceTest, ColourKeyLeavesBlackOutOnlyWhenKeyed) {
     }
 }
 
+TEST(SurfaceTest, KeyedRowsOfEveryLengthAndOffsetKeepTheKeyOut) {
+    // Rows are copied several pixels at a time with a rest one by one: every length and start
+    // must give the same picture as pixel by pixel.
+    Surface src(40, 2);
+    for (int x = 0; x < 40; ++x) {
+        src.SetPixel(x, 0, x % 3 == 0 ? 0 : static_cast<uint16_t>(0x8000 + x));  // black every third
+        src.SetPixel(x, 1, x % 7 == 0 ? static_cast<uint16_t>(0xFFFF) : 0);
+    }
+    for (int width : {1, 7, 8, 9, 15, 16, 17, 33}) {
+        for (int offset : {0, 1, 3, 5}) {
+            Surface dst(50, 2);
+            dst.Fill(0x1111);
+            ASSERT_TRUE(
+                dst.BltFast(offset, 0, src, Rect{offset, 0, offset + width, 2}, BlitMode::ColorKeyed));
+            for (int y = 0; y < 2; ++y) {
+                for (int x = 0; x < 50; ++x) {
+                    const bool inside = x >= offset && x < offset + width;
+                    const uint16_t p = inside ? src.Pixel(x, y) : 0;
+                    EXPECT_EQ(dst.Pixel(x, y), p != 0 ? p : 0x1111)
+                        << "width " << width << " offset " << offset << " at " << x << "," << y;
+                }
+            }
+        }
+    }
+}
+
+TEST(SurfaceTest, FillReachesEveryPixel) {
+    for (int w : {1, 7, 8, 13}) {
+        Surface s(w, 3);
+        s.Fill(0xABCD);
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < w; ++x) EXPECT_EQ(s.Pixel(x, y), 0xABCD) << w << " " << x << "," << y;
+    }
+}
+
 TEST(SurfaceTest, OverlappingCopiesOnOneSurfaceActLikeMemmove) {
     // The terrain scroll copies a layer onto itself shifted in every direction.
     const int dirs[][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {2, 3}, {-3, -2}, {3, -1}};

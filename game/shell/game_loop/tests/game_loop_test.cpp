@@ -261,6 +261,7 @@ TEST_F(LoopTest, EachTurnRunsItsStepsInOrderUntilEsc) {
     EXPECT_EQ(battle.log, expected);
     EXPECT_EQ(loop.scroll.ScrollVelocityX, 2);  // the arrow was read before Esc ended the game
     EXPECT_EQ(f.sound.stops, 2);
+    EXPECT_EQ(f.sound.turns, 2) << "each turn lets the event sounds play once more";
     EXPECT_EQ(f.sound.looked, std::vector<std::string>{"music"});
 }
 

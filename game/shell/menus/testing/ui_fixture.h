@@ -18,9 +18,11 @@ public:
     }
     void PlayMusicSound(int index, int volume) override { music.push_back(index * 1000 + volume); }
     void StopAllSounds() override { ++stops; }
+    void StartTurn() override { ++turns; }
     std::vector<std::string> looked;
     std::vector<int> music;
     int stops = 0;
+    int turns = 0;
 };
 
 class UiFixture {

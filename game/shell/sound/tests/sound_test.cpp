@@ -1,5 +1,8 @@
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -131,6 +134,80 @@ TEST_F(SoundTest, SoundOffBadIndicesAndMissingFilesPlayNothing) {
     EXPECT_FALSE(audio::Mixer::Instance().IsPlaying(s.FirstChannel));
     shell::PlaySound(s, true, 50);  // an entry in range but never filled
     EXPECT_EQ(s.SoundBuffers[1], nullptr);
+}
+
+TEST_F(SoundTest, EachFileIsReadOnceAndPlaysFromMemoryAfterwards) {
+    shell::InitDirectSound(s);
+    if (!audio::Mixer::Instance().IsOpen())
+        GTEST_SKIP() << "no audio device";
+    shell::LoadSoundDefs(s, folder);  // with the mixer open: every entry's file is read now
+    const std::string word = folder + "word.wav";
+    WriteTone(word);
+    s.SoundDefs[shell::kWordSoundSlot].FileName = word;
+    shell::PlaySound(s, true, shell::kWordSoundSlot);  // a rewritten entry: read on its first play
+    for (const std::string& file : {folder + "s3.wav", word})
+        ASSERT_TRUE(QFile::remove(QString::fromStdString(file)));
+    shell::PlaySound(s, true, 3);
+    shell::PlaySound(s, true, shell::kWordSoundSlot);
+    EXPECT_NE(s.SoundBuffers[1], nullptr) << "the entry's sound was read when the sounds were loaded";
+    EXPECT_NE(s.SoundBuffers[2], nullptr) << "the word's wave was kept from its first play";
+    EXPECT_EQ(s.SoundBuffers[0], s.SoundBuffers[2]) << "one sound, not two copies";
+    EXPECT_TRUE(audio::Mixer::Instance().IsPlaying(s.FirstChannel + 1));
+    // A file missing at its first play is looked for again next time.
+    s.SoundDefs[shell::kShotSoundSlot].FileName = folder + "later.wav";
+    shell::PlaySound(s, true, shell::kShotSoundSlot);
+    EXPECT_EQ(s.SoundBuffers[3], nullptr);
+    WriteTone(folder + "later.wav");
+    shell::PlaySound(s, true, shell::kShotSoundSlot);
+    EXPECT_NE(s.SoundBuffers[4], nullptr);
+    shell::ReleaseDirectSound(s);
+    EXPECT_TRUE(s.LoadedSounds.empty());
+}
+
+TEST_F(SoundTest, AnEventsFilePlaysOncePerTurn) {
+    shell::InitDirectSound(s);
+    s.SoundDefs[6].FileName = s.SoundDefs[5].FileName;  // two events that share one file
+    shell::PlayEventSound(s, false, 3);                 // switched off: nothing played, nothing remembered
+    const struct {
+        int index;  // 0 starts a new turn
+        int slotAfter;
+    } steps[] = {
+        {3, 1}, {3, 1},  // two tanks fire in one turn: one shot
+        {4, 2},          // another sound in the same turn plays
+        {5, 3}, {6, 3},  // the same file under another name does not
+        {0, 3}, {3, 4}, {6, 5}, {3, 5},
+    };
+    for (const auto& step : steps) {
+        if (step.index == 0)
+            shell::StartSoundTurn(s);
+        else
+            shell::PlayEventSound(s, true, step.index);
+        EXPECT_EQ(s.NextSoundSlot, step.slotAfter) << "after entry " << step.index;
+    }
+    shell::PlaySound(s, true, 3);  // the word timer and the laser are not events
+    EXPECT_EQ(s.NextSoundSlot, 6);
+}
+
+TEST_F(SoundTest, TheRingLeavesHeadroomForOverlappingEffects) {
+    shell::InitDirectSound(s);
+    audio::Mixer& mixer = audio::Mixer::Instance();
+    if (!mixer.IsOpen())
+        GTEST_SKIP() << "no audio device";
+    for (int c = 0; c < shell::kSoundRingSize; ++c)
+        EXPECT_EQ(mixer.Volume(s.FirstChannel + c), shell::kRingVolume);
+    // The shipped effects as the mixer holds them: four of the loudest meeting at their peaks
+    // stay below full scale.
+    const std::string data = std::getenv("WORDTANK_DATA_DIR");
+    int peak = 0;
+    for (const char* file : {"TankFire.wav", "MissileExplode.wav", "spawn.wav", "MM.wav"}) {
+        auto sound = audio::Sound::FromFile(data + "/" + file);
+        ASSERT_TRUE(sound) << file;
+        const auto* samples = reinterpret_cast<const int16_t*>(sound->chunk()->abuf);
+        for (size_t i = 0; i < sound->chunk()->alen / 2; ++i)
+            peak = std::max(peak, std::abs(int{samples[i]}));
+    }
+    EXPECT_GT(peak, 16000);
+    EXPECT_LT(4 * peak * shell::kRingVolume / MIX_MAX_VOLUME, 32767);
 }
 
 TEST_F(SoundTest, OverfullSoundFileIsRefusedWithTheFileNamed) {
