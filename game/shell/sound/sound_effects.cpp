@@ -103,8 +103,10 @@ void PlaySound(SoundState& s, bool soundOn, int index, int /*pan*/) {
     s.NextSoundSlot = s.NextSoundSlot >= kSoundRingSize ? 1 : s.NextSoundSlot + 1;
     const int slot = s.NextSoundSlot - 1;
     audio::Mixer& mixer = audio::Mixer::Instance();
-    if (s.FirstChannel >= 0)
+    if (s.FirstChannel >= 0) {
         mixer.Stop(s.FirstChannel + slot);
+        mixer.SetVolume(s.FirstChannel + slot, index == kWordSoundSlot ? kWordVolume : kRingVolume);
+    }
     s.SoundBuffers[slot].reset();
     s.SlotFiles[slot] = s.SoundDefs[index].FileName;
     if (s.FirstChannel < 0 || s.SoundDefs[index].FileName.empty())

@@ -29,6 +29,10 @@ inline constexpr int kHitSoundSlot = 9;
 // scale and a crowded battle keeps all ten channels busy; recorded battles of a hundred fighting
 // tanks peak at 0.65 to 0.85 of full scale at this volume, with no sample cut off.
 inline constexpr int kRingVolume = 18;
+// The word being taught is what the learner listens for: its wave plays louder than the effects
+// around it (a spoken word peaks near 0.66 of full scale, so about 0.33 here), still leaving the
+// crowded mix below full scale.
+inline constexpr int kWordVolume = 64;
 
 struct SoundDef {
     std::string FileName;  // the data folder and the file name from the data file

@@ -208,6 +208,28 @@ TEST_F(SoundTest, TheRingLeavesHeadroomForOverlappingEffects) {
     }
     EXPECT_GT(peak, 16000);
     EXPECT_LT(4 * peak * shell::kRingVolume / MIX_MAX_VOLUME, 32767);
+    // Beside them the word being taught is louder, and still leaves room.
+    EXPECT_GT(shell::kWordVolume, 2 * shell::kRingVolume);
+    EXPECT_LT((3 * shell::kRingVolume + shell::kWordVolume) * peak / MIX_MAX_VOLUME, 32767);
+}
+
+TEST_F(SoundTest, TheWordPlaysLouderThanTheEffectsOnWhicheverChannelItTakes) {
+    shell::InitDirectSound(s);
+    audio::Mixer& mixer = audio::Mixer::Instance();
+    if (!mixer.IsOpen())
+        GTEST_SKIP() << "no audio device";
+    const std::string word = folder + "word.wav";
+    WriteTone(word);
+    s.SoundDefs[shell::kWordSoundSlot].FileName = word;
+    s.SoundDefs[3].FileName = word;
+    shell::PlaySound(s, true, 3);
+    shell::PlaySound(s, true, shell::kWordSoundSlot);
+    EXPECT_EQ(mixer.Volume(s.FirstChannel + 0), shell::kRingVolume);
+    EXPECT_EQ(mixer.Volume(s.FirstChannel + 1), shell::kWordVolume);
+    // The ring comes round: an effect on the word's channel is back at the effects' volume.
+    for (int k = 0; k < shell::kSoundRingSize; ++k) shell::PlaySound(s, true, 3);
+    EXPECT_EQ(mixer.Volume(s.FirstChannel + 1), shell::kRingVolume);
+    shell::ReleaseDirectSound(s);
 }
 
 TEST_F(SoundTest, OverfullSoundFileIsRefusedWithTheFileNamed) {
