@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QString>
+#include <algorithm>
 
 namespace surface {
 namespace {
@@ -20,6 +21,24 @@ constexpr size_t kMaxKeptTexts = 1024;
 std::u32string ToUtf32(std::string_view utf8) {
     const QList<uint> ucs4 = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())).toUcs4();
     return std::u32string(ucs4.begin(), ucs4.end());
+}
+
+// The runs of 1s along each row of a width x height grid.
+std::vector<CellText::Run> RunsOf(const std::vector<uint8_t>& bits, int width, int height) {
+    std::vector<CellText::Run> runs;
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* row = bits.data() + static_cast<size_t>(y) * static_cast<size_t>(width);
+        for (int x = 0; x < width;) {
+            if (!row[x]) {
+                ++x;
+                continue;
+            }
+            const int start = x;
+            while (x < width && row[x]) ++x;
+            runs.push_back({static_cast<int16_t>(y), static_cast<int16_t>(start), static_cast<int16_t>(x)});
+        }
+    }
+    return runs;
 }
 
 CellText::Mask Rasterise(std::string_view utf8) {
@@ -67,20 +86,20 @@ CellText::Mask Rasterise(std::string_view utf8) {
         for (int x = 0; x < m.width; ++x)
             if (m.ink[static_cast<size_t>(y * m.width + x)])
                 m.edge[static_cast<size_t>((y + 1) * (m.width + 2) + x + 1)] = 0;
+    m.inkRuns = RunsOf(m.ink, m.width, m.height);
+    m.edgeRuns = RunsOf(m.edge, m.width + 2, m.height + 2);
     return m;
 }
 
-// Sets value wherever bits is 1, with the bits' grid placed at (x, y); cut to the surface.
-void Stamp(Surface& s, int x, int y, const std::vector<uint8_t>& bits, int width, int height,
-           uint16_t value) {
-    const int y0 = std::max(0, -y), y1 = std::min(height, s.height() - y);
-    const int x0 = std::max(0, -x), x1 = std::min(width, s.width() - x);
-    for (int row = y0; row < y1; ++row) {
-        const uint8_t* src = bits.data() + static_cast<size_t>(row) * static_cast<size_t>(width);
-        uint16_t* dst = s.row(y + row) + x;
-        for (int col = x0; col < x1; ++col)
-            if (src[col])
-                dst[col] = value;
+// Sets value on every run, with the runs' grid placed at (x, y); cut to the surface.
+void Stamp(Surface& s, int x, int y, const std::vector<CellText::Run>& runs, uint16_t value) {
+    for (const CellText::Run& r : runs) {
+        const int row = y + r.y;
+        if (row < 0 || row >= s.height())
+            continue;
+        const int x0 = std::max(0, x + r.x0), x1 = std::min(s.width(), x + r.x1);
+        if (x0 < x1)
+            std::fill(s.row(row) + x0, s.row(row) + x1, value);
     }
 }
 
@@ -109,8 +128,8 @@ void CellText::Draw(Surface& s, int x, int y, std::string_view utf8, uint32_t co
         return;
     const Mask& m = MaskOf(utf8);
     if (outline)
-        Stamp(s, x - 1, y - 1, m.edge, m.width + 2, m.height + 2, ToRgb565(kTextOutlineColor));
-    Stamp(s, x, y, m.ink, m.width, m.height, ToRgb565(color));
+        Stamp(s, x - 1, y - 1, m.edgeRuns, ToRgb565(kTextOutlineColor));
+    Stamp(s, x, y, m.inkRuns, ToRgb565(color));
 }
 
 }  // namespace surface

@@ -26,11 +26,17 @@ public:
     // One text rasterised: `width` x textcells::kLineHeight pixels, 1 where a glyph sets a
     // pixel; `edge` marks the pixels of a one-pixel border around the glyphs, on a grid one
     // pixel larger on every side.
+    // The same pixels are also kept as runs along the rows, which is how they are drawn.
+    struct Run {
+        int16_t y, x0, x1;  // pixels x0 to x1 - 1 of row y
+    };
     struct Mask {
         int width = 0;
         int height = 0;
         std::vector<uint8_t> ink;
         std::vector<uint8_t> edge;
+        std::vector<Run> inkRuns;
+        std::vector<Run> edgeRuns;  // on the edge grid, one pixel larger on every side
     };
 
     // Draws the text with its top-left corner at (x, y) in the colour (red + 256 x green +
