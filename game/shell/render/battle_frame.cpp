@@ -68,7 +68,8 @@ HudValues BattleFrame::CurrentHudValues() const {
 
 void BattleFrame::DrawHud() {
     // Outlined, so that the texts read on any ground.
-    for (const HudText& t : HudTexts(CurrentHudValues())) ui_.drawing->WriteOutlinedText(t.Text, t.X, t.Y);
+    for (const HudText& t : FitHudTexts(HudTexts(CurrentHudValues()), ui_.display->ScreenWidth))
+        ui_.drawing->WriteOutlinedText(t.Text, t.X, t.Y);
 }
 
 void BattleFrame::DrawRadarBox() {

@@ -58,6 +58,36 @@ std::vector<HudText> HudTexts(const HudValues& v) {
     return texts;
 }
 
+std::vector<HudText> FitHudTexts(const std::vector<HudText>& texts, int screenWidth) {
+    constexpr int kMargin = 1;
+    const int room = screenWidth - 2 * kMargin;
+    std::vector<HudText> fitted;
+    for (size_t i = 0; i < texts.size(); ++i) {
+        const HudText& t = texts[i];
+        const int width = textcells::Width(t.Text);
+        if (t.X + width <= screenWidth - kMargin || room <= 0) {
+            fitted.push_back(t);
+            continue;
+        }
+        // The funds stand first on the top line: a text moved over them goes a line lower.
+        const HudText& funds = texts.front();
+        const int fundsEnd = funds.X + textcells::Width(funds.Text);
+        const bool onFundsLine = i > 0 && t.Y < funds.Y + textcells::kLineHeight;
+        if (width <= room) {
+            const int x = screenWidth - kMargin - width;
+            const int y = onFundsLine && x < fundsEnd ? funds.Y + textcells::kLineHeight + 1 : t.Y;
+            fitted.push_back({t.Text, x, y});
+            continue;
+        }
+        int y = onFundsLine ? funds.Y + textcells::kLineHeight + 1 : t.Y;
+        for (std::string& line : textcells::Wrap(t.Text, static_cast<size_t>(room / textcells::kCellWidth))) {
+            fitted.push_back({std::move(line), kMargin, y});
+            y += textcells::kLineHeight + 1;
+        }
+    }
+    return fitted;
+}
+
 std::vector<HudText> MessageTexts(const MessageLines& lines, bool chatMode, const std::string& chatText) {
     std::vector<HudText> texts;
     const int count = std::min<int>(lines.MessageLineCount, static_cast<int>(lines.LineUsed.size()) - 1);

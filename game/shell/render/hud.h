@@ -33,6 +33,11 @@ std::string FundsText(long money);
 // The HUD texts in drawing order.
 std::vector<HudText> HudTexts(const HudValues& v);
 
+// The texts kept on a screen `screenWidth` pixels wide: one that would run past the right edge
+// moves left to end at it, on the line under the funds when it would cover them; one wider than
+// the screen is wrapped into lines under its place. Texts that fit stay where they are.
+std::vector<HudText> FitHudTexts(const std::vector<HudText>& texts, int screenWidth);
+
 // The message lines in use, each 12 pixels under the one before it, then the chat line (when
 // one is being typed) on the line under the last one drawn.
 std::vector<HudText> MessageTexts(const MessageLines& lines, bool chatMode, const std::string& chatText);

@@ -42,6 +42,36 @@ TEST(Hud, WordBattleShowsPromptTypedWordAndCounter) {
                                                  {"歼敌数量/总数:3/12", 450, 20}}));
 }
 
+TEST(Hud, TextsStayOnScreenInEveryMode) {
+    const std::string wave = "截获紧急情情报:疯狂的敌人正在准备第4波攻击";  // 43 cells, 344 pixels
+    const std::vector<HudText> level1{{"军费: 9999", 1, 1}, {wave, 100, 1}};
+    const std::vector<HudText> words{{"军费: 0100", 1, 1}, {"歼敌数量/总数:3/12", 450, 20}};
+    const struct {
+        std::vector<HudText> texts;
+        int width;
+        std::vector<HudText> fitted;
+    } cases[] = {
+        {level1, 800, level1},
+        {level1, 640, level1},
+        // Wider than the screen: wrapped under the funds.
+        {level1, 320, {{"军费: 9999", 1, 1}, {"截获紧急情情报:疯狂的敌人正在准备第4波", 1, 14}, {"攻击", 1, 27}}},
+        {words, 800, words},
+        {words, 640, words},
+        // Past the edge but narrow enough: moved left to end at the edge, on its own line.
+        {words, 320, {{"军费: 0100", 1, 1}, {"歼敌数量/总数:3/12", 175, 20}}},
+        // Moved left on the funds' line, clear of them; or a line lower where it would cover them.
+        {{{"军费: 0100", 1, 1}, {"坦克-》-》-》tank", 200, 1}}, 320,
+         {{"军费: 0100", 1, 1}, {"坦克-》-》-》tank", 183, 1}}},
+        {{{"军费: 0100", 1, 1}, {"坦克坦克坦克坦克", 200, 1}}, 200,
+         {{"军费: 0100", 1, 1}, {"坦克坦克坦克坦克", 71, 14}}},
+    };
+    for (const auto& c : cases) {
+        const std::vector<HudText> fitted = FitHudTexts(c.texts, c.width);
+        EXPECT_EQ(fitted, c.fitted) << c.width << " " << c.texts.back().Text;
+        for (const HudText& t : fitted) EXPECT_LE(t.X + textcells::Width(t.Text), c.width - 1) << t.Text;
+    }
+}
+
 TEST(Hud, MessageLinesAndTheChatLineUnderTheLastOneDrawn) {
     MessageLines lines;
     EXPECT_TRUE(MessageTexts(lines, false, "x").empty());
