@@ -11,9 +11,9 @@
 #include "game/world/entities/entity_actions.h"
 #include "game/world/entities/entity_orders.h"
 #include "game/world/entities/entity_store.h"
-#include "game/world/players/player_tables.h"
 #include "game/world/state/map_tables.h"
 #include "game/world/state/object_tables.h"
+#include "game/world/state/player_tables.h"
 #include "platform/basic/vb.h"
 
 namespace world {
