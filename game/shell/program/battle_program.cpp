@@ -229,7 +229,7 @@ double BattleProgram::SystemTimer() const {
 }
 
 void BattleProgram::TimerWord_Timer() {
-    for (const trainer::WordEntry& w : BattleWords) {
+    for (const world::BattleWord& w : BattleWords) {
         if (w.Assigned != 0 && w.Target != -1) {
             // The file the battle's set-up made for the word; a word that names no file plays
             // nothing.

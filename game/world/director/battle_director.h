@@ -7,7 +7,6 @@
 
 #include "game/world/director/director_shell.h"
 #include "game/world/state/world.h"
-#include "trainer/core/trainer_state.h"
 
 namespace world {
 
@@ -22,8 +21,8 @@ inline constexpr int kWordBattleLevel = 2;
 
 class BattleDirector final : public BattleCountersLink {
 public:
-    // trainer holds the learner's choice (book, unit, level) and post.
-    BattleDirector(World& w, DirectorShell& shell, trainer::TrainerState& trainer);
+    // The shell gives the learner's choice (book, unit, stage) and post.
+    BattleDirector(World& w, DirectorShell& shell);
 
     // --- set-up
     void ResetBattleCounters();
@@ -80,7 +79,6 @@ private:
 
     World& w_;
     DirectorShell& shell_;
-    trainer::TrainerState& trainer_;
 };
 
 }  // namespace world

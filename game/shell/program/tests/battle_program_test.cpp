@@ -245,7 +245,7 @@ TEST_F(ProgramTest, NoDisplayEndsTheBattleWithoutSaving) {
 
 TEST_F(ProgramTest, WordTimerPlaysTheFirstWordOnATankNotYetTyped) {
     auto entry = [](const char* word, int16_t assigned, int32_t target) {
-        trainer::WordEntry e;
+        world::BattleWord e;
         e.Word = word;
         e.Assigned = assigned;
         e.Target = target;
