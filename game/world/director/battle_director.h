@@ -5,17 +5,11 @@
 // and reports. Levels by GameLevel: 0 "出生入死", 1 "防守反击", 2 the word battle.
 #include <string>
 
+#include "game/world/defs/carried_defs.h"
 #include "game/world/director/director_shell.h"
 #include "game/world/state/world.h"
 
 namespace world {
-
-// Object definitions by their place in the units data file.
-inline constexpr int kDefHeavyTank = 1;
-inline constexpr int kDefHeavyShell = 2;
-inline constexpr int kDefUnitBuilder = 3;
-inline constexpr int kDefBase = 4;
-inline constexpr int kDefLaserGun = 8;
 
 inline constexpr int kWordBattleLevel = 2;
 

@@ -1,7 +1,7 @@
 #pragma once
 // A flat world whose entity loop runs the real per-frame update.
 #include "game/world/behaviour/entity_update.h"
-#include "game/world/movement/tests/movement_fixture.h"
+#include "game/world/testing/flat_world.h"
 
 namespace world {
 

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "game/world/defs/carried_defs.h"
 #include "game/world/map/map_generation.h"
 #include "game/world/map/occupancy.h"
 #include "game/world/testing/fake_entity_store.h"
@@ -14,8 +15,6 @@ namespace {
 using testing::CarriedAssets;
 using testing::FakeAssets;
 using testing::FakeEntityStore;
-
-constexpr int kPalmTree = 6, kBoulder = 7;
 
 class RecordingView : public ViewLink {
 public:
@@ -105,13 +104,13 @@ TEST_F(MapGenerationTest, NewGameMapIsGrassWithBoundedScenery) {
         }
     }
     for (int h : heights) EXPECT_GT(h, 3000);  // every height turns up
-    const int trees = store.CountOf(kPalmTree);
-    const int rocks = store.CountOf(kBoulder);
+    const int trees = store.CountOf(kDefPalmTree);
+    const int rocks = store.CountOf(kDefBoulder);
     EXPECT_LE(trees, 70);
     EXPECT_LE(rocks, 30);
     EXPECT_GT(trees, 50);
     EXPECT_GT(rocks, 20);
-    EXPECT_EQ(store.CountOf(kPalmTree) + store.CountOf(kBoulder), store.lastSlot);
+    EXPECT_EQ(store.CountOf(kDefPalmTree) + store.CountOf(kDefBoulder), store.lastSlot);
     for (int s = 1; s <= store.lastSlot; ++s) {
         EXPECT_EQ(store.slots[s].side, -1);
         EXPECT_TRUE(w.MapTiles(store.slots[s].cellX, store.slots[s].cellY).Occupied);
@@ -134,7 +133,7 @@ TEST_F(MapGenerationTest, RandomDrawsComeInAFixedOrder) {
     for (int i = 0; i < 100; ++i) {
         const int x = static_cast<int>(vb::Int(replay.Rnd() * 140.0f));
         const int y = static_cast<int>(vb::Int(replay.Rnd() * 140.0f));
-        EXPECT_EQ(recorder.requests[i].def, i < 70 ? kPalmTree : kBoulder);
+        EXPECT_EQ(recorder.requests[i].def, i < 70 ? kDefPalmTree : kDefBoulder);
         EXPECT_EQ(recorder.requests[i].side, -1);
         EXPECT_EQ(recorder.requests[i].x, x) << i;
         EXPECT_EQ(recorder.requests[i].y, y) << i;
