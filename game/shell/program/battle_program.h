@@ -28,6 +28,8 @@
 #include "game/shell/settings/game_settings.h"
 #include "game/shell/sound/sound_effects.h"
 #include "game/shell/terrain/terrain_renderer.h"
+#include "game/world/behaviour/entity_update.h"
+#include "game/world/effects/visual_effects.h"
 #include "game/world/entities/entity_store.h"
 #include "game/world/state/world.h"
 
@@ -128,6 +130,8 @@ private:
     ShellAssets assets_{graphics, sound};
     ShellMessages messages_;
     ShellEntitySounds entitySounds_{sound, settings.SoundOn};
+    world::EntityUpdater entityUpdater_;
+    world::EffectListsLink effectLists_;
     UiContext ui_;
     std::unique_ptr<GameLoop> loop_;
     std::unique_ptr<WorldBuildPanel> buildPanel_;

@@ -120,7 +120,7 @@ void BattleDirector::SetUpSecondLevel(double seed) {
     const int baseBuilder = FindObjectDef(w_, "EDF_BASEBUILDER");
     Create(baseBuilder, 1, 7, 7);
     Create(baseBuilder, 1, 7, 7);
-    const int local = w_.Links.players->LocalPlayer(w_);
+    const int local = w_.Services.players->LocalPlayer(w_);
     for (int k = 0; k < 7; ++k) {
         int x = 0;
         int y = 0;
@@ -254,7 +254,7 @@ void BattleDirector::RunFirstMission() {
                 if (!e.Alive || e.Side == 1 || d.Behaviour != kBehaviourTank)
                     continue;
                 if (d.Has(ability::kExplodesWithFire))
-                    w_.Links.effects->AddEffect4(w_, e.X, e.Y, 0, d.Attr(attribute::kExplosionRadius), 15);
+                    w_.Services.effects->AddEffect4(w_, e.X, e.Y, 0, d.Attr(attribute::kExplosionRadius), 15);
                 const int sprite = d.Attr(attribute::kExplosionSprite);
                 if (sprite != kNoSprite) {
                     shell_.Beep();
@@ -262,8 +262,8 @@ void BattleDirector::RunFirstMission() {
                     shell_.Beep();
                     const int dx = IntOf(20 * Rnd());
                     const int dy = IntOf(20 * Rnd());
-                    w_.Links.effects->AddEffect1(w_, e.X + static_cast<float>(dx) - 10,
-                                                 e.Y + static_cast<float>(dy) - 10 - e.Z / 3, sprite);
+                    w_.Services.effects->AddEffect1(w_, e.X + static_cast<float>(dx) - 10,
+                                                    e.Y + static_cast<float>(dy) - 10 - e.Z / 3, sprite);
                 }
             }
             break;

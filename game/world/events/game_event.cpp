@@ -141,8 +141,8 @@ void DoGameEvent(World& w, int type, std::initializer_list<EventValue> values) {
 }
 
 void SendGameEvent(World& w, GameEvent& event) {
-    if (w.Links.relay->Connected())
-        w.Links.relay->SendNetMessage(kGameEventMessage, BuildEventBody(event));
+    if (w.Services.relay->Connected())
+        w.Services.relay->SendNetMessage(kGameEventMessage, BuildEventBody(event));
     else
         ExecuteGameEvent(w, event);
 }

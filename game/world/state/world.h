@@ -14,7 +14,6 @@
 #include "game/world/state/object_tables.h"
 #include "game/world/state/player_tables.h"
 #include "game/world/state/services.h"
-#include "game/world/state/world_links.h"
 
 namespace world {
 
@@ -44,10 +43,8 @@ struct World {
     // The battle director's mission counters and the word battle's words.
     BattleState Battle;
 
-    // What the world asks of the shell and the entity store.
+    // What the world asks of the modules beside it and of the rest of the program.
     WorldServices Services;
-    // What the entities and game events ask of the modules beside them.
-    WorldLinks Links;
 
     vb::Random& Rng() const { return *Services.random; }
 };

@@ -25,6 +25,7 @@ struct EntityWorld {
         assets.sounds["EDF_HEAVYTANK.Spawn"] = kTankSpawnSound;
         w.Services.assets = &assets;
         w.Services.random = &rng;
+        w.Services.entities = &store;
         testing::LoadCarriedData(w);
         SetMapSize(w, 140, 140);
     }

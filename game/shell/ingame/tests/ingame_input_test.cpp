@@ -71,7 +71,7 @@ protected:
         loop.ComputeScreenLayout();
         loop.SetScrollLimits(w.MapSize);
         loop.scroll.MaxScrollSpeed = 20;
-        w.Links.selection = &in.selectionLink();
+        w.Services.selection = &in.selectionLink();
         assets.frames[{kTankSprite1, 1, 1}] = {30, 30, 1};
         assets.frames[{kTankSprite2, 1, 1}] = {30, 30, 1};
         assets.frames[{kBaseBuilderSprite, 1, 1}] = {50, 50, 1};
@@ -140,7 +140,7 @@ TEST(SelectionList, HoldsNinetyAndRemovesByIndex) {
 TEST_F(InGameTest, DestroyingASelectedUnitRemovesItsFirstEntry) {
     const int a = Make(kDefHeavyTank, 1, 10, 10);
     const int b = Make(kDefHeavyTank, 1, 20, 10);
-    w.Links.counters = &links.counters;
+    w.Services.counters = &links.counters;
     SelectionList& list = in.selection();
     AddToSelection(list, a);
     AddToSelection(list, b);

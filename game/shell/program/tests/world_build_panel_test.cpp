@@ -18,7 +18,8 @@ public:
 
 class WorldBuildPanelTest : public ::testing::Test, public world::EntityWorld {
 protected:
-    WorldBuildPanelTest() : playersLink(w), panel(w, renderer) {
+    WorldBuildPanelTest() : panel(w, renderer) {
+        w.Services.players = &playersLink;
         w.Players.LocalPlayer = world::AddPlayer(w, 1, 9999, 1);
     }
     CountingRenderer renderer;
@@ -53,9 +54,9 @@ TEST_F(WorldBuildPanelTest, GoingAwayUnlinksTheWorld) {
     {
         CountingRenderer other;
         WorldBuildPanel shortLived(w, other);
-        EXPECT_EQ(w.Links.panel, &shortLived);
+        EXPECT_EQ(w.Services.panel, &shortLived);
     }
-    EXPECT_EQ(w.Links.panel, world::WorldLinks{}.panel);
+    EXPECT_EQ(w.Services.panel, world::WorldServices{}.panel);
 }
 
 }  // namespace

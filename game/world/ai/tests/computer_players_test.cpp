@@ -16,7 +16,8 @@ constexpr int kComputer = 2;
 
 class ComputerPlayersTest : public ::testing::Test, public EntityWorld {
 protected:
-    ComputerPlayersTest() : playersLink(w) {
+    ComputerPlayersTest() {
+        w.Services.players = &playersLink;
         w.Players.LocalPlayer = AddPlayer(w, 1, 9999, 1);
         AddComputerPlayer(w, 1, AddPlayer(w, 1, 9999, 1));
     }

@@ -6,10 +6,12 @@
 namespace world {
 
 struct BehaviourWorld : FlatWorld {
-    BehaviourWorld() { InstallBehaviour(w); }
+    BehaviourWorld() { w.Services.behaviour = &updater; }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) UpdateEntities(w);
     }
+
+    EntityUpdater updater;
 };
 
 class BehaviourTest : public ::testing::Test, public BehaviourWorld {};

@@ -114,7 +114,8 @@ protected:
         w.Services.assets = &assets;
         w.Services.random = &rng;
         w.Services.messages = &messages;
-        w.Links.counters = &director;
+        w.Services.entities = &store;
+        w.Services.counters = &director;
         testing::LoadCarriedData(w);
         SetMapSize(w, 140, 140);
         shell.folder = scratch.path;

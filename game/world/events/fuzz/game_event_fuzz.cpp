@@ -20,6 +20,7 @@ struct EventWorld {
     EventWorld() : assets(world::testing::CarriedAssets()), links(*w), store(*w) {
         w->Services.assets = &assets;
         w->Services.random = &rng;
+        w->Services.entities = &store;
         world::testing::LoadCarriedData(*w);
         world::SetMapSize(*w, 140, 140);
         world::CreateEntity(*w, world::kDefHeavyTank, 1, 30, 30, 0, 90, 0);

@@ -29,6 +29,7 @@ TEST(BattlePlacementTest, LaserGunMadeBeforeTheMapTakesSlotOne) {
     ASSERT_EQ(FindObjectDef(w, "EDF_PAO"), kDefLaserGun);
     ClearMap(w);
     FakeEntityStore store(w);
+    w.Services.entities = &store;
 
     int x = Near(rng, 10), y = Near(rng, 10);
     ASSERT_EQ(w.MapTiles(x, y).Terrain, 0);  // no ground yet under the laser gun
@@ -57,6 +58,7 @@ TEST(BattlePlacementTest, ABaseKeepsLaterBasesOffItsTile) {
     testing::LoadCarriedData(w);
     ClearMap(w);
     FakeEntityStore store(w);
+    w.Services.entities = &store;
     EXPECT_EQ(store.CreateEntity(kDefBase, 2, 100, 100, 0, 0, 0), 1);
     EXPECT_EQ(store.CreateEntity(kDefBase, 2, 100, 100, 0, 0, 0), 0);
     EXPECT_EQ(store.CreateEntity(kDefBase, 2, 20, 20, 0, 0, 0), 2);

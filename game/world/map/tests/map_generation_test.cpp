@@ -78,6 +78,7 @@ TEST_F(MapGenerationTest, SetMapSizeSetsPixelsAndScrollLimits) {
 
 TEST_F(MapGenerationTest, NewGameMapIsGrassWithBoundedScenery) {
     FakeEntityStore store(w);
+    w.Services.entities = &store;
     MapArgs args = kNewGameMapArgs;
     GenerateRandomMap(w, args);
     EXPECT_EQ(args[7], 0);
@@ -161,6 +162,7 @@ TEST_F(MapGenerationTest, TheSameSeedGivesTheSameMap) {
         w.Services.random = &rng;
         testing::LoadCarriedData(w);
         FakeEntityStore store(w);
+        w.Services.entities = &store;
         MapArgs args = kNewGameMapArgs;
         GenerateRandomMap(w, args);
         std::vector<int> picture;
@@ -178,6 +180,7 @@ TEST_F(MapGenerationTest, TheSameSeedGivesTheSameMap) {
 
 TEST_F(MapGenerationTest, TilesTakenBeforeTheMapStayTakenAndGetNoScenery) {
     FakeEntityStore store(w);
+    w.Services.entities = &store;
     for (int x = 0; x <= 140; ++x) {
         for (int y = 0; y <= 70; ++y) {
             w.MapTiles(x, y).Occupied = true;
@@ -194,6 +197,7 @@ TEST_F(MapGenerationTest, TilesTakenBeforeTheMapStayTakenAndGetNoScenery) {
 
 TEST_F(MapGenerationTest, OnlyTheSummerProfileBuildsAMap) {
     FakeEntityStore store(w);
+    w.Services.entities = &store;
     w.MapTiles(5, 5).LayerSprites[1] = 42;
     MapArgs args = kNewGameMapArgs;
     args[2] = 0;
@@ -208,6 +212,7 @@ TEST_F(MapGenerationTest, OnlyTheSummerProfileBuildsAMap) {
 
 TEST_F(MapGenerationTest, SecondLevelBuildsTheMapAgainAndKeepsTheFirstScenery) {
     FakeEntityStore store(w);
+    w.Services.entities = &store;
     MapArgs first = kNewGameMapArgs;
     GenerateRandomMap(w, first);
     const int before = store.lastSlot;
@@ -222,6 +227,7 @@ TEST_F(MapGenerationTest, SecondLevelBuildsTheMapAgainAndKeepsTheFirstScenery) {
 
 TEST_F(MapGenerationTest, SceneryTypesThatNameNoDefinitionMakeNothing) {
     FakeEntityStore store(w);
+    w.Services.entities = &store;
     w.TerrainProfiles[1].TreeObjects[1] = kNoObjectDef;
     w.TerrainProfiles[1].RockObjects[1] = 0;
     MapArgs args = kNewGameMapArgs;

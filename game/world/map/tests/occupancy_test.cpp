@@ -184,6 +184,7 @@ TEST_F(FindFreeTileTest, GivesUpAfterFourHundredCandidates) {
 
 TEST_F(FindFreeTileTest, PassesOverLiveEntitiesDestinationsWhenAsked) {
     testing::FakeEntityStore store(w);
+    w.Services.entities = &store;
     const int s = store.CreateEntity(kDefHeavyTank, 1, 70, 70, 0, 0, 0);
     store.slots[s].destX = 39;
     store.slots[s].destY = 41;

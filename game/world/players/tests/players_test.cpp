@@ -21,8 +21,9 @@ public:
 // store and production linked together.
 class PlayersTest : public ::testing::Test, public EntityWorld {
 protected:
-    PlayersTest() : playersLink(w) {
-        w.Links.panel = &panel;
+    PlayersTest() {
+        w.Services.players = &playersLink;
+        w.Services.panel = &panel;
         w.Players.LocalPlayer = AddPlayer(w, 1, 9999, 1);
         computer = AddPlayer(w, 1, 9999, 1);
     }
