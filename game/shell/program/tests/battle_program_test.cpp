@@ -433,5 +433,22 @@ TEST(TrainerHandOver, TheBattleReadsTheGamePackageFromTheProcessCommandLine) {
     qputenv("WORDTANK_HOME", oldHome);
 }
 
+TEST(TrainerHandOver, TheBattleReadsTheLearnersUnitStageAndPostFieldByField) {
+    trainer::TrainerState t;
+    t.BookNumber = 7;
+    t.BookWordCount = 300;
+    t.UnitFirstWord = 41;
+    t.UnitLastWord = 60;
+    t.GameLevel = 2;
+    t.RankLevel = 5;
+    const world::BattleChoice c = BattleChoiceOf(t);
+    EXPECT_EQ(c.BookNumber, 7);
+    EXPECT_EQ(c.BookWordCount, 300);
+    EXPECT_EQ(c.UnitFirstWord, 41);
+    EXPECT_EQ(c.UnitLastWord, 60);
+    EXPECT_EQ(c.GameLevel, 2);
+    EXPECT_EQ(c.RankLevel, 5);
+}
+
 }  // namespace
 }  // namespace shell
