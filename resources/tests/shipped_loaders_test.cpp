@@ -194,6 +194,7 @@ TEST_F(ShippedLoaders, SummerProfileBuildsAMapFromTheShippedSprites) {
         EXPECT_GE(Sprite((std::string("SummerWaterOverlay") + d).c_str()), 1) << d;
 
     world::testing::FakeEntityStore entities(w);
+    w.Services.entities = &entities;
     world::MapArgs args = world::kNewGameMapArgs;
     world::ClearMap(w);
     world::GenerateRandomMap(w, args);

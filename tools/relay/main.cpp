@@ -5,7 +5,7 @@
 #include <QCoreApplication>
 #include <cstdio>
 
-#include "game/world/players/player_tables.h"
+#include "game/world/state/player_tables.h"
 #include "tools/relay/relay_server.h"
 
 int main(int argc, char** argv) {

@@ -8,7 +8,14 @@
 
 namespace shell {
 
-WorldBattle::WorldBattle(world::World& world) : world_(world), players_(world) {}
+WorldBattle::WorldBattle(world::World& world) : world_(world) {
+    world_.Services.players = &players_;
+}
+
+WorldBattle::~WorldBattle() {
+    if (world_.Services.players == &players_)
+        world_.Services.players = world::WorldServices{}.players;
+}
 
 void WorldBattle::ClearPlayers() {
     world::ClearPlayers(world_);

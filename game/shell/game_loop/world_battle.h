@@ -8,8 +8,11 @@ namespace shell {
 
 class WorldBattle : public BattleWorld {
 public:
-    // Links the players into the world's entity store.
+    // Links the players into the world's entity store, and out again when it goes.
     explicit WorldBattle(world::World& world);
+    ~WorldBattle() override;
+    WorldBattle(const WorldBattle&) = delete;
+    WorldBattle& operator=(const WorldBattle&) = delete;
 
     // A new game starts with no entities.
     void ClearEntities() override;

@@ -23,7 +23,7 @@ void InGameInput::SetLinks(const InGameLinks& links) {
 }
 
 int InGameInput::LocalPlayer() const {
-    return world_.Links.players->LocalPlayer(world_);
+    return world_.Services.players->LocalPlayer(world_);
 }
 
 void InGameInput::UpdateInterface(GameLoop&) {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <thread>
 
-#include "game/world/players/player_tables.h"
+#include "game/world/state/player_tables.h"
 #include "platform/basic/vb.h"
 
 namespace net {

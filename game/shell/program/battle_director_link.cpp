@@ -12,6 +12,17 @@
 
 namespace shell {
 
+world::BattleChoice BattleChoiceOf(const trainer::TrainerState& trainer) {
+    world::BattleChoice choice;
+    choice.BookNumber = trainer.BookNumber;
+    choice.BookWordCount = trainer.BookWordCount;
+    choice.UnitFirstWord = trainer.UnitFirstWord;
+    choice.UnitLastWord = trainer.UnitLastWord;
+    choice.GameLevel = trainer.GameLevel;
+    choice.RankLevel = trainer.RankLevel;
+    return choice;
+}
+
 void ProgramDirectorShell::ShowStatusScreen(std::string_view code) {
     shell::ShowStatusScreen(program_.ui(), program_.card, "", "", code);
 }
@@ -55,7 +66,16 @@ void ProgramDirectorShell::SpeakToWave(const std::string& word, const std::strin
         voice->FileSaveToWave(word, file);
 }
 
-void ProgramDirectorShell::SaveRankLevel() {
+world::BattleChoice ProgramDirectorShell::Choice() const {
+    return BattleChoiceOf(trainer::State());
+}
+
+void ProgramDirectorShell::SetGameLevel(int16_t level) {
+    trainer::State().GameLevel = level;
+}
+
+void ProgramDirectorShell::SaveRankLevel(int16_t post) {
+    trainer::State().RankLevel = post;
     trainer::SaveRankLevel();
 }
 

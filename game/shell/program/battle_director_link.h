@@ -6,7 +6,14 @@
 #include "game/shell/game_loop/world_battle.h"
 #include "game/world/director/battle_director.h"
 
+namespace trainer {
+struct TrainerState;
+}
+
 namespace shell {
+
+// The trainer's hand-over as the battle reads it.
+world::BattleChoice BattleChoiceOf(const trainer::TrainerState& trainer);
 
 class BattleProgram;
 
@@ -24,7 +31,9 @@ public:
     void SetSoundOn(bool on) override;
     std::string ProgramFolder() const override;
     void SpeakToWave(const std::string& word, const std::string& file) override;
-    void SaveRankLevel() override;
+    world::BattleChoice Choice() const override;
+    void SetGameLevel(int16_t level) override;
+    void SaveRankLevel(int16_t post) override;
     void StartWordTimer() override;
     void ComputeScreenLayout() override;
     void ResetInput() override;

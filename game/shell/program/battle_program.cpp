@@ -46,10 +46,11 @@ BattleProgram::BattleProgram(std::string programFolder, BattleOptions options)
     ui_.picIds = &PicIDs;
     ui_.gameVersion = &GameVersion;
     world.Services.assets = &assets_;
+    world.Services.entities = &entityStore;
     world.Services.messages = &messages_;
-    world.Links.sounds = &entitySounds_;
-    world::InstallBehaviour(world);
-    world::InstallVisualEffects(world);
+    world.Services.sounds = &entitySounds_;
+    world.Services.behaviour = &entityUpdater_;
+    world.Services.effects = &effectLists_;
     loop_ = std::make_unique<GameLoop>(ui_, world, settings.SoundOn);
     renderer_ = std::make_unique<ShellRenderer>(ui_, loop_->layout, loop_->scroll, card);
     socket_ = std::make_unique<netsock::QtClientSocket>();
@@ -61,7 +62,7 @@ BattleProgram::BattleProgram(std::string programFolder, BattleOptions options)
     network_->log = [](const std::string& line) { qWarning("network: %s", line.c_str()); };
     networkLinks_ = std::make_unique<NetworkWorldLinks>(*network_, world);
     network_->SetGameEventRunner(networkLinks_.get());
-    world.Links.relay = networkLinks_.get();
+    world.Services.relay = networkLinks_.get();
     terrain_ = std::make_unique<TerrainRenderer>(*drawing_, world, loop_->scroll, loop_->layout);
     renderer_->terrain = terrain_.get();
     buildPanel_ = std::make_unique<WorldBuildPanel>(world, *renderer_);
@@ -91,8 +92,8 @@ BattleProgram::BattleProgram(std::string programFolder, BattleOptions options)
     frame_->links.player = playerPanel_.get();
     battleSource_ = std::make_unique<WorldBattleSource>(world);
     frame_->links.battle = battleSource_.get();
-    world.Links.selection = &ingame_->selectionLink();
-    world.Links.counters = &director_;
+    world.Services.selection = &ingame_->selectionLink();
+    world.Services.counters = &director_;
     loop_->SetLinks(GameLoopLinks{&battleWorld_, renderer_.get(), network_.get(), ingame_.get()});
     startNetworkGame = [this] {
         net::StartNetworkGame(ui_, *network_, settings, card, [this] { loop_->JoinNetworkGame(1); });
@@ -106,8 +107,8 @@ BattleProgram::~BattleProgram() {
     view.OnTimerWord = nullptr;
     view.SubmitTypedWord = nullptr;
     view.CheckTaskSwitch = nullptr;
-    world.Links.selection = world::WorldLinks{}.selection;
-    world.Links.relay = world::WorldLinks{}.relay;
+    world.Services.selection = world::WorldServices{}.selection;
+    world.Services.relay = world::WorldServices{}.relay;
     view.SetTimerWordEnabled(false);
     if (display.Phase != DisplayPhase::ShutDown)
         ShutdownGraphics(display);
@@ -229,7 +230,7 @@ double BattleProgram::SystemTimer() const {
 }
 
 void BattleProgram::TimerWord_Timer() {
-    for (const trainer::WordEntry& w : BattleWords) {
+    for (const world::BattleWord& w : BattleWords) {
         if (w.Assigned != 0 && w.Target != -1) {
             // The file the battle's set-up made for the word; a word that names no file plays
             // nothing.

@@ -28,10 +28,10 @@
 #include "game/shell/settings/game_settings.h"
 #include "game/shell/sound/sound_effects.h"
 #include "game/shell/terrain/terrain_renderer.h"
+#include "game/world/behaviour/entity_update.h"
+#include "game/world/effects/visual_effects.h"
 #include "game/world/entities/entity_store.h"
 #include "game/world/state/world.h"
-#include "trainer/core/trainer_state.h"
-#include "trainer/core/word_entry.h"
 
 namespace shell {
 
@@ -104,7 +104,7 @@ public:
     ViewFormModel view{input};
     CardState card;
     // The word battle's words and the folder of their waves (kept by the battle director).
-    trainer::WordList& BattleWords = world.Battle.BattleWords;
+    world::BattleWordList& BattleWords = world.Battle.BattleWords;
     std::string& EnglishWavFolder = world.Battle.EnglishWavFolder;
 
     const UiContext& ui() const { return ui_; }
@@ -130,6 +130,8 @@ private:
     ShellAssets assets_{graphics, sound};
     ShellMessages messages_;
     ShellEntitySounds entitySounds_{sound, settings.SoundOn};
+    world::EntityUpdater entityUpdater_;
+    world::EffectListsLink effectLists_;
     UiContext ui_;
     std::unique_ptr<GameLoop> loop_;
     std::unique_ptr<WorldBuildPanel> buildPanel_;
@@ -146,7 +148,7 @@ private:
     std::unique_ptr<NetworkWorldLinks> networkLinks_;
     bool ended_ = false;
     ProgramDirectorShell directorShell_{*this};
-    world::BattleDirector director_{world, directorShell_, trainer::State()};
+    world::BattleDirector director_{world, directorShell_};
     ProgramBattleWorld battleWorld_{world, director_};
 };
 

@@ -5,7 +5,6 @@
 #include "game/shell/menus/ui_context.h"
 #include "game/shell/sound/sound_effects.h"
 #include "game/world/state/services.h"
-#include "game/world/state/world_links.h"
 
 namespace shell {
 

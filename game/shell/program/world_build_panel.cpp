@@ -6,12 +6,12 @@ namespace shell {
 
 WorldBuildPanel::WorldBuildPanel(world::World& world, FrameRenderer& renderer)
     : world_(world), renderer_(renderer) {
-    world_.Links.panel = this;
+    world_.Services.panel = this;
 }
 
 WorldBuildPanel::~WorldBuildPanel() {
-    if (world_.Links.panel == this)
-        world_.Links.panel = world::WorldLinks{}.panel;
+    if (world_.Services.panel == this)
+        world_.Services.panel = world::WorldServices{}.panel;
 }
 
 int WorldBuildPanel::OptionCount(int player) const {

@@ -285,7 +285,7 @@ void WorldView::TakeOutOfPlay(int slot) {
     Entity& e = EntityAt(world_, slot);
     const bool wasAlive = e.Alive;
     e.Alive = false;
-    world_.Links.selection->RemoveFromSelection(slot);
+    world_.Services.selection->RemoveFromSelection(slot);
     if (wasAlive && EntityIs(world_, slot, kIsPhysical))
         RemoveEntityImprint(world_, slot);
 }

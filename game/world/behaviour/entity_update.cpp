@@ -119,9 +119,4 @@ void EntityUpdater::UpdateEntity(World& w, int slot) {
     world::UpdateEntity(w, slot);
 }
 
-void InstallBehaviour(World& w) {
-    static EntityUpdater updater;
-    w.Links.behaviour = &updater;
-}
-
 }  // namespace world

@@ -13,13 +13,10 @@ void UpdateEntity(World& w, int slot);
 // footprint and produce; inanimate objects (0) stamp their footprint. Other modes do nothing.
 void EntityBehaviour(World& w, int slot, int behaviour);
 
-// The entity loop's per-frame update, linked into a world.
+// The entity loop's per-frame update, for a world's Services.behaviour (it keeps no state).
 class EntityUpdater final : public BehaviourLink {
 public:
     void UpdateEntity(World& w, int slot) override;
 };
-
-// Points w.Links.behaviour at the one shared updater (it keeps no state).
-void InstallBehaviour(World& w);
 
 }  // namespace world

@@ -27,8 +27,7 @@ int KeepOnMap(int v, float spread, vb::Random& rng) {
 
 }  // namespace
 
-BattleDirector::BattleDirector(World& w, DirectorShell& shell, trainer::TrainerState& trainer)
-    : w_(w), shell_(shell), trainer_(trainer) {}
+BattleDirector::BattleDirector(World& w, DirectorShell& shell) : w_(w), shell_(shell) {}
 
 float BattleDirector::Rnd() {
     return w_.Rng().Rnd();
@@ -61,13 +60,13 @@ void BattleDirector::ResetBattleCounters() {
 }
 
 void BattleDirector::ShowGate() {
-    shell_.ShowStatusScreen("GATE" + std::to_string(trainer_.GameLevel + 1));
+    shell_.ShowStatusScreen("GATE" + std::to_string(shell_.Choice().GameLevel + 1));
 }
 
 void BattleDirector::StartBattle(double, double, double seed) {
     w_.Battle.Directed = true;
     ShowGate();
-    switch (trainer_.GameLevel) {
+    switch (shell_.Choice().GameLevel) {
         case 0:
             SetUpFirstLevel();
             break;
@@ -121,7 +120,7 @@ void BattleDirector::SetUpSecondLevel(double seed) {
     const int baseBuilder = FindObjectDef(w_, "EDF_BASEBUILDER");
     Create(baseBuilder, 1, 7, 7);
     Create(baseBuilder, 1, 7, 7);
-    const int local = w_.Links.players->LocalPlayer(w_);
+    const int local = w_.Services.players->LocalPlayer(w_);
     for (int k = 0; k < 7; ++k) {
         int x = 0;
         int y = 0;
@@ -190,7 +189,7 @@ int BattleDirector::CountSideUnits(int side) const {
 void BattleDirector::DirectBattle() {
     if (w_.Battle.BattleOver || !w_.Battle.Directed)
         return;
-    switch (trainer_.GameLevel) {
+    switch (shell_.Choice().GameLevel) {
         case 0:
             RunFirstMission();
             break;
@@ -255,7 +254,7 @@ void BattleDirector::RunFirstMission() {
                 if (!e.Alive || e.Side == 1 || d.Behaviour != kBehaviourTank)
                     continue;
                 if (d.Has(ability::kExplodesWithFire))
-                    w_.Links.effects->AddEffect4(w_, e.X, e.Y, 0, d.Attr(attribute::kExplosionRadius), 15);
+                    w_.Services.effects->AddEffect4(w_, e.X, e.Y, 0, d.Attr(attribute::kExplosionRadius), 15);
                 const int sprite = d.Attr(attribute::kExplosionSprite);
                 if (sprite != kNoSprite) {
                     shell_.Beep();
@@ -263,8 +262,8 @@ void BattleDirector::RunFirstMission() {
                     shell_.Beep();
                     const int dx = IntOf(20 * Rnd());
                     const int dy = IntOf(20 * Rnd());
-                    w_.Links.effects->AddEffect1(w_, e.X + static_cast<float>(dx) - 10,
-                                                 e.Y + static_cast<float>(dy) - 10 - e.Z / 3, sprite);
+                    w_.Services.effects->AddEffect1(w_, e.X + static_cast<float>(dx) - 10,
+                                                    e.Y + static_cast<float>(dy) - 10 - e.Z / 3, sprite);
                 }
             }
             break;
@@ -354,7 +353,7 @@ void BattleDirector::CountKill(World&, int slot) {
     }
     // A word whose tank was destroyed by ordinary fire goes back to be given to the next tank, so
     // it can still be typed and never aims the laser at whatever takes the slot next.
-    for (trainer::WordEntry& word : b.BattleWords) {
+    for (BattleWord& word : b.BattleWords) {
         if (slot > 0 && word.Target == slot) {
             word.Assigned = 0;
             word.Target = 0;
@@ -366,7 +365,7 @@ void BattleDirector::CheckBattleEnd() {
     BattleState& b = w_.Battle;
     if (b.BattleOver || !b.Directed)
         return;
-    switch (trainer_.GameLevel) {
+    switch (shell_.Choice().GameLevel) {
         case 0: {
             if (b.MissionStep >= 1 && b.MissionStep <= 3) {
                 if (b.TanksLost[1] > 0) {
@@ -406,7 +405,7 @@ void BattleDirector::DecideFirstMission(bool won) {
     b.MissionWon = won;
     if (won) {
         ShowWin();
-        trainer_.GameLevel = static_cast<int16_t>(trainer_.GameLevel + 1);
+        shell_.SetGameLevel(static_cast<int16_t>(shell_.Choice().GameLevel + 1));
         b.MissionStep = 0;
     } else {
         ShowLost();

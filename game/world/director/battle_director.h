@@ -5,25 +5,18 @@
 // and reports. Levels by GameLevel: 0 "出生入死", 1 "防守反击", 2 the word battle.
 #include <string>
 
+#include "game/world/defs/carried_defs.h"
 #include "game/world/director/director_shell.h"
 #include "game/world/state/world.h"
-#include "trainer/core/trainer_state.h"
 
 namespace world {
-
-// Object definitions by their place in the units data file.
-inline constexpr int kDefHeavyTank = 1;
-inline constexpr int kDefHeavyShell = 2;
-inline constexpr int kDefUnitBuilder = 3;
-inline constexpr int kDefBase = 4;
-inline constexpr int kDefLaserGun = 8;
 
 inline constexpr int kWordBattleLevel = 2;
 
 class BattleDirector final : public BattleCountersLink {
 public:
-    // trainer holds the learner's choice (book, unit, level) and post.
-    BattleDirector(World& w, DirectorShell& shell, trainer::TrainerState& trainer);
+    // The shell gives the learner's choice (book, unit, stage) and post.
+    BattleDirector(World& w, DirectorShell& shell);
 
     // --- set-up
     void ResetBattleCounters();
@@ -80,7 +73,6 @@ private:
 
     World& w_;
     DirectorShell& shell_;
-    trainer::TrainerState& trainer_;
 };
 
 }  // namespace world

@@ -31,7 +31,7 @@ UnitWords ReadUnitWords(text::LineReader& book, int first, int last, int bookWor
             ++unit.leftOut;
             continue;
         }
-        trainer::WordEntry entry;
+        BattleWord entry;
         entry.Word = std::move(word.text);
         entry.Meaning = std::move(meaning.text);
         unit.words.push_back(std::move(entry));

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "game/world/state/battle_state.h"
 #include "platform/text/line_reader.h"
-#include "trainer/core/word_entry.h"
 
 namespace world {
 
@@ -13,8 +13,8 @@ namespace world {
 std::string WordBookPath(const std::string& programFolder, int bookNumber);
 
 struct UnitWords {
-    trainer::WordList words;  // in book order; Assigned False, Target 0
-    int leftOut = 0;          // words of the unit that could not be deciphered or were empty
+    BattleWordList words;  // in book order; Assigned False, Target 0
+    int leftOut = 0;       // words of the unit that could not be deciphered or were empty
 };
 
 // Reads the book's line pairs (word line, then meaning line; word p = 1, 2, ...) up to word

@@ -1,12 +1,24 @@
 #pragma once
 // What the battle director asks of the program around it: the cards, the system beep, the end of
 // the program, the clock, the random seed, the sound switch, the word timer, the speech voice that
-// makes word wave files, the learner's saved post, and the screen and input resets of a rebuilt
-// battle. Every member does nothing by default, so a director works on its own in tests.
+// makes word wave files, the learner's choice of unit and stage and the learner's post, and the
+// screen and input resets of a rebuilt battle. Every member does nothing by default, so a director
+// works on its own in tests.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace world {
+
+// What the battle reads of the learner's choice.
+struct BattleChoice {
+    int32_t BookNumber = 0;     // names "word/book<N>.txt"
+    int32_t BookWordCount = 0;  // the words in that book
+    int32_t UnitFirstWord = 0;  // the unit: the book's words first to last, counted from 1
+    int32_t UnitLastWord = 0;
+    int16_t GameLevel = 0;  // the stage: 0 to 2
+    int16_t RankLevel = 0;  // the learner's post
+};
 
 class DirectorShell {
 public:
@@ -33,8 +45,12 @@ public:
     virtual std::string ProgramFolder() const { return {}; }
     // Speaks the word into the wave file with the speech voice; returns when the file is written.
     virtual void SpeakToWave(const std::string& /*word*/, const std::string& /*file*/) {}
-    // Writes the learner's post to the trainer's settings file.
-    virtual void SaveRankLevel() {}
+    // The learner's choice as it stands now.
+    virtual BattleChoice Choice() const { return {}; }
+    // The stage after a won one.
+    virtual void SetGameLevel(int16_t /*level*/) {}
+    // Keeps the learner's new post and writes it to the trainer's settings file.
+    virtual void SaveRankLevel(int16_t /*post*/) {}
     // Enables the word timer and fires it once at once.
     virtual void StartWordTimer() {}
 

@@ -48,11 +48,12 @@ bool BattleDirector::LoadWords() {
     b.BattleWords.clear();
     b.WordTargetSerials.clear();
     b.WordCount = b.TanksToDestroy = 0;
-    const std::string path = WordBookPath(shell_.ProgramFolder(), trainer_.BookNumber);
+    const BattleChoice choice = shell_.Choice();
+    const std::string path = WordBookPath(shell_.ProgramFolder(), choice.BookNumber);
     std::optional<text::LineReader> book = text::LineReader::FromFile(path);
     if (book)
         b.BattleWords =
-            ReadUnitWords(*book, trainer_.UnitFirstWord, trainer_.UnitLastWord, trainer_.BookWordCount).words;
+            ReadUnitWords(*book, choice.UnitFirstWord, choice.UnitLastWord, choice.BookWordCount).words;
     if (!b.BattleWords.empty())
         return true;
     // Without a word there is nothing to fight for: the battle would be won before it began.
@@ -64,7 +65,7 @@ bool BattleDirector::LoadWords() {
 
 void BattleDirector::MakeWordWaves() {
     BattleState& b = w_.Battle;
-    for (const trainer::WordEntry& word : b.BattleWords) {
+    for (const BattleWord& word : b.BattleWords) {
         const std::string file = WordWavePath(b.EnglishWavFolder, word.Word);
         if (!file.empty() && WaveNeedsMaking(file))
             shell_.SpeakToWave(word.Word, file);
@@ -85,7 +86,7 @@ void BattleDirector::RunWordBattle() {
         if (s > 0) {
             b.WordTargetSerials.resize(b.BattleWords.size());
             for (size_t i = 0; i < b.BattleWords.size(); ++i) {
-                trainer::WordEntry& word = b.BattleWords[i];
+                BattleWord& word = b.BattleWords[i];
                 if (word.Assigned != 0)
                     continue;
                 Entity& tank = EntityAt(w_, s);
@@ -103,12 +104,12 @@ void BattleDirector::RunWordBattle() {
 }
 
 void BattleDirector::SubmitTypedWord(const std::string& typed) {
-    if (trainer_.GameLevel != kWordBattleLevel)
+    if (shell_.Choice().GameLevel != kWordBattleLevel)
         return;
     BattleState& b = w_.Battle;
     b.WordTargetSerials.resize(b.BattleWords.size());
     for (size_t i = 0; i < b.BattleWords.size(); ++i) {
-        trainer::WordEntry& word = b.BattleWords[i];
+        BattleWord& word = b.BattleWords[i];
         if (word.Target == 0 || word.Target == -1 || word.Word != typed)
             continue;
         SetTargetHit(word.Target, b.WordTargetSerials[i]);
@@ -128,18 +129,17 @@ void BattleDirector::SetTargetHit(int target, uint32_t serial) {
 
 void BattleDirector::ShowVictoryReport() {
     BattleState& b = w_.Battle;
+    const int16_t post = shell_.Choice().RankLevel;
     const VictoryReport report =
-        MakeVictoryReport(b.BattleStartTime, shell_.SystemTimer(), b.TanksToDestroy, trainer_.RankLevel);
-    if (report.post != trainer_.RankLevel) {
-        trainer_.RankLevel = static_cast<int16_t>(report.post);
-        shell_.SaveRankLevel();
-    }
+        MakeVictoryReport(b.BattleStartTime, shell_.SystemTimer(), b.TanksToDestroy, post);
+    if (report.post != post)
+        shell_.SaveRankLevel(static_cast<int16_t>(report.post));
     EndWithReport(report.text);
 }
 
 void BattleDirector::ShowDefeatReport() {
     int answered = 0;
-    for (const trainer::WordEntry& word : w_.Battle.BattleWords) {
+    for (const BattleWord& word : w_.Battle.BattleWords) {
         if (word.Assigned != 0 && word.Target == -1)
             ++answered;
     }

@@ -245,26 +245,17 @@ void UpdateSpriteEmitters(World& w) {
     }
 }
 
-namespace {
+void EffectListsLink::AddEffect1(World& w, double x, double y, int sprite) {
+    world::AddEffect1(w, x, y, sprite);
+}
 
-class EffectListsLink final : public EffectsLink {
-public:
-    void AddEffect1(World& w, double x, double y, int sprite) override { world::AddEffect1(w, x, y, sprite); }
-    void AddParticle(World& w, double x, double y, double z, int scheme, double heading, double speed,
-                     double fade, double climb, double fall) override {
-        world::AddParticle(w, x, y, z, scheme, heading, speed, fade, climb, fall);
-    }
-    void AddEffect4(World& w, double x, double y, double z, double rate, double fade) override {
-        world::AddEffect4(w, x, y, z, static_cast<int>(vb::Round(rate)), static_cast<int>(vb::Round(fade)));
-    }
-};
+void EffectListsLink::AddParticle(World& w, double x, double y, double z, int scheme, double heading,
+                                  double speed, double fade, double climb, double fall) {
+    world::AddParticle(w, x, y, z, scheme, heading, speed, fade, climb, fall);
+}
 
-}  // namespace
-
-void InstallVisualEffects(World& w) {
-    static EffectListsLink link;
-    w.Links.effects = &link;
+void EffectListsLink::AddEffect4(World& w, double x, double y, double z, double rate, double fade) {
+    world::AddEffect4(w, x, y, z, static_cast<int>(vb::Round(rate)), static_cast<int>(vb::Round(fade)));
 }
 
 }  // namespace world
-

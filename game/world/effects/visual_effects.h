@@ -39,7 +39,14 @@ void SpawnBurst(World& w, double x, double y, double z, int scheme, int count);
 // each a red speck with probability one half at height 4 and a blue-green spiral point at height 5.
 void SpawnDebris(World& w, const Vector3& from, const Vector3& to);
 
-// Points the entity store's effect requests (creation dust, explosions, fires) at these lists.
-void InstallVisualEffects(World& w);
+// The entity store's effect requests (creation dust, explosions, fires) added to these lists, for a
+// world's Services.effects (it keeps no state).
+class EffectListsLink final : public EffectsLink {
+public:
+    void AddEffect1(World& w, double x, double y, int sprite) override;
+    void AddParticle(World& w, double x, double y, double z, int scheme, double heading, double speed,
+                     double fade, double climb, double fall) override;
+    void AddEffect4(World& w, double x, double y, double z, double rate, double fade) override;
+};
 
 }  // namespace world

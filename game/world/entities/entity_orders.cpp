@@ -50,7 +50,7 @@ void HeadFor(World& w, int slot, const Vector3& pixel, float z) {
 // The order a click at (x, y) on tile (tx, ty) gives: 4 on a hittable enemy's tile, 999 after
 // attacks on enemies under the point, else 1.
 int OrderAtPoint(World& w, int slot, double x, double y, int tx, int ty) {
-    const int local = w.Links.players->LocalPlayer(w);
+    const int local = w.Services.players->LocalPlayer(w);
     auto isEnemy = [&](int k) {
         const int side = EntityAt(w, k).Side;
         return side != local && side != -1 && EntityIs(w, k, kIsHittable);

@@ -89,7 +89,7 @@ void SettleNewTank(World& w, int s) {
         const int a = static_cast<int>(vb::Int(360 * w.Rng().Rnd()));
         const double d = 5 * w.Rng().Rnd() + 7;
         const Vector3 p = PointAtAngle(w.Trig, {e.X, e.Y, e.Z}, a, 0, d);
-        w.Links.effects->AddParticle(w, p.x, p.y, e.Z, 3, a, 2, 10, 7, 1);
+        w.Services.effects->AddParticle(w, p.x, p.y, e.Z, 3, a, 2, 10, 7, 1);
     }
     MoveEntityTo(w, s, e.CellX, e.CellY);
     if (MapBuilt(w))
@@ -155,7 +155,7 @@ int CreateEntity(World& w, int def, int side, int x, int y, float z, int dir, in
     if (EntityIs(w, s, kIsPhysical))
         PlaceEntityImprint(w, s);
     if (d.Has(ability::kBuilds))
-        w.Links.players->OnPlayerObjectsChanged(w, side);
+        w.Services.players->OnPlayerObjectsChanged(w, side);
     if (const int imprint = d.Attr(attribute::kMapImprint); imprint != 0)
         StampImprint(w, imprint, x, y, s);
     PlayEntitySound(w, s, kSoundSpawn);
@@ -195,7 +195,7 @@ bool EntityIs(const World& w, int slot, int kind) {
         case kIsPhysical:
             return d.Has(ability::kIsPhysical);
         case kIsOwnSelectable:
-            return d.Has(ability::kSelectable) && e.Side == w.Links.players->LocalPlayer(w);
+            return d.Has(ability::kSelectable) && e.Side == w.Services.players->LocalPlayer(w);
         case kIsHittable:
             return d.Has(ability::kHittable);
         case kHasSprite:
@@ -214,7 +214,7 @@ void PlayEntitySound(World& w, int slot, int n) {
 }
 
 void PlayObjectSound(World& w, int, int sound) {
-    w.Links.sounds->PlaySound(sound);
+    w.Services.sounds->PlaySound(sound);
 }
 
 void DestroyEntity(World& w, int slot) {
@@ -224,24 +224,24 @@ void DestroyEntity(World& w, int slot) {
     const ObjectDef& d = DefinitionOf(w, e);
     PlayEntitySound(w, slot, kSoundExplode);
     if (d.Has(ability::kExplodesWithFire))
-        w.Links.effects->AddEffect4(w, e.X, e.Y, 0, d.Attr(attribute::kExplosionRadius), 15);
+        w.Services.effects->AddEffect4(w, e.X, e.Y, 0, d.Attr(attribute::kExplosionRadius), 15);
     e.NoUpdate = false;
     if (const int sprite = d.Attr(attribute::kExplosionSprite); sprite != kNoSprite) {
         const double r1 = w.Rng().Rnd();
         const double r2 = w.Rng().Rnd();
-        w.Links.effects->AddEffect1(w, vb::Int(20 * r1) - 10 + e.X, vb::Int(20 * r2) - 10 + e.Y - e.Z / 3,
-                                    sprite);
+        w.Services.effects->AddEffect1(w, vb::Int(20 * r1) - 10 + e.X, vb::Int(20 * r2) - 10 + e.Y - e.Z / 3,
+                                       sprite);
     }
-    w.Links.selection->RemoveFromSelection(slot);
+    w.Services.selection->RemoveFromSelection(slot);
     ReleaseAttackers(w, slot);
     e.Alive = false;
     if (EntityIs(w, slot, kIsPhysical))
         RemoveEntityImprint(w, slot);
     LowerBound(w, slot);
     if (d.Has(ability::kBuilds))
-        w.Links.players->OnPlayerObjectsChanged(w, e.Side);
+        w.Services.players->OnPlayerObjectsChanged(w, e.Side);
     if (d.Behaviour != kBehaviourWeapon)
-        w.Links.counters->CountKill(w, slot);
+        w.Services.counters->CountKill(w, slot);
 }
 
 void ClearEntity(World& w, int slot) {
@@ -274,7 +274,7 @@ void UpdateEntities(World& w) {
     for (int k = 1; k <= last; ++k) {
         const Entity& e = EntityAt(w, k);
         if (e.Alive && !e.NoUpdate)
-            w.Links.behaviour->UpdateEntity(w, k);
+            w.Services.behaviour->UpdateEntity(w, k);
     }
 }
 
@@ -295,9 +295,7 @@ std::optional<int> FindTargetTank(const World& w, int slot) {
     return found;
 }
 
-EntityStoreLink::EntityStoreLink(World& w) : w_(w) {
-    w.Services.entities = this;
-}
+EntityStoreLink::EntityStoreLink(World& w) : w_(w) {}
 
 int EntityStoreLink::CreateEntity(int def, int side, int tileX, int tileY, float z, int dir, int dir2) {
     return world::CreateEntity(w_, def, side, tileX, tileY, z, dir, dir2);

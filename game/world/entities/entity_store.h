@@ -58,7 +58,7 @@ void UpdateEntities(World& w);
 // side 2 at any distance, other sides find none. The highest slot wins.
 std::optional<int> FindTargetTank(const World& w, int slot);
 
-// The entity store as the map code sees it; links itself into w.Services.entities.
+// The entity store as the map code sees it, for a world's Services.entities.
 class EntityStoreLink final : public EntityLink {
 public:
     explicit EntityStoreLink(World& w);

@@ -11,9 +11,9 @@
 #include "game/world/entities/entity_actions.h"
 #include "game/world/entities/entity_orders.h"
 #include "game/world/entities/entity_store.h"
-#include "game/world/players/player_tables.h"
 #include "game/world/state/map_tables.h"
 #include "game/world/state/object_tables.h"
+#include "game/world/state/player_tables.h"
 #include "platform/basic/vb.h"
 
 namespace world {
@@ -141,8 +141,8 @@ void DoGameEvent(World& w, int type, std::initializer_list<EventValue> values) {
 }
 
 void SendGameEvent(World& w, GameEvent& event) {
-    if (w.Links.relay->Connected())
-        w.Links.relay->SendNetMessage(kGameEventMessage, BuildEventBody(event));
+    if (w.Services.relay->Connected())
+        w.Services.relay->SendNetMessage(kGameEventMessage, BuildEventBody(event));
     else
         ExecuteGameEvent(w, event);
 }

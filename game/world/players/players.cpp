@@ -72,7 +72,7 @@ bool IsOption(const PlayerRecord& p, int t) {
 
 void RedrawPanelFor(World& w, int slot) {
     if (slot == w.Players.LocalPlayer)
-        w.Links.panel->RedrawControlPanel(w);
+        w.Services.panel->RedrawControlPanel(w);
 }
 
 }  // namespace
@@ -231,7 +231,7 @@ int AddToBuildQueue(World& w, int slot, int option) {
     q.Cost = Def(w, type).Attr(attribute::kCost);
     q.ObjectType = type;
     RefreshBuildOptionFlags(w, slot);
-    w.Links.panel->DrawBuildButtons(w);
+    w.Services.panel->DrawBuildButtons(w);
     return p.QueueCount;
 }
 
@@ -249,7 +249,7 @@ void CancelQueuedBuild(World& w, int slot, int option) {
             }
         }
     }
-    w.Links.panel->DrawBuildButtons(w);
+    w.Services.panel->DrawBuildButtons(w);
 }
 
 void RemoveQueueEntry(World& w, int slot, int index) {
@@ -283,7 +283,7 @@ bool AdvanceOrder(World& w, int slot, int j) {
     if (k == kBehaviourBuilding) {
         if (!q.Ready) {
             q.Ready = true;
-            w.Links.panel->DrawBuildButtons(w);
+            w.Services.panel->DrawBuildButtons(w);
         }
         return false;
     }
@@ -299,7 +299,7 @@ bool AdvanceOrder(World& w, int slot, int j) {
     q.Progress = 0;
     RemoveQueueEntry(w, slot, j);
     RefreshBuildOptionFlags(w, slot);
-    w.Links.panel->DrawBuildButtons(w);
+    w.Services.panel->DrawBuildButtons(w);
     return true;
 }
 
@@ -342,7 +342,7 @@ int PlaceQueuedBuilding(World& w, int x, int y, int slot, int type) {
         }
     }
     RefreshBuildOptionFlags(w, slot);
-    w.Links.panel->DrawBuildButtons(w);
+    w.Services.panel->DrawBuildButtons(w);
     return taken;
 }
 
@@ -358,15 +358,6 @@ int SpendMoney(World& w, int slot, int amount) {
 
 void AddMoney(World& w, int slot, int amount) {
     PlayerAt(w, slot).Money += amount;
-}
-
-PlayersStoreLink::PlayersStoreLink(World& w) : w_(w) {
-    w.Links.players = this;
-}
-
-PlayersStoreLink::~PlayersStoreLink() {
-    if (w_.Links.players == this)
-        w_.Links.players = WorldLinks{}.players;
 }
 
 int PlayersStoreLink::LocalPlayer(const World& w) const {

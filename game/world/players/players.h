@@ -52,18 +52,11 @@ int PlaceQueuedBuilding(World& w, int x, int y, int slot, int type = 0);
 int SpendMoney(World& w, int slot, int amount);
 void AddMoney(World& w, int slot, int amount);
 
-// The players as the entity store sees them; links itself into w.Links.players.
+// The players as the entity store sees them, for a world's Services.players (it keeps no state).
 class PlayersStoreLink final : public PlayersLink {
 public:
-    explicit PlayersStoreLink(World& w);
-    ~PlayersStoreLink() override;
-    PlayersStoreLink(const PlayersStoreLink&) = delete;
-    PlayersStoreLink& operator=(const PlayersStoreLink&) = delete;
     int LocalPlayer(const World& w) const override;
     void OnPlayerObjectsChanged(World& w, int player) override;
-
-private:
-    World& w_;
 };
 
 }  // namespace world

@@ -1,18 +1,22 @@
 #pragma once
-// What the world asks of the rest of the program: the shell's graphics and sound tables, its
-// message box and scroll limits, and the entity store. Each is a small interface; the world holds
-// non-owning pointers to them (WorldServices), which start out as do-nothing stand-ins so that a
-// freshly built world works on its own in tests.
+// What the world asks of the modules beside it and of the rest of the program: the shell's
+// graphics and sound tables, its message box, scroll limits, sound and selection, the entity store,
+// the visual effects, the players and their production, the battle counters, the per-frame
+// behaviour, the network relay and the random generator. Each is a small interface whose members
+// do nothing by default; the world holds one non-owning pointer to each (WorldServices), which
+// starts out at a shared do-nothing object (the random generator at the process-wide one), so a
+// freshly built world works on its own in tests. An owner plugs its implementation in by
+// assigning the pointer, and keeps it alive as long as the world uses it.
 #include <optional>
 #include <string>
 #include <string_view>
 
-namespace vb {
-class Random;
-}
+#include "game/world/state/object_tables.h"
+#include "platform/basic/vb.h"
 
 namespace world {
 
+struct World;
 struct MapSizeRecord;
 
 // Look-ups by name in the shell's sprite, picture and sound tables.
@@ -20,14 +24,14 @@ class AssetLookup {
 public:
     virtual ~AssetLookup() = default;
     // The first sprite of that name; kNoSprite (-999) when there is none.
-    virtual int FindSprite(std::string_view name) const = 0;
+    virtual int FindSprite(std::string_view /*name*/) const { return kNoSprite; }
     // The first picture of that name; kNoPicture (-1) when there is none.
-    virtual int FindPicture(std::string_view name) const = 0;
+    virtual int FindPicture(std::string_view /*name*/) const { return kNoPicture; }
     // The sound table entry of that name; nothing when there is none.
-    virtual std::optional<int> FindSoundByName(std::string_view name) const = 0;
+    virtual std::optional<int> FindSoundByName(std::string_view /*name*/) const { return std::nullopt; }
     // The number of frames in frame group `group` (from 1) of a sprite; 0 for a sprite or group
     // that does not exist.
-    virtual int SpriteFrameCount(int sprite, int group) const = 0;
+    virtual int SpriteFrameCount(int /*sprite*/, int /*group*/) const { return 0; }
     // Frame `frame` (from 1) of a frame group: its picture's size and how many ticks it is shown;
     // all 0 for a sprite, group, frame or picture that does not exist.
     struct FrameInfo {
@@ -44,7 +48,7 @@ public:
 class MessageSink {
 public:
     virtual ~MessageSink() = default;
-    virtual void ShowMessage(const std::string& text) = 0;
+    virtual void ShowMessage(const std::string& /*text*/) {}
 };
 
 // What the map code needs of the entity store.
@@ -53,56 +57,120 @@ public:
     virtual ~EntityLink() = default;
     // Makes an object of definition `def` for `side` on tile (tileX, tileY) at height z; returns its
     // slot, or 0 when the place is refused.
-    virtual int CreateEntity(int def, int side, int tileX, int tileY, float z, int dir, int dir2) = 0;
+    virtual int CreateEntity(int /*def*/, int /*side*/, int /*tileX*/, int /*tileY*/, float /*z*/,
+                             int /*dir*/, int /*dir2*/) {
+        return 0;
+    }
     // True when some live entity's destination is the tile (tileX, tileY).
-    virtual bool IsLiveEntityDestination(int tileX, int tileY) const = 0;
+    virtual bool IsLiveEntityDestination(int /*tileX*/, int /*tileY*/) const { return false; }
     // The map's tiles have just been built: objects made while there was no map yet, which could
     // not look for a place on it, find their places now.
-    virtual void OnMapBuilt() = 0;
+    virtual void OnMapBuilt() {}
 };
 
 // The shell's view: told whenever the map size is set, to recompute how far the view may scroll.
 class ViewLink {
 public:
     virtual ~ViewLink() = default;
-    virtual void SetScrollLimits(const MapSizeRecord& mapSize) = 0;
+    virtual void SetScrollLimits(const MapSizeRecord& /*mapSize*/) {}
 };
 
-// Stand-ins that find nothing, show nothing, create nothing.
-class NullAssets final : public AssetLookup {
+// Explosions, particles and fire (the visual-effect lists).
+class EffectsLink {
 public:
-    int FindSprite(std::string_view) const override;
-    int FindPicture(std::string_view) const override;
-    std::optional<int> FindSoundByName(std::string_view) const override { return std::nullopt; }
-    int SpriteFrameCount(int, int) const override { return 0; }
+    virtual ~EffectsLink() = default;
+    // An explosion picture: sprite played once at (x, y).
+    virtual void AddEffect1(World&, double /*x*/, double /*y*/, int /*sprite*/) {}
+    virtual void AddParticle(World&, double /*x*/, double /*y*/, double /*z*/, int /*scheme*/,
+                             double /*heading*/, double /*speed*/, double /*fade*/, double /*climb*/,
+                             double /*fall*/) {}
+    // A fire emitter.
+    virtual void AddEffect4(World&, double /*x*/, double /*y*/, double /*z*/, double /*rate*/,
+                            double /*fade*/) {}
 };
 
-class NullMessages final : public MessageSink {
+// The players: whose machine this is, and production that follows a player's objects.
+class PlayersLink {
 public:
-    void ShowMessage(const std::string&) override {}
+    virtual ~PlayersLink() = default;
+    // The player slot of the person at this machine; 0 while there are no players.
+    virtual int LocalPlayer(const World&) const { return 0; }
+    // An object that builds was created or destroyed for player (side) `player`.
+    virtual void OnPlayerObjectsChanged(World&, int /*player*/) {}
 };
 
-class NullEntities final : public EntityLink {
+// The control panel, as production sees it.
+class ControlPanelLink {
 public:
-    int CreateEntity(int, int, int, int, float, int, int) override { return 0; }
-    bool IsLiveEntityDestination(int, int) const override { return false; }
-    void OnMapBuilt() override {}
+    virtual ~ControlPanelLink() = default;
+    // The whole panel again.
+    virtual void RedrawControlPanel(World&) {}
+    // The three build buttons again.
+    virtual void DrawBuildButtons(World&) {}
 };
 
-class NullView final : public ViewLink {
+// The battle director's counters.
+class BattleCountersLink {
 public:
-    void SetScrollLimits(const MapSizeRecord&) override {}
+    virtual ~BattleCountersLink() = default;
+    // Entity `slot` was destroyed (never called for weapons).
+    virtual void CountKill(World&, int /*slot*/) {}
 };
+
+// One frame of one entity's behaviour and movement.
+class BehaviourLink {
+public:
+    virtual ~BehaviourLink() = default;
+    virtual void UpdateEntity(World&, int /*slot*/) {}
+};
+
+// The shell's sound effects.
+class SoundLink {
+public:
+    virtual ~SoundLink() = default;
+    // Plays sound table entry `sound` centred at full volume.
+    virtual void PlaySound(int /*sound*/) {}
+};
+
+// The player's selection of units (kept by the in-game input).
+class SelectionLink {
+public:
+    virtual ~SelectionLink() = default;
+    // Removes the first selection entry that holds `slot`, if any.
+    virtual void RemoveFromSelection(int /*slot*/) {}
+};
+
+// The network client that relays game events.
+class EventRelay {
+public:
+    virtual ~EventRelay() = default;
+    virtual bool Connected() const { return false; }
+    // Sends one framed message of kind `kind`; does nothing when not connected.
+    virtual void SendNetMessage(int /*kind*/, const std::string& /*text*/) {}
+};
+
+// The one do-nothing object of an interface, shared by every world.
+template <typename T>
+T* DoNothing() {
+    static T instance;
+    return &instance;
+}
 
 // Non-owning; the owner of each implementation keeps it alive as long as the world uses it.
 struct WorldServices {
-    WorldServices();
-
-    const AssetLookup* assets;
-    MessageSink* messages;
-    EntityLink* entities;
-    ViewLink* view;
-    vb::Random* random;  // every random draw of the world; the process-wide generator by default
+    const AssetLookup* assets = DoNothing<AssetLookup>();
+    MessageSink* messages = DoNothing<MessageSink>();
+    EntityLink* entities = DoNothing<EntityLink>();
+    ViewLink* view = DoNothing<ViewLink>();
+    EffectsLink* effects = DoNothing<EffectsLink>();
+    PlayersLink* players = DoNothing<PlayersLink>();
+    ControlPanelLink* panel = DoNothing<ControlPanelLink>();
+    BattleCountersLink* counters = DoNothing<BattleCountersLink>();
+    BehaviourLink* behaviour = DoNothing<BehaviourLink>();
+    SoundLink* sounds = DoNothing<SoundLink>();
+    SelectionLink* selection = DoNothing<SelectionLink>();
+    EventRelay* relay = DoNothing<EventRelay>();
+    vb::Random* random = &vb::GlobalRandom();  // every random draw of the world
 };
 
 }  // namespace world

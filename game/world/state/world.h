@@ -1,19 +1,19 @@
 #pragma once
 // The battle world's state: every table of the world lives here, so a test can build a fresh
-// world and a game holds exactly one. Modules add their tables as members; the procedures that
-// work on them take the world by reference.
+// world and a game holds exactly one. The tables' types live beside it in state/, so every module
+// depends on state/ and no module on another through it; the procedures that work on the tables
+// stay in their modules and take the world by reference.
 #include <array>
 
-#include "game/world/ai/computer_player_table.h"
-#include "game/world/director/battle_state.h"
-#include "game/world/effects/effect_lists.h"
-#include "game/world/entities/entity.h"
 #include "game/world/maths/trig_tables.h"
-#include "game/world/players/player_tables.h"
+#include "game/world/state/battle_state.h"
+#include "game/world/state/computer_player_table.h"
+#include "game/world/state/effect_lists.h"
+#include "game/world/state/entity.h"
 #include "game/world/state/map_tables.h"
 #include "game/world/state/object_tables.h"
+#include "game/world/state/player_tables.h"
 #include "game/world/state/services.h"
-#include "game/world/state/world_links.h"
 
 namespace world {
 
@@ -43,10 +43,8 @@ struct World {
     // The battle director's mission counters and the word battle's words.
     BattleState Battle;
 
-    // What the world asks of the shell and the entity store.
+    // What the world asks of the modules beside it and of the rest of the program.
     WorldServices Services;
-    // What the entities and game events ask of the modules beside them.
-    WorldLinks Links;
 
     vb::Random& Rng() const { return *Services.random; }
 };

@@ -4,9 +4,7 @@
 
 namespace world::testing {
 
-FakeEntityStore::FakeEntityStore(World& w) : w_(w) {
-    w.Services.entities = this;
-}
+FakeEntityStore::FakeEntityStore(World& w) : w_(w) {}
 
 int FakeEntityStore::CreateEntity(int def, int side, int tileX, int tileY, float z, int, int) {
     requests.push_back({def, side, tileX, tileY});

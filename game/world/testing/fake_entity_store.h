@@ -27,7 +27,7 @@ class FakeEntityStore : public EntityLink {
 public:
     static constexpr int kSlots = 1000;
 
-    // Links itself into the world's services.
+    // Reads the definitions and the map of w; the test points w.Services.entities at it.
     explicit FakeEntityStore(World& w);
 
     // Refuses a physical object on a taken tile and any footprint the placement tests reject; takes

@@ -10,13 +10,13 @@ int RecordingEffects::CountOf(int kind) const {
 }
 
 RecordingLinks::RecordingLinks(World& w) {
-    w.Links.effects = &effects;
-    w.Links.players = &players;
-    w.Links.counters = &counters;
-    w.Links.sounds = &sounds;
-    w.Links.selection = &selection;
-    w.Links.behaviour = &behaviour;
-    w.Links.relay = &relay;
+    w.Services.effects = &effects;
+    w.Services.players = &players;
+    w.Services.counters = &counters;
+    w.Services.sounds = &sounds;
+    w.Services.selection = &selection;
+    w.Services.behaviour = &behaviour;
+    w.Services.relay = &relay;
 }
 
 }  // namespace world::testing

@@ -39,7 +39,7 @@ TEST_F(WorldBattleTest, ANewGameHasTheLearnerAndOneComputerPlayerEachTime) {
         EXPECT_EQ(w.ComputerPlayers.Count, 1) << "game " << game;
         EXPECT_EQ(w.ComputerPlayers.Records[1].PlayerNumber, 2);
     }
-    EXPECT_EQ(w.Links.players->LocalPlayer(w), 1) << "the entity store asks the players";
+    EXPECT_EQ(w.Services.players->LocalPlayer(w), 1) << "the entity store asks the players";
 }
 
 TEST_F(WorldBattleTest, ProductionFollowsTheTrainersLevel) {

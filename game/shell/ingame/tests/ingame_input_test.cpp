@@ -7,15 +7,15 @@
 
 #include "game/shell/ingame/ingame_input.h"
 #include "game/shell/menus/testing/ui_fixture.h"
-#include "game/world/entities/tests/entity_fixture.h"
 #include "game/world/events/game_event.h"
+#include "game/world/testing/entity_fixture.h"
 
 namespace shell {
 namespace {
 
-using world::kBaseBuilder;
-using world::kHeavyTank;
-using world::kTankBuilder;
+using world::kDefBaseBuilder;
+using world::kDefHeavyTank;
+using world::kDefUnitBuilder;
 
 constexpr int kTankSprite1 = 11;  // side 1's tank sprite
 constexpr int kTankSprite2 = 12;  // side 2's
@@ -71,7 +71,7 @@ protected:
         loop.ComputeScreenLayout();
         loop.SetScrollLimits(w.MapSize);
         loop.scroll.MaxScrollSpeed = 20;
-        w.Links.selection = &in.selectionLink();
+        w.Services.selection = &in.selectionLink();
         assets.frames[{kTankSprite1, 1, 1}] = {30, 30, 1};
         assets.frames[{kTankSprite2, 1, 1}] = {30, 30, 1};
         assets.frames[{kBaseBuilderSprite, 1, 1}] = {50, 50, 1};
@@ -138,9 +138,9 @@ TEST(SelectionList, HoldsNinetyAndRemovesByIndex) {
 }
 
 TEST_F(InGameTest, DestroyingASelectedUnitRemovesItsFirstEntry) {
-    const int a = Make(kHeavyTank, 1, 10, 10);
-    const int b = Make(kHeavyTank, 1, 20, 10);
-    w.Links.counters = &links.counters;
+    const int a = Make(kDefHeavyTank, 1, 10, 10);
+    const int b = Make(kDefHeavyTank, 1, 20, 10);
+    w.Services.counters = &links.counters;
     SelectionList& list = in.selection();
     AddToSelection(list, a);
     AddToSelection(list, b);
@@ -150,13 +150,13 @@ TEST_F(InGameTest, DestroyingASelectedUnitRemovesItsFirstEntry) {
 }
 
 TEST_F(InGameTest, BoxTakesOnlyOwnLiveSelectableTanksWithTheirCentreInside) {
-    const int own = Make(kHeavyTank, 1, 10, 10);      // (167, 167)
-    const int edge = Make(kHeavyTank, 1, 12, 12);     // (199, 199): on the box's corner
-    const int outside = Make(kHeavyTank, 1, 13, 10);  // (215, 167)
-    const int enemy = Make(kHeavyTank, 2, 11, 11);
-    const int builder = Make(kTankBuilder, 1, 30, 30);  // a building
-    const int baseBuilder = Make(kBaseBuilder, 1, 20, 20);
-    const int dead = Make(kHeavyTank, 1, 11, 12);
+    const int own = Make(kDefHeavyTank, 1, 10, 10);      // (167, 167)
+    const int edge = Make(kDefHeavyTank, 1, 12, 12);     // (199, 199): on the box's corner
+    const int outside = Make(kDefHeavyTank, 1, 13, 10);  // (215, 167)
+    const int enemy = Make(kDefHeavyTank, 2, 11, 11);
+    const int builder = Make(kDefUnitBuilder, 1, 30, 30);  // a building
+    const int baseBuilder = Make(kDefBaseBuilder, 1, 20, 20);
+    const int dead = Make(kDefHeavyTank, 1, 11, 12);
     world::DestroyEntity(w, dead);
     (void)outside;
     (void)enemy;
@@ -174,7 +174,7 @@ TEST_F(InGameTest, BoxTakesOnlyOwnLiveSelectableTanksWithTheirCentreInside) {
 }
 
 TEST_F(InGameTest, BoxOverMoreThanNinetyTanksKeepsTheFirstNinety) {
-    for (int i = 0; i < 100; ++i) Make(kHeavyTank, 1, 5 + (i % 10) * 3, 5 + (i / 10) * 3);
+    for (int i = 0; i < 100; ++i) Make(kDefHeavyTank, 1, 5 + (i % 10) * 3, 5 + (i / 10) * 3);
     world::Vector3 a{0, 0, 0}, b{2000, 2000, 0};
     in.SelectUnitsInBox(a, b);
     ASSERT_EQ(sel().SelectionCount, kMaxSelection);
@@ -182,9 +182,9 @@ TEST_F(InGameTest, BoxOverMoreThanNinetyTanksKeepsTheFirstNinety) {
 }
 
 TEST_F(InGameTest, ClickSelectsOneUnitAndShiftAddsEveryUnitUnderThePoint) {
-    const int a = Make(kHeavyTank, 1, 10, 10);  // picture (152..182, 152..182), open edges
-    const int b = Make(kHeavyTank, 2, 11, 10);  // an enemy overlapping it: (168..198)
-    const int other = Make(kHeavyTank, 1, 30, 30);
+    const int a = Make(kDefHeavyTank, 1, 10, 10);  // picture (152..182, 152..182), open edges
+    const int b = Make(kDefHeavyTank, 2, 11, 10);  // an enemy overlapping it: (168..198)
+    const int other = Make(kDefHeavyTank, 1, 30, 30);
     in.SelectUnitAtPoint({175, 160, 0});
     EXPECT_EQ(Selected(), (std::vector<int>{a}));
     in.SelectUnitAtPoint({190, 160, 0});  // only the enemy: any side can be picked
@@ -199,7 +199,7 @@ TEST_F(InGameTest, ClickSelectsOneUnitAndShiftAddsEveryUnitUnderThePoint) {
 }
 
 TEST_F(InGameTest, HitTestFollowsTheScrolledView) {
-    const int a = Make(kHeavyTank, 1, 10, 10);  // map (167, 167)
+    const int a = Make(kDefHeavyTank, 1, 10, 10);  // map (167, 167)
     loop.scroll.ScrollX = 100;
     loop.scroll.ScrollY = 50;
     EXPECT_TRUE(in.HitTestObject(a, {67, 117, 0}));
@@ -209,8 +209,8 @@ TEST_F(InGameTest, HitTestFollowsTheScrolledView) {
 }
 
 TEST_F(InGameTest, ReleaseWithinFourPixelsIsAClickFartherIsADrag) {
-    const int a = Make(kHeavyTank, 1, 10, 10);
-    const int b = Make(kHeavyTank, 1, 14, 10);  // (231, 167)
+    const int a = Make(kDefHeavyTank, 1, 10, 10);
+    const int b = Make(kDefHeavyTank, 1, 14, 10);  // (231, 167)
     Gesture(Sx(a), Sy(a), Sx(a) + 3, Sy(a) - 3);
     EXPECT_FALSE(in.state().Dragging);
     EXPECT_EQ(Selected(), (std::vector<int>{a}));  // a click on the unit selects it
@@ -236,7 +236,7 @@ TEST_F(InGameTest, ReleaseWithinFourPixelsIsAClickFartherIsADrag) {
 }
 
 TEST_F(InGameTest, APressOnThePanelDraggedIntoTheViewGivesNoBox) {
-    Make(kHeavyTank, 1, 10, 10);
+    Make(kDefHeavyTank, 1, 10, 10);
     Gesture(300, 580, 150, 150);
     EXPECT_FALSE(in.state().Dragging);
     EXPECT_EQ(sel().SelectionCount, 0);
@@ -256,8 +256,8 @@ TEST_F(InGameTest, DragBoxCornerIsHeldToTheView) {
 
 TEST_F(InGameTest, ClickWithASelectionOrdersOwnUnitsWithTheModifier) {
     links.relay.connected = true;  // events go out as message bodies
-    const int own = Make(kHeavyTank, 1, 10, 10);
-    const int enemy = Make(kHeavyTank, 2, 20, 20);
+    const int own = Make(kDefHeavyTank, 1, 10, 10);
+    const int enemy = Make(kDefHeavyTank, 2, 20, 20);
     SelectionList& list = in.selection();
     AddToSelection(list, enemy);
     AddToSelection(list, own);
@@ -285,7 +285,7 @@ TEST_F(InGameTest, ClickWithASelectionOrdersOwnUnitsWithTheModifier) {
 }
 
 TEST_F(InGameTest, AnOrderRunsAtOnceWithoutAConnection) {
-    const int own = Make(kHeavyTank, 1, 10, 10);
+    const int own = Make(kDefHeavyTank, 1, 10, 10);
     AddToSelection(in.selection(), own);
     input().KeyStates[vk::kMenu] = true;
     in.OrderSelectedUnits({16 * 40 + 7, 16 * 50 + 7, 0});
@@ -296,8 +296,8 @@ TEST_F(InGameTest, AnOrderRunsAtOnceWithoutAConnection) {
 
 TEST_F(InGameTest, AClickOnAnOwnDeployingUnitDeploysIt) {
     links.relay.connected = true;
-    const int builder = Make(kBaseBuilder, 1, 20, 20);  // (327, 327), picture 50 x 50 from (302, 302)
-    const int tank = Make(kHeavyTank, 1, 40, 40);
+    const int builder = Make(kDefBaseBuilder, 1, 20, 20);  // (327, 327), picture 50 x 50 from (302, 302)
+    const int tank = Make(kDefHeavyTank, 1, 40, 40);
     AddToSelection(in.selection(), builder);
     AddToSelection(in.selection(), tank);
     in.OrderSelectedUnits({320, 320, 0});
@@ -320,12 +320,12 @@ TEST_F(InGameTest, AClickOnAnOwnDeployingUnitDeploysIt) {
 }
 
 TEST_F(InGameTest, ADeployThatRunsAtOnceDoesNotCostTheNextUnitItsOrder) {
-    const int builder = Make(kBaseBuilder, 1, 20, 20);
-    const int tank1 = Make(kHeavyTank, 1, 40, 40);
-    const int tank2 = Make(kHeavyTank, 1, 45, 40);
+    const int builder = Make(kDefBaseBuilder, 1, 20, 20);
+    const int tank1 = Make(kDefHeavyTank, 1, 40, 40);
+    const int tank2 = Make(kDefHeavyTank, 1, 45, 40);
     for (int slot : {builder, tank1, tank2}) AddToSelection(in.selection(), slot);
     in.OrderSelectedUnits({320, 320, 0});
-    EXPECT_FALSE(E(builder).Alive && E(builder).Def == kBaseBuilder);  // deployed
+    EXPECT_FALSE(E(builder).Alive && E(builder).Def == kDefBaseBuilder);  // deployed
     EXPECT_EQ(Selected(), (std::vector<int>{tank1, tank2}));
     for (int slot : {tank1, tank2}) {  // both head for the base (a free tile beside it)
         EXPECT_NEAR(E(slot).DestX, 20, 3) << slot;
@@ -586,7 +586,7 @@ TEST_F(InGameTest, WithoutAWindowHookTheRestoreRedrawsPanelAndTerrain) {
 
 TEST_F(InGameTest, TheGameLoopRunsOnThisInputUntilEsc) {
     loop.SetLinks(GameLoopLinks{nullptr, nullptr, nullptr, &in});
-    const int own = Make(kHeavyTank, 1, 10, 10);
+    const int own = Make(kDefHeavyTank, 1, 10, 10);
     f.pump.step = [&](int turn) {
         if (turn == 2)
             Press(Sx(own), Sy(own));
@@ -602,7 +602,7 @@ TEST_F(InGameTest, TheGameLoopRunsOnThisInputUntilEsc) {
 
 TEST_F(InGameTest, ANewGameStartsWithNothingSelected) {
     loop.SetLinks(GameLoopLinks{nullptr, nullptr, nullptr, &in});
-    AddToSelection(in.selection(), Make(kHeavyTank, 1, 10, 10));
+    AddToSelection(in.selection(), Make(kDefHeavyTank, 1, 10, 10));
     in.state().ChatMode = true;
     in.state().PlacingBuilding = true;
     loop.ResetGameView();

@@ -245,7 +245,7 @@ TEST_F(ProgramTest, NoDisplayEndsTheBattleWithoutSaving) {
 
 TEST_F(ProgramTest, WordTimerPlaysTheFirstWordOnATankNotYetTyped) {
     auto entry = [](const char* word, int16_t assigned, int32_t target) {
-        trainer::WordEntry e;
+        world::BattleWord e;
         e.Word = word;
         e.Assigned = assigned;
         e.Target = target;
@@ -436,6 +436,23 @@ TEST(TrainerHandOver, TheBattleReadsTheGamePackageFromTheProcessCommandLine) {
     launch::RegisterBattleProgram(nullptr);
     trainer::SetMessageService(nullptr);
     qputenv("WORDTANK_HOME", oldHome);
+}
+
+TEST(TrainerHandOver, TheBattleReadsTheLearnersUnitStageAndPostFieldByField) {
+    trainer::TrainerState t;
+    t.BookNumber = 7;
+    t.BookWordCount = 300;
+    t.UnitFirstWord = 41;
+    t.UnitLastWord = 60;
+    t.GameLevel = 2;
+    t.RankLevel = 5;
+    const world::BattleChoice c = BattleChoiceOf(t);
+    EXPECT_EQ(c.BookNumber, 7);
+    EXPECT_EQ(c.BookWordCount, 300);
+    EXPECT_EQ(c.UnitFirstWord, 41);
+    EXPECT_EQ(c.UnitLastWord, 60);
+    EXPECT_EQ(c.GameLevel, 2);
+    EXPECT_EQ(c.RankLevel, 5);
 }
 
 }  // namespace

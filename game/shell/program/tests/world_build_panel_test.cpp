@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "game/shell/program/world_build_panel.h"
-#include "game/world/entities/tests/entity_fixture.h"
 #include "game/world/players/players.h"
+#include "game/world/testing/entity_fixture.h"
 
 namespace shell {
 namespace {
@@ -18,7 +18,8 @@ public:
 
 class WorldBuildPanelTest : public ::testing::Test, public world::EntityWorld {
 protected:
-    WorldBuildPanelTest() : playersLink(w), panel(w, renderer) {
+    WorldBuildPanelTest() : panel(w, renderer) {
+        w.Services.players = &playersLink;
         w.Players.LocalPlayer = world::AddPlayer(w, 1, 9999, 1);
     }
     CountingRenderer renderer;
@@ -27,11 +28,11 @@ protected:
 };
 
 TEST_F(WorldBuildPanelTest, ThePanelSeesTheLocalPlayersOptionsAndQueueAndPlacesTheReadyBuilding) {
-    Make(world::kBase, 1, 40, 40);
+    Make(world::kDefBase, 1, 40, 40);
     EXPECT_GT(renderer.panelRedraws, 0) << "new options redraw the panel";
     ASSERT_EQ(panel.OptionCount(1), 2);
     EXPECT_EQ(panel.FirstShownOption(1), 1);
-    EXPECT_EQ(panel.OptionObjectType(1, 1), world::kTankBuilder);
+    EXPECT_EQ(panel.OptionObjectType(1, 1), world::kDefUnitBuilder);
     EXPECT_EQ(panel.OptionObjectType(1, 0), 0);
 
     const int before = renderer.panelRedraws;
@@ -40,22 +41,22 @@ TEST_F(WorldBuildPanelTest, ThePanelSeesTheLocalPlayersOptionsAndQueueAndPlacesT
     EXPECT_EQ(panel.AddToBuildQueue(1, 2), 0);
     for (int t = 0; t < 300; ++t) world::UpdateProduction(w, 1);
     ASSERT_EQ(panel.QueueCount(1), 1);
-    EXPECT_EQ(panel.QueueEntry(1, 1).ObjectType, world::kTankBuilder);
+    EXPECT_EQ(panel.QueueEntry(1, 1).ObjectType, world::kDefUnitBuilder);
     EXPECT_TRUE(panel.QueueEntry(1, 1).Ready);
 
-    EXPECT_EQ(panel.PlaceQueuedBuilding(70, 70, 1, world::kTankBuilder), 1);
+    EXPECT_EQ(panel.PlaceQueuedBuilding(70, 70, 1, world::kDefUnitBuilder), 1);
     EXPECT_EQ(panel.QueueCount(1), 0);
-    EXPECT_EQ(E(w.Entities.LastEntitySlot).Def, world::kTankBuilder);
-    EXPECT_EQ(panel.PlaceQueuedBuilding(90, 90, 1, world::kTankBuilder), 0);
+    EXPECT_EQ(E(w.Entities.LastEntitySlot).Def, world::kDefUnitBuilder);
+    EXPECT_EQ(panel.PlaceQueuedBuilding(90, 90, 1, world::kDefUnitBuilder), 0);
 }
 
 TEST_F(WorldBuildPanelTest, GoingAwayUnlinksTheWorld) {
     {
         CountingRenderer other;
         WorldBuildPanel shortLived(w, other);
-        EXPECT_EQ(w.Links.panel, &shortLived);
+        EXPECT_EQ(w.Services.panel, &shortLived);
     }
-    EXPECT_EQ(w.Links.panel, world::WorldLinks{}.panel);
+    EXPECT_EQ(w.Services.panel, world::WorldServices{}.panel);
 }
 
 }  // namespace

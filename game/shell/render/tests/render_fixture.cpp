@@ -49,7 +49,7 @@ RenderFixture::RenderFixture(int viewWidth, int viewHeight) {
     tank.Attributes[attribute::kHealth] = 100;
     def(kNoSpriteDef, kNoSprite, kBehaviourInanimate);
     world.ObjectDefCount = 4;
-    world.Links.selection = &selection;
+    world.Services.selection = &selection;
 
     drawing = std::make_unique<shell::Drawing>(display, graphics);
     view = std::make_unique<shell::WorldView>(*drawing, world, scroll, layout, input, links);

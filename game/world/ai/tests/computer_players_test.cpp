@@ -5,8 +5,8 @@
 
 #include "game/world/ai/computer_players.h"
 #include "game/world/entities/entity_orders.h"
-#include "game/world/entities/tests/entity_fixture.h"
 #include "game/world/players/players.h"
+#include "game/world/testing/entity_fixture.h"
 
 namespace world {
 namespace {
@@ -16,14 +16,15 @@ constexpr int kComputer = 2;
 
 class ComputerPlayersTest : public ::testing::Test, public EntityWorld {
 protected:
-    ComputerPlayersTest() : playersLink(w) {
+    ComputerPlayersTest() {
+        w.Services.players = &playersLink;
         w.Players.LocalPlayer = AddPlayer(w, 1, 9999, 1);
         AddComputerPlayer(w, 1, AddPlayer(w, 1, 9999, 1));
     }
 
     // A tank standing idle on tile (x, y).
     int IdleTank(int side, int x, int y) {
-        const int s = Make(kHeavyTank, side, x, y);
+        const int s = Make(kDefHeavyTank, side, x, y);
         SetEntityIdle(w, s);
         return s;
     }
@@ -44,7 +45,8 @@ TEST_F(ComputerPlayersTest, ATableOfTenInTheOrderAdded) {
 }
 
 TEST_F(ComputerPlayersTest, ASideWithoutIdleTanksDoesNothing) {
-    const int busy = Make(kHeavyTank, kComputer, 20, 20);  // a new tank is still rolling onto its first tile
+    const int busy =
+        Make(kDefHeavyTank, kComputer, 20, 20);  // a new tank is still rolling onto its first tile
     IdleTank(kLearner, 30, 30);
     IdleTank(kLearner, 40, 30);
     const uint32_t before = rng.State();
@@ -54,11 +56,11 @@ TEST_F(ComputerPlayersTest, ASideWithoutIdleTanksDoesNothing) {
 }
 
 TEST_F(ComputerPlayersTest, WithOneEnemyTankEveryHittableEnemyIsOrderedInTurnTheLastStands) {
-    Make(kPalmTree, -1, 60, 60);  // not hittable
+    Make(kDefPalmTree, -1, 60, 60);  // not hittable
     const int enemyTank = IdleTank(kLearner, 30, 30);
-    const int base = Make(kBase, kLearner, 40, 40);
-    Make(kPalmTree, -1, 70, 70);
-    const int own = Make(kTankBuilder, kComputer, 80, 80);
+    const int base = Make(kDefBase, kLearner, 40, 40);
+    Make(kDefPalmTree, -1, 70, 70);
+    const int own = Make(kDefUnitBuilder, kComputer, 80, 80);
     const int tank = IdleTank(kComputer, 20, 20);
     const uint32_t before = rng.State();
     RunComputerPlayers(w);
@@ -72,7 +74,7 @@ TEST_F(ComputerPlayersTest, WithOneEnemyTankEveryHittableEnemyIsOrderedInTurnThe
 }
 
 TEST_F(ComputerPlayersTest, WithNoEnemyTankIdleTanksStillGoForBuildings) {
-    const int base = Make(kBase, kLearner, 40, 40);
+    const int base = Make(kDefBase, kLearner, 40, 40);
     const int tank = IdleTank(kComputer, 20, 20);
     const int dead = IdleTank(kComputer, 25, 20);
     DestroyEntity(w, dead);
@@ -86,7 +88,7 @@ TEST_F(ComputerPlayersTest, WithNoEnemyTankIdleTanksStillGoForBuildings) {
 TEST_F(ComputerPlayersTest, WithSeveralEnemyTanksEachEnemyPassesOnlyWhenTheDrawGivesOne) {
     std::vector<int> enemies;
     for (int k = 0; k < 4; ++k) enemies.push_back(IdleTank(kLearner, 30 + 5 * k, 60));
-    enemies.push_back(Make(kBase, kLearner, 60, 20));
+    enemies.push_back(Make(kDefBase, kLearner, 60, 20));
     std::vector<int> tanks;
     for (int k = 0; k < 6; ++k) tanks.push_back(IdleTank(kComputer, 20 + 5 * k, 100));
 
@@ -126,7 +128,7 @@ TEST_F(ComputerPlayersTest, AutoEngageSendsTheLearnersIdleTanksAtEnemiesInSight)
 
     const int nearer = IdleTank(kComputer, 20, 26);    // 96 pixels
     const int diagonal = IdleTank(kComputer, 24, 24);  // 91 pixels
-    const int moving = Make(kHeavyTank, kLearner, 40, 40);
+    const int moving = Make(kDefHeavyTank, kLearner, 40, 40);
     const int computersOwn = IdleTank(kComputer, 41, 41);
     RunAutoEngage(w);
     EXPECT_EQ(E(tank).State, kStateAttacking);

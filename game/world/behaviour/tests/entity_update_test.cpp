@@ -14,7 +14,7 @@ int LiveParticles(const World& w) {
 }
 
 TEST_F(BehaviourTest, ANewTankRollsOntoAFreeTileNextToItAndGoesIdle) {
-    const int s = Make(kHeavyTank, 2, 30, 30);
+    const int s = Make(kDefHeavyTank, 2, 30, 30);
     ASSERT_EQ(E(s).State, kStateMoving);
     int frames = 0;
     while (E(s).State != kStateIdle) {
@@ -25,7 +25,7 @@ TEST_F(BehaviourTest, ANewTankRollsOntoAFreeTileNextToItAndGoesIdle) {
 }
 
 TEST_F(BehaviourTest, AnIdleTankThatEvadesComesBackToTheTileItStoodOn) {
-    const int s = Make(kHeavyTank, 1, 30, 30);
+    const int s = Make(kDefHeavyTank, 1, 30, 30);
     auto untilIdle = [&] {
         for (int frames = 0; E(s).State != kStateIdle; ++frames) {
             UpdateEntity(w, s);
@@ -52,7 +52,7 @@ TEST_F(BehaviourTest, ALandingTankBouncesWithAQuarterOfItsFallLessGravityOrComes
     } cases[] = {{1, -20, 4.5f}, {1, -10, 0}};
     int y = 10;
     for (const Case& c : cases) {
-        const int s = Make(kHeavyTank, 1, 10, y += 5);
+        const int s = Make(kDefHeavyTank, 1, 10, y += 5);
         E(s).State = kStateIdle;
         E(s).Z = c.z;
         E(s).VerticalSpeed = c.fall;
@@ -63,7 +63,7 @@ TEST_F(BehaviourTest, ALandingTankBouncesWithAQuarterOfItsFallLessGravityOrComes
 }
 
 TEST_F(BehaviourTest, InertiaDragOnTheGroundTheEnginesPullAndNoDragLostInTheAir) {
-    const int s = Make(kHeavyTank, 1, 10, 10);
+    const int s = Make(kDefHeavyTank, 1, 10, 10);
     E(s).State = kStateIdle;
     E(s).Speed = 2;
     E(s).CurrentSpeed = 2;
@@ -72,7 +72,7 @@ TEST_F(BehaviourTest, InertiaDragOnTheGroundTheEnginesPullAndNoDragLostInTheAir)
     EXPECT_EQ(E(s).CurrentSpeed, 2) << "2 - 0.01 rounds back to 2";
     EXPECT_LT(E(s).Z, 50);
 
-    const int g = Make(kHeavyTank, 1, 10, 20);
+    const int g = Make(kDefHeavyTank, 1, 10, 20);
     E(g).State = kStateIdle;
     E(g).CurrentSpeed = 5;
     UpdateEntity(w, g);
@@ -82,7 +82,7 @@ TEST_F(BehaviourTest, InertiaDragOnTheGroundTheEnginesPullAndNoDragLostInTheAir)
 TEST_F(BehaviourTest, AStandingEntityLeavesNoSplashAndDoesNotMoveAMovingOneSplashesOnLayeredGround) {
     w.MapTiles(10, 10).LayerCount = 2;
     w.MapTiles(11, 10).LayerCount = 2;
-    const int s = Make(kHeavyTank, 1, 10, 10);
+    const int s = Make(kDefHeavyTank, 1, 10, 10);
     SetEntityIdle(w, s);
     const int particlesBefore = LiveParticles(w);
     const Vector3 before = Pos(s);
@@ -102,7 +102,7 @@ TEST_F(BehaviourTest, AStandingEntityLeavesNoSplashAndDoesNotMoveAMovingOneSplas
 
 TEST_F(BehaviourTest, AChargedWeaponRaisesTheFireEventWithTheTargetPointOnce) {
     links.relay.connected = true;
-    const int s = Make(kHeavyTank, 1, 10, 10);
+    const int s = Make(kDefHeavyTank, 1, 10, 10);
     SetEntityIdle(w, s);
     E(s).Flags[flag::kFiring] = true;
     E(s).TargetX = 14;
@@ -119,15 +119,15 @@ TEST_F(BehaviourTest, AChargedWeaponRaisesTheFireEventWithTheTargetPointOnce) {
 }
 
 TEST_F(BehaviourTest, ABuildingProducesOneObjectAtItsBuildFrameThatDrivesOutDiagonally) {
-    const int builder = Make(kTankBuilder, 1, 30, 30);
+    const int builder = Make(kDefUnitBuilder, 1, 30, 30);
     ASSERT_NE(builder, 0);
-    BeginBuild(w, builder, kHeavyTank);
+    BeginBuild(w, builder, kDefHeavyTank);
     Frames(3);
     EXPECT_EQ(w.Entities.LastEntitySlot, builder);
     Frames(1);
     const int made = builder + 1;
     ASSERT_TRUE(E(made).Alive);
-    EXPECT_EQ(E(made).Def, kHeavyTank);
+    EXPECT_EQ(E(made).Def, kDefHeavyTank);
     EXPECT_EQ(E(made).State, kStateMoving);
     EXPECT_TRUE(E(made).Flags[flag::kWantsToDrive]);
     EXPECT_EQ(E(made).CellX, 31);
@@ -143,8 +143,8 @@ TEST_F(BehaviourTest, TheSameSeedGivesTheSameBattle) {
         BehaviourWorld b;
         b.rng.Seed(seed);
         for (int k = 0; k < 4; ++k) {
-            const int own = b.Make(kHeavyTank, 1, 20 + 3 * k, 20);
-            const int enemy = b.Make(kHeavyTank, 2, 20 + 3 * k, 28);
+            const int own = b.Make(kDefHeavyTank, 1, 20 + 3 * k, 20);
+            const int enemy = b.Make(kDefHeavyTank, 2, 20 + 3 * k, 28);
             AttackEntity(b.w, own, enemy, 20 + 3 * k, 28);
             AttackEntity(b.w, enemy, own, 20 + 3 * k, 20);
         }

@@ -11,7 +11,7 @@ class TankTest : public BehaviourTest {
 protected:
     int tank = 0;
     void SetUp() override {
-        tank = Make(kHeavyTank, 1, 20, 20);
+        tank = Make(kDefHeavyTank, 1, 20, 20);
         SetEntityIdle(w, tank);
         // Settled where it stands.
         E(tank).DestX = E(tank).GoalX = E(tank).CellX;
@@ -98,7 +98,7 @@ protected:
     int enemy = 0;
     void SetUp() override {
         TankTest::SetUp();
-        enemy = Make(kHeavyTank, 2, 25, 20);  // 80 pixels right: 64 beyond its edge, inside the band
+        enemy = Make(kDefHeavyTank, 2, 25, 20);  // 80 pixels right: 64 beyond its edge, inside the band
         SetEntityIdle(w, enemy);
         E(tank).Dir = 180;
         E(tank).TopDir = 180;
@@ -120,7 +120,7 @@ TEST_F(AttackTest, ATurretedTankFiresAsSoonAsItsTurretIsAimedWhateverItsBody) {
 }
 
 TEST_F(AttackTest, ATurretlessTankTurnsOnTheSpotAndFiresOnlyWhenFacing) {
-    w.ObjectDefs[kHeavyTank].Abilities[ability::kBodyIsBisected] = false;
+    w.ObjectDefs[kDefHeavyTank].Abilities[ability::kBodyIsBisected] = false;
     AttackEntity(w, tank, enemy, 25, 20);
     Behave();
     EXPECT_FALSE(E(tank).Flags[flag::kFiring]);
@@ -138,7 +138,7 @@ TEST_F(AttackTest, ATurretlessTankTurnsOnTheSpotAndFiresOnlyWhenFacing) {
 TEST_F(AttackTest, TargetDistanceCountsFromTheTargetsEdgeButNotForAGroundPoint) {
     // 64 pixels between the centres: 48 beyond a tank's edge is too close, 64 to the ground is not.
     DestroyEntity(w, enemy);
-    enemy = Make(kHeavyTank, 2, 24, 20);
+    enemy = Make(kDefHeavyTank, 2, 24, 20);
     E(tank).TopDir = 90;
     E(tank).State = kStateAttacking;
     E(tank).Target = kGroundTarget;
@@ -158,7 +158,7 @@ TEST_F(AttackTest, TargetDistanceCountsFromTheTargetsEdgeButNotForAGroundPoint) 
 
 TEST_F(AttackTest, AnAttackerTooCloseBacksOffAndComesBackToAttack) {
     DestroyEntity(w, enemy);
-    enemy = Make(kHeavyTank, 2, 22, 20);  // 32 pixels: 16 beyond the edge
+    enemy = Make(kDefHeavyTank, 2, 22, 20);  // 32 pixels: 16 beyond the edge
     SetEntityIdle(w, enemy);
     E(tank).State = kStateAttacking;
     E(tank).Target = enemy;
@@ -183,7 +183,7 @@ TEST_F(AttackTest, AnAttackerWithoutATargetGoesIdle) {
 TEST_F(AttackTest, AnAttackerFollowsItsTargetOutOfRangeAndStopsWithinSixOfItsGoal) {
     AttackEntity(w, tank, enemy, 25, 20);
     DestroyEntity(w, enemy);  // releases the attacker; make a far one
-    enemy = Make(kHeavyTank, 2, 40, 20);
+    enemy = Make(kDefHeavyTank, 2, 40, 20);
     E(tank).State = kStateAttacking;
     E(tank).Target = enemy;
     Behave();
@@ -204,7 +204,7 @@ TEST_F(TankTest, EvadingAndPathsResumeTheEarlierState) {
                  {kStateAttacking, kStateAttacking},
                  {kStateBackingOff, kStateAttacking},
                  {kStatePausing, kStateIdle}};
-    const int enemy = Make(kHeavyTank, 2, 25, 20);
+    const int enemy = Make(kDefHeavyTank, 2, 25, 20);
     for (const Case& c : cases) {
         E(tank).State = kStateEvading;
         E(tank).GoalX = E(tank).CellX;

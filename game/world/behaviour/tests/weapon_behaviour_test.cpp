@@ -13,7 +13,7 @@ class WeaponTest : public BehaviourTest {
 protected:
     // A shell of side 1 on tile (10, 10) flying right at tile point (tx, ty) with `life` frames.
     int Shell(float tx, float ty, int life) {
-        const int s = CreateEntity(w, kHeavyShell, 1, 10, 10, 0, 90, 0);
+        const int s = CreateEntity(w, kDefHeavyShell, 1, 10, 10, 0, 90, 0);
         SetEntityDestination(w, s, tx, ty, 0);
         E(s).Target = 0;
         E(s).TargetX = tx;
@@ -32,7 +32,7 @@ TEST_F(WeaponTest, AShellWhoseLifeRunsOutExplodesWhereItIs) {
 }
 
 TEST_F(WeaponTest, AShellExplodesWithinEightPixelsOfItsTargetPointAndDamagesWhatIsThere) {
-    const int enemy = Make(kHeavyTank, 2, 13, 10);
+    const int enemy = Make(kDefHeavyTank, 2, 13, 10);
     const int s = Shell(13, 10, 100);
     int frames = 0;
     while (E(s).Alive) {
@@ -44,8 +44,8 @@ TEST_F(WeaponTest, AShellExplodesWithinEightPixelsOfItsTargetPointAndDamagesWhat
 }
 
 TEST_F(WeaponTest, AShellMeetingAHittableEnemyAtItsOwnHeightExplodesThere) {
-    const int friendOnWay = Make(kHeavyTank, 1, 12, 10);
-    const int enemy = Make(kHeavyTank, 2, 14, 10);
+    const int friendOnWay = Make(kDefHeavyTank, 1, 12, 10);
+    const int enemy = Make(kDefHeavyTank, 2, 14, 10);
     const int s = Shell(30, 10, 100);
     int frames = 0;
     while (E(s).Alive) {
@@ -58,7 +58,7 @@ TEST_F(WeaponTest, AShellMeetingAHittableEnemyAtItsOwnHeightExplodesThere) {
 }
 
 TEST_F(WeaponTest, AShellAboveAnEnemyFliesOn) {
-    const int enemy = Make(kHeavyTank, 2, 12, 10);
+    const int enemy = Make(kDefHeavyTank, 2, 12, 10);
     const int s = Shell(30, 10, 100);
     E(s).Z = 0.5f;
     Frames(8);
@@ -68,7 +68,7 @@ TEST_F(WeaponTest, AShellAboveAnEnemyFliesOn) {
 }
 
 TEST_F(WeaponTest, AnInstantWeaponWithATrailJumpsToItsTargetAndExplodes) {
-    ObjectDef& d = w.ObjectDefs[kHeavyShell];
+    ObjectDef& d = w.ObjectDefs[kDefHeavyShell];
     d.Abilities[ability::kReachesTargetInstantly] = true;
     d.Abilities[ability::kLeavesSparkleTrail] = true;
     const int s = Shell(20, 10, 100);
@@ -83,8 +83,8 @@ TEST_F(WeaponTest, AnInstantWeaponWithATrailJumpsToItsTargetAndExplodes) {
 }
 
 TEST_F(WeaponTest, AHomingWeaponFollowsItsTargetsTile) {
-    w.ObjectDefs[kHeavyShell].Abilities[ability::kFollowsTarget] = true;
-    const int enemy = Make(kHeavyTank, 2, 30, 20);
+    w.ObjectDefs[kDefHeavyShell].Abilities[ability::kFollowsTarget] = true;
+    const int enemy = Make(kDefHeavyTank, 2, 30, 20);
     const int s = Shell(30, 10, 100);
     E(s).Target = enemy;
     EntityBehaviour(w, s, kBehaviourWeapon);
@@ -94,8 +94,8 @@ TEST_F(WeaponTest, AHomingWeaponFollowsItsTargetsTile) {
 }
 
 TEST_F(WeaponTest, TwoTanksInRangeFireShellsThatWearEachOtherDown) {
-    const int a = Make(kHeavyTank, 1, 20, 20);
-    const int b = Make(kHeavyTank, 2, 25, 20);
+    const int a = Make(kDefHeavyTank, 1, 20, 20);
+    const int b = Make(kDefHeavyTank, 2, 25, 20);
     AttackEntity(w, a, b, 25, 20);
     AttackEntity(w, b, a, 20, 20);
     int frames = 0;

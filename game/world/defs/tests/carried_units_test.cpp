@@ -1,5 +1,5 @@
-// Checks the units and imprints data files the application carries, once they are in resources/.
-// Skipped while they are not there yet.
+// Checks the units and imprints data files the application carries in resources/; a missing file
+// fails.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -35,8 +35,8 @@ std::optional<fs::path> FindCarriedFile(const std::string& stem) {
 TEST(CarriedUnitsTest, DefinitionsReadAsTheBattleExpects) {
     const auto unitsPath = FindCarriedFile("Units");
     const auto imprintsPath = FindCarriedFile("ObjectImprints");
-    if (!unitsPath || !imprintsPath)
-        GTEST_SKIP() << "the carried data files are not in resources/ yet";
+    ASSERT_TRUE(unitsPath) << "the carried units file is not in resources/";
+    ASSERT_TRUE(imprintsPath) << "the carried imprints file is not in resources/";
     testing::FakeAssets assets = testing::CarriedAssets();
     testing::RecordingMessages messages;
     World w;

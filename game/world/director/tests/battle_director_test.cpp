@@ -29,14 +29,14 @@ TEST_F(DirectorTest, ResetBattleCountersStartsTheMissionAgain) {
 }
 
 TEST_F(DirectorTest, ALevelOutsideTheThreeShowsItsCardAndCreatesNothing) {
-    trainer.GameLevel = 3;
+    choice.GameLevel = 3;
     director.StartBattle(1, 1, 1);
     EXPECT_THAT(shell.cards, ElementsAre("GATE4"));
     EXPECT_EQ(w.Entities.LastEntitySlot, 0);
 }
 
 TEST_F(DirectorTest, FirstLevelPutsTheLearnersUnitsNearTheCornerAndTwoEnemyBasesAtFixedTiles) {
-    trainer.GameLevel = 0;
+    choice.GameLevel = 0;
     director.StartBattle(1, 1, 1);
     EXPECT_THAT(shell.cards, ElementsAre("GATE1"));
     EXPECT_EQ(E(1).Def, kDefHeavyTank);
@@ -48,7 +48,7 @@ TEST_F(DirectorTest, FirstLevelPutsTheLearnersUnitsNearTheCornerAndTwoEnemyBases
 }
 
 TEST_F(DirectorTest, SecondLevelBuildsItsMapAndTenSpawnPointsInTheFarCorner) {
-    trainer.GameLevel = 1;
+    choice.GameLevel = 1;
     links.players.localPlayer = 1;
     director.StartBattle(1, 1, 2.5);
     EXPECT_THAT(shell.cards, ElementsAre("GATE2"));
@@ -78,7 +78,7 @@ TEST_F(DirectorTest, SetUpTanksWaitForTheMapThenSettleBesideTheirOwnTiles) {
         SCOPED_TRACE(level);
         ClearEntities(w);
         ClearMap(w);
-        trainer.GameLevel = static_cast<int16_t>(level);
+        choice.GameLevel = static_cast<int16_t>(level);
         director.StartBattle(1, 1, 2.5);
         struct Placed {
             int slot, x, y;
@@ -122,7 +122,7 @@ TEST_F(DirectorTest, CountKillCountsTanksAndBuildingsBySideAndNothingElse) {
 }
 
 TEST_F(DirectorTest, FirstMissionSendsNineTanksAtTheLearnersTankOnceABaseFalls) {
-    trainer.GameLevel = 0;
+    choice.GameLevel = 0;
     director.ResetBattleCounters();
     const int first = Make(kDefHeavyTank, 1, 5, 5);
     director.DirectBattle();
@@ -143,7 +143,7 @@ TEST_F(DirectorTest, FirstMissionSendsNineTanksAtTheLearnersTankOnceABaseFalls) 
 }
 
 TEST_F(DirectorTest, ALostFirstMissionIsRebuiltOnANewMapAtTheSameLevel) {
-    trainer.GameLevel = 0;
+    choice.GameLevel = 0;
     director.ResetBattleCounters();
     Make(kDefHeavyTank, 1, 5, 5);
     Make(kDefHeavyTank, 2, 50, 50);
@@ -151,7 +151,7 @@ TEST_F(DirectorTest, ALostFirstMissionIsRebuiltOnANewMapAtTheSameLevel) {
     director.CheckBattleEnd();
     EXPECT_THAT(shell.cards, ElementsAre("LOST", "GATE1", "GATE1"));
     EXPECT_FALSE(b().MissionWon);
-    EXPECT_EQ(trainer.GameLevel, 0);
+    EXPECT_EQ(choice.GameLevel, 0);
     EXPECT_EQ(b().MissionStep, 1);
     EXPECT_EQ(b().TanksLost[1], 0);
     EXPECT_EQ(shell.ends, 0);
@@ -162,13 +162,13 @@ TEST_F(DirectorTest, ALostFirstMissionIsRebuiltOnANewMapAtTheSameLevel) {
 }
 
 TEST_F(DirectorTest, AWonFirstMissionMovesOnToTheSecondLevelInPlace) {
-    trainer.GameLevel = 0;
+    choice.GameLevel = 0;
     director.ResetBattleCounters();
     b().MissionStep = 5;
     Make(kDefHeavyTank, 1, 5, 5);
     director.CheckBattleEnd();
     EXPECT_TRUE(b().MissionWon);
-    EXPECT_EQ(trainer.GameLevel, 1);
+    EXPECT_EQ(choice.GameLevel, 1);
     EXPECT_THAT(shell.cards, ElementsAre("WIN", "GATE2", "GATE2"));
     EXPECT_EQ(b().MissionStep, 1);
     EXPECT_EQ(LiveCount(w, 2, kDefBase), 10) << "the second level's spawn points";
@@ -192,7 +192,7 @@ TEST_F(DirectorTest, FirstMissionEndCheckByStep) {
         ClearEntities(w);
         ClearMap(w);
         shell.cards.clear();
-        trainer.GameLevel = 0;
+        choice.GameLevel = 0;
         b().MissionStep = c.step;
         b().TanksLost[1] = c.tanksLost1;
         b().BuildingsLost[2] = c.buildingsLost2;
@@ -212,7 +212,7 @@ TEST_F(DirectorTest, FirstMissionEndCheckByStep) {
 }
 
 TEST_F(DirectorTest, SecondLevelEndsWithTheWinOrTheLostCardAndEndsTheProgram) {
-    trainer.GameLevel = 1;
+    choice.GameLevel = 1;
     Make(kDefHeavyTank, 1, 5, 5);
     const int enemy = Make(kDefBase, 2, 60, 60);
     director.CheckBattleEnd();
@@ -235,7 +235,7 @@ TEST_F(DirectorTest, SecondLevelEndsWithTheWinOrTheLostCardAndEndsTheProgram) {
 }
 
 TEST_F(DirectorTest, WavesComeEveryFortySecondsWithMoreTanksEveryTenWavesAndCarryOverMidnight) {
-    trainer.GameLevel = 1;
+    choice.GameLevel = 1;
     SpawnPoint& p = b().SpawnPoints[1];
     p.BaseX = 80;
     p.BaseY = 80;
@@ -265,7 +265,7 @@ TEST_F(DirectorTest, WavesComeEveryFortySecondsWithMoreTanksEveryTenWavesAndCarr
 }
 
 TEST_F(DirectorTest, WavesLeaveTheTablesReserveToShellsSoTheBattleGoesOn) {
-    trainer.GameLevel = 1;
+    choice.GameLevel = 1;
     SpawnPoint& p = b().SpawnPoints[1];
     p.BaseX = p.BaseY = 80;
     p.BaseSlot = Make(kDefBase, 2, 80, 80);
@@ -318,7 +318,7 @@ TEST_F(DirectorTest, ASpawnPointWithoutItsBuilderRebuildsItFromItsBaseAndWithout
 }
 
 TEST_F(DirectorTest, FirstMissionCallsInHelpWhenTheEnemyNearsAndSetsTheEnemyTanksOnFire) {
-    trainer.GameLevel = 0;
+    choice.GameLevel = 0;
     director.ResetBattleCounters();
     b().MissionStep = 3;
     ObjectDef& tank = w.ObjectDefs[kDefHeavyTank];

@@ -5,9 +5,9 @@
 namespace world {
 namespace {
 
-std::vector<std::string> WordsOf(const trainer::WordList& list) {
+std::vector<std::string> WordsOf(const BattleWordList& list) {
     std::vector<std::string> words;
-    for (const trainer::WordEntry& e : list) words.push_back(e.Word);
+    for (const BattleWord& e : list) words.push_back(e.Word);
     return words;
 }
 
@@ -18,7 +18,7 @@ TEST(ReadUnitWords, KeepsTheUnitsWordsInBookOrderWithMeaningsAndFreshMarks) {
     EXPECT_EQ(unit.words.front().Word, "word21");
     EXPECT_EQ(unit.words.front().Meaning, "词21");
     EXPECT_EQ(unit.words.back().Word, "word40");
-    for (const trainer::WordEntry& e : unit.words) {
+    for (const BattleWord& e : unit.words) {
         EXPECT_EQ(e.Assigned, 0);
         EXPECT_EQ(e.Target, 0);
     }

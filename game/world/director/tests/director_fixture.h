@@ -35,6 +35,7 @@ public:
     std::string folder;
     std::string version = " v1";
     vb::Random* rng = nullptr;
+    BattleChoice choice;
 
     void ShowStatusScreen(std::string_view code) override { cards.emplace_back(code); }
     void ShowMessageScreen(const std::string& title, const std::string& text) override {
@@ -54,7 +55,12 @@ public:
     void SpeakToWave(const std::string& word, const std::string& file) override {
         spoken.emplace_back(word, file);
     }
-    void SaveRankLevel() override { ++rankSaves; }
+    BattleChoice Choice() const override { return choice; }
+    void SetGameLevel(int16_t level) override { choice.GameLevel = level; }
+    void SaveRankLevel(int16_t post) override {
+        choice.RankLevel = post;
+        ++rankSaves;
+    }
     void StartWordTimer() override { ++timerStarts; }
 };
 
@@ -104,11 +110,12 @@ inline std::vector<std::pair<std::string, std::string>> NumberedWords(int count)
 
 class DirectorTest : public ::testing::Test {
 protected:
-    DirectorTest() : assets(testing::CarriedAssets()), links(w), store(w), director(w, shell, trainer) {
+    DirectorTest() : assets(testing::CarriedAssets()), links(w), store(w), director(w, shell) {
         w.Services.assets = &assets;
         w.Services.random = &rng;
         w.Services.messages = &messages;
-        w.Links.counters = &director;
+        w.Services.entities = &store;
+        w.Services.counters = &director;
         testing::LoadCarriedData(w);
         SetMapSize(w, 140, 140);
         shell.folder = scratch.path;
@@ -123,7 +130,7 @@ protected:
     void SetWords(const std::vector<std::string>& words) {
         b().BattleWords.clear();
         for (const std::string& word : words) {
-            trainer::WordEntry e;
+            BattleWord e;
             e.Word = word;
             e.Meaning = "意思" + word;
             b().BattleWords.push_back(e);
@@ -140,7 +147,7 @@ protected:
     EntityStoreLink store;
     RecordingShell shell;
     RecordingMessages messages;
-    trainer::TrainerState trainer;
+    BattleChoice& choice = shell.choice;  // the learner's book, unit, stage and post
     BattleDirector director;
 };
 

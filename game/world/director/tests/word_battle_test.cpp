@@ -8,7 +8,7 @@ using ::testing::ElementsAre;
 
 class WordBattleTest : public DirectorTest {
 protected:
-    WordBattleTest() { trainer.GameLevel = kWordBattleLevel; }
+    WordBattleTest() { choice.GameLevel = kWordBattleLevel; }
 
     // A learner's unit so the battle is not lost at once.
     void LearnerUnit() { Make(kDefLaserGun, 1, 12, 12); }
@@ -26,10 +26,10 @@ protected:
 };
 
 TEST_F(WordBattleTest, SetUpLoadsTheUnitMakesMissingWavesAndStartsTheWordTimer) {
-    trainer.BookNumber = 3;
-    trainer.BookWordCount = 100;
-    trainer.UnitFirstWord = 21;
-    trainer.UnitLastWord = 40;
+    choice.BookNumber = 3;
+    choice.BookWordCount = 100;
+    choice.UnitFirstWord = 21;
+    choice.UnitLastWord = 40;
     scratch.Write("word/book3.txt", EncipheredBook(NumberedWords(100)));
     scratch.Write("english/word21.wav", std::string(2048, 'x'));
     scratch.Write("english/word22.wav", std::string(2049, 'x'));
@@ -55,10 +55,10 @@ TEST_F(WordBattleTest, SetUpLoadsTheUnitMakesMissingWavesAndStartsTheWordTimer) 
 }
 
 TEST_F(WordBattleTest, ABookThatGivesNoWordEndsTheBattleWithAMessageInsteadOfAVictory) {
-    trainer.BookNumber = 9;
-    trainer.BookWordCount = 10;
-    trainer.UnitFirstWord = 1;
-    trainer.UnitLastWord = 10;
+    choice.BookNumber = 9;
+    choice.BookWordCount = 10;
+    choice.UnitFirstWord = 1;
+    choice.UnitLastWord = 10;
     director.StartBattle(1, 1, 1);
     EXPECT_THAT(messages.shown, ElementsAre("读取" + scratch.path + "word/book9.txt不成功!"));
     EXPECT_EQ(shell.ends, 1);
@@ -69,10 +69,10 @@ TEST_F(WordBattleTest, ABookThatGivesNoWordEndsTheBattleWithAMessageInsteadOfAVi
 }
 
 TEST_F(WordBattleTest, AWaveFolderThatCannotBeMadeEndsTheProgram) {
-    trainer.BookNumber = 1;
-    trainer.BookWordCount = 3;
-    trainer.UnitFirstWord = 1;
-    trainer.UnitLastWord = 3;
+    choice.BookNumber = 1;
+    choice.BookWordCount = 3;
+    choice.UnitFirstWord = 1;
+    choice.UnitLastWord = 3;
     scratch.Write("word/book1.txt", EncipheredBook(NumberedWords(3)));
     scratch.Write("english", "a file where the folder should be");
     director.StartBattle(1, 1, 1);
@@ -89,8 +89,8 @@ TEST_F(WordBattleTest, WordsGoToNewEnemyTanksInBookOrderWithAtMostTwoEnemiesAliv
     for (int turn = 0; turn < 50; ++turn) director.RunWordBattle();
     EXPECT_EQ(director.CountSideUnits(2), 2);
     EXPECT_EQ(AssignedCount(), 2);
-    const trainer::WordEntry& first = b().BattleWords[0];
-    const trainer::WordEntry& second = b().BattleWords[1];
+    const BattleWord& first = b().BattleWords[0];
+    const BattleWord& second = b().BattleWords[1];
     EXPECT_EQ(first.Assigned, -1);
     ASSERT_GT(first.Target, 0);
     EXPECT_EQ(E(first.Target).Side, 2);
@@ -217,7 +217,7 @@ TEST_F(WordBattleTest, TypedWordsCountOnlyInTheWordBattle) {
     SetWords({"one"});
     TurnsUntilTanks(1);
     for (int level : {0, 1}) {
-        trainer.GameLevel = static_cast<int16_t>(level);
+        choice.GameLevel = static_cast<int16_t>(level);
         director.SubmitTypedWord("one");
         EXPECT_EQ(b().WordsAnswered, 0);
     }
@@ -228,14 +228,14 @@ TEST_F(WordBattleTest, TypedWordsCountOnlyInTheWordBattle) {
 TEST_F(WordBattleTest, AllWordsTypedBringsTheVictoryReportRaisesThePostAndSavesIt) {
     LearnerUnit();
     SetWords({"a", "b", "c", "d", "e", "f", "g"});
-    trainer.RankLevel = 0;
+    choice.RankLevel = 0;
     b().BattleStartTime = 1000;
     shell.now = 1100;
     b().WordsAnswered = 7;
     director.RunWordBattle();
     ASSERT_EQ(shell.cards.size(), 1u);
     EXPECT_EQ(shell.cards[0], "MSG:钢翼先锋 v1|" + MakeVictoryReport(1000, 1100, 7, 0).text);
-    EXPECT_EQ(trainer.RankLevel, 2);
+    EXPECT_EQ(choice.RankLevel, 2);
     EXPECT_EQ(shell.rankSaves, 1);
     EXPECT_EQ(shell.ends, 1);
     EXPECT_EQ(director.CountSideUnits(2), 0) << "no tank after the victory";
@@ -246,7 +246,7 @@ TEST_F(WordBattleTest, AVictoryThatRaisesNothingSavesNothing) {
     SetWords({"a", "b", "c", "d", "e"});
     b().WordsAnswered = 5;
     director.RunWordBattle();
-    EXPECT_EQ(trainer.RankLevel, 0);
+    EXPECT_EQ(choice.RankLevel, 0);
     EXPECT_EQ(shell.rankSaves, 0);
     EXPECT_EQ(shell.ends, 1);
 }
@@ -261,7 +261,7 @@ TEST_F(WordBattleTest, LosingEveryUnitBringsTheDefeatReportAtTheEndCheckEvenInTh
     director.CheckBattleEnd();
     EXPECT_THAT(shell.cards, ElementsAre("MSG:钢翼先锋 v1|继续努力"));
     EXPECT_EQ(shell.ends, 1);
-    EXPECT_EQ(trainer.RankLevel, 0);
+    EXPECT_EQ(choice.RankLevel, 0);
 }
 
 TEST_F(WordBattleTest, AfterAMinuteTheTurnItselfBringsTheDefeatReport) {
@@ -281,7 +281,7 @@ TEST_F(WordBattleTest, AGameWithoutABattleSetUpHasNoMissionAndNoEnd) {
     EXPECT_EQ(shell.ends, 0);
     EXPECT_EQ(director.CountSideUnits(2), 0);
 
-    trainer.GameLevel = 3;
+    choice.GameLevel = 3;
     director.StartBattle(1, 1, 1);
     EXPECT_TRUE(b().Directed);
 }

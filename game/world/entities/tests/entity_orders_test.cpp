@@ -5,7 +5,7 @@
 
 #include "game/world/entities/entity_actions.h"
 #include "game/world/entities/entity_orders.h"
-#include "game/world/entities/tests/entity_fixture.h"
+#include "game/world/testing/entity_fixture.h"
 
 namespace world {
 namespace {
@@ -21,7 +21,7 @@ double Pixel(int tile) {
 
 class OrderTest : public EntityTest {
 protected:
-    OrderTest() { tank = Make(kHeavyTank, 1, 20, 20); }
+    OrderTest() { tank = Make(kDefHeavyTank, 1, 20, 20); }
     // Enemy tanks are drawn from 15 pixels left of and above their position.
     void EnemyPictureSize(int side) { assets.frames[{kEnemySprite, 1, 1}] = {side, side, 1}; }
     int tank = 0;
@@ -29,7 +29,7 @@ protected:
 
 TEST_F(OrderTest, CommandAtAPointMovesOrAttacksByWhatIsThere) {
     EnemyPictureSize(10);  // clear of its own tile
-    const int enemy = Make(kHeavyTank, 2, 30, 30);
+    const int enemy = Make(kDefHeavyTank, 2, 30, 30);
 
     CommandEntityAt(w, tank, -30, -5, 0);
     EXPECT_EQ(E(tank).State, kStateMoving) << "left of and above the map is tile 0";
@@ -59,9 +59,9 @@ TEST_F(OrderTest, CommandAtAPointMovesOrAttacksByWhatIsThere) {
 
 TEST_F(OrderTest, AClickOnEnemyPicturesAttacksTheHighestSlotWhateverStandsOnTheTile) {
     EnemyPictureSize(30);
-    const int lower = Make(kHeavyTank, 2, 50, 50);
-    const int higher = Make(kHeavyTank, 2, 51, 50);
-    Make(kPalmTree, -1, 52, 50);
+    const int lower = Make(kDefHeavyTank, 2, 50, 50);
+    const int higher = Make(kDefHeavyTank, 2, 51, 50);
+    Make(kDefPalmTree, -1, 52, 50);
 
     CommandEntityAt(w, tank, Pixel(50) + 8, Pixel(50), 0);  // on both pictures
     EXPECT_EQ(E(tank).State, kStateAttacking);
@@ -78,8 +78,8 @@ TEST_F(OrderTest, AClickOnEnemyPicturesAttacksTheHighestSlotWhateverStandsOnTheT
 }
 
 TEST_F(OrderTest, TheLaserGunIgnoresMoveAndAttackOrders) {
-    const int gun = Make(kLaserGun, 1, 60, 60);
-    const int enemy = Make(kHeavyTank, 2, 70, 60);
+    const int gun = Make(kDefLaserGun, 1, 60, 60);
+    const int enemy = Make(kDefHeavyTank, 2, 70, 60);
     const Entity before = E(gun);
     CommandEntityAt(w, gun, Pixel(65), Pixel(65), 0);
     CommandEntityAt(w, gun, Pixel(70), Pixel(60), 0);
@@ -110,7 +110,7 @@ TEST_F(OrderTest, AttackKeepsToTheShootingBandMeasuredFromTheTargetsEdge) {
         E(tank).DestX = E(tank).DestY = -1;
         int target = kGroundTarget;
         if (!c.ground)
-            target = Make(kHeavyTank, 2, 20, c.targetTileY);
+            target = Make(kDefHeavyTank, 2, 20, c.targetTileY);
         AttackEntity(world, tank, target, 20, static_cast<float>(c.targetTileY));
         EXPECT_EQ(E(tank).State, c.state) << "row " << c.targetTileY;
         EXPECT_EQ(E(tank).Target, target);
@@ -123,7 +123,7 @@ TEST_F(OrderTest, AttackKeepsToTheShootingBandMeasuredFromTheTargetsEdge) {
 }
 
 TEST_F(OrderTest, AttackWithoutATargetTakesTheTankTheSearchFinds) {
-    const int enemy = Make(kHeavyTank, 2, 22, 20);
+    const int enemy = Make(kDefHeavyTank, 2, 22, 20);
     AttackEntity(w, tank, kNoTarget, 0, 0);
     EXPECT_EQ(E(tank).Target, enemy);
     DestroyEntity(w, enemy);
@@ -132,8 +132,8 @@ TEST_F(OrderTest, AttackWithoutATargetTakesTheTankTheSearchFinds) {
 }
 
 TEST_F(OrderTest, APushStraightAlongTheHeadingTurnsFifteenDegreesAside) {
-    const int other = Make(kHeavyTank, 1, 60, 61);
-    const int pushed = Make(kHeavyTank, 1, 60, 60);
+    const int other = Make(kDefHeavyTank, 1, 60, 61);
+    const int pushed = Make(kDefHeavyTank, 1, 60, 60);
     E(pushed).Dir = 360;
     E(pushed).State = kStateAttacking;
     PushEntityAway(w, pushed, other, 50);
@@ -172,9 +172,9 @@ TEST_F(OrderTest, SmallOrdersSetTheirStates) {
     EXPECT_EQ(E(tank).Params[param::kResumeState], kStateFollowingPath);
     EXPECT_NEAR(E(tank).Dir, dir + 22, 5) << "then facing the evasion point";
 
-    BeginBuild(w, tank, kBase);
+    BeginBuild(w, tank, kDefBase);
     EXPECT_TRUE(E(tank).Flags[flag::kBuilding]);
-    EXPECT_EQ(E(tank).Params[param::kBuildType], kBase);
+    EXPECT_EQ(E(tank).Params[param::kBuildType], kDefBase);
     EXPECT_EQ(E(tank).FrameGroup, 3);
 }
 
@@ -190,7 +190,7 @@ TEST_F(OrderTest, AHeavyTankFiresFromItsTurretMuzzle) {
     EXPECT_EQ(t.TopFrameGroup, 2);
     EXPECT_EQ(t.FrameGroup, 1);
     EXPECT_EQ(t.Params[param::kWeaponCharge], 0);
-    EXPECT_EQ(s.Def, kHeavyShell);
+    EXPECT_EQ(s.Def, kDefHeavyShell);
     EXPECT_NEAR(s.X, t.X, 15 * std::sin(4.5 * 3.14159 / 180)) << "scatter of at most 4 degrees";
     EXPECT_NEAR(s.Y, t.Y + 15, 0.1);
     EXPECT_EQ(s.Z, 0.5f);
@@ -202,7 +202,7 @@ TEST_F(OrderTest, AHeavyTankFiresFromItsTurretMuzzle) {
 }
 
 TEST_F(OrderTest, NoShotLeavesWhenEverySlotIsTaken) {
-    while (CreateEntity(w, kHeavyShell, 1, 5, 5, 0, 0, 0) != 0) {
+    while (CreateEntity(w, kDefHeavyShell, 1, 5, 5, 0, 0, 0) != 0) {
     }
     const Entity zero = E(0);
     EXPECT_EQ(FireWeapon(w, tank, 20, 30, 0, 0), 0);
@@ -224,7 +224,7 @@ TEST_F(OrderTest, AnimationAdvancesByFrameDurationsAndLeavesAGroupThatDoesNotRep
     EXPECT_EQ(E(tank).TopFrame, 1);
     EXPECT_EQ(E(tank).FrameTick, 0);
 
-    const int shell = Make(kHeavyShell, 1, 5, 5);
+    const int shell = Make(kDefHeavyShell, 1, 5, 5);
     const int sprite = E(shell).Sprite;
     assets.frameCounts[{sprite, 2}] = 2;
     assets.repeatingGroups.insert({sprite, 2});
@@ -239,18 +239,18 @@ TEST_F(OrderTest, AnimationAdvancesByFrameDurationsAndLeavesAGroupThatDoesNotRep
 }
 
 TEST_F(OrderTest, DeployReplacesTheBuilderByItsBase) {
-    const int builder = Make(kBaseBuilder, 1, 60, 60);
+    const int builder = Make(kDefBaseBuilder, 1, 60, 60);
     links.counters.kills.clear();
     DeployEntity(w, builder);
     EXPECT_THAT(links.counters.kills, ElementsAre(builder));
     EXPECT_TRUE(E(builder).Alive);
-    EXPECT_EQ(E(builder).Def, kBase);
+    EXPECT_EQ(E(builder).Def, kDefBase);
     EXPECT_EQ(E(builder).CellX, 60);
     EXPECT_EQ(E(builder).CellY, 60);
 
     DeployEntity(w, tank);
     EXPECT_TRUE(E(tank).Alive) << "a tank has no deploy object";
-    EXPECT_EQ(E(tank).Def, kHeavyTank);
+    EXPECT_EQ(E(tank).Def, kDefHeavyTank);
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "game/world/entities/entity_orders.h"
-#include "game/world/entities/tests/entity_fixture.h"
+#include "game/world/testing/entity_fixture.h"
 
 namespace world {
 namespace {
@@ -10,10 +10,10 @@ namespace {
 using ::testing::ElementsAre;
 
 TEST_F(EntityTest, SlotsStartAtOneAreReusedLowestFirstAndTheBoundFollowsTheHighestLiveSlot) {
-    EXPECT_EQ(Make(kPalmTree, -1, 10, 10), 1);
-    EXPECT_EQ(Make(kPalmTree, -1, 12, 10), 2);
-    EXPECT_EQ(Make(kPalmTree, -1, 14, 10), 3);
-    EXPECT_EQ(Make(kPalmTree, -1, 16, 10), 4);
+    EXPECT_EQ(Make(kDefPalmTree, -1, 10, 10), 1);
+    EXPECT_EQ(Make(kDefPalmTree, -1, 12, 10), 2);
+    EXPECT_EQ(Make(kDefPalmTree, -1, 14, 10), 3);
+    EXPECT_EQ(Make(kDefPalmTree, -1, 16, 10), 4);
     EXPECT_FALSE(E(0).Alive);
     EXPECT_EQ(w.Entities.LastEntitySlot, 4);
 
@@ -22,7 +22,7 @@ TEST_F(EntityTest, SlotsStartAtOneAreReusedLowestFirstAndTheBoundFollowsTheHighe
     DestroyEntity(w, 3);
     DestroyEntity(w, 4);
     EXPECT_EQ(w.Entities.LastEntitySlot, 1) << "the highest slot going drops past the dead ones";
-    EXPECT_EQ(Make(kPalmTree, -1, 20, 10), 2);
+    EXPECT_EQ(Make(kDefPalmTree, -1, 20, 10), 2);
     EXPECT_EQ(w.Entities.LastEntitySlot, 2);
 
     DestroyEntity(w, 1);
@@ -31,34 +31,35 @@ TEST_F(EntityTest, SlotsStartAtOneAreReusedLowestFirstAndTheBoundFollowsTheHighe
 }
 
 TEST_F(EntityTest, AFullTableRefusesTheThousandthAndAFreedSlotIsTakenAgain) {
-    for (int k = 1; k <= kLastEntitySlot; ++k) ASSERT_EQ(CreateEntity(w, kHeavyShell, 1, 5, 5, 0, 0, 0), k);
-    EXPECT_EQ(CreateEntity(w, kHeavyShell, 1, 5, 5, 0, 0, 0), 0);
-    EXPECT_EQ(CreateEntity(w, kPalmTree, -1, 50, 50, 0, 0, 0), 0);
+    for (int k = 1; k <= kLastEntitySlot; ++k)
+        ASSERT_EQ(CreateEntity(w, kDefHeavyShell, 1, 5, 5, 0, 0, 0), k);
+    EXPECT_EQ(CreateEntity(w, kDefHeavyShell, 1, 5, 5, 0, 0, 0), 0);
+    EXPECT_EQ(CreateEntity(w, kDefPalmTree, -1, 50, 50, 0, 0, 0), 0);
     EXPECT_FALSE(w.MapTiles(50, 50).Occupied) << "a refused creation changes nothing";
     EXPECT_FALSE(E(0).Alive);
     EXPECT_EQ(w.Entities.LastEntitySlot, kLastEntitySlot);
 
     DestroyEntity(w, 500);
-    EXPECT_EQ(CreateEntity(w, kPalmTree, -1, 50, 50, 0, 0, 0), 500);
+    EXPECT_EQ(CreateEntity(w, kDefPalmTree, -1, 50, 50, 0, 0, 0), 500);
 }
 
 TEST_F(EntityTest, APhysicalObjectOnATakenTileOrAnUnknownDefinitionIsRefused) {
-    ASSERT_EQ(Make(kPalmTree, -1, 30, 30), 1);
+    ASSERT_EQ(Make(kDefPalmTree, -1, 30, 30), 1);
     EXPECT_TRUE(w.MapTiles(30, 30).Occupied);
-    EXPECT_EQ(Make(kHeavyTank, 1, 30, 30), 0);
+    EXPECT_EQ(Make(kDefHeavyTank, 1, 30, 30), 0);
     EXPECT_EQ(Make(kNoObjectDef, 1, 40, 40), 0);
     EXPECT_EQ(Make(kMaxObjectDefs + 1, 1, 40, 40), 0);
     EXPECT_EQ(w.Entities.LastEntitySlot, 1);
     EXPECT_TRUE(links.sounds.played.empty());
-    EXPECT_EQ(Make(kHeavyShell, 1, 30, 30), 2) << "a shell is not physical";
+    EXPECT_EQ(Make(kDefHeavyShell, 1, 30, 30), 2) << "a shell is not physical";
 }
 
 TEST_F(EntityTest, TanksOfTheTwoSidesTakeTheColouredSpritesOthersKeepTheirOwn) {
-    w.ObjectDefs[kHeavyTank].Attributes[attribute::kSprite] = 40;
+    w.ObjectDefs[kDefHeavyTank].Attributes[attribute::kSprite] = 40;
     struct Case {
         int def, side, sprite;
-    } cases[] = {{kHeavyTank, 1, 11},   {kHeavyTank, 2, 12},   {kHeavyTank, 3, 40},
-                 {kBaseBuilder, 1, 17}, {kBaseBuilder, 2, 17}, {kPalmTree, 1, 18}};
+    } cases[] = {{kDefHeavyTank, 1, 11},   {kDefHeavyTank, 2, 12},   {kDefHeavyTank, 3, 40},
+                 {kDefBaseBuilder, 1, 17}, {kDefBaseBuilder, 2, 17}, {kDefPalmTree, 1, 18}};
     int x = 10;
     for (const Case& c : cases) {
         const int s = Make(c.def, c.side, x += 5, 10);
@@ -68,7 +69,7 @@ TEST_F(EntityTest, TanksOfTheTwoSidesTakeTheColouredSpritesOthersKeepTheirOwn) {
 }
 
 TEST_F(EntityTest, ANewTankStandsOnItsTileCentreAndSettlesOnTheNearestFreeTile) {
-    const int s = CreateEntity(w, kHeavyTank, 1, 20, 30, 4, 90, 7);
+    const int s = CreateEntity(w, kDefHeavyTank, 1, 20, 30, 4, 90, 7);
     const Entity& e = E(s);
     EXPECT_TRUE(e.Alive);
     EXPECT_EQ(e.X, 20 * 16 + 7);
@@ -88,7 +89,7 @@ TEST_F(EntityTest, ANewTankStandsOnItsTileCentreAndSettlesOnTheNearestFreeTile) 
     EXPECT_EQ(e.Dir2, 7);
     EXPECT_EQ(e.Params[param::kHealth], 100);
     EXPECT_EQ(e.Params[param::kReaimCountdown], 3);
-    EXPECT_EQ(e.Params[param::kWeaponDef], kHeavyShell);
+    EXPECT_EQ(e.Params[param::kWeaponDef], kDefHeavyShell);
     EXPECT_EQ(e.TopSprite, 12);
     EXPECT_EQ(e.Frame, 1);
     EXPECT_EQ(e.TopFrameGroup, 1);
@@ -99,7 +100,7 @@ TEST_F(EntityTest, ANewTankStandsOnItsTileCentreAndSettlesOnTheNearestFreeTile) 
 }
 
 TEST_F(EntityTest, AReusedSlotStartsFromAnEmptyRecord) {
-    const int tank = Make(kHeavyTank, 1, 20, 20);
+    const int tank = Make(kDefHeavyTank, 1, 20, 20);
     E(tank).Flags[flag::kFiring] = true;
     E(tank).Requests[kRequestPath] = true;
     E(tank).Word = "apple";
@@ -108,7 +109,7 @@ TEST_F(EntityTest, AReusedSlotStartsFromAnEmptyRecord) {
     EXPECT_EQ(E(tank).Word, "apple") << "a destroyed entity keeps its fields";
     EXPECT_EQ(E(tank).X, 20 * 16 + 7);
 
-    ASSERT_EQ(CreateEntity(w, kHeavyShell, 1, 40, 40, 0, 0, 0), tank);
+    ASSERT_EQ(CreateEntity(w, kDefHeavyShell, 1, 40, 40, 0, 0, 0), tank);
     EXPECT_FALSE(E(tank).Flags[flag::kFiring]) << "a shell in a dead gunner's slot must not fire";
     EXPECT_FALSE(E(tank).Requests[kRequestPath]);
     EXPECT_EQ(E(tank).Word, "");
@@ -116,11 +117,11 @@ TEST_F(EntityTest, AReusedSlotStartsFromAnEmptyRecord) {
 }
 
 TEST_F(EntityTest, DestroyingATankReleasesItsAttackersAndHasItsEffects) {
-    const int victim = Make(kHeavyTank, 2, 50, 50);
-    const int attacking = Make(kHeavyTank, 1, 40, 40);
-    const int backingOff = Make(kHeavyTank, 1, 42, 40);
-    const int evading = Make(kHeavyTank, 1, 44, 40);
-    const int bystander = Make(kHeavyTank, 1, 46, 40);
+    const int victim = Make(kDefHeavyTank, 2, 50, 50);
+    const int attacking = Make(kDefHeavyTank, 1, 40, 40);
+    const int backingOff = Make(kDefHeavyTank, 1, 42, 40);
+    const int evading = Make(kDefHeavyTank, 1, 44, 40);
+    const int bystander = Make(kDefHeavyTank, 1, 46, 40);
     for (int s : {attacking, backingOff, evading}) {
         E(s).Target = victim;
         E(s).Flags[flag::kFiring] = true;
@@ -157,8 +158,8 @@ TEST_F(EntityTest, DestroyingATankReleasesItsAttackersAndHasItsEffects) {
 }
 
 TEST_F(EntityTest, ShellsAreNotCountedAndBuildersTellTheirPlayer) {
-    const int shell = Make(kHeavyShell, 1, 10, 10);
-    const int builder = Make(kTankBuilder, 2, 30, 30);
+    const int shell = Make(kDefHeavyShell, 1, 10, 10);
+    const int builder = Make(kDefUnitBuilder, 2, 30, 30);
     EXPECT_THAT(links.players.changed, ElementsAre(2));
     DestroyEntity(w, shell);
     EXPECT_TRUE(links.counters.kills.empty());
@@ -170,10 +171,10 @@ TEST_F(EntityTest, ShellsAreNotCountedAndBuildersTellTheirPlayer) {
 }
 
 TEST_F(EntityTest, EntityIsAnswersEachKindFromTheDefinition) {
-    const int tank = Make(kHeavyTank, 1, 10, 10);
-    const int enemy = Make(kHeavyTank, 2, 20, 10);
-    const int tree = Make(kPalmTree, -1, 30, 10);
-    const int gun = Make(kLaserGun, 1, 40, 10);
+    const int tank = Make(kDefHeavyTank, 1, 10, 10);
+    const int enemy = Make(kDefHeavyTank, 2, 20, 10);
+    const int tree = Make(kDefPalmTree, -1, 30, 10);
+    const int gun = Make(kDefLaserGun, 1, 40, 10);
     struct Case {
         int slot, kind;
         bool expected;
@@ -201,22 +202,22 @@ TEST_F(EntityTest, EntityIsAnswersEachKindFromTheDefinition) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(EntityIs(w, c.slot, c.kind), c.expected) << "slot " << c.slot << " kind " << c.kind;
-    w.ObjectDefs[kPalmTree].Attributes[attribute::kSprite] = kNoSprite;
+    w.ObjectDefs[kDefPalmTree].Attributes[attribute::kSprite] = kNoSprite;
     EXPECT_FALSE(EntityIs(w, tree, kHasSprite));
     DestroyEntity(w, tank);
     EXPECT_FALSE(EntityIs(w, tank, kIsAlive));
 }
 
 TEST_F(EntityTest, UpdateFixesItsBoundAndSkipsTheDeadAndTheDying) {
-    Make(kPalmTree, -1, 10, 10);
-    Make(kPalmTree, -1, 12, 10);
-    Make(kPalmTree, -1, 14, 10);
+    Make(kDefPalmTree, -1, 10, 10);
+    Make(kDefPalmTree, -1, 12, 10);
+    Make(kDefPalmTree, -1, 14, 10);
     E(2).NoUpdate = true;
     DestroyEntity(w, 3);
-    Make(kPalmTree, -1, 16, 10);  // takes slot 3 again
+    Make(kDefPalmTree, -1, 16, 10);  // takes slot 3 again
     links.behaviour.onUpdate = [](World& world, int slot) {
         if (slot == 1)
-            CreateEntity(world, kPalmTree, -1, 60, 60, 0, 0, 0);
+            CreateEntity(world, kDefPalmTree, -1, 60, 60, 0, 0, 0);
     };
     UpdateEntities(w);
     EXPECT_THAT(links.behaviour.updated, ElementsAre(1, 3)) << "slot 4, made during the loop, waits";
@@ -226,18 +227,18 @@ TEST_F(EntityTest, UpdateFixesItsBoundAndSkipsTheDeadAndTheDying) {
 }
 
 TEST_F(EntityTest, FindTargetTankBySide) {
-    const int mine = Make(kHeavyTank, 1, 10, 10);
-    const int theirs = Make(kHeavyTank, 2, 100, 100);
+    const int mine = Make(kDefHeavyTank, 1, 10, 10);
+    const int theirs = Make(kDefHeavyTank, 2, 100, 100);
     EXPECT_EQ(FindTargetTank(w, mine), std::nullopt) << "farther than the candidate's sight radius";
-    const int near = Make(kHeavyTank, 2, 14, 10);  // 64 pixels away
-    const int far = Make(kHeavyTank, 2, 120, 120);
+    const int near = Make(kDefHeavyTank, 2, 14, 10);  // 64 pixels away
+    const int far = Make(kDefHeavyTank, 2, 120, 120);
     EXPECT_EQ(FindTargetTank(w, mine), near);
     EXPECT_EQ(FindTargetTank(w, theirs), mine) << "side 2 looks at any distance";
-    const int mine2 = Make(kHeavyTank, 1, 130, 10);
+    const int mine2 = Make(kDefHeavyTank, 1, 130, 10);
     EXPECT_EQ(FindTargetTank(w, far), mine2) << "the highest slot wins";
-    Make(kTankBuilder, 1, 60, 60);
+    Make(kDefUnitBuilder, 1, 60, 60);
     EXPECT_EQ(FindTargetTank(w, far), mine2) << "only tanks";
-    const int other = Make(kHeavyTank, 3, 70, 70);
+    const int other = Make(kDefHeavyTank, 3, 70, 70);
     EXPECT_EQ(FindTargetTank(w, other), std::nullopt);
     EXPECT_EQ(FindTargetTank(w, far), other) << "any side but its own";
     DestroyEntity(w, other);
@@ -246,8 +247,8 @@ TEST_F(EntityTest, FindTargetTankBySide) {
 }
 
 TEST_F(EntityTest, ClearEntitiesEmptiesEverySlot) {
-    Make(kHeavyTank, 1, 10, 10);
-    Make(kHeavyTank, 1, 20, 10);
+    Make(kDefHeavyTank, 1, 10, 10);
+    Make(kDefHeavyTank, 1, 20, 10);
     E(2).Word = "pear";
     DestroyEntity(w, 2);
     ClearEntities(w);
@@ -266,8 +267,8 @@ TEST_F(EntityTest, MapGenerationMakesRealSceneryThroughTheStore) {
         const Entity& e = E(s);
         ASSERT_TRUE(e.Alive);
         EXPECT_EQ(e.Side, -1);
-        trees += e.Def == kPalmTree;
-        rocks += e.Def == kBoulder;
+        trees += e.Def == kDefPalmTree;
+        rocks += e.Def == kDefBoulder;
         EXPECT_TRUE(w.MapTiles(int(e.CellX), int(e.CellY)).Occupied);
     }
     EXPECT_GT(trees, 0);
@@ -276,7 +277,7 @@ TEST_F(EntityTest, MapGenerationMakesRealSceneryThroughTheStore) {
 }
 
 TEST_F(EntityTest, LiveDestinationsAreThoseOfLiveEntities) {
-    const int tank = Make(kHeavyTank, 1, 10, 10);
+    const int tank = Make(kDefHeavyTank, 1, 10, 10);
     MoveEntityTo(w, tank, 30, 40);
     EXPECT_TRUE(store.IsLiveEntityDestination(30, 40));
     EXPECT_FALSE(store.IsLiveEntityDestination(40, 30));

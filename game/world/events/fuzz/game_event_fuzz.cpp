@@ -6,6 +6,7 @@
 #include <memory>
 #include <string_view>
 
+#include "game/world/defs/carried_defs.h"
 #include "game/world/entities/entity_store.h"
 #include "game/world/events/game_event.h"
 #include "game/world/map/map_generation.h"
@@ -15,20 +16,18 @@
 
 namespace {
 
-// The carried definitions: heavy tank, heavy shell, base, palm tree.
-constexpr int kHeavyTank = 1, kHeavyShell = 2, kBase = 4, kPalmTree = 6;
-
 struct EventWorld {
     EventWorld() : assets(world::testing::CarriedAssets()), links(*w), store(*w) {
         w->Services.assets = &assets;
         w->Services.random = &rng;
+        w->Services.entities = &store;
         world::testing::LoadCarriedData(*w);
         world::SetMapSize(*w, 140, 140);
-        world::CreateEntity(*w, kHeavyTank, 1, 30, 30, 0, 90, 0);
-        world::CreateEntity(*w, kHeavyTank, 2, 34, 30, 0, 270, 0);
-        world::CreateEntity(*w, kHeavyShell, 1, 31, 30, 5, 90, 0);
-        world::CreateEntity(*w, kBase, 2, 60, 60, 0, 0, 0);
-        world::CreateEntity(*w, kPalmTree, 0, 10, 12, 0, 0, 0);
+        world::CreateEntity(*w, world::kDefHeavyTank, 1, 30, 30, 0, 90, 0);
+        world::CreateEntity(*w, world::kDefHeavyTank, 2, 34, 30, 0, 270, 0);
+        world::CreateEntity(*w, world::kDefHeavyShell, 1, 31, 30, 5, 90, 0);
+        world::CreateEntity(*w, world::kDefBase, 2, 60, 60, 0, 0, 0);
+        world::CreateEntity(*w, world::kDefPalmTree, 0, 10, 12, 0, 0, 0);
     }
     std::unique_ptr<world::World> w = std::make_unique<world::World>();
     vb::Random rng{7};

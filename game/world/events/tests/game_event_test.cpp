@@ -1,8 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "game/world/entities/tests/entity_fixture.h"
 #include "game/world/events/game_event.h"
+#include "game/world/testing/entity_fixture.h"
 
 namespace world {
 namespace {
@@ -57,14 +57,14 @@ TEST(GameEventBodyTest, AShortBodyGivesEmptyValuesAtItsEnd) {
 class GameEventTest : public EntityTest {};
 
 TEST_F(GameEventTest, ADestroyEventRunsAtOnceWhenNotConnected) {
-    const int tank = Make(kHeavyTank, 2, 30, 30);
+    const int tank = Make(kDefHeavyTank, 2, 30, 30);
     DoGameEvent(w, kEventDestroyEntity, {tank});
     EXPECT_FALSE(E(tank).Alive);
     EXPECT_THAT(links.relay.sent, IsEmpty());
 }
 
 TEST_F(GameEventTest, AConnectedEventIsOnlySentAndRunsWhenItsCopyComesBack) {
-    for (int k = 0; k < 42; ++k) Make(kHeavyShell, 1, 5, 5);
+    for (int k = 0; k < 42; ++k) Make(kDefHeavyShell, 1, 5, 5);
     ASSERT_TRUE(E(42).Alive);
     links.relay.connected = true;
 
@@ -82,8 +82,8 @@ TEST_F(GameEventTest, AConnectedEventIsOnlySentAndRunsWhenItsCopyComesBack) {
 
 // Each raiser's event on a fresh world, run at once or sent and run when its copy comes back.
 void RaiseEveryKind(EntityWorld& f, bool relayed) {
-    const int tank = f.Make(kHeavyTank, 1, 30, 30);
-    const int builder = f.Make(kBaseBuilder, 1, 60, 60);
+    const int tank = f.Make(kDefHeavyTank, 1, 30, 30);
+    const int builder = f.Make(kDefBaseBuilder, 1, 60, 60);
     auto raise = [&](int type, std::initializer_list<EventValue> values) {
         f.links.relay.connected = relayed;
         DoGameEvent(f.w, type, values);
@@ -92,7 +92,7 @@ void RaiseEveryKind(EntityWorld& f, bool relayed) {
         EXPECT_EQ(f.links.relay.sent.size(), relayed ? 1u : 0u);
         f.links.relay.sent.clear();
     };
-    raise(kEventCreateEntity, {kHeavyTank, 2, 40, 30, 0, 180, 0});
+    raise(kEventCreateEntity, {kDefHeavyTank, 2, 40, 30, 0, 180, 0});
     raise(kEventOrderAtPoint, {tank, 20 * 16 + 3, 25 * 16 + 9});
     raise(kEventFireWeapon, {tank, 40.0f, 30.0f, 0.0f});
     raise(kEventDeploy, {builder});
@@ -109,24 +109,24 @@ TEST(GameEventPathsTest, EveryTypeDoesTheSameLocallyAndAfterTheRelay) {
         EXPECT_EQ(tank.DestY, 25);
         const Entity& enemy = f.E(3);
         EXPECT_TRUE(enemy.Alive);
-        EXPECT_EQ(enemy.Def, kHeavyTank);
+        EXPECT_EQ(enemy.Def, kDefHeavyTank);
         EXPECT_EQ(enemy.Side, 2);
         EXPECT_EQ(enemy.CellX, 40);
         EXPECT_EQ(enemy.Dir, 180);
         const Entity& shot = f.E(4);
         EXPECT_TRUE(shot.Alive);
-        EXPECT_EQ(shot.Def, kHeavyShell);
+        EXPECT_EQ(shot.Def, kDefHeavyShell);
         EXPECT_EQ(shot.TargetX, 40);
         EXPECT_EQ(shot.Target, 0) << "the fire event leaves its fifth value out";
         const Entity& base = f.E(2);
         EXPECT_TRUE(base.Alive) << "the deploy object stands in the builder's slot and place";
-        EXPECT_EQ(base.Def, kBase);
+        EXPECT_EQ(base.Def, kDefBase);
         EXPECT_EQ(base.CellX, 60);
     }
 }
 
 TEST_F(GameEventTest, TheStateEventSetsTheFieldsButNotTheSlotAsPosition) {
-    const int tank = Make(kHeavyTank, 1, 30, 30);
+    const int tank = Make(kDefHeavyTank, 1, 30, 30);
     const float x = E(tank).X;
     ExecuteGameEvent(w,
                      EventOf(kEventSetState, {std::to_string(tank), "100", "3", "270", "2", "4", "3", "55"}));
@@ -141,7 +141,7 @@ TEST_F(GameEventTest, TheStateEventSetsTheFieldsButNotTheSlotAsPosition) {
 }
 
 TEST_F(GameEventTest, EventsNamingNoEntityOfTheTableAreIgnored) {
-    const int tank = Make(kHeavyTank, 1, 30, 30);
+    const int tank = Make(kDefHeavyTank, 1, 30, 30);
     const Entity before = E(tank);
     ExecuteGameEvent(
         w, EventOf(kEventSetState, {std::to_string(tank), "100", "3", "270", "2", "4", "10", "55"}));
@@ -157,7 +157,7 @@ TEST_F(GameEventTest, EventsNamingNoEntityOfTheTableAreIgnored) {
 
 // A received event runs only when every value its type reads is one the type takes.
 TEST_F(GameEventTest, AReceivedEventWithAValueOutOfRangeIsDroppedWhole) {
-    const int tank = Make(kHeavyTank, 1, 30, 30);
+    const int tank = Make(kDefHeavyTank, 1, 30, 30);
     const std::string t = std::to_string(tank);
     struct Case {
         const char* what;
@@ -218,10 +218,10 @@ TEST_F(GameEventTest, AReceivedEventWithAValueOutOfRangeIsDroppedWhole) {
 
 TEST(GameEventPathsTest, EveryRaisedEventComesBackInRange) {
     EntityWorld f;
-    const int tank = f.Make(kHeavyTank, 1, 30, 30);
-    const int builder = f.Make(kBaseBuilder, 1, 60, 60);
+    const int tank = f.Make(kDefHeavyTank, 1, 30, 30);
+    const int builder = f.Make(kDefBaseBuilder, 1, 60, 60);
     f.links.relay.connected = true;
-    DoGameEvent(f.w, kEventCreateEntity, {kHeavyTank, 2, 40, 30, 0, 180, 0});
+    DoGameEvent(f.w, kEventCreateEntity, {kDefHeavyTank, 2, 40, 30, 0, 180, 0});
     DoGameEvent(f.w, kEventOrderAtPoint, {tank, 20 * 16 + 3, 25 * 16 + 9});
     DoGameEvent(f.w, kEventFireWeapon, {tank, 40.0f, 30.0f, -5.0f});
     DoGameEvent(f.w, kEventDeploy, {builder});

@@ -2,6 +2,7 @@
 // cleared map, and the map comes after) must not be refused for standing on ungenerated ground.
 #include <gtest/gtest.h>
 
+#include "game/world/defs/carried_defs.h"
 #include "game/world/defs/object_defs.h"
 #include "game/world/map/map_generation.h"
 #include "game/world/map/occupancy.h"
@@ -14,8 +15,6 @@ namespace {
 
 using testing::FakeEntityStore;
 
-constexpr int kTank = 1, kBase = 4, kLaserGun = 8;
-
 int Near(vb::Random& rng, int base) {
     return static_cast<int>(vb::Int(2 * rng.Rnd() + base)) + 3;
 }
@@ -27,23 +26,24 @@ TEST(BattlePlacementTest, LaserGunMadeBeforeTheMapTakesSlotOne) {
     w.Services.assets = &assets;
     w.Services.random = &rng;
     testing::LoadCarriedData(w);
-    ASSERT_EQ(FindObjectDef(w, "EDF_PAO"), kLaserGun);
+    ASSERT_EQ(FindObjectDef(w, "EDF_PAO"), kDefLaserGun);
     ClearMap(w);
     FakeEntityStore store(w);
+    w.Services.entities = &store;
 
     int x = Near(rng, 10), y = Near(rng, 10);
     ASSERT_EQ(w.MapTiles(x, y).Terrain, 0);  // no ground yet under the laser gun
-    EXPECT_EQ(store.CreateEntity(kLaserGun, 1, x, y, 0, 0, 0), 1);
+    EXPECT_EQ(store.CreateEntity(kDefLaserGun, 1, x, y, 0, 0, 0), 1);
     EXPECT_TRUE(w.MapTiles(x, y).Occupied);
     EXPECT_EQ(w.MapTiles(x, y).Occupant, 1);
     x = Near(rng, 20), y = Near(rng, 20);
-    EXPECT_EQ(store.CreateEntity(kBase, 1, x, y, 0, 0, 0), 2);
+    EXPECT_EQ(store.CreateEntity(kDefBase, 1, x, y, 0, 0, 0), 2);
     x = Near(rng, 30), y = Near(rng, 30);
-    EXPECT_EQ(store.CreateEntity(kTank, 1, x, y, 0, 0, 0), 3);
+    EXPECT_EQ(store.CreateEntity(kDefHeavyTank, 1, x, y, 0, 0, 0), 3);
 
     MapArgs args = kNewGameMapArgs;
     GenerateRandomMap(w, args);
-    EXPECT_EQ(store.slots[1].def, kLaserGun);
+    EXPECT_EQ(store.slots[1].def, kDefLaserGun);
     EXPECT_TRUE(store.slots[1].alive);
     // The scenery stays off the tiles the laser gun stands on.
     for (int s = 4; s <= store.lastSlot; ++s)
@@ -58,9 +58,10 @@ TEST(BattlePlacementTest, ABaseKeepsLaterBasesOffItsTile) {
     testing::LoadCarriedData(w);
     ClearMap(w);
     FakeEntityStore store(w);
-    EXPECT_EQ(store.CreateEntity(kBase, 2, 100, 100, 0, 0, 0), 1);
-    EXPECT_EQ(store.CreateEntity(kBase, 2, 100, 100, 0, 0, 0), 0);
-    EXPECT_EQ(store.CreateEntity(kBase, 2, 20, 20, 0, 0, 0), 2);
+    w.Services.entities = &store;
+    EXPECT_EQ(store.CreateEntity(kDefBase, 2, 100, 100, 0, 0, 0), 1);
+    EXPECT_EQ(store.CreateEntity(kDefBase, 2, 100, 100, 0, 0, 0), 0);
+    EXPECT_EQ(store.CreateEntity(kDefBase, 2, 20, 20, 0, 0, 0), 2);
     // Its footprint is the 3 x 3 base imprint.
     for (int x = 99; x <= 101; ++x) {
         for (int y = 99; y <= 101; ++y) EXPECT_EQ(w.MapTiles(x, y).Occupant, 1);

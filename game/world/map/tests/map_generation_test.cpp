@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "game/world/defs/carried_defs.h"
 #include "game/world/map/map_generation.h"
 #include "game/world/map/occupancy.h"
 #include "game/world/testing/fake_entity_store.h"
@@ -14,8 +15,6 @@ namespace {
 using testing::CarriedAssets;
 using testing::FakeAssets;
 using testing::FakeEntityStore;
-
-constexpr int kPalmTree = 6, kBoulder = 7;
 
 class RecordingView : public ViewLink {
 public:
@@ -79,6 +78,7 @@ TEST_F(MapGenerationTest, SetMapSizeSetsPixelsAndScrollLimits) {
 
 TEST_F(MapGenerationTest, NewGameMapIsGrassWithBoundedScenery) {
     FakeEntityStore store(w);
+    w.Services.entities = &store;
     MapArgs args = kNewGameMapArgs;
     GenerateRandomMap(w, args);
     EXPECT_EQ(args[7], 0);
@@ -105,13 +105,13 @@ TEST_F(MapGenerationTest, NewGameMapIsGrassWithBoundedScenery) {
         }
     }
     for (int h : heights) EXPECT_GT(h, 3000);  // every height turns up
-    const int trees = store.CountOf(kPalmTree);
-    const int rocks = store.CountOf(kBoulder);
+    const int trees = store.CountOf(kDefPalmTree);
+    const int rocks = store.CountOf(kDefBoulder);
     EXPECT_LE(trees, 70);
     EXPECT_LE(rocks, 30);
     EXPECT_GT(trees, 50);
     EXPECT_GT(rocks, 20);
-    EXPECT_EQ(store.CountOf(kPalmTree) + store.CountOf(kBoulder), store.lastSlot);
+    EXPECT_EQ(store.CountOf(kDefPalmTree) + store.CountOf(kDefBoulder), store.lastSlot);
     for (int s = 1; s <= store.lastSlot; ++s) {
         EXPECT_EQ(store.slots[s].side, -1);
         EXPECT_TRUE(w.MapTiles(store.slots[s].cellX, store.slots[s].cellY).Occupied);
@@ -134,7 +134,7 @@ TEST_F(MapGenerationTest, RandomDrawsComeInAFixedOrder) {
     for (int i = 0; i < 100; ++i) {
         const int x = static_cast<int>(vb::Int(replay.Rnd() * 140.0f));
         const int y = static_cast<int>(vb::Int(replay.Rnd() * 140.0f));
-        EXPECT_EQ(recorder.requests[i].def, i < 70 ? kPalmTree : kBoulder);
+        EXPECT_EQ(recorder.requests[i].def, i < 70 ? kDefPalmTree : kDefBoulder);
         EXPECT_EQ(recorder.requests[i].side, -1);
         EXPECT_EQ(recorder.requests[i].x, x) << i;
         EXPECT_EQ(recorder.requests[i].y, y) << i;
@@ -162,6 +162,7 @@ TEST_F(MapGenerationTest, TheSameSeedGivesTheSameMap) {
         w.Services.random = &rng;
         testing::LoadCarriedData(w);
         FakeEntityStore store(w);
+        w.Services.entities = &store;
         MapArgs args = kNewGameMapArgs;
         GenerateRandomMap(w, args);
         std::vector<int> picture;
@@ -179,6 +180,7 @@ TEST_F(MapGenerationTest, TheSameSeedGivesTheSameMap) {
 
 TEST_F(MapGenerationTest, TilesTakenBeforeTheMapStayTakenAndGetNoScenery) {
     FakeEntityStore store(w);
+    w.Services.entities = &store;
     for (int x = 0; x <= 140; ++x) {
         for (int y = 0; y <= 70; ++y) {
             w.MapTiles(x, y).Occupied = true;
@@ -195,6 +197,7 @@ TEST_F(MapGenerationTest, TilesTakenBeforeTheMapStayTakenAndGetNoScenery) {
 
 TEST_F(MapGenerationTest, OnlyTheSummerProfileBuildsAMap) {
     FakeEntityStore store(w);
+    w.Services.entities = &store;
     w.MapTiles(5, 5).LayerSprites[1] = 42;
     MapArgs args = kNewGameMapArgs;
     args[2] = 0;
@@ -209,6 +212,7 @@ TEST_F(MapGenerationTest, OnlyTheSummerProfileBuildsAMap) {
 
 TEST_F(MapGenerationTest, SecondLevelBuildsTheMapAgainAndKeepsTheFirstScenery) {
     FakeEntityStore store(w);
+    w.Services.entities = &store;
     MapArgs first = kNewGameMapArgs;
     GenerateRandomMap(w, first);
     const int before = store.lastSlot;
@@ -223,6 +227,7 @@ TEST_F(MapGenerationTest, SecondLevelBuildsTheMapAgainAndKeepsTheFirstScenery) {
 
 TEST_F(MapGenerationTest, SceneryTypesThatNameNoDefinitionMakeNothing) {
     FakeEntityStore store(w);
+    w.Services.entities = &store;
     w.TerrainProfiles[1].TreeObjects[1] = kNoObjectDef;
     w.TerrainProfiles[1].RockObjects[1] = 0;
     MapArgs args = kNewGameMapArgs;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "game/world/defs/carried_defs.h"
 #include "game/world/map/map_generation.h"
 #include "game/world/map/occupancy.h"
 #include "game/world/testing/fake_entity_store.h"
@@ -10,8 +11,6 @@ namespace {
 
 using testing::CarriedAssets;
 using testing::FakeAssets;
-
-constexpr int kTank = 1, kBuilder = 3, kBaseBuilder = 5;
 
 class OccupancyTest : public ::testing::Test {
 protected:
@@ -36,12 +35,12 @@ protected:
 };
 
 TEST_F(OccupancyTest, SquareFootprintsBySize) {
-    PlaceObjectImprint(w, 3, kTank, 10, 10);  // SIZE 1
+    PlaceObjectImprint(w, 3, kDefHeavyTank, 10, 10);  // SIZE 1
     EXPECT_EQ(TakenTiles(), 1);
     EXPECT_TRUE(w.MapTiles(10, 10).Occupied);
     EXPECT_EQ(w.MapTiles(10, 10).Occupant, 3);
 
-    PlaceObjectImprint(w, 4, kBaseBuilder, 20, 20);  // SIZE 2: 3 x 3
+    PlaceObjectImprint(w, 4, kDefBaseBuilder, 20, 20);  // SIZE 2: 3 x 3
     EXPECT_EQ(TakenTiles(), 10);
     for (int x = 19; x <= 21; ++x) {
         for (int y = 19; y <= 21; ++y) EXPECT_EQ(w.MapTiles(x, y).Occupant, 4);
@@ -49,14 +48,14 @@ TEST_F(OccupancyTest, SquareFootprintsBySize) {
 
     // A square frees its tiles whoever took them, and leaves the occupant's number.
     w.MapTiles(21, 21).Occupant = 7;
-    RemoveObjectImprint(w, 4, kBaseBuilder, 20, 20);
+    RemoveObjectImprint(w, 4, kDefBaseBuilder, 20, 20);
     EXPECT_EQ(TakenTiles(), 1);
     EXPECT_EQ(w.MapTiles(20, 20).Occupant, 4);
     EXPECT_FALSE(w.MapTiles(21, 21).Occupied);
 }
 
 TEST_F(OccupancyTest, ImprintFootprintCoversItsCellsAroundTheTile) {
-    PlaceObjectImprint(w, 5, kBuilder, 50, 60);  // EDF_BuilderImprint
+    PlaceObjectImprint(w, 5, kDefUnitBuilder, 50, 60);  // EDF_BuilderImprint
     const std::pair<int, int> cells[] = {{4, 5}, {4, 6}, {5, 4}, {5, 5}, {5, 6}, {6, 4}, {6, 5}};
     for (auto [i, j] : cells) {
         const MapTile& t = w.MapTiles(50 - 5 + i, 60 - 5 + j);
@@ -70,12 +69,12 @@ TEST_F(OccupancyTest, ImprintFootprintCoversItsCellsAroundTheTile) {
 }
 
 TEST_F(OccupancyTest, RemovingAnImprintFreesOnlyItsOwnTilesInTheSquare) {
-    PlaceObjectImprint(w, 5, kBuilder, 50, 60);
+    PlaceObjectImprint(w, 5, kDefUnitBuilder, 50, 60);
     Take(46, 56, 5);  // the slot's tile elsewhere in the 10 x 10 square
     Take(55, 65, 5);
     Take(56, 66, 5);  // outside the square
     Take(50, 60, 8);  // another object on one of its cells
-    RemoveObjectImprint(w, 5, kBuilder, 50, 60);
+    RemoveObjectImprint(w, 5, kDefUnitBuilder, 50, 60);
     EXPECT_FALSE(w.MapTiles(46, 56).Occupied);
     EXPECT_FALSE(w.MapTiles(55, 65).Occupied);
     EXPECT_TRUE(w.MapTiles(56, 66).Occupied);
@@ -185,7 +184,8 @@ TEST_F(FindFreeTileTest, GivesUpAfterFourHundredCandidates) {
 
 TEST_F(FindFreeTileTest, PassesOverLiveEntitiesDestinationsWhenAsked) {
     testing::FakeEntityStore store(w);
-    const int s = store.CreateEntity(kTank, 1, 70, 70, 0, 0, 0);
+    w.Services.entities = &store;
+    const int s = store.CreateEntity(kDefHeavyTank, 1, 70, 70, 0, 0, 0);
     store.slots[s].destX = 39;
     store.slots[s].destY = 41;
     Take(40, 40);

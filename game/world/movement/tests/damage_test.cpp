@@ -2,7 +2,7 @@
 
 #include "game/world/events/game_event.h"
 #include "game/world/movement/damage.h"
-#include "game/world/movement/tests/movement_fixture.h"
+#include "game/world/testing/flat_world.h"
 
 namespace world {
 namespace {
@@ -17,7 +17,7 @@ protected:
 };
 
 TEST_F(DamageTest, HealthBelowOneStopsUpdatesAndDestroysThroughTheEvent) {
-    const int tank = Make(kHeavyTank, 2, 10, 10);
+    const int tank = Make(kDefHeavyTank, 2, 10, 10);
     E(tank).Params[param::kHealth] = 10;
     DamageEntity(w, tank, 4.5);
     EXPECT_EQ(E(tank).Params[param::kHealth], 6) << "10 - 4.5 rounds half to even";
@@ -30,7 +30,7 @@ TEST_F(DamageTest, HealthBelowOneStopsUpdatesAndDestroysThroughTheEvent) {
 
 TEST_F(DamageTest, WhileConnectedEachFurtherBlowSendsTheDestroyEventAgain) {
     links.relay.connected = true;
-    const int tank = Make(kHeavyTank, 2, 10, 10);
+    const int tank = Make(kDefHeavyTank, 2, 10, 10);
     E(tank).Params[param::kHealth] = 3;
     DamageEntity(w, tank, 5);
     DamageEntity(w, tank, 5);
@@ -47,8 +47,8 @@ TEST_F(DamageTest, WhileConnectedEachFurtherBlowSendsTheDestroyEventAgain) {
 
 TEST_F(DamageTest, TheBlastReachesBelowTenPixelsPerRadiusUnit) {
     // Tanks straight right of the blast point at 19 and 20 pixels.
-    const int near = Make(kHeavyTank, 2, 10, 10);
-    const int far = Make(kHeavyTank, 2, 10, 20);
+    const int near = Make(kDefHeavyTank, 2, 10, 10);
+    const int far = Make(kDefHeavyTank, 2, 10, 20);
     E(near).Params[param::kHealth] = 100;
     E(far).Params[param::kHealth] = 100;
     AreaDamage(w, {E(near).X - 19, E(near).Y, 0}, 2, 5, 0);
@@ -59,8 +59,8 @@ TEST_F(DamageTest, TheBlastReachesBelowTenPixelsPerRadiusUnit) {
 }
 
 TEST_F(DamageTest, TheOccupantOfTheBlastTileIsHitOnceAsOccupantAndAgainInTheSweep) {
-    const int tank = Make(kHeavyTank, 2, 10, 10);
-    const int builder = Make(kTankBuilder, 1, 30, 30);
+    const int tank = Make(kDefHeavyTank, 2, 10, 10);
+    const int builder = Make(kDefUnitBuilder, 1, 30, 30);
     ASSERT_NE(builder, 0);
     const int healthBefore = E(builder).Params[param::kHealth];
     AreaDamage(w, Centre(10, 10), 2, 5, 0);
@@ -70,8 +70,8 @@ TEST_F(DamageTest, TheOccupantOfTheBlastTileIsHitOnceAsOccupantAndAgainInTheSwee
 }
 
 TEST_F(DamageTest, AnExplodingShellThrowsFireDamagesAroundAndIsDestroyedWithoutAKill) {
-    const int tank = Make(kHeavyTank, 2, 10, 10);
-    const int shell = Make(kHeavyShell, 1, 10, 10);
+    const int tank = Make(kDefHeavyTank, 2, 10, 10);
+    const int shell = Make(kDefHeavyShell, 1, 10, 10);
     E(shell).Dir = 90;
     ExplodeEntity(w, shell);
     EXPECT_FALSE(E(shell).Alive);
@@ -82,10 +82,10 @@ TEST_F(DamageTest, AnExplodingShellThrowsFireDamagesAroundAndIsDestroyedWithoutA
 }
 
 TEST_F(DamageTest, ATankBlowingUpIsHitByItsOwnBlastFirstThenKillsItsNeighbour) {
-    w.ObjectDefs[kHeavyTank].Attributes[attribute::kExplosionRadius] = 3;
-    w.ObjectDefs[kHeavyTank].Attributes[attribute::kExplosionIntensity] = 100;
-    const int a = Make(kHeavyTank, 1, 10, 10);
-    const int b = Make(kHeavyTank, 2, 11, 10);
+    w.ObjectDefs[kDefHeavyTank].Attributes[attribute::kExplosionRadius] = 3;
+    w.ObjectDefs[kDefHeavyTank].Attributes[attribute::kExplosionIntensity] = 100;
+    const int a = Make(kDefHeavyTank, 1, 10, 10);
+    const int b = Make(kDefHeavyTank, 2, 11, 10);
     ExplodeEntity(w, a);
     EXPECT_FALSE(E(a).Alive);
     EXPECT_FALSE(E(b).Alive) << "100 health, 100 damage";

@@ -3,7 +3,7 @@
 #include "game/world/entities/entity_orders.h"
 #include "game/world/map/occupancy.h"
 #include "game/world/movement/movement.h"
-#include "game/world/movement/tests/movement_fixture.h"
+#include "game/world/testing/flat_world.h"
 
 namespace world {
 namespace {
@@ -22,7 +22,7 @@ TEST_F(MovementTest, AStepOffTheMapIsDroppedAndTheFarEdgeItselfIsInside) {
         int x, y, angle;
     } cases[] = {{0, 5, 270}, {5, 0, 360}, {139, 5, 90}, {5, 139, 180}};
     for (const Case& c : cases) {
-        const int s = Make(kHeavyTank, 1, c.x, c.y);
+        const int s = Make(kDefHeavyTank, 1, c.x, c.y);
         ASSERT_NE(s, 0);
         const Vector3 before = Pos(s);
         MoveEntityStep(w, s, c.angle, 20);
@@ -33,7 +33,7 @@ TEST_F(MovementTest, AStepOffTheMapIsDroppedAndTheFarEdgeItselfIsInside) {
 }
 
 TEST_F(MovementTest, AStepMovesAlongTheAngleAndTheFootprintFollows) {
-    const int s = Make(kHeavyTank, 1, 10, 10);
+    const int s = Make(kDefHeavyTank, 1, 10, 10);
     MoveEntityStep(w, s, 90, 16);
     EXPECT_EQ(Pos(s), (Vector3{10 * 16 + 7 + 16, 10 * 16 + 7, 0}));
     EXPECT_EQ(E(s).CellX, 11);
@@ -46,7 +46,7 @@ TEST_F(MovementTest, AStepMovesAlongTheAngleAndTheFootprintFollows) {
 }
 
 TEST_F(MovementTest, ATankStaysBeforeWaterOrAStepHigherThanItselfAndAsksForAPath) {
-    w.ObjectDefs[kHeavyTank].Attributes[attribute::kLengthZ] = 3;
+    w.ObjectDefs[kDefHeavyTank].Attributes[attribute::kLengthZ] = 3;
     struct Case {
         const char* what;
         int terrain, height;
@@ -57,7 +57,7 @@ TEST_F(MovementTest, ATankStaysBeforeWaterOrAStepHigherThanItselfAndAsksForAPath
     int y = 10;
     for (const Case& c : cases) {
         y += 5;
-        const int s = Make(kHeavyTank, 1, 10, y);
+        const int s = Make(kDefHeavyTank, 1, 10, y);
         w.MapTiles(11, y).Terrain = c.terrain;
         w.MapTiles(11, y).GroundHeight = c.height;
         const Vector3 before = Pos(s);
@@ -71,7 +71,7 @@ TEST_F(MovementTest, ATankStaysBeforeWaterOrAStepHigherThanItselfAndAsksForAPath
 }
 
 TEST_F(MovementTest, DrivingUpAHighStepThrowsAPhysicalEntityUpAShellOnlyRises) {
-    const int tank = Make(kHeavyTank, 1, 10, 10);
+    const int tank = Make(kDefHeavyTank, 1, 10, 10);
     w.MapTiles(11, 10).GroundHeight = 4;
     E(tank).CurrentSpeed = 2;
     MoveEntityStep(w, tank, 90, 16);
@@ -79,13 +79,13 @@ TEST_F(MovementTest, DrivingUpAHighStepThrowsAPhysicalEntityUpAShellOnlyRises) {
     EXPECT_FLOAT_EQ(E(tank).VerticalSpeed, 4 * (2 / 2.0f) / 1) << "(4 - 0) / weight 1 > 2";
 
     w.MapTiles(11, 20).GroundHeight = 2;
-    const int low = Make(kHeavyTank, 1, 10, 20);
+    const int low = Make(kDefHeavyTank, 1, 10, 20);
     E(low).CurrentSpeed = 2;
     MoveEntityStep(w, low, 90, 16);
     EXPECT_EQ(E(low).Z, 2);
     EXPECT_EQ(E(low).VerticalSpeed, 0) << "a rise of 2 per weight unit is not thrown";
 
-    const int shell = Make(kHeavyShell, 1, 10, 30);
+    const int shell = Make(kDefHeavyShell, 1, 10, 30);
     w.MapTiles(11, 30).GroundHeight = 4;
     E(shell).CurrentSpeed = 6;
     MoveEntityStep(w, shell, 90, 16);
@@ -94,8 +94,8 @@ TEST_F(MovementTest, DrivingUpAHighStepThrowsAPhysicalEntityUpAShellOnlyRises) {
 }
 
 TEST_F(MovementTest, AShellFliesOverOccupiedTilesWithoutFootprint) {
-    const int tree = Make(kPalmTree, -1, 11, 10);
-    const int shell = Make(kHeavyShell, 1, 10, 10);
+    const int tree = Make(kDefPalmTree, -1, 11, 10);
+    const int shell = Make(kDefHeavyShell, 1, 10, 10);
     MoveEntityStep(w, shell, 90, 16);
     EXPECT_EQ(E(shell).CellX, 11);
     EXPECT_EQ(w.MapTiles(11, 10).Occupant, tree);
@@ -106,7 +106,7 @@ class CollisionTest : public MovementTest {
 protected:
     int mover = 0;
     void SetUp() override {
-        mover = Make(kHeavyTank, 1, 10, 10);
+        mover = Make(kDefHeavyTank, 1, 10, 10);
         E(mover).State = kStateMoving;
     }
     void Step() { MoveEntityStep(w, mover, 90, 16); }
@@ -117,13 +117,13 @@ TEST_F(CollisionTest, MeetingSceneryAMoreImportantObjectOrADrivingOneTheMoverEva
         const char* what;
         int def;
         bool otherDriving;
-    } cases[] = {{"a tree", kPalmTree, false},
-                 {"a more important base builder", kBaseBuilder, false},
-                 {"a driving tank", kHeavyTank, true}};
+    } cases[] = {{"a tree", kDefPalmTree, false},
+                 {"a more important base builder", kDefBaseBuilder, false},
+                 {"a driving tank", kDefHeavyTank, true}};
     int y = 10;
     for (const Case& c : cases) {
         y += 5;
-        const int m = Make(kHeavyTank, 1, 10, y);
+        const int m = Make(kDefHeavyTank, 1, 10, y);
         E(m).State = kStateMoving;
         const int other = Make(c.def, 1, 11, y);
         ASSERT_NE(other, 0) << c.what;
@@ -139,15 +139,15 @@ TEST_F(CollisionTest, MeetingSceneryAMoreImportantObjectOrADrivingOneTheMoverEva
 }
 
 TEST_F(CollisionTest, AStandingEqualTankIsPushedInACrowdAndOnlyThere) {
-    const int other = Make(kHeavyTank, 1, 11, 10);
+    const int other = Make(kDefHeavyTank, 1, 11, 10);
     E(other).State = kStateIdle;
-    for (int k : {Make(kPalmTree, -1, 9, 9), Make(kPalmTree, -1, 10, 9), Make(kPalmTree, -1, 9, 11)})
+    for (int k : {Make(kDefPalmTree, -1, 9, 9), Make(kDefPalmTree, -1, 10, 9), Make(kDefPalmTree, -1, 9, 11)})
         ASSERT_NE(k, 0);
     Step();
     EXPECT_EQ(E(mover).State, kStateEvading) << "four occupied neighbours are not a crowd";
 
     E(mover).State = kStateMoving;
-    ASSERT_NE(Make(kPalmTree, -1, 10, 11), 0);
+    ASSERT_NE(Make(kDefPalmTree, -1, 10, 11), 0);
     Step();
     EXPECT_EQ(E(mover).State, kStatePausing);
     EXPECT_EQ(E(mover).Params[param::kPauseFrames], 20);

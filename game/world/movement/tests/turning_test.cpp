@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "game/world/movement/tests/movement_fixture.h"
 #include "game/world/movement/turning.h"
+#include "game/world/testing/flat_world.h"
 
 namespace world {
 namespace {
@@ -9,7 +9,7 @@ namespace {
 class TurningTest : public ::testing::Test, public FlatWorld {
 protected:
     int tank = 0;
-    void SetUp() override { tank = Make(kHeavyTank, 1, 50, 50); }
+    void SetUp() override { tank = Make(kDefHeavyTank, 1, 50, 50); }
     // Points straight right of, below and left of the tank (bearings 90, 180 and 270).
     Vector3 Right() { return {E(tank).X + 100, E(tank).Y, 0}; }
     Vector3 Below() { return {E(tank).X, E(tank).Y + 100, 0}; }
@@ -27,7 +27,7 @@ TEST_F(TurningTest, TheBodyTurnsByItsStepAndSnapsOnceWithinTheStepPlusTwo) {
     EXPECT_EQ(dirs, (std::vector<int>{101, 112, 123, 134, 145, 156, 167}));
     EXPECT_EQ(E(tank).Dir, 180) << "178 lies within 13 of 180";
     EXPECT_EQ(E(tank).Dir2, 0);
-    const ObjectDef& d = w.ObjectDefs[kHeavyTank];
+    const ObjectDef& d = w.ObjectDefs[kDefHeavyTank];
     EXPECT_EQ(E(tank).DirFrame, static_cast<int>((180 + d.DegPerFrame[2]) / d.DegPerFrame[1]) % 16);
 
     EXPECT_TRUE(TurnTowardPoint(w, tank, {E(tank).X + 2, E(tank).Y + 100, 0}, 11))

@@ -1,8 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "game/world/entities/tests/entity_fixture.h"
 #include "game/world/players/players.h"
+#include "game/world/testing/entity_fixture.h"
 
 namespace world {
 namespace {
@@ -21,8 +21,9 @@ public:
 // store and production linked together.
 class PlayersTest : public ::testing::Test, public EntityWorld {
 protected:
-    PlayersTest() : playersLink(w) {
-        w.Links.panel = &panel;
+    PlayersTest() {
+        w.Services.players = &playersLink;
+        w.Services.panel = &panel;
         w.Players.LocalPlayer = AddPlayer(w, 1, 9999, 1);
         computer = AddPlayer(w, 1, 9999, 1);
     }
@@ -74,32 +75,32 @@ TEST_F(PlayersTest, AddPlayerTakesTheFirstFreeSlotAndKeepsWhatTheSlotHeld) {
 }
 
 TEST_F(PlayersTest, OptionsFollowTheBuildersByBuilderSlotThenDefinitionNumber) {
-    const int tankBuilder = Make(kTankBuilder, 1, 20, 20);
-    EXPECT_THAT(OptionTypes(), ElementsAre(kHeavyTank, kBaseBuilder));
+    const int tankBuilder = Make(kDefUnitBuilder, 1, 20, 20);
+    EXPECT_THAT(OptionTypes(), ElementsAre(kDefHeavyTank, kDefBaseBuilder));
     EXPECT_EQ(P().ClassBuilders[kBehaviourTank], tankBuilder);
     EXPECT_GT(panel.redraws, 0) << "the local player's panel is redrawn";
     EXPECT_EQ(P(computer).OptionCount, 0) << "another side's builder gives nothing";
 
-    const int base = Make(kBase, 1, 40, 40);
-    EXPECT_THAT(OptionTypes(), ElementsAre(kHeavyTank, kBaseBuilder, kTankBuilder, kBase));
+    const int base = Make(kDefBase, 1, 40, 40);
+    EXPECT_THAT(OptionTypes(), ElementsAre(kDefHeavyTank, kDefBaseBuilder, kDefUnitBuilder, kDefBase));
     EXPECT_EQ(P().ClassBuilders[kBehaviourBuilding], base);
     for (int i = 1; i <= 4; ++i) EXPECT_TRUE(P().Options[i].Available);
 
     // Tech level, side and the object required before building.
-    w.ObjectDefs[kBaseBuilder].Attributes[attribute::kTechLevel] = 2;
-    w.ObjectDefs[kBase].Attributes[attribute::kSide] = 2;
-    w.ObjectDefs[kHeavyTank].Attributes[attribute::kRequiredBeforeBuild] = kLaserGun;
+    w.ObjectDefs[kDefBaseBuilder].Attributes[attribute::kTechLevel] = 2;
+    w.ObjectDefs[kDefBase].Attributes[attribute::kSide] = 2;
+    w.ObjectDefs[kDefHeavyTank].Attributes[attribute::kRequiredBeforeBuild] = kDefLaserGun;
     OnPlayerObjectsChanged(w, 1);
-    EXPECT_THAT(OptionTypes(), ElementsAre(kTankBuilder));
-    Make(kLaserGun, 1, 60, 60);
+    EXPECT_THAT(OptionTypes(), ElementsAre(kDefUnitBuilder));
+    Make(kDefLaserGun, 1, 60, 60);
     P().TechLevel = 2;
     OnPlayerObjectsChanged(w, 1);
-    EXPECT_THAT(OptionTypes(), ElementsAre(kHeavyTank, kBaseBuilder, kTankBuilder));
+    EXPECT_THAT(OptionTypes(), ElementsAre(kDefHeavyTank, kDefBaseBuilder, kDefUnitBuilder));
 }
 
 TEST_F(PlayersTest, AHeavyTankIsStartedAtItsBuilderAfterSeventyFiveTurnsWithOneUnitBack) {
-    const int builder = Make(kTankBuilder, 1, 20, 20);
-    ASSERT_EQ(AddToBuildQueue(w, 1, OptionOf(kHeavyTank)), 1);
+    const int builder = Make(kDefUnitBuilder, 1, 20, 20);
+    ASSERT_EQ(AddToBuildQueue(w, 1, OptionOf(kDefHeavyTank)), 1);
     EXPECT_EQ(P().Queue[1].Cost, 75);
     Turns(74);
     EXPECT_EQ(P().Queue[1].Progress, 74);
@@ -110,16 +111,16 @@ TEST_F(PlayersTest, AHeavyTankIsStartedAtItsBuilderAfterSeventyFiveTurnsWithOneU
     EXPECT_EQ(P().QueueCount, 0);
     EXPECT_EQ(P().Money, 9999 - 75 + 1);
     EXPECT_TRUE(E(builder).Flags[flag::kBuilding]);
-    EXPECT_EQ(E(builder).Params[param::kBuildType], kHeavyTank);
+    EXPECT_EQ(E(builder).Params[param::kBuildType], kDefHeavyTank);
     EXPECT_EQ(E(builder).FrameGroup, 3);
-    EXPECT_TRUE(P().Options[OptionOf(kHeavyTank)].Available);
+    EXPECT_TRUE(P().Options[OptionOf(kDefHeavyTank)].Available);
 
     Turns(10);
     EXPECT_EQ(P().Money, 9999 - 75 + 1) << "an empty queue costs nothing";
 }
 
 TEST_F(PlayersTest, APaidUnitWaitsWhileTheEntityTableHasOnlyItsReserveFree) {
-    const int builder = Make(kTankBuilder, 1, 20, 20);
+    const int builder = Make(kDefUnitBuilder, 1, 20, 20);
     std::vector<int> filler;
     for (int s = 1; FreeEntitySlots(w) >= kReservedEntitySlots; ++s) {
         if (!E(s).Alive) {
@@ -128,7 +129,7 @@ TEST_F(PlayersTest, APaidUnitWaitsWhileTheEntityTableHasOnlyItsReserveFree) {
             filler.push_back(s);
         }
     }
-    ASSERT_EQ(AddToBuildQueue(w, 1, OptionOf(kHeavyTank)), 1);
+    ASSERT_EQ(AddToBuildQueue(w, 1, OptionOf(kDefHeavyTank)), 1);
     Turns(80);
     EXPECT_EQ(P().QueueCount, 1) << "paid for, waiting";
     EXPECT_FALSE(E(builder).Flags[flag::kBuilding]);
@@ -139,46 +140,46 @@ TEST_F(PlayersTest, APaidUnitWaitsWhileTheEntityTableHasOnlyItsReserveFree) {
 }
 
 TEST_F(PlayersTest, OneOrderPerClassAtATime) {
-    Make(kTankBuilder, 1, 20, 20);
-    Make(kBase, 1, 40, 40);
-    ASSERT_EQ(AddToBuildQueue(w, 1, OptionOf(kHeavyTank)), 1);
-    EXPECT_FALSE(P().Options[OptionOf(kHeavyTank)].Available);
-    EXPECT_FALSE(P().Options[OptionOf(kBaseBuilder)].Available) << "same class";
-    EXPECT_TRUE(P().Options[OptionOf(kBase)].Available);
+    Make(kDefUnitBuilder, 1, 20, 20);
+    Make(kDefBase, 1, 40, 40);
+    ASSERT_EQ(AddToBuildQueue(w, 1, OptionOf(kDefHeavyTank)), 1);
+    EXPECT_FALSE(P().Options[OptionOf(kDefHeavyTank)].Available);
+    EXPECT_FALSE(P().Options[OptionOf(kDefBaseBuilder)].Available) << "same class";
+    EXPECT_TRUE(P().Options[OptionOf(kDefBase)].Available);
 
     const int draws = panel.buttonDraws;
-    EXPECT_EQ(AddToBuildQueue(w, 1, OptionOf(kBaseBuilder)), 0);
-    EXPECT_EQ(AddToBuildQueue(w, 1, OptionOf(kHeavyTank)), 0);
+    EXPECT_EQ(AddToBuildQueue(w, 1, OptionOf(kDefBaseBuilder)), 0);
+    EXPECT_EQ(AddToBuildQueue(w, 1, OptionOf(kDefHeavyTank)), 0);
     EXPECT_EQ(AddToBuildQueue(w, 1, 99), 0) << "no such option";
     EXPECT_EQ(P().QueueCount, 1);
     EXPECT_EQ(panel.buttonDraws, draws) << "a refused order changes nothing";
-    EXPECT_EQ(AddToBuildQueue(w, 1, OptionOf(kBase)), 2);
+    EXPECT_EQ(AddToBuildQueue(w, 1, OptionOf(kDefBase)), 2);
 }
 
 TEST_F(PlayersTest, CancellingGivesBackWhatWasPaid) {
-    Make(kTankBuilder, 1, 20, 20);
-    Make(kBase, 1, 40, 40);
-    AddToBuildQueue(w, 1, OptionOf(kBase));
-    AddToBuildQueue(w, 1, OptionOf(kHeavyTank));
+    Make(kDefUnitBuilder, 1, 20, 20);
+    Make(kDefBase, 1, 40, 40);
+    AddToBuildQueue(w, 1, OptionOf(kDefBase));
+    AddToBuildQueue(w, 1, OptionOf(kDefHeavyTank));
     Turns(30);
     EXPECT_EQ(P().Money, 9999 - 60) << "every order pays in the same turn";
 
-    CancelQueuedBuild(w, 1, OptionOf(kHeavyTank));
+    CancelQueuedBuild(w, 1, OptionOf(kDefHeavyTank));
     EXPECT_EQ(P().Money, 9999 - 30);
     ASSERT_EQ(P().QueueCount, 1);
-    EXPECT_EQ(P().Queue[1].ObjectType, kBase);
+    EXPECT_EQ(P().Queue[1].ObjectType, kDefBase);
     EXPECT_FALSE(P().Queue[2].Queued);
-    EXPECT_TRUE(P().Options[OptionOf(kHeavyTank)].Available);
+    EXPECT_TRUE(P().Options[OptionOf(kDefHeavyTank)].Available);
 
-    CancelQueuedBuild(w, 1, OptionOf(kHeavyTank));
+    CancelQueuedBuild(w, 1, OptionOf(kDefHeavyTank));
     EXPECT_EQ(P().QueueCount, 1) << "nothing of that type left to cancel";
 }
 
 TEST_F(PlayersTest, TheLastMoneyIsSharedAndThenOrdersStandStill) {
-    Make(kTankBuilder, 1, 20, 20);
-    Make(kBase, 1, 40, 40);
-    AddToBuildQueue(w, 1, OptionOf(kBase));
-    AddToBuildQueue(w, 1, OptionOf(kHeavyTank));
+    Make(kDefUnitBuilder, 1, 20, 20);
+    Make(kDefBase, 1, 40, 40);
+    AddToBuildQueue(w, 1, OptionOf(kDefBase));
+    AddToBuildQueue(w, 1, OptionOf(kDefHeavyTank));
     P().Money = 10;
     Turns(5);
     EXPECT_EQ(P().Money, 0);
@@ -198,8 +199,8 @@ TEST_F(PlayersTest, TheLastMoneyIsSharedAndThenOrdersStandStill) {
 }
 
 TEST_F(PlayersTest, TheFirstLevelDoesNotAdvanceTheQueues) {
-    Make(kTankBuilder, 1, 20, 20);
-    AddToBuildQueue(w, 1, OptionOf(kHeavyTank));
+    Make(kDefUnitBuilder, 1, 20, 20);
+    AddToBuildQueue(w, 1, OptionOf(kDefHeavyTank));
     Turns(100, 0);
     EXPECT_EQ(P().Queue[1].Progress, 0);
     EXPECT_EQ(P().Money, 9999);
@@ -208,25 +209,25 @@ TEST_F(PlayersTest, TheFirstLevelDoesNotAdvanceTheQueues) {
 }
 
 TEST_F(PlayersTest, LosingTheLastBuilderOfAClassDropsItsOrdersAndOptions) {
-    const int builder = Make(kTankBuilder, 1, 20, 20);
-    Make(kBase, 1, 40, 40);
-    AddToBuildQueue(w, 1, OptionOf(kHeavyTank));
-    AddToBuildQueue(w, 1, OptionOf(kTankBuilder));
+    const int builder = Make(kDefUnitBuilder, 1, 20, 20);
+    Make(kDefBase, 1, 40, 40);
+    AddToBuildQueue(w, 1, OptionOf(kDefHeavyTank));
+    AddToBuildQueue(w, 1, OptionOf(kDefUnitBuilder));
     Turns(20);
 
     DestroyEntity(w, builder);
     EXPECT_EQ(P().ClassBuilders[kBehaviourTank], 0);
-    EXPECT_THAT(OptionTypes(), ElementsAre(kTankBuilder, kBase));
+    EXPECT_THAT(OptionTypes(), ElementsAre(kDefUnitBuilder, kDefBase));
     ASSERT_EQ(P().QueueCount, 1);
-    EXPECT_EQ(P().Queue[1].ObjectType, kTankBuilder);
+    EXPECT_EQ(P().Queue[1].ObjectType, kDefUnitBuilder);
     EXPECT_EQ(P().Money, 9999 - 40 + 20) << "the dropped order's payment comes back";
 }
 
 TEST_F(PlayersTest, TheFirstShownOptionStaysWithinTheOptions) {
-    Make(kTankBuilder, 1, 20, 20);
-    const int base = Make(kBase, 1, 40, 40);
+    Make(kDefUnitBuilder, 1, 20, 20);
+    const int base = Make(kDefBase, 1, 40, 40);
     P().FirstShownOption = 4;
-    const int other = Make(kTankBuilder, 1, 60, 20);
+    const int other = Make(kDefUnitBuilder, 1, 60, 20);
     EXPECT_EQ(P().FirstShownOption, 4);
     DestroyEntity(w, other);
     DestroyEntity(w, 1);
@@ -238,10 +239,10 @@ TEST_F(PlayersTest, TheFirstShownOptionStaysWithinTheOptions) {
 }
 
 TEST_F(PlayersTest, ABuilderThatGoesIsReplacedByAnotherAtOnce) {
-    const int first = Make(kTankBuilder, 1, 20, 20);
-    const int second = Make(kTankBuilder, 1, 40, 20);
+    const int first = Make(kDefUnitBuilder, 1, 20, 20);
+    const int second = Make(kDefUnitBuilder, 1, 40, 20);
     EXPECT_EQ(P().ClassBuilders[kBehaviourTank], first);
-    AddToBuildQueue(w, 1, OptionOf(kHeavyTank));
+    AddToBuildQueue(w, 1, OptionOf(kDefHeavyTank));
     DestroyEntity(w, first);
     EXPECT_EQ(P().ClassBuilders[kBehaviourTank], second);
     EXPECT_EQ(P().QueueCount, 1) << "the class still has a builder";
@@ -251,10 +252,10 @@ TEST_F(PlayersTest, ABuilderThatGoesIsReplacedByAnotherAtOnce) {
 }
 
 TEST_F(PlayersTest, AnOrderBehindAFinishedUnitIsStillPaidInThatTurn) {
-    Make(kTankBuilder, 1, 20, 20);
-    Make(kBase, 1, 40, 40);
-    AddToBuildQueue(w, 1, OptionOf(kHeavyTank));
-    AddToBuildQueue(w, 1, OptionOf(kTankBuilder));
+    Make(kDefUnitBuilder, 1, 20, 20);
+    Make(kDefBase, 1, 40, 40);
+    AddToBuildQueue(w, 1, OptionOf(kDefHeavyTank));
+    AddToBuildQueue(w, 1, OptionOf(kDefUnitBuilder));
     Turns(75);
     ASSERT_EQ(P().QueueCount, 1);
     EXPECT_EQ(P().Queue[1].Progress, 75);
@@ -264,10 +265,10 @@ TEST_F(PlayersTest, AnOrderBehindAFinishedUnitIsStillPaidInThatTurn) {
 }
 
 TEST_F(PlayersTest, AFinishedBuildingWaitsAndIsPlacedWithoutARefund) {
-    Make(kTankBuilder, 1, 20, 20);
-    Make(kBase, 1, 40, 40);
-    AddToBuildQueue(w, 1, OptionOf(kHeavyTank));
-    AddToBuildQueue(w, 1, OptionOf(kTankBuilder));
+    Make(kDefUnitBuilder, 1, 20, 20);
+    Make(kDefBase, 1, 40, 40);
+    AddToBuildQueue(w, 1, OptionOf(kDefHeavyTank));
+    AddToBuildQueue(w, 1, OptionOf(kDefUnitBuilder));
     Turns(74);
     Turns(300 - 74);
     ASSERT_EQ(P().QueueCount, 1);
@@ -275,49 +276,49 @@ TEST_F(PlayersTest, AFinishedBuildingWaitsAndIsPlacedWithoutARefund) {
     const int32_t money = P().Money;
     Turns(10);
     EXPECT_EQ(P().Money, money) << "a ready building pays nothing more";
-    EXPECT_FALSE(P().Options[OptionOf(kTankBuilder)].Available);
+    EXPECT_FALSE(P().Options[OptionOf(kDefUnitBuilder)].Available);
 
-    AddToBuildQueue(w, 1, OptionOf(kHeavyTank));
-    ASSERT_EQ(P().Queue[2].ObjectType, kHeavyTank);
+    AddToBuildQueue(w, 1, OptionOf(kDefHeavyTank));
+    ASSERT_EQ(P().Queue[2].ObjectType, kDefHeavyTank);
     // The first ready order is placed, not simply the first order.
     std::swap(P().Queue[1], P().Queue[2]);
     const int last = w.Entities.LastEntitySlot;
     EXPECT_EQ(PlaceQueuedBuilding(w, 20, 20, 1), 0);
     EXPECT_EQ(w.Entities.LastEntitySlot, last) << "a taken place refuses the building";
     EXPECT_TRUE(P().Queue[2].Ready);
-    EXPECT_EQ(PlaceQueuedBuilding(w, 80, 80, 1, kBase), 0) << "no finished base";
+    EXPECT_EQ(PlaceQueuedBuilding(w, 80, 80, 1, kDefBase), 0) << "no finished base";
 
-    EXPECT_EQ(PlaceQueuedBuilding(w, 80, 80, 1, kTankBuilder), 2);
+    EXPECT_EQ(PlaceQueuedBuilding(w, 80, 80, 1, kDefUnitBuilder), 2);
     const int placed = w.Entities.LastEntitySlot;
-    EXPECT_EQ(E(placed).Def, kTankBuilder);
+    EXPECT_EQ(E(placed).Def, kDefUnitBuilder);
     EXPECT_EQ(E(placed).Side, 1);
     EXPECT_EQ(E(placed).CellX, 80);
     ASSERT_EQ(P().QueueCount, 1);
-    EXPECT_EQ(P().Queue[1].ObjectType, kHeavyTank);
+    EXPECT_EQ(P().Queue[1].ObjectType, kDefHeavyTank);
     EXPECT_EQ(P().Money, money) << "a placed building is paid for";
-    EXPECT_TRUE(P().Options[OptionOf(kTankBuilder)].Available);
+    EXPECT_TRUE(P().Options[OptionOf(kDefUnitBuilder)].Available);
 
     EXPECT_EQ(PlaceQueuedBuilding(w, 100, 100, 1), 0);
     EXPECT_EQ(w.Entities.LastEntitySlot, placed) << "no ready building, nothing placed";
 }
 
 TEST_F(PlayersTest, ANewOrderInAnEntryLeftBehindByAReadyBuildingIsNotReady) {
-    Make(kTankBuilder, 1, 20, 20);
-    Make(kBase, 1, 40, 40);
-    AddToBuildQueue(w, 1, OptionOf(kHeavyTank));
-    AddToBuildQueue(w, 1, OptionOf(kTankBuilder));
+    Make(kDefUnitBuilder, 1, 20, 20);
+    Make(kDefBase, 1, 40, 40);
+    AddToBuildQueue(w, 1, OptionOf(kDefHeavyTank));
+    AddToBuildQueue(w, 1, OptionOf(kDefUnitBuilder));
     P().Queue[1].Progress = 0;
     P().Queue[2].Progress = 299;
     Turns(1);
     ASSERT_TRUE(P().Queue[2].Ready);
-    CancelQueuedBuild(w, 1, OptionOf(kHeavyTank));
+    CancelQueuedBuild(w, 1, OptionOf(kDefHeavyTank));
     ASSERT_TRUE(P().Queue[2].Ready) << "the entry left behind";
-    ASSERT_EQ(AddToBuildQueue(w, 1, OptionOf(kHeavyTank)), 2);
+    ASSERT_EQ(AddToBuildQueue(w, 1, OptionOf(kDefHeavyTank)), 2);
     EXPECT_FALSE(P().Queue[2].Ready);
 
     const int last = w.Entities.LastEntitySlot;
     PlaceQueuedBuilding(w, 80, 80, 1);
-    EXPECT_EQ(E(w.Entities.LastEntitySlot).Def, kTankBuilder) << "the paid building, not the tank";
+    EXPECT_EQ(E(w.Entities.LastEntitySlot).Def, kDefUnitBuilder) << "the paid building, not the tank";
     EXPECT_EQ(w.Entities.LastEntitySlot, last + 1);
 }
 

@@ -20,6 +20,28 @@ TEST(WorldTest, FreshWorldIsEmptyWithDoNothingServices) {
     EXPECT_EQ(&w.Rng(), &vb::GlobalRandom());
 }
 
+TEST(WorldTest, EveryServiceOfAFreshWorldIsThereAndDoesNothing) {
+    World w;
+    WorldServices& s = w.Services;
+    ASSERT_TRUE(s.assets && s.messages && s.entities && s.view && s.effects && s.players && s.panel &&
+                s.counters && s.behaviour && s.sounds && s.selection && s.relay && s.random);
+    EXPECT_EQ(s.assets->SpriteFrameCount(1, 1), 0);
+    EXPECT_FALSE(s.entities->IsLiveEntityDestination(0, 0));
+    EXPECT_EQ(s.players->LocalPlayer(w), 0);
+    EXPECT_FALSE(s.relay->Connected());
+    s.messages->ShowMessage("x");
+    s.view->SetScrollLimits(w.MapSize);
+    s.entities->OnMapBuilt();
+    s.effects->AddEffect1(w, 0, 0, 1);
+    s.counters->CountKill(w, 1);
+    s.behaviour->UpdateEntity(w, 1);
+    s.sounds->PlaySound(1);
+    s.selection->RemoveFromSelection(1);
+    s.relay->SendNetMessage(1, "x");
+    EXPECT_EQ(w.Entities.EntityList[1].Alive, false);
+    EXPECT_EQ(w.Effects.EffectSpriteCount, 0);
+}
+
 TEST(WorldTest, GridSpansMinusTwoToOneHundredSixtyTwoIndexedByColumnThenRow) {
     World w;
     EXPECT_TRUE(MapTileGrid::Contains(-2, 162));

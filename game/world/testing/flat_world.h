@@ -1,7 +1,7 @@
 #pragma once
 // The entity world of the store's tests on a flat grass map with the generator's physics values.
-#include "game/world/entities/tests/entity_fixture.h"
 #include "game/world/maths/vector3.h"
+#include "game/world/testing/entity_fixture.h"
 
 namespace world {
 

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "game/world/defs/carried_defs.h"
 #include "game/world/entities/entity_store.h"
 #include "game/world/map/map_generation.h"
 #include "game/world/testing/fixtures.h"
@@ -11,17 +12,6 @@
 #include "platform/basic/vb.h"
 
 namespace world {
-
-enum CarriedDef : int {
-    kHeavyTank = 1,
-    kHeavyShell = 2,
-    kTankBuilder = 3,
-    kBase = 4,
-    kBaseBuilder = 5,
-    kPalmTree = 6,
-    kBoulder = 7,
-    kLaserGun = 8,
-};
 
 // Sound table entries of the heavy tank's event sounds.
 inline constexpr int kTankFireSound = 21;
@@ -35,6 +25,7 @@ struct EntityWorld {
         assets.sounds["EDF_HEAVYTANK.Spawn"] = kTankSpawnSound;
         w.Services.assets = &assets;
         w.Services.random = &rng;
+        w.Services.entities = &store;
         testing::LoadCarriedData(w);
         SetMapSize(w, 140, 140);
     }

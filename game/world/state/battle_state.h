@@ -5,10 +5,19 @@
 #include <array>
 #include <cstdint>
 #include <string>
-
-#include "trainer/core/word_entry.h"
+#include <vector>
 
 namespace world {
+
+// One word of the word battle, read from the learner's unit of the word book.
+struct BattleWord {
+    std::string Word;      // the English word, deciphered
+    std::string Meaning;   // its Chinese meaning, deciphered
+    int16_t Assigned = 0;  // given to an enemy tank (-1 true, 0 false)
+    int32_t Target = 0;    // entity slot of that tank; 0 none, -1 once typed
+};
+
+using BattleWordList = std::vector<BattleWord>;
 
 // One of the second level's enemy spawn points: a Base and the Unit Builder beside it.
 struct SpawnPoint {
@@ -38,7 +47,7 @@ struct BattleState {
     // --- the word battle
     // The unit's words in book order. Target: 0 on no tank, a slot while a tank carries the word,
     // -1 once typed.
-    trainer::WordList BattleWords;
+    BattleWordList BattleWords;
     // The serial of the tank each word was given to, by the word's index: with the slot in its
     // Target it names that tank, not whatever takes the slot later.
     std::vector<uint32_t> WordTargetSerials;
