@@ -14,13 +14,27 @@ namespace vb {
 // whatever rounding mode the floating-point environment is in. Inline and branch-light: the
 // drawing code rounds every coordinate.
 inline int64_t Round(double value) {
-    // From 2^52 on every double is whole.
-    if (!(value < 4503599627370496.0 && value > -4503599627370496.0))
+    // From 2^52 on every double is whole; beyond the 64-bit range a value is brought to its
+    // nearer end, and not-a-number reads as 0.
+    if (!(value < 4503599627370496.0 && value > -4503599627370496.0)) {
+        if (value != value)
+            return 0;
+        if (value >= 9223372036854775807.0)
+            return INT64_MAX;
+        if (value <= -9223372036854775808.0)
+            return INT64_MIN;
         return static_cast<int64_t>(value);
+    }
     const int64_t toward0 = static_cast<int64_t>(value);  // truncates in every rounding mode
     const int64_t down = toward0 - (static_cast<double>(toward0) > value);
     const double rest = value - static_cast<double>(down);  // exact, 0 <= rest < 1
     return rest < 0.5 ? down : rest > 0.5 ? down + 1 : down + (down & 1);
+}
+
+// Round as an int: values beyond the int range are brought to its nearer end.
+inline int RoundInt(double value) {
+    const int64_t whole = Round(value);
+    return whole > INT32_MAX ? INT32_MAX : whole < INT32_MIN ? INT32_MIN : static_cast<int>(whole);
 }
 
 // Largest whole number not above value (Int(-1.5) = -2).

@@ -8,8 +8,9 @@
 namespace shell {
 namespace {
 
-int Whole(double v) {
-    return static_cast<int>(std::clamp<int64_t>(vb::Round(v), INT32_MIN / 2, INT32_MAX / 2));
+// A rounded coordinate, kept to half the int range so sums of two stay in range.
+int Coordinate(double v) {
+    return std::clamp(vb::RoundInt(v), INT32_MIN / 2, INT32_MAX / 2);
 }
 
 int Channel(double v) {
@@ -86,8 +87,8 @@ void Drawing::DrawPic(double X, double Y, int Pic, int Mode) {
     const PicDef* p = Drawable(Pic, &lib);
     if (!p || (Mode != 1 && Mode != 2))
         return;
-    const int left = Whole(X - p->HalfWidth);
-    const int top = Whole(Y - p->HalfHeight);
+    const int left = Coordinate(X - p->HalfWidth);
+    const int top = Coordinate(Y - p->HalfHeight);
     const surface::Rect dst{left, top, left + p->Width, top + p->Height};
     const surface::Rect src{p->X, p->Y, p->X + p->Width, p->Y + p->Height};
     const int w = display_.ScreenWidth, h = display_.ScreenHeight;
@@ -113,8 +114,8 @@ void Drawing::DrawPicToTerrain(double X, double Y, int Pic, int Column, int Mode
     const PicDef* p = Drawable(Pic, &lib);
     if (!p || (Mode != 1 && Mode != 2))
         return;
-    const int left = Whole(X - p->HalfWidth);
-    const int top = Whole(Y - p->HalfHeight);
+    const int left = Coordinate(X - p->HalfWidth);
+    const int top = Coordinate(Y - p->HalfHeight);
     const int shift = Column * p->Width;
     const surface::Rect dst{left, top, left + p->Width, top + p->Height};
     const surface::Rect src{p->X + shift, p->Y, p->X + shift + p->Width, p->Y + p->Height};
@@ -131,8 +132,8 @@ void Drawing::DrawSpriteFrame(double X, double Y, int Pic, int Column, double Of
     const PicDef* p = Drawable(Pic, &lib);
     if (!p)
         return;
-    const int top = Whole(Y - OffsetY);
-    const int left = Whole(X - OffsetX);
+    const int top = Coordinate(Y - OffsetY);
+    const int left = Coordinate(X - OffsetX);
     surface::Rect dst{left, top, left + p->Width, top + p->Height};
     surface::Rect src{p->X + Column * p->Width, p->Y, p->X + (Column + 1) * p->Width, p->Y + p->Height};
     const int w = display_.LayerRect.Right, h = display_.LayerRect.Bottom;
@@ -162,12 +163,12 @@ bool Drawing::PointOffWorldLayer(double X, double Y) const {
 
 void Drawing::SetPixel(double x, double y, uint32_t color) {
     if (display_.CurrentDC)
-        display_.CurrentDC->SetPixel(Whole(x), Whole(y), surface::ToRgb565(color));
+        display_.CurrentDC->SetPixel(Coordinate(x), Coordinate(y), surface::ToRgb565(color));
 }
 
 void Drawing::DrawPixelRun(double X, double Y, int Length, int R, int G, int B, int Direction) {
     const uint32_t color = RgbColor(R, G, B);
-    int x = Whole(X), y = Whole(Y);
+    int x = Coordinate(X), y = Coordinate(Y);
     SetPixel(x, y, color);
     for (int i = 0; i < Length; ++i) {
         switch (Direction) {
@@ -199,7 +200,7 @@ void Drawing::DrawBox(double X1, double Y1, double X2, double Y2, int R, int G, 
         DrawLine(X2, Y2, X1, Y2, R, G, B, R2, G2, B2, Mode);
         return;
     }
-    int x1 = Whole(X1), y1 = Whole(Y1), x2 = Whole(X2), y2 = Whole(Y2);
+    int x1 = Coordinate(X1), y1 = Coordinate(Y1), x2 = Coordinate(X2), y2 = Coordinate(Y2);
     if (x2 < x1)
         std::swap(x1, x2);
     if (y2 < y1)
@@ -258,14 +259,14 @@ void Drawing::DrawLine(double X1, double Y1, double X2, double Y2, int R, int G,
 uint32_t Drawing::WriteText(std::string_view Text, double X, double Y, uint32_t Color, int) {
     if (Color == 0)
         Color = kDefaultTextColor;
-    text_.Draw(display_.BackBuffer, Whole(X), Whole(Y), Text, Color);
+    text_.Draw(display_.BackBuffer, Coordinate(X), Coordinate(Y), Text, Color);
     return Color;
 }
 
 uint32_t Drawing::WriteOutlinedText(std::string_view Text, double X, double Y, uint32_t Color) {
     if (Color == 0)
         Color = kDefaultTextColor;
-    text_.Draw(display_.BackBuffer, Whole(X), Whole(Y), Text, Color, true);
+    text_.Draw(display_.BackBuffer, Coordinate(X), Coordinate(Y), Text, Color, true);
     return Color;
 }
 

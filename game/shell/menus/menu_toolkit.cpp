@@ -5,7 +5,7 @@
 namespace shell {
 namespace {
 
-int32_t Whole(double v) {
+int32_t IntOf(double v) {
     return static_cast<int32_t>(vb::Int(v));
 }
 
@@ -27,25 +27,25 @@ MenuControl MakeControl(int kind, double x, double y, double width, double heigh
     MenuControl c;
     switch (kind) {
         case kPictureControl:
-            c.Left = Whole(x) - Whole(width / 2);
-            c.Right = Whole(x) + Whole(width / 2);
-            c.Top = Whole(y) - Whole(height / 2);
-            c.Bottom = Whole(y) + Whole(height / 2);
+            c.Left = IntOf(x) - IntOf(width / 2);
+            c.Right = IntOf(x) + IntOf(width / 2);
+            c.Top = IntOf(y) - IntOf(height / 2);
+            c.Bottom = IntOf(y) + IntOf(height / 2);
             c.Picture = ValueNumber(value);
             break;
         case kButtonControl:
         case kLabelControl:
-            c.Left = Whole(x);
-            c.Top = Whole(y);
-            c.Right = Whole(x + width);
-            c.Bottom = Whole(y + height);
+            c.Left = IntOf(x);
+            c.Top = IntOf(y);
+            c.Right = IntOf(x + width);
+            c.Bottom = IntOf(y + height);
             c.Text = ValueText(value);
             break;
         case kTextBoxControl:
-            c.Left = Whole(x) - Whole(width * 8 / 2);
-            c.Right = Whole(x) + Whole(width * 8 / 2);
-            c.Top = Whole(y) - Whole(height * 12 / 2);
-            c.Bottom = Whole(y) + Whole(height * 12 / 2);
+            c.Left = IntOf(x) - IntOf(width * 8 / 2);
+            c.Right = IntOf(x) + IntOf(width * 8 / 2);
+            c.Top = IntOf(y) - IntOf(height * 12 / 2);
+            c.Bottom = IntOf(y) + IntOf(height * 12 / 2);
             c.Text = ValueText(value);
             break;
         default:

@@ -17,10 +17,6 @@ namespace shell {
 
 namespace {
 
-int Whole(double v) {
-    return static_cast<int>(vb::Round(v));
-}
-
 // The colour 32-bit RGB value as a pixel of the held drawing context.
 void SetPixelV(DisplayState& d, int x, int y, uint32_t color) {
     if (d.CurrentDC)
@@ -42,11 +38,11 @@ WorldView::WorldView(Drawing& drawing, world::World& world, const ScrollState& s
     : drawing_(drawing), world_(world), scroll_(scroll), layout_(layout), input_(input), links_(links) {}
 
 int WorldView::MapToViewX(double x) const {
-    return Whole(x - scroll_.ScrollX);
+    return vb::RoundInt(x - scroll_.ScrollX);
 }
 
 int WorldView::MapToViewY(double y) const {
-    return Whole(y - scroll_.ScrollY);
+    return vb::RoundInt(y - scroll_.ScrollY);
 }
 
 int WorldView::FramePicture(int sprite, int group, int frame) const {
@@ -107,7 +103,7 @@ void WorldView::DrawObject(int slot, float layerX, float layerY) {
     const Entity& e = EntityAt(world_, slot);
     const ObjectDef& d = DefinitionOf(world_, e);
     if (d.Has(ability::kHasShadow)) {
-        const int cx = Whole(e.CellX), cy = Whole(e.CellY);
+        const int cx = vb::RoundInt(e.CellX), cy = vb::RoundInt(e.CellY);
         const int ground = MapTileGrid::Contains(cx, cy) ? world_.MapTiles(cx, cy).GroundHeight : 0;
         if (e.Z > static_cast<float>(ground))
             drawing_.DrawSpriteFrame(layerX, MapToViewY(e.Y) - ground / 3.0, d.Attr(attribute::kShadowPic), 0,
@@ -143,8 +139,8 @@ void WorldView::DrawScatterParticles() {
             continue;
         const std::optional<uint32_t> color = ParticleColor(p.Life, p.Scheme);
         for (int k = 0; k < 3; ++k) {
-            const int x = Whole(static_cast<float>(MapToViewX(p.X)) + (2 * rnd.Rnd() - 1));
-            const int y = Whole(static_cast<float>(MapToViewY(p.Y)) - p.Z / 2 + (2 * rnd.Rnd() - 1));
+            const int x = vb::RoundInt(static_cast<float>(MapToViewX(p.X)) + (2 * rnd.Rnd() - 1));
+            const int y = vb::RoundInt(static_cast<float>(MapToViewY(p.Y)) - p.Z / 2 + (2 * rnd.Rnd() - 1));
             if (color && !drawing_.PointOffWorldLayer(x, y))
                 SetPixelV(drawing_.display(), x, y, *color);
         }
@@ -159,7 +155,7 @@ void WorldView::DrawParticles() {
         if (!p.InUse)
             continue;
         const int x = MapToViewX(p.X);
-        const int y = Whole(static_cast<float>(MapToViewY(p.Y)) - p.Z / 2);
+        const int y = vb::RoundInt(static_cast<float>(MapToViewY(p.Y)) - p.Z / 2);
         if (drawing_.PointOffWorldLayer(x, y))
             continue;
         if (const std::optional<uint32_t> color = ParticleColor(std::min(p.Life + 50, 255), p.Scheme))
@@ -211,7 +207,7 @@ void WorldView::DrawSelectionMarks() {
         drawing_.DrawBox(l + 5, t - 1, r - 5, t + 1, 0, 100, 0, 0, 0, 0, 1);
         // A definition without full health keeps the level of the object before it.
         if (const int full = d.Attr(attribute::kHealth); full != 0)
-            level = Whole(e.Params[param::kHealth] / (full / 255.0));
+            level = vb::RoundInt(e.Params[param::kHealth] / (full / 255.0));
         drawing_.DrawLine(l + 6, t, r - 6, t, 0, 0, level, 0, 0, 0, 1);
     }
     drawing_.ReleaseSurfaceDC();
@@ -254,11 +250,11 @@ void WorldView::DrawWordShot() {
         EntityAt(world_, target).Serial == battle.WordHitSerial()) {
         const Entity& t = EntityAt(world_, target);
         const Entity& gun = EntityAt(world_, 1);
-        drawing_.DrawLine(Whole(gun.X - scroll_.ScrollX), Whole(gun.Y - scroll_.ScrollY),
-                          Whole(t.X - scroll_.ScrollX), Whole(t.Y - scroll_.ScrollY), 255, 255, 55, 255, 155,
+        drawing_.DrawLine(vb::RoundInt(gun.X - scroll_.ScrollX), vb::RoundInt(gun.Y - scroll_.ScrollY),
+                          vb::RoundInt(t.X - scroll_.ScrollX), vb::RoundInt(t.Y - scroll_.ScrollY), 255, 255, 55, 255, 155,
                           255, 2);
         ++ShotFrameCounter;
-        SpawnParticles(world_, Whole(t.X), Whole(t.Y), Whole(t.Z), 4, 20, 18);
+        SpawnParticles(world_, vb::RoundInt(t.X), vb::RoundInt(t.Y), vb::RoundInt(t.Z), 4, 20, 18);
         if (ShotFrameCounter == 1)
             links_.sounds->PlayFile(kShotSoundSlot, trainer::State().ShotWavPath);
         if (ShotFrameCounter >= kLaserFrames) {

@@ -19,10 +19,6 @@ constexpr int kStopDriving = 7;     // pixels from the goal at which the engine 
 constexpr int kWeaponHitRange = 8;  // pixels from its target point at which a shell explodes
 constexpr int kReaimFrames = 3;
 
-int Whole(double v) {
-    return static_cast<int>(vb::Round(v));
-}
-
 Vector3 PositionOf(const Entity& e) {
     return {e.X, e.Y, e.Z};
 }
@@ -257,8 +253,8 @@ void WeaponBehaviour(World& w, int slot) {
             return;
         }
         e.Speed = d.Attr(attribute::kMaxSpeed);
-        const int cx = Whole(e.CellX);
-        const int cy = Whole(e.CellY);
+        const int cx = vb::RoundInt(e.CellX);
+        const int cy = vb::RoundInt(e.CellY);
         if (MapTileGrid::Contains(cx, cy) && w.MapTiles(cx, cy).Occupied) {
             const int o = w.MapTiles(cx, cy).Occupant;
             const Entity& occupant = EntityAt(w, o);
@@ -279,7 +275,7 @@ void WeaponBehaviour(World& w, int slot) {
 void StampFootprint(World& w, int slot) {
     const Entity& e = EntityAt(w, slot);
     if (const int imprint = DefinitionOf(w, e).Attr(attribute::kMapImprint); imprint != 0)
-        StampImprint(w, imprint, Whole(e.CellX), Whole(e.CellY), slot);
+        StampImprint(w, imprint, vb::RoundInt(e.CellX), vb::RoundInt(e.CellY), slot);
 }
 
 // A building: its footprint, and the object it produces when the build counter reaches the
@@ -292,8 +288,8 @@ void BuildingBehaviour(World& w, int slot) {
     e.Params[param::kBuildFrame] += 1;
     if (e.Params[param::kBuildFrame] != DefinitionOf(w, e).Attr(attribute::kBuildAtFrame))
         return;
-    const int cx = Whole(e.CellX);
-    const int cy = Whole(e.CellY);
+    const int cx = vb::RoundInt(e.CellX);
+    const int cy = vb::RoundInt(e.CellY);
     const int made = CreateEntity(w, e.Params[param::kBuildType], e.Side, cx + 1, cy + 1, 0, 90, 0);
     if (made != 0) {
         SetEntityDestination(w, made, cx + 2, cy + 2, 0);

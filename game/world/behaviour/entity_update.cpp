@@ -16,15 +16,11 @@ namespace {
 
 constexpr int kDriftTurnStep = 7;
 
-int Whole(double v) {
-    return static_cast<int>(vb::Round(v));
-}
-
 // The tile under the entity; an entity off the grid reads an empty tile.
 const MapTile& TileUnder(const World& w, const Entity& e) {
     static const MapTile kNoTile{};
-    const int cx = Whole(e.CellX);
-    const int cy = Whole(e.CellY);
+    const int cx = vb::RoundInt(e.CellX);
+    const int cy = vb::RoundInt(e.CellY);
     return MapTileGrid::Contains(cx, cy) ? w.MapTiles(cx, cy) : kNoTile;
 }
 
@@ -41,13 +37,13 @@ void InertiaPhysics(World& w, int slot) {
         if (e.CurrentSpeed < 0)
             e.CurrentSpeed = 0;
     } else {
-        e.CurrentSpeed = Whole(e.CurrentSpeed - w.AirDrag);
+        e.CurrentSpeed = vb::RoundInt(e.CurrentSpeed - w.AirDrag);
     }
     if (e.Speed > e.CurrentSpeed) {
         // A weightless object would pull with infinite force: it takes the commanded speed at once.
         e.CurrentSpeed =
             weight != 0
-                ? Whole(static_cast<double>(d.Attr(attribute::kEnginePower)) / weight + e.CurrentSpeed)
+                ? vb::RoundInt(static_cast<double>(d.Attr(attribute::kEnginePower)) / weight + e.CurrentSpeed)
                 : e.Speed;
         if (e.CurrentSpeed > e.Speed)
             e.CurrentSpeed = e.Speed;

@@ -26,9 +26,6 @@ void LowerCount(const Records& records, int& count) {
     while (count > 0 && !records[static_cast<size_t>(count)].InUse) --count;
 }
 
-int Whole(double value) {
-    return static_cast<int>(vb::Round(value));
-}
 int IntOf(double value) {
     return static_cast<int>(vb::Int(value));
 }
@@ -80,11 +77,11 @@ void AddParticle(World& w, double x, double y, double z, int scheme, double head
     p.Z = static_cast<float>(z);
     p.Life = 255;
     p.Scheme = scheme;
-    p.Heading = Whole(heading);
+    p.Heading = vb::RoundInt(heading);
     p.ClimbSpeed = static_cast<float>(rng.Rnd() * climb + 0.3);
     p.GroundSpeed = static_cast<float>(rng.Rnd() * speed + 0.01);
-    p.Fade = Whole(fade);
-    p.Fall = Whole(fall);
+    p.Fade = vb::RoundInt(fade);
+    p.Fall = vb::RoundInt(fall);
     p.InUse = true;
 }
 
@@ -98,10 +95,10 @@ void AddEffect3(World& w, double x, double y, double z, int scheme, double headi
     p.Z = static_cast<float>(z);
     p.Life = 255;
     p.Scheme = scheme;
-    p.Heading = Whole(heading);
+    p.Heading = vb::RoundInt(heading);
     p.ClimbSpeed = static_cast<float>(rng.Rnd() * climb + 3);
     p.GroundSpeed = static_cast<float>(rng.Rnd() * speed + 1);
-    p.Fade = Whole(fade);
+    p.Fade = vb::RoundInt(fade);
     p.Fall = static_cast<float>(fall);
     p.InUse = true;
 }

@@ -11,10 +11,6 @@ namespace world {
 
 namespace {
 
-int Whole(double v) {
-    return static_cast<int>(vb::Round(v));
-}
-
 // Int((dir + offset) / degrees per frame), and 0 for the frame one past the last.
 int DirectionFrame(int dir, float offset, float perFrame, int amount) {
     if (perFrame == 0)
@@ -43,7 +39,7 @@ void SetEntityDestination(World& w, int slot, float x, float y, float z, bool ow
         // The destination being replaced must not keep the entity itself off the tile it asks for.
         if (!ownDestinationCounts)
             e.DestX = e.DestY = -1;
-        const Vector3 free = FindFreeTileNear(w, Whole(x), Whole(y), kTerrainWater, true);
+        const Vector3 free = FindFreeTileNear(w, vb::RoundInt(x), vb::RoundInt(y), kTerrainWater, true);
         x = free.x;
         y = free.y;
     }
@@ -73,12 +69,12 @@ void UpdateDirFrames(World& w, int slot) {
 
 void PlaceEntityImprint(World& w, int slot) {
     const Entity& e = EntityAt(w, slot);
-    PlaceObjectImprint(w, slot, e.Def, Whole(e.CellX), Whole(e.CellY));
+    PlaceObjectImprint(w, slot, e.Def, vb::RoundInt(e.CellX), vb::RoundInt(e.CellY));
 }
 
 void RemoveEntityImprint(World& w, int slot) {
     const Entity& e = EntityAt(w, slot);
-    RemoveObjectImprint(w, slot, e.Def, Whole(e.CellX), Whole(e.CellY));
+    RemoveObjectImprint(w, slot, e.Def, vb::RoundInt(e.CellX), vb::RoundInt(e.CellY));
 }
 
 }  // namespace world

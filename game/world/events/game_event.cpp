@@ -52,25 +52,19 @@ std::string Field(std::string_view text) {
     return buffer;
 }
 
-// A value read as a whole number, kept within the range of the entity fields.
-int Whole(double value) {
-    constexpr double kLimit = std::numeric_limits<int>::max();
-    return static_cast<int>(vb::Round(std::clamp(value, -kLimit, kLimit)));
-}
-
 void SetEntityState(World& w, int slot, const std::array<double, kGameEventValues + 1>& v) {
-    const int flagIndex = Whole(v[7]);
+    const int flagIndex = vb::RoundInt(v[7]);
     if (slot < 1 || flagIndex < 0 || flagIndex > 9)
         return;
     Entity& e = EntityAt(w, slot);
     // The slot number in value 1 is not a position: X stays where it is.
     e.Y = static_cast<float>(v[2]);
     e.Z = static_cast<float>(v[3]);
-    e.Dir = Whole(v[4]);
-    e.CurrentSpeed = Whole(v[5]);
-    e.State = Whole(v[6]);
+    e.Dir = vb::RoundInt(v[4]);
+    e.CurrentSpeed = vb::RoundInt(v[5]);
+    e.State = vb::RoundInt(v[6]);
     e.Flags[flagIndex] = true;
-    e.Params[param::kHealth] = Whole(v[8]);
+    e.Params[param::kHealth] = vb::RoundInt(v[8]);
 }
 
 struct ValueRange {
@@ -150,23 +144,23 @@ void SendGameEvent(World& w, GameEvent& event) {
 void ExecuteGameEvent(World& w, const GameEvent& event) {
     std::array<double, kGameEventValues + 1> v{};
     for (int k = 1; k <= kGameEventValues; ++k) v[k] = vb::Val(event.Params[k]);
-    const int slot = Whole(v[1]);
+    const int slot = vb::RoundInt(v[1]);
     if (event.EventType != kEventCreateEntity && !IsEntitySlot(slot))
         return;
     switch (event.EventType) {
         case kEventCreateEntity:
-            CreateEntity(w, Whole(v[1]), Whole(v[2]), Whole(v[3]), Whole(v[4]), static_cast<float>(v[5]),
-                         Whole(v[6]), Whole(v[7]));
+            CreateEntity(w, vb::RoundInt(v[1]), vb::RoundInt(v[2]), vb::RoundInt(v[3]), vb::RoundInt(v[4]), static_cast<float>(v[5]),
+                         vb::RoundInt(v[6]), vb::RoundInt(v[7]));
             break;
         case kEventFireWeapon:
             FireWeapon(w, slot, static_cast<float>(v[2]), static_cast<float>(v[3]), static_cast<float>(v[4]),
-                       Whole(v[5]));
+                       vb::RoundInt(v[5]));
             break;
         case kEventDestroyEntity:
             DestroyEntity(w, slot);
             break;
         case kEventOrderAtPoint:
-            CommandEntityAt(w, slot, v[2], v[3], Whole(v[4]));
+            CommandEntityAt(w, slot, v[2], v[3], vb::RoundInt(v[4]));
             break;
         case kEventDeploy:
             DeployEntity(w, slot);
@@ -209,7 +203,7 @@ GameEvent ParseEventBody(std::string_view body) {
         return start < body.size() ? std::string(body.substr(start, 4)) : std::string();
     };
     GameEvent event;
-    event.EventType = Whole(vb::Val(piece(0)));
+    event.EventType = vb::RoundInt(vb::Val(piece(0)));
     for (int k = 1; k <= kGameEventValues; ++k) event.Params[k] = piece(static_cast<size_t>(4 * k));
     return event;
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cfenv>
+#include <limits>
 
 TEST(Vb, RoundGoesHalfToEven) {
     struct {
@@ -34,6 +35,31 @@ TEST(Vb, RoundIsTheSameInEveryRoundingModeAndAtTheEdges) {
         EXPECT_EQ(vb::Round(-2.6), -3);
     }
     std::fesetround(FE_TONEAREST);
+}
+
+// Numbers past the range of the result are brought to its nearer end, never converted out of range.
+TEST(Vb, RoundAndRoundIntKeepHugeValuesInRange) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct {
+        double in;
+        int64_t round;
+        int roundInt;
+    } cases[] = {{1e30, INT64_MAX, INT32_MAX},
+                 {-1e30, INT64_MIN, INT32_MIN},
+                 {inf, INT64_MAX, INT32_MAX},
+                 {-inf, INT64_MIN, INT32_MIN},
+                 {nan, 0, 0},
+                 {2147483647.4, 2147483647, INT32_MAX},
+                 {2147483648.0, 2147483648, INT32_MAX},
+                 {-2147483648.5, -2147483648, INT32_MIN},
+                 {-2147483649.0, -2147483649, INT32_MIN},
+                 {1e17, 100000000000000000, INT32_MAX},
+                 {-7.5, -8, -8}};
+    for (auto c : cases) {
+        EXPECT_EQ(vb::Round(c.in), c.round) << c.in;
+        EXPECT_EQ(vb::RoundInt(c.in), c.roundInt) << c.in;
+    }
 }
 
 TEST(Vb, ValTakesTheLeadingNumber) {
