@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "game/shell/drawing/drawing.h"
+#include "game/shell/graphics/testing/picture_defs.h"
 
 namespace {
 
@@ -36,17 +37,7 @@ protected:
         t.PicDefs[4].LibraryIndex = -1;
     }
     void Pic(int n, int x, int y, int w, int h) {
-        shell::PicDef& p = t.PicDefs[n];
-        p.InUse = true;
-        p.LibraryIndex = 1;
-        p.X = x;
-        p.Y = y;
-        p.Width = static_cast<int16_t>(w);
-        p.Height = static_cast<int16_t>(h);
-        p.HalfWidth = static_cast<int16_t>(w / 2);
-        p.HalfHeight = static_cast<int16_t>(h / 2);
-        p.Right = x + w;
-        p.Bottom = y + h;
+        shell::testing::DefinePicture(t.PicDefs[n], 1, x, y, w, h);
     }
     static uint16_t Lib(int x, int y) { return x == 1 ? 0 : static_cast<uint16_t>(1 + x + 16 * y); }
     static int Changed(const surface::Surface& s) {

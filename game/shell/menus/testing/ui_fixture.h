@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/shell/graphics/testing/picture_defs.h"
 #include "game/shell/menus/ui_context.h"
 #include "platform/display/null_presenter.h"
 
@@ -84,17 +85,8 @@ private:
     }
     void Pic(int n, const char* name, int x, int y, int w, int h, uint16_t color, int entry) {
         shell::PicDef& p = graphics.PicDefs[static_cast<size_t>(n)];
-        p.InUse = true;
+        shell::testing::DefinePicture(p, 1, x, y, w, h);
         p.PicName = name;
-        p.LibraryIndex = 1;
-        p.X = x;
-        p.Y = y;
-        p.Width = static_cast<int16_t>(w);
-        p.Height = static_cast<int16_t>(h);
-        p.Right = x + w;
-        p.Bottom = y + h;
-        p.HalfWidth = static_cast<int16_t>(w / 2);
-        p.HalfHeight = static_cast<int16_t>(h / 2);
         surface::Surface& lib = display.LibrarySurfaces[1];
         for (int yy = y; yy < y + h && yy < lib.height(); ++yy)
             for (int xx = x; xx < x + w && xx < lib.width(); ++xx) lib.SetPixel(xx, yy, color);

@@ -1,5 +1,7 @@
 #include "game/shell/render/tests/render_fixture.h"
 
+#include "game/shell/graphics/testing/picture_defs.h"
+
 namespace shell_test {
 
 using namespace world;
@@ -56,17 +58,7 @@ RenderFixture::RenderFixture(int viewWidth, int viewHeight) {
 }
 
 void RenderFixture::AddPicture(int pic, int x, int y, int w, int h) {
-    shell::PicDef& p = graphics.PicDefs[static_cast<size_t>(pic)];
-    p.InUse = true;
-    p.LibraryIndex = 1;
-    p.X = x;
-    p.Y = y;
-    p.Width = static_cast<int16_t>(w);
-    p.Height = static_cast<int16_t>(h);
-    p.Right = x + w;
-    p.Bottom = y + h;
-    p.HalfWidth = static_cast<int16_t>(w / 2);
-    p.HalfHeight = static_cast<int16_t>(h / 2);
+    shell::testing::DefinePicture(graphics.PicDefs[static_cast<size_t>(pic)], 1, x, y, w, h);
     for (int yy = y; yy < y + h; ++yy)
         for (int xx = x; xx < x + w; ++xx) display.LibrarySurfaces[1].SetPixel(xx, yy, PicColor(pic));
 }
