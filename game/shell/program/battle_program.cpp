@@ -20,10 +20,13 @@
 
 namespace shell {
 
-BattleProgram::BattleProgram(std::string programFolder, BattleOptions options)
-    : AppPath(std::move(programFolder)), options_(std::move(options)) {
+BattleProgram::BattleProgram(std::string programFolder, BattleHandover handoverFromTrainer,
+                             BattleOptions options)
+    : AppPath(std::move(programFolder)),
+      handover(std::move(handoverFromTrainer)),
+      options_(std::move(options)) {
     ProgramFolder = AppPath;
-    EnglishWavFolder = AppPath + "english/";
+    EnglishWavFolder = handover.englishWavFolder;
     settings.SettingsFolder = options_.settingsFolder;
     TakeCurrentDisplayMode(display);
     PicIDs.fill(-1);
@@ -90,7 +93,7 @@ BattleProgram::BattleProgram(std::string programFolder, BattleOptions options)
     frame_->links.pointer = pointer_.get();
     playerPanel_ = std::make_unique<WorldPlayerPanel>(world);
     frame_->links.player = playerPanel_.get();
-    battleSource_ = std::make_unique<WorldBattleSource>(world);
+    battleSource_ = std::make_unique<WorldBattleSource>(world, handover);
     frame_->links.battle = battleSource_.get();
     world.Services.selection = &ingame_->selectionLink();
     world.Services.counters = &director_;
@@ -252,12 +255,12 @@ std::vector<std::string> ProcessArguments() {
 }
 
 void RegisterBattleProgram(BattleOptions base) {
-    launch::RegisterBattleProgram([base = std::move(base)] {
+    launch::RegisterBattleProgram([base = std::move(base)](BattleHandover handover) {
         BattleOptions options = base;
         options.arguments = ProcessArguments();
         // Lives until the process ends: the battle never returns.
         static BattleProgram* program = nullptr;
-        program = new BattleProgram(launch::AppPath(), std::move(options));
+        program = new BattleProgram(launch::AppPath(), std::move(handover), std::move(options));
         program->GameMain();
     });
 }

@@ -17,6 +17,7 @@
 #include "game/shell/ingame/ingame_input.h"
 #include "game/shell/input/event_pump.h"
 #include "game/shell/input/view_form.h"
+#include "game/shell/launch/battle_handover.h"
 #include "game/shell/menus/main_menu.h"
 #include "game/shell/network/net_client.h"
 #include "game/shell/program/battle_director_link.h"
@@ -53,8 +54,9 @@ struct BattleOptions {
 
 class BattleProgram {
 public:
-    // programFolder is AppPath: the program folder, ending in "/".
-    BattleProgram(std::string programFolder, BattleOptions options);
+    // programFolder is AppPath: the program folder, ending in "/". handover is what the trainer
+    // passes to the battle.
+    BattleProgram(std::string programFolder, BattleHandover handover, BattleOptions options);
     ~BattleProgram();
     BattleProgram(const BattleProgram&) = delete;
     BattleProgram& operator=(const BattleProgram&) = delete;
@@ -91,6 +93,9 @@ public:
     // --- state
     std::string AppPath;
     std::string ProgramFolder;
+    // The learner's choice (stage and post kept up to date), the laser's and words' waves, and
+    // the trainer's services.
+    BattleHandover handover;
     std::string GameVersion;
     PicIdTable PicIDs{};
     GameSettings settings;
@@ -149,14 +154,15 @@ private:
     bool ended_ = false;
     ProgramDirectorShell directorShell_{*this};
     world::BattleDirector director_{world, directorShell_};
-    ProgramBattleWorld battleWorld_{world, director_};
+    ProgramBattleWorld battleWorld_{world, handover.choice, director_};
 };
 
 // The process's command line after the program's own name.
 std::vector<std::string> ProcessArguments();
 
 // Registers the battle with the launcher: StartGameProgram then runs a BattleProgram over the
-// program folder with the process's command line (ProcessArguments), which ends the process.
+// program folder with the trainer's hand-over and the process's command line (ProcessArguments),
+// which ends the process.
 // `base` gives the other options (tests give a presenter, a pump and an end of their own).
 void RegisterBattleProgram(BattleOptions base = {});
 

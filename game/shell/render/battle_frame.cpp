@@ -1,7 +1,5 @@
 #include "game/shell/render/battle_frame.h"
 
-#include "trainer/core/trainer_state.h"
-
 namespace shell {
 
 BattleFrame::BattleFrame(const UiContext& ui, world::World& world, const ScreenLayout& layout,
@@ -56,7 +54,7 @@ void BattleFrame::DrawBuildButtons() {
 HudValues BattleFrame::CurrentHudValues() const {
     HudValues v;
     v.Money = links.player->Money();
-    v.GameLevel = trainer::State().GameLevel;
+    v.GameLevel = links.battle->GameLevel();
     v.MissionStep = links.battle->MissionStep();
     v.LastWave = links.battle->LastWave();
     v.SelectedWordPrompt = view.SelectedWordPrompt;
