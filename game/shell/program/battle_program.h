@@ -52,7 +52,13 @@ struct BattleOptions {
     std::function<double()> systemTimer;
 };
 
+// Every part is built in the order of the members below, each from the parts before it. The few
+// links that run back to a later part (the renderer's painter, the network's event runner, the
+// world's selection, relay and counters, and the game loop's links) are made once all parts stand.
 class BattleProgram {
+private:
+    BattleOptions options_;
+
 public:
     // programFolder is AppPath: the program folder, ending in "/". handover is what the trainer
     // passes to the battle.
@@ -103,6 +109,17 @@ public:
     GraphicsTables graphics;
     SoundState sound;
     BuiltinWordList builtinWords;
+
+private:
+    // What the world asks of the shell, built before the world that is given them.
+    ShellSound soundControl_{sound};
+    ShellAssets assets_{graphics, sound};
+    ShellMessages messages_;
+    ShellEntitySounds entitySounds_{sound, settings.SoundOn};
+    world::EntityUpdater entityUpdater_;
+    world::EffectListsLink effectLists_;
+
+public:
     world::World world;
     world::EntityStoreLink entityStore{world};  // map generation makes real entities
     InputState input;
@@ -125,32 +142,32 @@ public:
     world::BattleDirector& director() { return director_; }
 
 private:
-    BattleOptions options_;
+    world::WorldServices OwnWorldServices();
+    std::unique_ptr<GameView> MakeGameView();
+    std::unique_ptr<ShellRenderer> MakeRenderer();
+    std::unique_ptr<net::NetClient> MakeNetwork();
+    InGameLinks MakeInGameLinks();
+
+    // The game window; none when the options give a presenter.
     std::unique_ptr<GameView> gameView_;
-    display::Presenter* presenter_ = nullptr;
+    display::Presenter* presenter_;
     QtEventPump qtPump_;
-    EventPump* pump_ = nullptr;
+    EventPump* pump_;
     std::unique_ptr<Drawing> drawing_;
-    ShellSound soundControl_{sound};
-    ShellAssets assets_{graphics, sound};
-    ShellMessages messages_;
-    ShellEntitySounds entitySounds_{sound, settings.SoundOn};
-    world::EntityUpdater entityUpdater_;
-    world::EffectListsLink effectLists_;
     UiContext ui_;
     std::unique_ptr<GameLoop> loop_;
-    std::unique_ptr<WorldBuildPanel> buildPanel_;
-    std::unique_ptr<InGameInput> ingame_;
-    std::unique_ptr<ShellRenderer> renderer_;
     std::unique_ptr<TerrainRenderer> terrain_;
-    std::unique_ptr<BattleFrame> frame_;
-    ShellFrameSounds frameSounds_{sound, settings.SoundOn};
-    std::unique_ptr<InGamePointer> pointer_;
-    std::unique_ptr<WorldPlayerPanel> playerPanel_;
-    std::unique_ptr<WorldBattleSource> battleSource_;
+    std::unique_ptr<ShellRenderer> renderer_;
     std::unique_ptr<netsock::ClientSocket> socket_;
     std::unique_ptr<net::NetClient> network_;
     std::unique_ptr<NetworkWorldLinks> networkLinks_;
+    std::unique_ptr<WorldBuildPanel> buildPanel_;
+    std::unique_ptr<InGameInput> ingame_;
+    std::unique_ptr<InGamePointer> pointer_;
+    std::unique_ptr<WorldPlayerPanel> playerPanel_;
+    std::unique_ptr<WorldBattleSource> battleSource_;
+    ShellFrameSounds frameSounds_{sound, settings.SoundOn};
+    std::unique_ptr<BattleFrame> frame_;
     bool ended_ = false;
     ProgramDirectorShell directorShell_{*this};
     world::BattleDirector director_{world, directorShell_};

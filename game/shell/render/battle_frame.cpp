@@ -3,8 +3,9 @@
 namespace shell {
 
 BattleFrame::BattleFrame(const UiContext& ui, world::World& world, const ScreenLayout& layout,
-                         const ScrollState& scroll, const MessageLines& lines)
-    : view(*ui.drawing, world, scroll, layout, ui.input(), links),
+                         const ScrollState& scroll, const MessageLines& lines, FrameLinks frameLinks)
+    : links(frameLinks),
+      view(*ui.drawing, world, scroll, layout, ui.input(), links),
       ui_(ui),
       world_(world),
       layout_(layout),
