@@ -25,6 +25,7 @@
 #include "platform/files/program_folder.h"
 #include "trainer/books/book_list.h"
 #include "trainer/core/trainer_state.h"
+#include "trainer/settings/settings.h"
 #include "trainer/voiceset/voice_set_window.h"
 
 namespace {
@@ -129,18 +130,15 @@ bool WholeNumber(const char* text, int& value) {
 
 // The trainer's choice of unit, as its book and unit lists would set it. False (after a message)
 // when the book is not in the book list or the unit lies beyond the book.
-bool ChooseUnit(const std::string& programFolder, int book, int unitSize, int unit) {
+bool ChooseUnit(const std::string& programFolder, int book, int unitSize, int unit, world::BattleChoice& s) {
     const trainer::BookListFile list = trainer::ReadBookListFile(programFolder + "book.txt");
     for (const trainer::BookEntry& entry : list.books) {
         if (entry.Number != book)
             continue;
-        trainer::TrainerState& s = trainer::State();
         s.BookNumber = book;
         s.BookWordCount = entry.WordCount;
-        s.WordsPerUnit = unitSize;
-        s.UnitIndex = unit - 1;
-        s.UnitFirstWord = unitSize * s.UnitIndex + 1;
-        s.UnitLastWord = unitSize * (s.UnitIndex + 1);
+        s.UnitFirstWord = unitSize * (unit - 1) + 1;
+        s.UnitLastWord = unitSize * unit;
         if (s.UnitFirstWord > entry.WordCount) {
             std::fprintf(stderr, "book %d has %d words: unit %d of %d words lies beyond it\n", book,
                          entry.WordCount, unit, unitSize);
@@ -199,22 +197,32 @@ int main(int argc, char** argv) {
     }
     launch::SetDisplayResolution(width, height, 16);
     launch::AppPath() = files::ProgramFolder();
-    trainer::TrainerState& trainerState = trainer::State();
-    trainerState.GameLevel = static_cast<int16_t>(level);
-    trainerState.ShotWavPath = launch::AppPath() + "wavfire/MTW_004.wav";
-    trainerState.BlastWavPath = launch::AppPath() + "wavfire/bao.wav";
+    // The hand-over the trainer would give the battle.
+    shell::BattleHandover handover;
+    handover.choice.GameLevel = static_cast<int16_t>(level);
+    handover.shotWavPath = launch::AppPath() + "wavfire/MTW_004.wav";
+    handover.blastWavPath = launch::AppPath() + "wavfire/bao.wav";
+    handover.englishWavFolder = launch::AppPath() + "english/";
+    // A post the battle awards is saved where the trainer keeps it.
+    handover.saveRank = [](int16_t post) {
+        trainer::State().RankLevel = post;
+        trainer::SaveRankLevel();
+    };
     // The speech window, loaded hidden as the trainer loads it, makes the words' wave files.
     std::unique_ptr<trainer::VoiceSetWindow> voiceSet;
     if (book != 0) {
-        if (!ChooseUnit(launch::AppPath(), book, unitSize, unit))
+        if (!ChooseUnit(launch::AppPath(), book, unitSize, unit, handover.choice))
             return 2;
         voiceSet = std::make_unique<trainer::VoiceSetWindow>();
         voiceSet->model().Load();
-        trainerState.VoiceSet = &voiceSet->model();
+        trainer::VoiceFace* voice = &voiceSet->model();
+        handover.speakToWave = [voice](const std::string& word, const std::string& file) {
+            voice->FileSaveToWave(word, file);
+        };
     }
     shell::BattleOptions options;
     options.arguments = arguments;
-    shell::BattleProgram program(launch::AppPath(), std::move(options));
+    shell::BattleProgram program(launch::AppPath(), std::move(handover), std::move(options));
     if (measure > 0)
         return Measure(program, measure, scroll);
     program.GameMain();

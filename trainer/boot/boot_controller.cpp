@@ -6,6 +6,7 @@
 #include "platform/basic/vb.h"
 #include "platform/character/character.h"
 #include "platform/files/program_folder.h"
+#include "trainer/boot/battle_handover.h"
 #include "trainer/core/messages.h"
 #include "trainer/core/trainer_state.h"
 #include "trainer/settings/settings.h"
@@ -146,7 +147,7 @@ void BootController::StartGame(int row) {
     CloseMainWindow();
     // The battle ends the application itself; while there is none, the trainer ends here, its
     // settings saved by the closing.
-    if (!launch::StartGameProgram())
+    if (!launch::StartGameProgram(TrainerBattleHandover()))
         End();
 }
 

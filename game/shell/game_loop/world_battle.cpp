@@ -4,11 +4,11 @@
 #include "game/world/entities/entity_store.h"
 
 #include "game/world/ai/computer_players.h"
-#include "trainer/core/trainer_state.h"
 
 namespace shell {
 
-WorldBattle::WorldBattle(world::World& world) : world_(world) {
+WorldBattle::WorldBattle(world::World& world, const world::BattleChoice& choice)
+    : world_(world), choice_(choice) {
     world_.Services.players = &players_;
 }
 
@@ -40,7 +40,7 @@ void WorldBattle::AddComputerPlayer(int option, int player) {
 }
 
 void WorldBattle::UpdateProduction() {
-    world::UpdateProduction(world_, trainer::State().GameLevel);
+    world::UpdateProduction(world_, choice_.GameLevel);
 }
 
 void WorldBattle::RunComputerPlayers() {

@@ -1,6 +1,7 @@
 #pragma once
 // The battle world as the game loop sees it: the loop's calls go to the world's own procedures.
 #include "game/shell/game_loop/game_links.h"
+#include "game/world/director/director_shell.h"
 #include "game/world/players/players.h"
 #include "game/world/state/world.h"
 
@@ -8,8 +9,9 @@ namespace shell {
 
 class WorldBattle : public BattleWorld {
 public:
-    // Links the players into the world's entity store, and out again when it goes.
-    explicit WorldBattle(world::World& world);
+    // Links the players into the world's entity store, and out again when it goes. Production
+    // follows the stage of the learner's choice.
+    WorldBattle(world::World& world, const world::BattleChoice& choice);
     ~WorldBattle() override;
     WorldBattle(const WorldBattle&) = delete;
     WorldBattle& operator=(const WorldBattle&) = delete;
@@ -36,6 +38,7 @@ public:
 
 private:
     world::World& world_;
+    const world::BattleChoice& choice_;
     world::PlayersStoreLink players_;
 };
 

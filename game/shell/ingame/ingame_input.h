@@ -33,7 +33,7 @@ private:
 class InGameInput final : public GameInterface {
 public:
     // The loop's layout and scroll state are read live; the loop must outlive the input.
-    InGameInput(const UiContext& ui, world::World& world, GameLoop& loop);
+    InGameInput(const UiContext& ui, world::World& world, GameLoop& loop, const InGameLinks& links = {});
 
     void SetLinks(const InGameLinks& links);
 

@@ -9,9 +9,9 @@ void SelectionKeeper::RemoveFromSelection(int slot) {
         shell::RemoveFromSelection(list_, index);
 }
 
-InGameInput::InGameInput(const UiContext& ui, world::World& world, GameLoop& loop)
+InGameInput::InGameInput(const UiContext& ui, world::World& world, GameLoop& loop, const InGameLinks& links)
     : ui_(ui), world_(world), loop_(loop) {
-    SetLinks(InGameLinks{});
+    SetLinks(links);
 }
 
 void InGameInput::SetLinks(const InGameLinks& links) {

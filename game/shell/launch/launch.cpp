@@ -34,12 +34,16 @@ std::string& AppPath() {
 
 void RegisterBattleProgram(BattleProgram program) { Registered() = std::move(program); }
 
-bool StartGameProgram() {
+std::string BattleFolder() {
     std::string folder = vb::Trim(files::ProgramFolder());
     if (folder.empty() || folder.back() != '/') folder += '/';
-    AppPath() = folder;
+    return folder;
+}
+
+bool StartGameProgram(shell::BattleHandover handover) {
+    AppPath() = BattleFolder();
     if (!Registered()) return false;
-    Registered()();
+    Registered()(std::move(handover));
     return true;
 }
 

@@ -3,6 +3,8 @@
 #include <functional>
 #include <string>
 
+#include "game/shell/launch/battle_handover.h"
+
 namespace launch {
 
 // The display mode the trainer chose for the battle.
@@ -24,13 +26,16 @@ void SetDisplayResolution(int width, int height, int colorDepth);
 // The program folder with a trailing "/", set by StartGameProgram; empty before it runs.
 std::string& AppPath();
 
+// The folder StartGameProgram makes AppPath: the program folder, trimmed, with a trailing "/".
+std::string BattleFolder();
+
 // The battle program registers itself here; until then StartGameProgram only sets AppPath and
 // returns false so the caller can end the application cleanly.
-using BattleProgram = std::function<void()>;
+using BattleProgram = std::function<void(shell::BattleHandover)>;
 void RegisterBattleProgram(BattleProgram program);
 
-// Sets AppPath and runs the battle program, which ends the process. Returns false only when no
-// battle program is registered.
-bool StartGameProgram();
+// Sets AppPath and runs the battle program with the trainer's hand-over; the battle ends the
+// process. Returns false only when no battle program is registered.
+bool StartGameProgram(shell::BattleHandover handover);
 
 }  // namespace launch

@@ -6,22 +6,8 @@
 #include "game/shell/menus/menu_toolkit.h"
 #include "game/shell/program/battle_program.h"
 #include "game/world/entities/entity_store.h"
-#include "trainer/core/trainer_state.h"
-#include "trainer/core/voice_face.h"
-#include "trainer/settings/settings.h"
 
 namespace shell {
-
-world::BattleChoice BattleChoiceOf(const trainer::TrainerState& trainer) {
-    world::BattleChoice choice;
-    choice.BookNumber = trainer.BookNumber;
-    choice.BookWordCount = trainer.BookWordCount;
-    choice.UnitFirstWord = trainer.UnitFirstWord;
-    choice.UnitLastWord = trainer.UnitLastWord;
-    choice.GameLevel = trainer.GameLevel;
-    choice.RankLevel = trainer.RankLevel;
-    return choice;
-}
 
 void ProgramDirectorShell::ShowStatusScreen(std::string_view code) {
     shell::ShowStatusScreen(program_.ui(), program_.card, "", "", code);
@@ -60,23 +46,26 @@ std::string ProgramDirectorShell::ProgramFolder() const {
 }
 
 void ProgramDirectorShell::SpeakToWave(const std::string& word, const std::string& file) {
-    // Without the trainer's speech window there is no voice to speak with; the word timer then
-    // finds no wave for the word and plays nothing.
-    if (trainer::VoiceFace* voice = trainer::State().VoiceSet)
-        voice->FileSaveToWave(word, file);
+    // Without the trainer's speech voice no file is made; the word timer then finds no wave for
+    // the word and plays nothing.
+    if (program_.handover.speakToWave)
+        program_.handover.speakToWave(word, file);
 }
 
 world::BattleChoice ProgramDirectorShell::Choice() const {
-    return BattleChoiceOf(trainer::State());
+    return program_.handover.choice;
 }
 
 void ProgramDirectorShell::SetGameLevel(int16_t level) {
-    trainer::State().GameLevel = level;
+    program_.handover.choice.GameLevel = level;
+    if (program_.handover.setStage)
+        program_.handover.setStage(level);
 }
 
 void ProgramDirectorShell::SaveRankLevel(int16_t post) {
-    trainer::State().RankLevel = post;
-    trainer::SaveRankLevel();
+    program_.handover.choice.RankLevel = post;
+    if (program_.handover.saveRank)
+        program_.handover.saveRank(post);
 }
 
 void ProgramDirectorShell::StartWordTimer() {

@@ -1,19 +1,12 @@
 #pragma once
-// The battle director inside the battle program: its cards, beep, clock, word timer, speech voice
-// and saved post come from the program and the trainer, and the game loop reaches it through the
-// battle-world interface.
+// The battle director inside the battle program: its cards, beep, clock and word timer come
+// from the program, the learner's choice, speech voice and saved post from the trainer's
+// hand-over, and the game loop reaches it through the battle-world interface.
 #include "game/shell/game_loop/game_links.h"
 #include "game/shell/game_loop/world_battle.h"
 #include "game/world/director/battle_director.h"
 
-namespace trainer {
-struct TrainerState;
-}
-
 namespace shell {
-
-// The trainer's hand-over as the battle reads it.
-world::BattleChoice BattleChoiceOf(const trainer::TrainerState& trainer);
 
 class BattleProgram;
 
@@ -47,7 +40,8 @@ private:
 // production, computer players, effects), and the director's set-up, mission turn and end check.
 class ProgramBattleWorld final : public WorldBattle {
 public:
-    ProgramBattleWorld(world::World& w, world::BattleDirector& director) : WorldBattle(w), director_(director) {}
+    ProgramBattleWorld(world::World& w, const world::BattleChoice& choice, world::BattleDirector& director)
+        : WorldBattle(w, choice), director_(director) {}
 
     // Every game starts here, a new one or a joined network game; only a game whose battle is
     // then set up has a mission and an end.

@@ -20,87 +20,131 @@
 
 namespace shell {
 
-BattleProgram::BattleProgram(std::string programFolder, BattleOptions options)
-    : AppPath(std::move(programFolder)), options_(std::move(options)) {
-    ProgramFolder = AppPath;
-    EnglishWavFolder = AppPath + "english/";
-    settings.SettingsFolder = options_.settingsFolder;
+namespace {
+
+PicIdTable NoPictures() {
+    PicIdTable ids{};
+    ids.fill(-1);
+    return ids;
+}
+
+GameSettings SettingsIn(const std::string& folder) {
+    GameSettings settings;
+    settings.SettingsFolder = folder;
+    return settings;
+}
+
+// The display mode the trainer chose.
+DisplayState CurrentDisplay() {
+    DisplayState display;
     TakeCurrentDisplayMode(display);
-    PicIDs.fill(-1);
-    if (options_.presenter) {
-        presenter_ = options_.presenter;
-    } else {
-        gameView_ = std::make_unique<GameView>(view);
-        presenter_ = gameView_.get();
-        GameView* gameView = gameView_.get();
-        qtPump_.RestWhile = [gameView] { return gameView->Resting(); };
-    }
-    pump_ = options_.pump ? options_.pump : &qtPump_;
-    drawing_ = std::make_unique<Drawing>(display, graphics);
-    ui_.display = &display;
-    ui_.graphics = &graphics;
-    ui_.drawing = drawing_.get();
-    ui_.view = &view;
-    ui_.pump = pump_;
-    ui_.sound = &soundControl_;
-    ui_.picIds = &PicIDs;
-    ui_.gameVersion = &GameVersion;
-    world.Services.assets = &assets_;
-    world.Services.entities = &entityStore;
-    world.Services.messages = &messages_;
-    world.Services.sounds = &entitySounds_;
-    world.Services.behaviour = &entityUpdater_;
-    world.Services.effects = &effectLists_;
-    loop_ = std::make_unique<GameLoop>(ui_, world, settings.SoundOn);
-    renderer_ = std::make_unique<ShellRenderer>(ui_, loop_->layout, loop_->scroll, card);
-    socket_ = std::make_unique<netsock::QtClientSocket>();
-    network_ = std::make_unique<net::NetClient>(*socket_, *pump_, loop_->lines, settings);
-    network_->OnLocalPlayer = [this](int slot) {
+    return display;
+}
+
+QtEventPump QtPumpResting(GameView* gameView) {
+    QtEventPump pump;
+    if (gameView)
+        pump.RestWhile = [gameView] { return gameView->Resting(); };
+    return pump;
+}
+
+}  // namespace
+
+BattleProgram::BattleProgram(std::string programFolder, BattleHandover handoverFromTrainer,
+                             BattleOptions options)
+    : options_(std::move(options)),
+      startNetworkGame([this] {
+          net::StartNetworkGame(ui_, *network_, settings, card, [this] { loop_->JoinNetworkGame(1); });
+      }),
+      AppPath(std::move(programFolder)),
+      ProgramFolder(AppPath),
+      handover(std::move(handoverFromTrainer)),
+      PicIDs(NoPictures()),
+      settings(SettingsIn(options_.settingsFolder)),
+      display(CurrentDisplay()),
+      world{.Battle = {.EnglishWavFolder = handover.englishWavFolder}, .Services = OwnWorldServices()},
+      gameView_(MakeGameView()),
+      presenter_(options_.presenter ? options_.presenter : gameView_.get()),
+      qtPump_(QtPumpResting(gameView_.get())),
+      pump_(options_.pump ? options_.pump : &qtPump_),
+      drawing_(std::make_unique<Drawing>(display, graphics)),
+      ui_{&display, &graphics, drawing_.get(), &view, pump_, &soundControl_, &PicIDs, &GameVersion},
+      loop_(std::make_unique<GameLoop>(ui_, world, settings.SoundOn)),
+      terrain_(std::make_unique<TerrainRenderer>(*drawing_, world, loop_->scroll, loop_->layout)),
+      renderer_(MakeRenderer()),
+      socket_(std::make_unique<netsock::QtClientSocket>()),
+      network_(MakeNetwork()),
+      networkLinks_(std::make_unique<NetworkWorldLinks>(*network_, world)),
+      buildPanel_(std::make_unique<WorldBuildPanel>(world, *renderer_)),
+      ingame_(std::make_unique<InGameInput>(ui_, world, *loop_, MakeInGameLinks())),
+      pointer_(std::make_unique<InGamePointer>(ingame_->state(), input)),
+      playerPanel_(std::make_unique<WorldPlayerPanel>(world)),
+      battleSource_(std::make_unique<WorldBattleSource>(world, handover)),
+      frame_(std::make_unique<BattleFrame>(
+          ui_, world, loop_->layout, loop_->scroll, loop_->lines,
+          FrameLinks{battleSource_.get(), playerPanel_.get(), pointer_.get(), &frameSounds_})) {
+    // The links back to parts built after the part that holds them.
+    renderer_->painter = frame_.get();
+    network_->SetGameEventRunner(networkLinks_.get());
+    world.Services.relay = networkLinks_.get();
+    world.Services.selection = &ingame_->selectionLink();
+    world.Services.counters = &director_;
+    loop_->SetLinks(GameLoopLinks{&battleWorld_, renderer_.get(), network_.get(), ingame_.get()});
+    view.OnTimerWord = [this] { TimerWord_Timer(); };
+    view.SubmitTypedWord = [this](const std::string& typed) { director_.SubmitTypedWord(typed); };
+    view.CheckTaskSwitch = [this] { ingame_->CheckTaskSwitch(); };
+}
+
+world::WorldServices BattleProgram::OwnWorldServices() {
+    world::WorldServices services;
+    services.assets = &assets_;
+    services.entities = &entityStore;
+    services.messages = &messages_;
+    services.sounds = &entitySounds_;
+    services.behaviour = &entityUpdater_;
+    services.effects = &effectLists_;
+    return services;
+}
+
+std::unique_ptr<GameView> BattleProgram::MakeGameView() {
+    if (options_.presenter)
+        return nullptr;
+    return std::make_unique<GameView>(view);
+}
+
+std::unique_ptr<ShellRenderer> BattleProgram::MakeRenderer() {
+    auto renderer = std::make_unique<ShellRenderer>(ui_, loop_->layout, loop_->scroll, card);
+    renderer->terrain = terrain_.get();
+    return renderer;
+}
+
+std::unique_ptr<net::NetClient> BattleProgram::MakeNetwork() {
+    auto network = std::make_unique<net::NetClient>(*socket_, *pump_, loop_->lines, settings);
+    network->OnLocalPlayer = [this](int slot) {
         loop_->LocalPlayer = slot;
         battleWorld_.SetLocalPlayer(slot);
     };
-    network_->log = [](const std::string& line) { qWarning("network: %s", line.c_str()); };
-    networkLinks_ = std::make_unique<NetworkWorldLinks>(*network_, world);
-    network_->SetGameEventRunner(networkLinks_.get());
-    world.Services.relay = networkLinks_.get();
-    terrain_ = std::make_unique<TerrainRenderer>(*drawing_, world, loop_->scroll, loop_->layout);
-    renderer_->terrain = terrain_.get();
-    buildPanel_ = std::make_unique<WorldBuildPanel>(world, *renderer_);
-    frame_ = std::make_unique<BattleFrame>(ui_, world, loop_->layout, loop_->scroll, loop_->lines);
-    frame_->links.sounds = &frameSounds_;
-    renderer_->painter = frame_.get();
-    ingame_ = std::make_unique<InGameInput>(ui_, world, *loop_);
-    InGameLinks ingameLinks;
-    ingameLinks.renderer = renderer_.get();
-    ingameLinks.players = buildPanel_.get();
-    ingameLinks.chat = networkLinks_.get();
+    network->log = [](const std::string& line) { qWarning("network: %s", line.c_str()); };
+    return network;
+}
+
+InGameLinks BattleProgram::MakeInGameLinks() {
+    InGameLinks links;
+    links.renderer = renderer_.get();
+    links.players = buildPanel_.get();
+    links.chat = networkLinks_.get();
     if (GameView* gameView = gameView_.get()) {
-        ingameLinks.windowMinimised = [gameView] {
+        links.windowMinimised = [gameView] {
             return gameView->window() && gameView->window()->isMinimized();
         };
-        ingameLinks.windowShown = [gameView] {
+        links.windowShown = [gameView] {
             const ViewForm* w = gameView->window();
             return w && w->isVisible() && w->windowHandle() && w->windowHandle()->isExposed() &&
                    w->isActiveWindow();
         };
     }
-    ingameLinks.requestPanelRedraw = [this] { display.PanelRedrawRequested = true; };
-    ingame_->SetLinks(ingameLinks);
-    pointer_ = std::make_unique<InGamePointer>(ingame_->state(), input);
-    frame_->links.pointer = pointer_.get();
-    playerPanel_ = std::make_unique<WorldPlayerPanel>(world);
-    frame_->links.player = playerPanel_.get();
-    battleSource_ = std::make_unique<WorldBattleSource>(world);
-    frame_->links.battle = battleSource_.get();
-    world.Services.selection = &ingame_->selectionLink();
-    world.Services.counters = &director_;
-    loop_->SetLinks(GameLoopLinks{&battleWorld_, renderer_.get(), network_.get(), ingame_.get()});
-    startNetworkGame = [this] {
-        net::StartNetworkGame(ui_, *network_, settings, card, [this] { loop_->JoinNetworkGame(1); });
-    };
-    view.OnTimerWord = [this] { TimerWord_Timer(); };
-    view.SubmitTypedWord = [this](const std::string& typed) { director_.SubmitTypedWord(typed); };
-    view.CheckTaskSwitch = [this] { ingame_->CheckTaskSwitch(); };
+    links.requestPanelRedraw = [this] { display.PanelRedrawRequested = true; };
+    return links;
 }
 
 BattleProgram::~BattleProgram() {
@@ -252,12 +296,12 @@ std::vector<std::string> ProcessArguments() {
 }
 
 void RegisterBattleProgram(BattleOptions base) {
-    launch::RegisterBattleProgram([base = std::move(base)] {
+    launch::RegisterBattleProgram([base = std::move(base)](BattleHandover handover) {
         BattleOptions options = base;
         options.arguments = ProcessArguments();
         // Lives until the process ends: the battle never returns.
         static BattleProgram* program = nullptr;
-        program = new BattleProgram(launch::AppPath(), std::move(options));
+        program = new BattleProgram(launch::AppPath(), std::move(handover), std::move(options));
         program->GameMain();
     });
 }

@@ -17,6 +17,7 @@
 #include "game/shell/ingame/ingame_input.h"
 #include "game/shell/input/event_pump.h"
 #include "game/shell/input/view_form.h"
+#include "game/shell/launch/battle_handover.h"
 #include "game/shell/menus/main_menu.h"
 #include "game/shell/network/net_client.h"
 #include "game/shell/program/battle_director_link.h"
@@ -51,10 +52,17 @@ struct BattleOptions {
     std::function<double()> systemTimer;
 };
 
+// Every part is built in the order of the members below, each from the parts before it. The few
+// links that run back to a later part (the renderer's painter, the network's event runner, the
+// world's selection, relay and counters, and the game loop's links) are made once all parts stand.
 class BattleProgram {
+private:
+    BattleOptions options_;
+
 public:
-    // programFolder is AppPath: the program folder, ending in "/".
-    BattleProgram(std::string programFolder, BattleOptions options);
+    // programFolder is AppPath: the program folder, ending in "/". handover is what the trainer
+    // passes to the battle.
+    BattleProgram(std::string programFolder, BattleHandover handover, BattleOptions options);
     ~BattleProgram();
     BattleProgram(const BattleProgram&) = delete;
     BattleProgram& operator=(const BattleProgram&) = delete;
@@ -91,6 +99,9 @@ public:
     // --- state
     std::string AppPath;
     std::string ProgramFolder;
+    // The learner's choice (stage and post kept up to date), the laser's and words' waves, and
+    // the trainer's services.
+    BattleHandover handover;
     std::string GameVersion;
     PicIdTable PicIDs{};
     GameSettings settings;
@@ -98,6 +109,17 @@ public:
     GraphicsTables graphics;
     SoundState sound;
     BuiltinWordList builtinWords;
+
+private:
+    // What the world asks of the shell, built before the world that is given them.
+    ShellSound soundControl_{sound};
+    ShellAssets assets_{graphics, sound};
+    ShellMessages messages_;
+    ShellEntitySounds entitySounds_{sound, settings.SoundOn};
+    world::EntityUpdater entityUpdater_;
+    world::EffectListsLink effectLists_;
+
+public:
     world::World world;
     world::EntityStoreLink entityStore{world};  // map generation makes real entities
     InputState input;
@@ -120,43 +142,44 @@ public:
     world::BattleDirector& director() { return director_; }
 
 private:
-    BattleOptions options_;
+    world::WorldServices OwnWorldServices();
+    std::unique_ptr<GameView> MakeGameView();
+    std::unique_ptr<ShellRenderer> MakeRenderer();
+    std::unique_ptr<net::NetClient> MakeNetwork();
+    InGameLinks MakeInGameLinks();
+
+    // The game window; none when the options give a presenter.
     std::unique_ptr<GameView> gameView_;
-    display::Presenter* presenter_ = nullptr;
+    display::Presenter* presenter_;
     QtEventPump qtPump_;
-    EventPump* pump_ = nullptr;
+    EventPump* pump_;
     std::unique_ptr<Drawing> drawing_;
-    ShellSound soundControl_{sound};
-    ShellAssets assets_{graphics, sound};
-    ShellMessages messages_;
-    ShellEntitySounds entitySounds_{sound, settings.SoundOn};
-    world::EntityUpdater entityUpdater_;
-    world::EffectListsLink effectLists_;
     UiContext ui_;
     std::unique_ptr<GameLoop> loop_;
-    std::unique_ptr<WorldBuildPanel> buildPanel_;
-    std::unique_ptr<InGameInput> ingame_;
-    std::unique_ptr<ShellRenderer> renderer_;
     std::unique_ptr<TerrainRenderer> terrain_;
-    std::unique_ptr<BattleFrame> frame_;
-    ShellFrameSounds frameSounds_{sound, settings.SoundOn};
-    std::unique_ptr<InGamePointer> pointer_;
-    std::unique_ptr<WorldPlayerPanel> playerPanel_;
-    std::unique_ptr<WorldBattleSource> battleSource_;
+    std::unique_ptr<ShellRenderer> renderer_;
     std::unique_ptr<netsock::ClientSocket> socket_;
     std::unique_ptr<net::NetClient> network_;
     std::unique_ptr<NetworkWorldLinks> networkLinks_;
+    std::unique_ptr<WorldBuildPanel> buildPanel_;
+    std::unique_ptr<InGameInput> ingame_;
+    std::unique_ptr<InGamePointer> pointer_;
+    std::unique_ptr<WorldPlayerPanel> playerPanel_;
+    std::unique_ptr<WorldBattleSource> battleSource_;
+    ShellFrameSounds frameSounds_{sound, settings.SoundOn};
+    std::unique_ptr<BattleFrame> frame_;
     bool ended_ = false;
     ProgramDirectorShell directorShell_{*this};
     world::BattleDirector director_{world, directorShell_};
-    ProgramBattleWorld battleWorld_{world, director_};
+    ProgramBattleWorld battleWorld_{world, handover.choice, director_};
 };
 
 // The process's command line after the program's own name.
 std::vector<std::string> ProcessArguments();
 
 // Registers the battle with the launcher: StartGameProgram then runs a BattleProgram over the
-// program folder with the process's command line (ProcessArguments), which ends the process.
+// program folder with the trainer's hand-over and the process's command line (ProcessArguments),
+// which ends the process.
 // `base` gives the other options (tests give a presenter, a pump and an end of their own).
 void RegisterBattleProgram(BattleOptions base = {});
 

@@ -3,6 +3,7 @@
 // be placed, the drag box and the chat line.
 #include "game/shell/ingame/ingame_state.h"
 #include "game/shell/input/input_state.h"
+#include "game/shell/launch/battle_handover.h"
 #include "game/shell/render/frame_links.h"
 #include "game/world/players/players.h"
 #include "game/world/state/world.h"
@@ -29,10 +30,12 @@ private:
     const InputState& input_;
 };
 
-// The battle's counters and the typed word that hit, as the HUD and the word laser read them.
+// The battle's stage and counters, the typed word that hit and the laser's waves, as the HUD and
+// the word laser read them.
 class WorldBattleSource final : public BattleFrameSource {
 public:
-    explicit WorldBattleSource(world::World& w) : world_(w) {}
+    WorldBattleSource(world::World& w, const BattleHandover& handover) : world_(w), handover_(handover) {}
+    int GameLevel() const override { return handover_.choice.GameLevel; }
     int MissionStep() const override { return world_.Battle.MissionStep; }
     int LastWave() const override { return world_.Battle.LastWave; }
     long WordsAnswered() const override { return world_.Battle.WordsAnswered; }
@@ -41,9 +44,12 @@ public:
     int WordHitTarget() const override { return world_.Battle.WordHitTarget; }
     uint32_t WordHitSerial() const override { return world_.Battle.WordHitSerial; }
     void ClearWordHit() override { world_.Battle.WordHitFlag = false; }
+    std::string ShotWavPath() const override { return handover_.shotWavPath; }
+    std::string BlastWavPath() const override { return handover_.blastWavPath; }
 
 private:
     world::World& world_;
+    const BattleHandover& handover_;
 };
 
 // The local player's money, build options and queue as the control panel and HUD show them.

@@ -1,12 +1,11 @@
 #include "game/shell/render/battle_frame.h"
 
-#include "trainer/core/trainer_state.h"
-
 namespace shell {
 
 BattleFrame::BattleFrame(const UiContext& ui, world::World& world, const ScreenLayout& layout,
-                         const ScrollState& scroll, const MessageLines& lines)
-    : view(*ui.drawing, world, scroll, layout, ui.input(), links),
+                         const ScrollState& scroll, const MessageLines& lines, FrameLinks frameLinks)
+    : links(frameLinks),
+      view(*ui.drawing, world, scroll, layout, ui.input(), links),
       ui_(ui),
       world_(world),
       layout_(layout),
@@ -56,7 +55,7 @@ void BattleFrame::DrawBuildButtons() {
 HudValues BattleFrame::CurrentHudValues() const {
     HudValues v;
     v.Money = links.player->Money();
-    v.GameLevel = trainer::State().GameLevel;
+    v.GameLevel = links.battle->GameLevel();
     v.MissionStep = links.battle->MissionStep();
     v.LastWave = links.battle->LastWave();
     v.SelectedWordPrompt = view.SelectedWordPrompt;

@@ -15,7 +15,7 @@ namespace shell {
 class BattleFrame final : public FramePainter {
 public:
     BattleFrame(const UiContext& ui, world::World& world, const ScreenLayout& layout,
-                const ScrollState& scroll, const MessageLines& lines);
+                const ScrollState& scroll, const MessageLines& lines, FrameLinks links = {});
 
     void DrawBuildButtons() override;
     void DrawWorldLayer() override { view.DrawWorldLayer(); }

@@ -1,10 +1,9 @@
 #pragma once
-// What a battle frame reads from the parts beside the renderer: the battle director (mission
-// step, wave, word counters and the word that hit a tank), the local player's money and build
-// options, the in-game input (selection, building placement, drag box, chat line) and the two
-// laser sounds. Each interface answers "nothing" by default, so a frame draws with whatever
-// parts are in place; a part plugs in by pointing its FrameLinks entry at its own
-// implementation (non-owning).
+// What a battle frame reads from the parts beside the renderer: the battle (stage, mission step,
+// wave, word counters, the word that hit a tank and the laser's wave files), the local player's money and
+// build options, the in-game input (selection, building placement, drag box, chat line) and the two laser
+// sounds. Each interface answers "nothing" by default, so a frame draws with whatever parts are in place; a
+// part plugs in by pointing its FrameLinks entry at its own implementation (non-owning).
 #include <cstdint>
 #include <string>
 
@@ -15,6 +14,8 @@ namespace shell {
 class BattleFrameSource {
 public:
     virtual ~BattleFrameSource() = default;
+    // The stage: 0 to 2.
+    virtual int GameLevel() const { return 0; }
     virtual int MissionStep() const { return 0; }
     virtual int LastWave() const { return 0; }
     virtual long WordsAnswered() const { return 0; }
@@ -26,6 +27,9 @@ public:
     // The creation serial of that tank: the shot hits the slot only while it holds that tank.
     virtual uint32_t WordHitSerial() const { return 0; }
     virtual void ClearWordHit() {}
+    // The wave files of the word laser's shot and of the blast that ends it.
+    virtual std::string ShotWavPath() const { return {}; }
+    virtual std::string BlastWavPath() const { return {}; }
 };
 
 struct BuildOptionView {

@@ -11,7 +11,6 @@
 #include "game/world/map/tile_coords.h"
 #include "game/world/maths/angles.h"
 #include "platform/basic/vb.h"
-#include "trainer/core/trainer_state.h"
 
 namespace shell {
 
@@ -256,10 +255,10 @@ void WorldView::DrawWordShot() {
         ++ShotFrameCounter;
         SpawnParticles(world_, vb::RoundInt(t.X), vb::RoundInt(t.Y), vb::RoundInt(t.Z), 4, 20, 18);
         if (ShotFrameCounter == 1)
-            links_.sounds->PlayFile(kShotSoundSlot, trainer::State().ShotWavPath);
+            links_.sounds->PlayFile(kShotSoundSlot, battle.ShotWavPath());
         if (ShotFrameCounter >= kLaserFrames) {
             TakeOutOfPlay(target);
-            links_.sounds->PlayFile(kHitSoundSlot, trainer::State().BlastWavPath);
+            links_.sounds->PlayFile(kHitSoundSlot, battle.BlastWavPath());
             if (t.Def >= 0 && t.Def <= kMaxObjectDefs)
                 world_.ObjectDefs[static_cast<size_t>(t.Def)].Abilities[ability::kThrowsMetalAtDeath] = true;
             ShotFrameCounter = 0;

@@ -136,6 +136,13 @@ TEST_P(EnterButtonTest, HandsLevelModeAndUnitToTheBattleWithoutAQuestion) {
     EXPECT_EQ(State().UnitFirstWord, 11);
     EXPECT_EQ(State().UnitLastWord, 20);
     EXPECT_EQ(State().UnitIndex, 1);
+    // The battle is handed the same unit and stage.
+    EXPECT_EQ(handover.choice.GameLevel, c.level);
+    EXPECT_EQ(handover.choice.BookNumber, 1);
+    EXPECT_EQ(handover.choice.UnitFirstWord, 11);
+    EXPECT_EQ(handover.choice.UnitLastWord, 20);
+    EXPECT_EQ(handover.shotWavPath, folder.File("wavfire/MTW_004.wav"));
+    EXPECT_EQ(handover.blastWavPath, folder.File("wavfire/bao.wav"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, EnterButtonTest,

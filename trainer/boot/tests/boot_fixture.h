@@ -69,7 +69,10 @@ protected:
     }
     // The battle program as a recorder.
     void RegisterBattle() {
-        launch::RegisterBattleProgram([this] { calls.push_back("Battle"); });
+        launch::RegisterBattleProgram([this](shell::BattleHandover h) {
+            calls.push_back("Battle");
+            handover = std::move(h);
+        });
     }
     int Count(const std::string& call) const {
         int n = 0;
@@ -78,6 +81,8 @@ protected:
     }
 
     TempFolder folder;
+    // What the recorded battle was handed.
+    shell::BattleHandover handover;
     ScopedFakeMessages messages;
     BootController boot;
     int saves = 0;

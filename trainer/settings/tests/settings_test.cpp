@@ -181,7 +181,7 @@ TEST_F(Settings, SaveRankLevelWritesIntoTheBattlesProgramFolder) {
 
 TEST_F(Settings, StartGameProgramPointsSaveRankLevelAtTheProgramFolder) {
     State().RankLevel = 4;
-    launch::StartGameProgram();  // no battle registered: only sets AppPath
+    launch::StartGameProgram({});  // no battle registered: only sets AppPath
     EXPECT_EQ(launch::AppPath(), home_.Path());
     trainer::SaveRankLevel();
     EXPECT_EQ(SaveLog(), "[set]\r\nzw=4\r\n");

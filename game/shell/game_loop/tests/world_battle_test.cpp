@@ -3,7 +3,6 @@
 #include "game/shell/game_loop/game_loop.h"
 #include "game/shell/game_loop/world_battle.h"
 #include "game/shell/menus/testing/ui_fixture.h"
-#include "trainer/core/trainer_state.h"
 
 namespace shell {
 namespace {
@@ -13,17 +12,16 @@ using shell_test::UiFixture;
 class WorldBattleTest : public ::testing::Test {
 protected:
     WorldBattleTest() {
-        trainer::ResetState();
         loop.ComputeScreenLayout();
         loop.SetLinks(GameLoopLinks{&battle, nullptr, nullptr, nullptr});
         f.pump.step = [this](int) { f.input().KeyStates[vk::kEscape] = true; };
     }
-    ~WorldBattleTest() override { trainer::ResetState(); }
 
     UiFixture f;
     world::World w;
     bool soundOn = true;
-    WorldBattle battle{w};
+    world::BattleChoice choice;
+    WorldBattle battle{w, choice};
     GameLoop loop{f.ui, w, soundOn};
 };
 
@@ -42,7 +40,7 @@ TEST_F(WorldBattleTest, ANewGameHasTheLearnerAndOneComputerPlayerEachTime) {
     EXPECT_EQ(w.Services.players->LocalPlayer(w), 1) << "the entity store asks the players";
 }
 
-TEST_F(WorldBattleTest, ProductionFollowsTheTrainersLevel) {
+TEST_F(WorldBattleTest, ProductionFollowsTheLearnersStage) {
     const int slot = battle.AddPlayer(1, 100, 1);
     world::PlayerRecord& p = world::PlayerAt(w, slot);
     w.ObjectDefs[1].Behaviour = world::kBehaviourTank;
@@ -51,7 +49,7 @@ TEST_F(WorldBattleTest, ProductionFollowsTheTrainersLevel) {
     p.Queue[1] = {true, false, 50, 0, 1, true};
     battle.UpdateProduction();
     EXPECT_EQ(p.Queue[1].Progress, 0) << "the first level builds nothing";
-    trainer::State().GameLevel = 1;
+    choice.GameLevel = 1;
     battle.UpdateProduction();
     EXPECT_EQ(p.Queue[1].Progress, 1);
     EXPECT_EQ(p.Money, 99);

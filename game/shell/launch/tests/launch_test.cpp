@@ -25,12 +25,23 @@ TEST(Launch, DisplayResolutionStoresTheDerivedValues) {
 
 TEST(Launch, StartGameProgramSetsAppPathAndRunsTheBattle) {
     setenv("WORDTANK_HOME", "/tmp/wt-home", 1);
-    EXPECT_FALSE(launch::StartGameProgram());
+    EXPECT_FALSE(launch::StartGameProgram({}));
     EXPECT_EQ(launch::AppPath(), "/tmp/wt-home/");
     int runs = 0;
-    launch::RegisterBattleProgram([&] { ++runs; });
-    EXPECT_TRUE(launch::StartGameProgram());
+    shell::BattleHandover received;
+    launch::RegisterBattleProgram([&](shell::BattleHandover handover) {
+        ++runs;
+        received = std::move(handover);
+    });
+    shell::BattleHandover handover;
+    handover.choice.GameLevel = 2;
+    handover.choice.UnitFirstWord = 41;
+    handover.shotWavPath = "/tmp/wt-home/wavfire/MTW_004.wav";
+    EXPECT_TRUE(launch::StartGameProgram(handover));
     EXPECT_EQ(runs, 1);
+    EXPECT_EQ(received.choice.GameLevel, 2);
+    EXPECT_EQ(received.choice.UnitFirstWord, 41);
+    EXPECT_EQ(received.shotWavPath, handover.shotWavPath);
     launch::RegisterBattleProgram(nullptr);
     unsetenv("WORDTANK_HOME");
 }

@@ -12,7 +12,6 @@
 #include "platform/basic/vb.h"
 #include "platform/display/null_presenter.h"
 #include "trainer/core/messages.h"
-#include "trainer/core/trainer_state.h"
 
 namespace shell {
 namespace {
@@ -48,11 +47,18 @@ protected:
         o.systemTimer = [this] {
             return clock >= 0 ? clock : QTime::currentTime().msecsSinceStartOfDay() / 1000.0;
         };
-        program = std::make_unique<BattleProgram>(dir.path().toStdString() + "/", std::move(o));
+        program = std::make_unique<BattleProgram>(dir.path().toStdString() + "/", Handover(), std::move(o));
     }
     ~ProgramTest() override { trainer::SetMessageService(nullptr); }
 
+    // The trainer's hand-over with the learner's first choice: the first stage.
+    BattleHandover Handover() const {
+        BattleHandover h;
+        h.englishWavFolder = dir.path().toStdString() + "/english/";
+        return h;
+    }
     InputState& input() { return program->input; }
+    world::BattleChoice& choice() { return program->handover.choice; }
     QString IniPath() const { return dir.filePath("razevezo.Ini"); }
 
     // The screen point inside main-menu control i.
@@ -237,7 +243,7 @@ TEST_F(ProgramTest, NoDisplayEndsTheBattleWithoutSaving) {
     o.settingsFolder = dir.path().toStdString() + "/";
     int ended = 0;
     o.endProcess = [&](int) { ++ended; };
-    BattleProgram p(dir.path().toStdString() + "/", std::move(o));
+    BattleProgram p(dir.path().toStdString() + "/", Handover(), std::move(o));
     EXPECT_FALSE(p.InitGame());
     EXPECT_EQ(ended, 1);
     EXPECT_TRUE(p.ended());
@@ -269,8 +275,7 @@ TEST_F(ProgramTest, WordTimerPlaysTheFirstWordOnATankNotYetTyped) {
 }
 
 TEST_F(ProgramTest, AWordBattleIsWonByTypingTheWordOnTheEnemyTankAndEndsWithoutSavingSettings) {
-    trainer::ResetState();
-    trainer::TrainerState& t = trainer::State();
+    world::BattleChoice& t = choice();
     t.GameLevel = 2;
     t.BookNumber = 1;
     t.BookWordCount = 2;
@@ -314,7 +319,38 @@ TEST_F(ProgramTest, AWordBattleIsWonByTypingTheWordOnTheEnemyTankAndEndsWithoutS
     EXPECT_EQ(cards.front(), "第三关");
     EXPECT_EQ(cards.back(), "钢翼先锋" + program->GameVersion);
     EXPECT_EQ(t.RankLevel, 0) << "one word raises no post";
-    trainer::ResetState();
+}
+
+// The director's stage, post and word waves go through the trainer's hand-over: the battle reads
+// its own copy, so the stage it moves on to and the post it saves are the ones it then reads.
+TEST_F(ProgramTest, TheDirectorsStagePostAndSpeechGoThroughTheHandover) {
+    std::vector<std::string> told;
+    BattleHandover& h = program->handover;
+    h.choice.GameLevel = 0;
+    h.choice.RankLevel = 3;
+    h.setStage = [&](int16_t level) { told.push_back("stage " + std::to_string(level)); };
+    h.saveRank = [&](int16_t post) { told.push_back("post " + std::to_string(post)); };
+    h.speakToWave = [&](const std::string& word, const std::string& file) {
+        told.push_back("speak " + word + " to " + file);
+    };
+    ProgramDirectorShell shell(*program);
+    shell.SetGameLevel(1);
+    shell.SaveRankLevel(4);
+    shell.SpeakToWave("tank", "/w/tank.wav");
+    EXPECT_EQ(shell.Choice().GameLevel, 1);
+    EXPECT_EQ(shell.Choice().RankLevel, 4);
+    EXPECT_EQ(told, (std::vector<std::string>{"stage 1", "post 4", "speak tank to /w/tank.wav"}));
+
+    // Without the trainer's services the battle still keeps its own stage and post.
+    h.setStage = nullptr;
+    h.saveRank = nullptr;
+    h.speakToWave = nullptr;
+    shell.SetGameLevel(2);
+    shell.SaveRankLevel(5);
+    shell.SpeakToWave("tank", "/w/tank.wav");
+    EXPECT_EQ(shell.Choice().GameLevel, 2);
+    EXPECT_EQ(shell.Choice().RankLevel, 5);
+    EXPECT_EQ(told.size(), 3u);
 }
 
 // A tank of the learner's set-up, with the tile it was made on, and whether it has been seen idle
@@ -330,8 +366,7 @@ struct SetUpTank {
 // settle beside their own tiles and go idle, so they are sent to fight, and the battle is fought
 // until one side has nothing left, which ends it.
 TEST_F(ProgramTest, ASecondLevelLeftToItselfIsFoughtToItsEnd) {
-    trainer::ResetState();
-    trainer::State().GameLevel = 1;
+    choice().GameLevel = 1;
     launch::SetDisplayResolution(320, 200, 16);
     ASSERT_TRUE(program->InitGame());
     std::vector<std::string> cards;
@@ -375,15 +410,13 @@ TEST_F(ProgramTest, ASecondLevelLeftToItselfIsFoughtToItsEnd) {
     EXPECT_EQ(cards.front(), "第二关");
     EXPECT_TRUE(cards.back() == "任务成功!" || cards.back() == "全军覆没") << cards.back();
     EXPECT_EQ(exits, 1);
-    trainer::ResetState();
 }
 
 // The first level of a new game with a learner who does nothing: the learner's tanks settle and
 // auto-engage sends the one beside the enemy's corner Base against it, so the mission moves on
 // from its first step.
 TEST_F(ProgramTest, AFirstLevelLeftToItselfMovesOnOnceATankTakesOnTheNearBase) {
-    trainer::ResetState();
-    trainer::State().GameLevel = 0;
+    choice().GameLevel = 0;
     launch::SetDisplayResolution(320, 200, 16);
     ASSERT_TRUE(program->InitGame());
     pump.step = [&](int) {
@@ -401,7 +434,6 @@ TEST_F(ProgramTest, AFirstLevelLeftToItselfMovesOnOnceATankTakesOnTheNearBase) {
     program->DispatchMainMenu(kMenuNewGame);
     EXPECT_GT(stepTwoAt, 0) << "the first step never ended";
     EXPECT_GT(program->world.Battle.BuildingsLost[2], 0);
-    trainer::ResetState();
 }
 
 struct Stopped {};
@@ -430,29 +462,12 @@ TEST(TrainerHandOver, TheBattleReadsTheGamePackageFromTheProcessCommandLine) {
     o.settingsFolder = home.path().toStdString() + "/";
     o.endProcess = [](int) { throw Stopped{}; };
     RegisterBattleProgram(std::move(o));
-    EXPECT_THROW(launch::StartGameProgram(), Stopped);
+    EXPECT_THROW(launch::StartGameProgram({}), Stopped);
     EXPECT_EQ(launch::AppPath(), home.path().toStdString() + "/");
     EXPECT_EQ(seen->shown, std::vector<std::string>{"not found RESFILE " + vb::UCase(name)});
     launch::RegisterBattleProgram(nullptr);
     trainer::SetMessageService(nullptr);
     qputenv("WORDTANK_HOME", oldHome);
-}
-
-TEST(TrainerHandOver, TheBattleReadsTheLearnersUnitStageAndPostFieldByField) {
-    trainer::TrainerState t;
-    t.BookNumber = 7;
-    t.BookWordCount = 300;
-    t.UnitFirstWord = 41;
-    t.UnitLastWord = 60;
-    t.GameLevel = 2;
-    t.RankLevel = 5;
-    const world::BattleChoice c = BattleChoiceOf(t);
-    EXPECT_EQ(c.BookNumber, 7);
-    EXPECT_EQ(c.BookWordCount, 300);
-    EXPECT_EQ(c.UnitFirstWord, 41);
-    EXPECT_EQ(c.UnitLastWord, 60);
-    EXPECT_EQ(c.GameLevel, 2);
-    EXPECT_EQ(c.RankLevel, 5);
 }
 
 }  // namespace

@@ -27,7 +27,6 @@
 #include "game/world/director/battle_director.h"
 #include "game/world/entities/entity_store.h"
 #include "platform/display/null_presenter.h"
-#include "trainer/core/trainer_state.h"
 
 namespace {
 
@@ -151,13 +150,16 @@ bool RunBattle(int tanks, int turns, double paceMs, BattleRun& run) {
     display::NullPresenter presenter;
     shell::ScriptedPump pump;
     // A level without a directed set-up: the map and its scenery, then the tanks below.
-    trainer::State().GameLevel = 9;
+    shell::BattleHandover handover;
+    handover.choice.GameLevel = 9;
+    handover.englishWavFolder = std::string(WORDTANK_DATA_DIR) + "/english/";
     shell::BattleOptions options;
     options.presenter = &presenter;
     options.pump = &pump;
     options.settingsFolder = settings.path().toStdString() + "/";
     options.endProcess = [](int) {};
-    shell::BattleProgram program(std::string(WORDTANK_DATA_DIR) + "/", std::move(options));
+    shell::BattleProgram program(std::string(WORDTANK_DATA_DIR) + "/", std::move(handover),
+                                 std::move(options));
     // The level's gate card goes at the first click.
     pump.step = [&](int) {
         if (program.card.ShowingMessage)

@@ -4,7 +4,6 @@
 #include "game/shell/menus/testing/ui_fixture.h"
 #include "game/shell/render/battle_frame.h"
 #include "game/shell/render/hud.h"
-#include "trainer/core/trainer_state.h"
 
 namespace shell {
 namespace {
@@ -155,6 +154,16 @@ public:
     BuildQueueView QueueEntry(int j) const override { return queue[static_cast<size_t>(j)]; }
 };
 
+// The battle at a given stage.
+class StageBattle : public BattleFrameSource {
+public:
+    explicit StageBattle(int level) : level_(level) {}
+    int GameLevel() const override { return level_; }
+
+private:
+    int level_;
+};
+
 TEST(ControlPanel, BuildButtonsShowPictureReadyMarkOrDisabledMark) {
     PanelFixture f;
     FakePlayer player;
@@ -186,7 +195,8 @@ TEST(Frame, OverlaysLieOverTheViewAndThePanelIsRedrawnOnRequest) {
     PanelFixture f;
     FakePlayer player;
     f.frame->links.player = &player;
-    trainer::State().GameLevel = 1;
+    StageBattle battle(1);
+    f.frame->links.battle = &battle;
     f.display.PanelSurface.Fill(0x7777);
     f.layout.RadarBox.Visible = true;
     f.renderer->RenderFrame();
@@ -210,7 +220,8 @@ TEST(Frame, HudAndMessageTextsAreOutlined) {
     PanelFixture f;
     FakePlayer player;
     f.frame->links.player = &player;
-    trainer::State().GameLevel = 0;
+    StageBattle battle(0);
+    f.frame->links.battle = &battle;
     const uint16_t grass = surface::ToRgb565(60, 140, 50);
     f.display.TerrainSurface.Fill(grass);
     f.lines.MessageLineCount = 2;

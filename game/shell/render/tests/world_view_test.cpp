@@ -4,7 +4,6 @@
 
 #include "game/shell/render/tests/render_fixture.h"
 #include "game/shell/sound/sound_effects.h"
-#include "trainer/core/trainer_state.h"
 
 namespace shell {
 namespace {
@@ -232,6 +231,8 @@ public:
     int WordHitTarget() const override { return target; }
     uint32_t WordHitSerial() const override { return serial; }
     void ClearWordHit() override { flag = false; }
+    std::string ShotWavPath() const override { return "/app/wavfire/MTW_004.wav"; }
+    std::string BlastWavPath() const override { return "/app/wavfire/bao.wav"; }
 };
 
 class RecordingFrameSounds : public FrameSounds {
@@ -243,8 +244,6 @@ public:
 class WordShotTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        trainer::State().ShotWavPath = "/app/wavfire/MTW_004.wav";
-        trainer::State().BlastWavPath = "/app/wavfire/bao.wav";
         f.links.battle = &battle;
         f.links.sounds = &sounds;
         f.Place(1, kBlock, 10, 10);  // the laser gun

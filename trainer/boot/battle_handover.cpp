@@ -1,0 +1,40 @@
+#include "trainer/boot/battle_handover.h"
+
+#include "game/shell/launch/launch.h"
+#include "trainer/core/voice_face.h"
+#include "trainer/settings/settings.h"
+
+namespace trainer {
+
+world::BattleChoice BattleChoiceOf(const TrainerState& trainer) {
+    world::BattleChoice choice;
+    choice.BookNumber = trainer.BookNumber;
+    choice.BookWordCount = trainer.BookWordCount;
+    choice.UnitFirstWord = trainer.UnitFirstWord;
+    choice.UnitLastWord = trainer.UnitLastWord;
+    choice.GameLevel = trainer.GameLevel;
+    choice.RankLevel = trainer.RankLevel;
+    return choice;
+}
+
+shell::BattleHandover TrainerBattleHandover() {
+    const TrainerState& s = State();
+    shell::BattleHandover h;
+    h.choice = BattleChoiceOf(s);
+    h.shotWavPath = s.ShotWavPath;
+    h.blastWavPath = s.BlastWavPath;
+    h.englishWavFolder = launch::BattleFolder() + "english/";
+    h.speakToWave = [](const std::string& word, const std::string& file) {
+        // The speech window as it is when the battle asks: none loaded, no file.
+        if (VoiceFace* voice = State().VoiceSet)
+            voice->FileSaveToWave(word, file);
+    };
+    h.setStage = [](int16_t level) { State().GameLevel = level; };
+    h.saveRank = [](int16_t post) {
+        State().RankLevel = post;
+        SaveRankLevel();
+    };
+    return h;
+}
+
+}  // namespace trainer

@@ -1,0 +1,17 @@
+#pragma once
+// The trainer's hand-over to the battle: the learner's unit, stage and post, the laser's and the
+// words' wave files, and the trainer services the battle calls (the speech window's voice, the
+// stage and the saved post), each reaching the trainer's state when called.
+#include "game/shell/launch/battle_handover.h"
+#include "trainer/core/trainer_state.h"
+
+namespace trainer {
+
+// The learner's unit, stage and post as the battle reads them.
+world::BattleChoice BattleChoiceOf(const TrainerState& trainer);
+
+// The hand-over from the trainer's state; englishWavFolder is the program folder's "english/"
+// as the battle sees that folder.
+shell::BattleHandover TrainerBattleHandover();
+
+}  // namespace trainer

@@ -1,0 +1,66 @@
+#include "trainer/boot/battle_handover.h"
+
+#include <gtest/gtest.h>
+
+#include "game/shell/launch/launch.h"
+#include "trainer/core/testing/temp_folder.h"
+#include "trainer/core/trainer_state.h"
+#include "trainer/settings/settings.h"
+
+namespace trainer {
+namespace {
+
+using testing::TempFolder;
+
+class BattleHandoverTest : public ::testing::Test {
+protected:
+    BattleHandoverTest() { ResetState(); }
+    ~BattleHandoverTest() override { ResetState(); }
+    TempFolder folder{TempFolder::AsProgramFolder::Yes};
+};
+
+TEST_F(BattleHandoverTest, TheBattleReadsTheLearnersUnitStageAndPostFieldByField) {
+    TrainerState t;
+    t.BookNumber = 7;
+    t.BookWordCount = 300;
+    t.UnitFirstWord = 41;
+    t.UnitLastWord = 60;
+    t.GameLevel = 2;
+    t.RankLevel = 5;
+    const world::BattleChoice c = BattleChoiceOf(t);
+    EXPECT_EQ(c.BookNumber, 7);
+    EXPECT_EQ(c.BookWordCount, 300);
+    EXPECT_EQ(c.UnitFirstWord, 41);
+    EXPECT_EQ(c.UnitLastWord, 60);
+    EXPECT_EQ(c.GameLevel, 2);
+    EXPECT_EQ(c.RankLevel, 5);
+}
+
+TEST_F(BattleHandoverTest, CarriesTheLasersWavesAndTheWordWaveFolderOfTheProgramFolder) {
+    State().ShotWavPath = folder.File("wavfire/MTW_004.wav");
+    State().BlastWavPath = folder.File("wavfire/bao.wav");
+    State().GameLevel = 1;
+    const shell::BattleHandover h = TrainerBattleHandover();
+    EXPECT_EQ(h.choice.GameLevel, 1);
+    EXPECT_EQ(h.shotWavPath, folder.File("wavfire/MTW_004.wav"));
+    EXPECT_EQ(h.blastWavPath, folder.File("wavfire/bao.wav"));
+    EXPECT_EQ(h.englishWavFolder, folder.File("english/"));
+}
+
+// The battle's stage and post reach the trainer's state, and the post its save file; without a
+// speech window no word wave is made.
+TEST_F(BattleHandoverTest, ItsServicesWriteTheTrainersStageAndSavedPost) {
+    launch::AppPath() = folder.Path();
+    const shell::BattleHandover h = TrainerBattleHandover();
+    h.setStage(2);
+    EXPECT_EQ(State().GameLevel, 2);
+    h.saveRank(4);
+    EXPECT_EQ(State().RankLevel, 4);
+    EXPECT_EQ(ReadSaveLogInt("zw"), 4);
+    h.speakToWave("tank", folder.File("english/tank.wav"));
+    EXPECT_FALSE(folder.Exists("english/tank.wav"));
+    launch::AppPath().clear();
+}
+
+}  // namespace
+}  // namespace trainer
