@@ -6,9 +6,9 @@
 #include <filesystem>
 
 #include "platform/basic/vb.h"
+#include "platform/messages/messages.h"
 #include "trainer/agent/agent_controller.h"
 #include "trainer/core/character_grid.h"
-#include "trainer/core/messages.h"
 #include "trainer/core/trainer_state.h"
 
 namespace trainer {
@@ -77,17 +77,17 @@ std::string AgentController::ChooseFile(const std::string& kind, const std::stri
     } else if (k == "ACCESS") {
         filter = "Access 文件 (*.mdb)|*.mdb";
     } else if (k != "DIR") {
-        ShowInfo("未知文件类型，请指定");
+        messages::ShowInfo("未知文件类型，请指定");
         return "";
     }
     std::optional<std::string> chosen = dialog_.Open(vb::Trim(start), filter);
     if (!chosen || chosen->empty()) {
-        ShowInfo("请指定一个文件");
+        messages::ShowInfo("请指定一个文件");
         return "";
     }
     std::error_code ec;
     if (!std::filesystem::exists(*chosen, ec)) {
-        Messages().ShowPlain("指定文件不存在");
+        messages::Messages().ShowPlain("指定文件不存在");
         return "";
     }
     return *chosen;

@@ -6,7 +6,7 @@
 #include "platform/basic/vb.h"
 #include "platform/character/character.h"
 #include "platform/files/program_folder.h"
-#include "trainer/core/messages.h"
+#include "platform/messages/messages.h"
 #include "trainer/core/trainer_state.h"
 #include "trainer/settings/settings.h"
 #include "trainer/words/word_loading.h"
@@ -116,7 +116,7 @@ void BootController::HideCharacter() {
 void BootController::EnterProgramButton_Click() {
     std::optional<int16_t> level = GameLevelOf(gateText_);
     if (!level) {
-        ShowInfo(kBadStageMessage);
+        messages::ShowInfo(kBadStageMessage);
         return;
     }
     HideCharacter();
@@ -168,7 +168,7 @@ BootController::CloseAnswer BootController::Boot_Form_QueryUnload() {
     Save();
     if (LeavingForGame)
         return CloseAnswer::Close;
-    if (!AskYesNo(kExitQuestion))
+    if (!messages::AskYesNo(kExitQuestion))
         return CloseAnswer::Cancel;
     Save();
     End();
@@ -182,7 +182,7 @@ void BootController::Boot_Form_Unload() {
 
 void BootController::menu_endapp_Click() {
     Call(Hooks.MoveCharacterBesideWindow);
-    if (!AskYesNo(kEndAppQuestion))
+    if (!messages::AskYesNo(kEndAppQuestion))
         return;
     Boot_Form_Unload();
     Save();

@@ -12,8 +12,8 @@
 #include <QTimer>
 
 #include "platform/character/character.h"
+#include "platform/messages/messages.h"
 #include "trainer/core/character_grid.h"
-#include "trainer/core/messages.h"
 #include "trainer/dictation/dictation_hooks.h"
 #include "trainer/dictation/tx_settings.h"
 #include "trainer/results/show_test.h"
@@ -210,7 +210,7 @@ void Tx::HandIn() {
     timerTx_->stop();
     const Score score = model_.HandIn(txtInput_->text().toStdString());
     if (score.NothingToScore)
-        trainer::Messages().ShowPlain(kNothingToScore);
+        messages::Messages().ShowPlain(kNothingToScore);
     auto viewer = std::make_unique<results::ShowTest>(this);
     viewer->OnFilter = [this] { SetFilter(); };
     if (!score.NothingToScore)
@@ -274,7 +274,7 @@ void Tx::reject() {
 void RunDictation(QWidget* boot) {
     Tx tx(boot);
     if (!tx.Opened()) {
-        trainer::Messages().ShowPlain(kEmptyUnit);
+        messages::Messages().ShowPlain(kEmptyUnit);
         if (Hooks().ShowMainWindow)
             Hooks().ShowMainWindow();
         return;

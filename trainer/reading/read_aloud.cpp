@@ -4,9 +4,9 @@
 
 #include "platform/basic/vb.h"
 #include "platform/character/character.h"
+#include "platform/messages/messages.h"
 #include "trainer/agent/agent_controller.h"
 #include "trainer/agent/agent_menu.h"
-#include "trainer/core/messages.h"
 #include "trainer/core/trainer_state.h"
 #include "trainer/core/voice_face.h"
 
@@ -62,7 +62,7 @@ void ReadAloud::Timer1_Timer() {
             i = 0;
     } catch (const std::exception& e) {
         errorBoxOpen_ = true;
-        Messages().ShowPlain(e.what());
+        messages::Messages().ShowPlain(e.what());
         errorBoxOpen_ = false;
     }
 }

@@ -10,8 +10,8 @@
 #include "cipher/word_line.h"
 #include "platform/files/program_folder.h"
 #include "platform/ini/profile.h"
+#include "platform/messages/messages.h"
 #include "platform/text/line_reader.h"
-#include "trainer/core/messages.h"
 #include "trainer/core/trainer_state.h"
 #include "trainer/core/voice_face.h"
 #include "trainer/words/wave_cache.h"
@@ -141,12 +141,12 @@ bool LoadUnitWords(const UnitChoice& choice) {
     ApplyMarks(choice.BookNumber, words);
     s.ReadingWords = std::move(words);
     if (!failure.empty())
-        ShowInfo(failure);
+        messages::ShowInfo(failure);
 
     // The words are shown even when their sounds cannot be made; the learner is told once.
     const std::vector<std::string> unwritable = MakeUnitWavs();
     if (!unwritable.empty())
-        Messages().ShowPlain(WavesNotMade(unwritable));
+        messages::Messages().ShowPlain(WavesNotMade(unwritable));
     return failure.empty();
 }
 

@@ -14,7 +14,7 @@ namespace trainer {
 namespace {
 
 using testing::AgentFixture;
-using Kind = testing::FakeMessages::Kind;
+using Kind = messages::testing::FakeMessages::Kind;
 using Log = std::vector<std::string>;
 
 TEST(AgentDisplayName, TableAndOtherNames) {

@@ -13,9 +13,9 @@
 
 #include "game/shell/launch/launch.h"
 #include "platform/character/fake_host.h"
+#include "platform/messages/testing/fake_messages.h"
 #include "platform/testing/test_paths.h"
 #include "trainer/boot/boot_controller.h"
-#include "trainer/core/testing/fake_messages.h"
 #include "trainer/core/testing/temp_folder.h"
 #include "trainer/core/trainer_state.h"
 
@@ -78,7 +78,7 @@ protected:
     }
 
     TempFolder folder;
-    ScopedFakeMessages messages;
+    messages::testing::ScopedFakeMessages messages;
     BootController boot;
     int saves = 0;
     std::vector<std::string> calls;

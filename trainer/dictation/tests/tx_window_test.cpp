@@ -9,7 +9,7 @@
 
 #include <functional>
 
-#include "trainer/core/testing/fake_messages.h"
+#include "platform/messages/testing/fake_messages.h"
 #include "trainer/core/testing/temp_folder.h"
 #include "trainer/core/trainer_state.h"
 #include "trainer/dictation/dictation_hooks.h"
@@ -18,9 +18,9 @@
 #include "trainer/results/show_test.h"
 
 using dictation::Tx;
+using messages::testing::FakeMessages;
+using messages::testing::ScopedFakeMessages;
 using trainer::State;
-using trainer::testing::FakeMessages;
-using trainer::testing::ScopedFakeMessages;
 using trainer::testing::TempFolder;
 
 namespace {

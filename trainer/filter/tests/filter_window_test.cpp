@@ -2,15 +2,15 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
-#include "trainer/core/testing/fake_messages.h"
+#include "platform/messages/testing/fake_messages.h"
 #include "trainer/core/testing/temp_folder.h"
 #include "trainer/core/trainer_state.h"
 #include "trainer/fakes/recording_character.h"
 #include "trainer/filter/filter_window.h"
 #include "trainer/filter/marks_file.h"
 
+using messages::testing::ScopedFakeMessages;
 using trainer::State;
-using trainer::testing::ScopedFakeMessages;
 using trainer::testing::TempFolder;
 
 namespace {

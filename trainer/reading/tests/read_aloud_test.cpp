@@ -6,9 +6,9 @@
 
 #include "platform/basic/vb.h"
 #include "platform/character/fake_host.h"
+#include "platform/messages/testing/fake_messages.h"
 #include "trainer/agent/agent_controller.h"
 #include "trainer/agent/agent_menu.h"
-#include "trainer/core/testing/fake_messages.h"
 #include "trainer/core/trainer_state.h"
 #include "trainer/core/voice_face.h"
 
@@ -76,7 +76,7 @@ protected:
         for (int i : idx) State().ReadingWords[static_cast<size_t>(i)].Marked = -1;
     }
 
-    testing::ScopedFakeMessages messages;
+    messages::testing::ScopedFakeMessages messages;
     agent::FakeHost host;
     NoDialog dialog;
     AgentController agent{host, dialog};  // no animations: the random pick plays nothing
@@ -176,37 +176,33 @@ TEST_F(ReadAloudTest, RandomAnimationOnAboutOneTickInTen) {
 }
 
 // A box that lets the timer tick while it is open, as a modal box does.
-class TickingMessages : public MessageService {
+class TickingMessages : public messages::testing::FakeMessages {
 public:
-    bool AskYesNo(const std::string&) override { return false; }
-    void ShowInfo(const std::string&) override {}
     void ShowPlain(const std::string& prompt) override {
-        boxes.push_back(prompt);
+        FakeMessages::ShowPlain(prompt);
         if (reader) {
             reader->Timer1_Timer();
             reader->Timer1_Timer();
         }
     }
     ReadAloud* reader = nullptr;
-    Log boxes;
 };
 
 TEST_F(ReadAloudTest, AnErrorInAStepShowsOneBoxAndKeepsThePosition) {
     auto owned = std::make_unique<TickingMessages>();
     TickingMessages* boxes = owned.get();
     boxes->reader = &reader;
-    SetMessageService(std::move(owned));
+    messages::testing::ScopedFakeMessages installed(std::move(owned));
     FakeVoices voices({"a", "b"});
     voices.failSelect = true;
     State().VoiceSet = &voices;
     Mark({0});
 
     reader.Timer1_Timer();
-    EXPECT_EQ(boxes->boxes, Log{"voice list failed"});
+    EXPECT_EQ(boxes->Shown(), Log{"voice list failed"});
     EXPECT_EQ(State().CurrentWordIndex, 1);  // the search moved it; the step did not finish
     reader.Timer1_Timer();
-    EXPECT_EQ(boxes->boxes.size(), 2u);  // a later tick may show its own box again
-    SetMessageService(nullptr);
+    EXPECT_EQ(boxes->Shown().size(), 2u);  // a later tick may show its own box again
 }
 
 TEST(FindVoiceIndex, FirstEntryEqualToOrHoldingTheName) {

@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/messages/testing/fake_messages.h"
 #include "trainer/core/trainer_state.h"
 #include "trainer/words/tests/fake_voice.h"
-#include "trainer/words/tests/recording_messages.h"
 
 namespace fs = std::filesystem;
 using namespace trainer;
@@ -21,13 +21,9 @@ protected:
         dir = fs::temp_directory_path() / ("wavecache-" + std::to_string(::getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
-        auto m = std::make_unique<RecordingMessages>();
-        messages = m.get();
-        SetMessageService(std::move(m));
         State().VoiceSet = &voice;
     }
     void TearDown() override {
-        SetMessageService(nullptr);
         fs::remove_all(dir);
         ResetState();
     }
@@ -38,7 +34,8 @@ protected:
 
     fs::path dir;
     FakeVoice voice;
-    RecordingMessages* messages = nullptr;
+    messages::testing::ScopedFakeMessages fakeMessages;
+    messages::testing::FakeMessages* messages = &*fakeMessages;
 };
 
 }  // namespace
@@ -53,7 +50,7 @@ TEST_F(WaveCacheTest, RendersOnlyMissingOrShortFiles) {
     EXPECT_EQ(voice.rendered[0].file, Folder() + "apple.wav");
     EXPECT_EQ(voice.rendered[1].file, Folder() + "cake.wav");
     EXPECT_EQ(voice.rendered[0].voice, 2);
-    EXPECT_TRUE(messages->shown.empty());
+    EXPECT_TRUE(messages->Shown().empty());
 
     voice.rendered.clear();
     MakeWordWavs(index, Folder(), false);  // everything good now: nothing rendered
@@ -74,9 +71,9 @@ TEST_F(WaveCacheTest, ShortFileStillMissingAfterRenderingIsReported) {
     WriteFile("bread.wav", 10);
     int32_t index = 0;
     MakeWordWavs(index, Folder(), false);
-    ASSERT_EQ(messages->shown.size(), 2u);  // the pass goes on after the first failure
-    EXPECT_EQ(messages->shown[0], Folder() + "apple.waverr");
-    EXPECT_EQ(messages->shown[1], Folder() + "bread.waverr");
+    ASSERT_EQ(messages->Shown().size(), 2u);  // the pass goes on after the first failure
+    EXPECT_EQ(messages->Shown()[0], Folder() + "apple.waverr");
+    EXPECT_EQ(messages->Shown()[1], Folder() + "bread.waverr");
 }
 
 TEST_F(WaveCacheTest, SpokenTextAndMeaningAndVoiceFallback) {
@@ -131,13 +128,13 @@ TEST_F(WaveCacheTest, EnsureFolderMakesOrReportsOnce) {
     EXPECT_TRUE(EnsureFolder(Folder() + "english"));
     EXPECT_TRUE(fs::is_directory(Folder() + "english"));
     EXPECT_TRUE(EnsureFolder(Folder() + "english"));
-    EXPECT_TRUE(messages->shown.empty());
+    EXPECT_TRUE(messages->Shown().empty());
 
     WriteFile("blocked", 5);  // a file where the folder should be
     EXPECT_FALSE(EnsureFolder(Folder() + "blocked"));
-    ASSERT_EQ(messages->shown.size(), 1u);
-    EXPECT_EQ(messages->shown[0], "建立" + Folder() + "blocked不成功!");
-    EXPECT_EQ(messages->beeps, 1);
+    ASSERT_EQ(messages->Shown().size(), 1u);
+    EXPECT_EQ(messages->Shown()[0], "建立" + Folder() + "blocked不成功!");
+    EXPECT_EQ(messages->Beeps(), 1);
 }
 
 TEST_F(WaveCacheTest, SizesAndNames) {
