@@ -8,25 +8,35 @@
 #include <cstring>
 #include <string>
 
+#include "platform/character/character.h"
 #include "platform/files/program_folder.h"
 #include "trainer/core/trainer_state.h"
 #include "trainer/dictation/dictation_hooks.h"
 #include "trainer/dictation/tx_window.h"
-#include "trainer/fakes/recording_character.h"
 #include "trainer/filter/filter_window.h"
 #include "trainer/results/show_test.h"
 #include "trainer/setjl/setjl_window.h"
 
 namespace {
 
-class PrintingCharacter : public fakes::RecordingCharacter {
+class PrintingCharacter : public agent::Character {
 public:
     void Play(const std::string& animation) override { std::printf("Play %s\n", animation.c_str()); }
     void Speak(const std::string& text, const std::string& wav = {}) override {
         std::printf("Speak \"%s\" %s\n", text.c_str(), wav.c_str());
     }
     void MoveTo(int x, int y) override { std::printf("MoveTo %d %d\n", x, y); }
+    void Show() override { visible_ = true; }
+    void Hide() override { visible_ = false; }
     void Stop() override { std::printf("Stop\n"); }
+    void StopAll() override {}
+    bool Visible() const override { return visible_; }
+    std::string Name() const override { return "Merlin"; }
+    int Width() const override { return 128; }
+    int Height() const override { return 128; }
+
+private:
+    bool visible_ = false;
 };
 
 void FixtureUnit(int count) {

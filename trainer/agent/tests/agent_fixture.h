@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/character/fake_host.h"
+#include "platform/character/testing/fake_host.h"
 #include "platform/messages/testing/fake_messages.h"
 #include "trainer/agent/agent_controller.h"
 #include "trainer/core/testing/temp_folder.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "game/shell/launch/launch.h"
-#include "platform/character/fake_host.h"
+#include "platform/character/testing/fake_host.h"
 #include "platform/messages/testing/fake_messages.h"
 #include "platform/testing/test_paths.h"
 #include "trainer/boot/boot_controller.h"

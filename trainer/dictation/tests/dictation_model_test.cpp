@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "platform/character/testing/fake_host.h"
 #include "trainer/core/trainer_state.h"
 #include "trainer/dictation/dictation_hooks.h"
 #include "trainer/dictation/dictation_model.h"
-#include "trainer/fakes/recording_character.h"
 
 using dictation::DictationModel;
 using trainer::State;
@@ -30,7 +30,7 @@ protected:
         for (int m : marked) State().ReadingWords[static_cast<size_t>(m)].Marked = -1;
     }
 
-    fakes::RecordingCharacter character;
+    agent::FakeCharacter character;
     vb::Random random{7};
 };
 

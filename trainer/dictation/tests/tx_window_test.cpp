@@ -9,12 +9,12 @@
 
 #include <functional>
 
+#include "platform/character/testing/fake_host.h"
 #include "platform/messages/testing/fake_messages.h"
 #include "trainer/core/testing/temp_folder.h"
 #include "trainer/core/trainer_state.h"
 #include "trainer/dictation/dictation_hooks.h"
 #include "trainer/dictation/tx_window.h"
-#include "trainer/fakes/recording_character.h"
 #include "trainer/results/show_test.h"
 
 using dictation::Tx;
@@ -47,7 +47,7 @@ protected:
 
     TempFolder home{TempFolder::AsProgramFolder::Yes};
     ScopedFakeMessages messages;
-    fakes::RecordingCharacter character;
+    agent::FakeCharacter character;
     int readingStopped = 0;
     int mainShown = 0;
 };

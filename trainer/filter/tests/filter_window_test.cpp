@@ -2,10 +2,10 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
+#include "platform/character/testing/fake_host.h"
 #include "platform/messages/testing/fake_messages.h"
 #include "trainer/core/testing/temp_folder.h"
 #include "trainer/core/trainer_state.h"
-#include "trainer/fakes/recording_character.h"
 #include "trainer/filter/filter_window.h"
 #include "trainer/filter/marks_file.h"
 
@@ -37,7 +37,7 @@ protected:
 
     TempFolder home;
     ScopedFakeMessages messages;
-    fakes::RecordingCharacter character;
+    agent::FakeCharacter character;
 };
 
 }  // namespace

@@ -5,38 +5,18 @@
 #include <stdexcept>
 
 #include "platform/basic/vb.h"
-#include "platform/character/fake_host.h"
+#include "platform/character/testing/fake_host.h"
 #include "platform/messages/testing/fake_messages.h"
 #include "trainer/agent/agent_controller.h"
 #include "trainer/agent/agent_menu.h"
+#include "trainer/core/testing/fake_voice.h"
 #include "trainer/core/trainer_state.h"
-#include "trainer/core/voice_face.h"
 
 namespace trainer {
 namespace {
 
 using Log = std::vector<std::string>;
-
-class FakeVoices : public VoiceFace {
-public:
-    explicit FakeVoices(Log names) : names_(std::move(names)) {}
-    int VoiceCount() const override { return static_cast<int>(names_.size()); }
-    std::string VoiceName(int i) const override { return names_.at(static_cast<size_t>(i)); }
-    int SelectedVoice() const override { return selected; }
-    void SelectVoice(int i) override {
-        if (failSelect)
-            throw std::runtime_error("voice list failed");
-        selected = i;
-    }
-    void SetSpeakText(const std::string&) override {}
-    void SpeakBtn_Click() override {}
-    void FileSaveToWave(const std::string&, const std::string&) override {}
-    int selected = -2;
-    bool failSelect = false;
-
-private:
-    Log names_;
-};
+using testing::FakeVoice;
 
 class NoDialog : public FileDialog {
 public:
@@ -150,7 +130,8 @@ TEST_F(ReadAloudTest, WithoutACharacterTheStepsAreQuiet) {
 
 TEST_F(ReadAloudTest, SelectsTheFourthVoiceOrTheLast) {
     for (auto [count, expected] : {std::pair{5, 3}, {4, 3}, {3, 2}, {1, 0}, {0, -1}}) {
-        FakeVoices voices(Log(static_cast<size_t>(count), "voice"));
+        FakeVoice voices(Log(static_cast<size_t>(count), "voice"));
+        voices.selected = -2;  // so a selection that is never made shows
         State().VoiceSet = &voices;
         reader.Timer1_Timer();
         EXPECT_EQ(voices.selected, expected) << count;
@@ -193,7 +174,7 @@ TEST_F(ReadAloudTest, AnErrorInAStepShowsOneBoxAndKeepsThePosition) {
     TickingMessages* boxes = owned.get();
     boxes->reader = &reader;
     messages::testing::ScopedFakeMessages installed(std::move(owned));
-    FakeVoices voices({"a", "b"});
+    FakeVoice voices({"a", "b"});
     voices.failSelect = true;
     State().VoiceSet = &voices;
     Mark({0});
@@ -206,11 +187,11 @@ TEST_F(ReadAloudTest, AnErrorInAStepShowsOneBoxAndKeepsThePosition) {
 }
 
 TEST(FindVoiceIndex, FirstEntryEqualToOrHoldingTheName) {
-    FakeVoices voices({"Microsoft Mary", "Microsoft Mike", "Microsoft Sam", "mike"});
+    FakeVoice voices({"Microsoft Mary", "Microsoft Mike", "Microsoft Sam", "mike"});
     EXPECT_EQ(FindVoiceIndex(&voices, "mike", 2), 1);
     EXPECT_EQ(FindVoiceIndex(&voices, " MARY ", 3), 0);
     EXPECT_EQ(FindVoiceIndex(&voices, "chinese", -1), -1);
-    FakeVoices none({});
+    FakeVoice none(Log{});
     EXPECT_EQ(FindVoiceIndex(&none, "mike", 2), 2);
     EXPECT_EQ(FindVoiceIndex(nullptr, "mary", 3), 3);
     ResetState();

@@ -5,10 +5,10 @@
 #include <QRadioButton>
 #include <QTimer>
 
+#include "platform/character/testing/fake_host.h"
 #include "trainer/core/rwini.h"
 #include "trainer/core/testing/temp_folder.h"
 #include "trainer/core/trainer_state.h"
-#include "trainer/fakes/recording_character.h"
 #include "trainer/setjl/setjl_hooks.h"
 #include "trainer/setjl/setjl_model.h"
 #include "trainer/setjl/setjl_window.h"
@@ -80,7 +80,7 @@ protected:
     }
 
     TempFolder home;
-    fakes::RecordingCharacter character;
+    agent::FakeCharacter character;
     std::vector<std::pair<int, bool>> loads;
 };
 

@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-#include "platform/speech/fake_engine.h"
+#include "platform/speech/testing/fake_engine.h"
 #include "trainer/voiceset/tests/fake_host.h"
 #include "trainer/voiceset/voice_set_model.h"
 

@@ -6,11 +6,12 @@
 #include <fstream>
 
 #include "platform/messages/testing/fake_messages.h"
+#include "trainer/core/testing/fake_voice.h"
 #include "trainer/core/trainer_state.h"
-#include "trainer/words/tests/fake_voice.h"
 
 namespace fs = std::filesystem;
 using namespace trainer;
+using trainer::testing::FakeVoice;
 
 namespace {
 

@@ -7,13 +7,14 @@
 
 #include "platform/messages/testing/fake_messages.h"
 #include "platform/testing/unprivileged.h"
+#include "trainer/core/testing/fake_voice.h"
 #include "trainer/core/testing/temp_folder.h"
 #include "trainer/core/trainer_state.h"
 #include "trainer/words/tests/book_fixture.h"
-#include "trainer/words/tests/fake_voice.h"
 #include "trainer/words/wave_cache.h"
 
 using namespace trainer;
+using trainer::testing::FakeVoice;
 using trainer::testing::TempFolder;
 
 namespace {
