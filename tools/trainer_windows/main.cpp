@@ -11,7 +11,7 @@
 #include "platform/character/character.h"
 #include "platform/files/program_folder.h"
 #include "trainer/core/trainer_state.h"
-#include "trainer/dictation/dictation_hooks.h"
+#include "trainer/dictation/dictation_host.h"
 #include "trainer/dictation/tx_window.h"
 #include "trainer/filter/filter_window.h"
 #include "trainer/results/show_test.h"
@@ -37,6 +37,17 @@ public:
 
 private:
     bool visible_ = false;
+};
+
+// The dictation's main window and character calls, printed.
+class PrintingDictationHost : public dictation::DictationHost {
+public:
+    void StopReadingTimer() override { std::printf("main window: reading timer off\n"); }
+    void ShowMainWindow() override { std::printf("main window: shown\n"); }
+    void PlayAgentAnimation(std::string&) override {
+        if (agent::Character* c = trainer::State().AgentChar)
+            c->Play("READ");
+    }
 };
 
 void FixtureUnit(int count) {
@@ -85,11 +96,10 @@ int main(int argc, char** argv) {
     PrintingCharacter character;
     if (withCharacter)
         trainer::State().AgentChar = &character;
-    dictation::Hooks().StopReadingTimer = [] { std::printf("main window: reading timer off\n"); };
-    dictation::Hooks().ShowMainWindow = [] { std::printf("main window: shown\n"); };
+    PrintingDictationHost dictationHost;
 
     if (which == "tx") {
-        dictation::RunDictation();
+        dictation::RunDictation(dictationHost);
     } else if (which == "showtest") {
         results::ShowTest viewer;
         viewer.SetScoreText("您的得分是：66.67分，继续努力!\r\n总共听写了3个单词\r\n答对2个\r\n答错:1");

@@ -16,7 +16,6 @@
 #include "trainer/core/guarded.h"
 #include "trainer/core/help_key.h"
 #include "trainer/core/trainer_state.h"
-#include "trainer/dictation/dictation_hooks.h"
 #include "trainer/dictation/tx_window.h"
 #include "trainer/filter/filter_window.h"
 #include "trainer/reading/read_aloud.h"
@@ -52,7 +51,6 @@ TrainerApp::TrainerApp(std::unique_ptr<agent::Host> host, VoiceSetModel::EngineF
 
 TrainerApp::~TrainerApp() {
     WaveProgressHook() = nullptr;
-    dictation::Hooks() = {};
     setjl::Hooks() = {};
     reading_->Timer1().stop();
     boot_.reset();
@@ -103,19 +101,27 @@ void TrainerApp::WireHooks() {
     h.ShowReadmeModal = [this] { Tmp::Default().ShowModal(boot_.get()); };
     h.ShowAbout = [this] { AboutBox::ShowModal(boot_.get()); };
     h.ShowFilter = [this] { filter::RunFilter(boot_.get()); };
-    h.ShowDictation = [this] { dictation::RunDictation(boot_.get()); };
+    h.ShowDictation = [this] { dictation::RunDictation(*this, boot_.get()); };
     h.ShowCharacterSettings = [this] { setjl::RunSetJl(boot_.get()); };
     h.EndApplication = [] { QCoreApplication::exit(0); };
 }
 
 void TrainerApp::WireCompanionHooks() {
-    dictation::DictationHooks& tx = dictation::Hooks();
-    tx.StopReadingTimer = [this] { reading_->Timer1().stop(); };
-    tx.ShowMainWindow = [this] { boot_->show(); };
-    tx.PlayAgentAnimation = [this](std::string& name) { agent_->PlayAgentAnimation(name); };
     setjl::SetJlHooks& jl = setjl::Hooks();
     jl.LoadAgentCharacter = [this](int index, bool readSex) { agent_->LoadAgentCharacter(index, readSex); };
     jl.SaveAgentSex = [this](int index) { agent_->SaveAgentSex(index); };
+}
+
+void TrainerApp::StopReadingTimer() {
+    reading_->Timer1().stop();
+}
+
+void TrainerApp::ShowMainWindow() {
+    boot_->show();
+}
+
+void TrainerApp::PlayAgentAnimation(std::string& name) {
+    agent_->PlayAgentAnimation(name);
 }
 
 void TrainerApp::WireMenu() {

@@ -9,6 +9,7 @@
 
 #include "platform/character/host.h"
 #include "trainer/boot/boot_controller.h"
+#include "trainer/dictation/dictation_host.h"
 #include "trainer/voiceset/voice_set_model.h"
 
 namespace trainer {
@@ -21,13 +22,13 @@ class HelpKey;
 class ReadAloud;
 class VoiceSetWindow;
 
-class TrainerApp {
+class TrainerApp : private dictation::DictationHost {
 public:
     // With no host given, the character stands on the desktop, and with no voice engine given the
     // speech window speaks through espeak-ng; tests pass a recording host and a scripted engine.
     explicit TrainerApp(std::unique_ptr<agent::Host> host = nullptr,
                         VoiceSetModel::EngineFactory voiceEngine = nullptr);
-    ~TrainerApp();
+    ~TrainerApp() override;
     TrainerApp(const TrainerApp&) = delete;
     TrainerApp& operator=(const TrainerApp&) = delete;
 
@@ -46,6 +47,11 @@ public:
     HelpKey& Help() { return *helpKey_; }
 
 private:
+    // What the dictation asks of the main window and the character.
+    void StopReadingTimer() override;
+    void ShowMainWindow() override;
+    void PlayAgentAnimation(std::string& name) override;
+
     void WireHooks();
     void WireCompanionHooks();
     void LoadVoiceSet();

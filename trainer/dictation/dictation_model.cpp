@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "platform/character/character.h"
-#include "trainer/dictation/dictation_hooks.h"
 
 namespace dictation {
 
@@ -38,8 +37,8 @@ int32_t TxInterval(double txsec) {
     return 3000;
 }
 
-DictationModel::DictationModel(trainer::TrainerState& state, vb::Random& random)
-    : state_(state), random_(random) {}
+DictationModel::DictationModel(DictationHost& host, trainer::TrainerState& state, vb::Random& random)
+    : host_(host), state_(state), random_(random) {}
 
 bool DictationModel::Open() {
     state_.CurrentWordIndex = 0;
@@ -129,11 +128,7 @@ void DictationModel::Speak() {
     if (i >= state_.ReadingWords.size())
         return;
     std::string animation = "read";
-    if (Hooks().PlayAgentAnimation) {
-        Hooks().PlayAgentAnimation(animation);
-    } else if (state_.AgentChar) {
-        state_.AgentChar->Play("READ");
-    }
+    host_.PlayAgentAnimation(animation);
     if (state_.AgentChar)
         state_.AgentChar->Speak(SpeechText(), state_.ReadingWords[i].EnglishWav);
 }

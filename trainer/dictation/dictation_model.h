@@ -9,6 +9,7 @@
 
 #include "platform/basic/vb.h"
 #include "trainer/core/trainer_state.h"
+#include "trainer/dictation/dictation_host.h"
 
 namespace dictation {
 
@@ -52,7 +53,7 @@ int32_t TxInterval(double txsec);
 
 class DictationModel {
 public:
-    explicit DictationModel(trainer::TrainerState& state = trainer::State(),
+    explicit DictationModel(DictationHost& host, trainer::TrainerState& state = trainer::State(),
                             vb::Random& random = vb::GlobalRandom());
 
     // Check boxes of the window ("显示中文", "听写所有单词(不过滤)"), both ticked at first.
@@ -108,6 +109,7 @@ private:
     void SpeakNewWord();
     bool InScope(size_t i) const;
 
+    DictationHost& host_;
     trainer::TrainerState& state_;
     vb::Random& random_;
     std::vector<DictationAnswer> answers_;

@@ -14,7 +14,6 @@
 #include "platform/character/character.h"
 #include "platform/messages/messages.h"
 #include "trainer/core/character_grid.h"
-#include "trainer/dictation/dictation_hooks.h"
 #include "trainer/dictation/tx_settings.h"
 #include "trainer/results/show_test.h"
 
@@ -42,11 +41,10 @@ QSlider* Slider(QWidget* parent, QRect geometry) {
 
 }  // namespace
 
-Tx::Tx(QWidget* parent) : QDialog(parent) {
+Tx::Tx(DictationHost& host, QWidget* parent) : QDialog(parent), host_(host), model_(host) {
     BuildControls();
     // Opening: the reading engine falls silent while the dictation runs.
-    if (Hooks().StopReadingTimer)
-        Hooks().StopReadingTimer();
+    host_.StopReadingTimer();
     timerTx_->setInterval(TxInterval(ReadTxSec()));
     opened_ = model_.Open();
     if (opened_) {
@@ -267,16 +265,15 @@ void Tx::reject() {
     timerTx_->stop();
     const bool wasVisible = isVisible();
     QDialog::reject();
-    if (wasVisible && Hooks().ShowMainWindow)
-        Hooks().ShowMainWindow();
+    if (wasVisible)
+        host_.ShowMainWindow();
 }
 
-void RunDictation(QWidget* boot) {
-    Tx tx(boot);
+void RunDictation(DictationHost& host, QWidget* boot) {
+    Tx tx(host, boot);
     if (!tx.Opened()) {
         messages::Messages().ShowPlain(kEmptyUnit);
-        if (Hooks().ShowMainWindow)
-            Hooks().ShowMainWindow();
+        host.ShowMainWindow();
         return;
     }
     tx.exec();
