@@ -50,6 +50,16 @@ public:
     }
 };
 
+// The character settings without the character code: the row becomes current, the sex is written
+// straight into save.log.
+class PlainSetJlHost : public setjl::SetJlHost {
+public:
+    void LoadAgentCharacter(int index, bool) override {
+        trainer::State().AgentIndex = static_cast<int16_t>(index);
+    }
+    void SaveAgentSex(int index) override { setjl::WriteAgentSex(index); }
+};
+
 void FixtureUnit(int count) {
     static const char* words[][2] = {{"apple", "苹果"},  {"banana", "香蕉"}, {"cherry", "樱桃"},
                                      {"grape", "葡萄"},  {"lemon", "柠檬"},  {"mango", "芒果"},
@@ -121,7 +131,8 @@ int main(int argc, char** argv) {
     } else if (which == "filter") {
         filter::RunFilter();
     } else if (which == "setjl") {
-        setjl::RunSetJl();
+        PlainSetJlHost setJlHost;
+        setjl::RunSetJl(setJlHost);
     } else {
         std::fprintf(stderr, "unknown window %s\n", which.c_str());
         return 2;

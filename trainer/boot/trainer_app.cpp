@@ -20,7 +20,6 @@
 #include "trainer/filter/filter_window.h"
 #include "trainer/reading/read_aloud.h"
 #include "trainer/readme/tmp_window.h"
-#include "trainer/setjl/setjl_hooks.h"
 #include "trainer/setjl/setjl_window.h"
 #include "trainer/voiceset/voice_set_window.h"
 #include "trainer/words/wave_cache.h"
@@ -44,14 +43,12 @@ TrainerApp::TrainerApp(std::unique_ptr<agent::Host> host, VoiceSetModel::EngineF
     reading_->ConnectMenu(*menu_);
     menu_->InstallRightClickHook(boot_.get());
     WireHooks();
-    WireCompanionHooks();
     WireMenu();
     WaveProgressHook() = [this] { return std::make_unique<WaveProgressDialog>(boot_.get()); };
 }
 
 TrainerApp::~TrainerApp() {
     WaveProgressHook() = nullptr;
-    setjl::Hooks() = {};
     reading_->Timer1().stop();
     boot_.reset();
     host_->Unload(kAgentId);
@@ -102,14 +99,8 @@ void TrainerApp::WireHooks() {
     h.ShowAbout = [this] { AboutBox::ShowModal(boot_.get()); };
     h.ShowFilter = [this] { filter::RunFilter(boot_.get()); };
     h.ShowDictation = [this] { dictation::RunDictation(*this, boot_.get()); };
-    h.ShowCharacterSettings = [this] { setjl::RunSetJl(boot_.get()); };
+    h.ShowCharacterSettings = [this] { setjl::RunSetJl(*this, boot_.get()); };
     h.EndApplication = [] { QCoreApplication::exit(0); };
-}
-
-void TrainerApp::WireCompanionHooks() {
-    setjl::SetJlHooks& jl = setjl::Hooks();
-    jl.LoadAgentCharacter = [this](int index, bool readSex) { agent_->LoadAgentCharacter(index, readSex); };
-    jl.SaveAgentSex = [this](int index) { agent_->SaveAgentSex(index); };
 }
 
 void TrainerApp::StopReadingTimer() {
@@ -122,6 +113,14 @@ void TrainerApp::ShowMainWindow() {
 
 void TrainerApp::PlayAgentAnimation(std::string& name) {
     agent_->PlayAgentAnimation(name);
+}
+
+void TrainerApp::LoadAgentCharacter(int index, bool readSex) {
+    agent_->LoadAgentCharacter(index, readSex);
+}
+
+void TrainerApp::SaveAgentSex(int index) {
+    agent_->SaveAgentSex(index);
 }
 
 void TrainerApp::WireMenu() {

@@ -10,6 +10,7 @@
 #include "platform/character/host.h"
 #include "trainer/boot/boot_controller.h"
 #include "trainer/dictation/dictation_host.h"
+#include "trainer/setjl/setjl_host.h"
 #include "trainer/voiceset/voice_set_model.h"
 
 namespace trainer {
@@ -22,7 +23,7 @@ class HelpKey;
 class ReadAloud;
 class VoiceSetWindow;
 
-class TrainerApp : private dictation::DictationHost {
+class TrainerApp : private dictation::DictationHost, private setjl::SetJlHost {
 public:
     // With no host given, the character stands on the desktop, and with no voice engine given the
     // speech window speaks through espeak-ng; tests pass a recording host and a scripted engine.
@@ -51,9 +52,11 @@ private:
     void StopReadingTimer() override;
     void ShowMainWindow() override;
     void PlayAgentAnimation(std::string& name) override;
+    // What the character settings ask of the character code.
+    void LoadAgentCharacter(int index, bool readSex) override;
+    void SaveAgentSex(int index) override;
 
     void WireHooks();
-    void WireCompanionHooks();
     void LoadVoiceSet();
     void WireMenu();
     void MoveCharacterBesideWindow();

@@ -6,7 +6,6 @@
 
 #include "platform/basic/vb.h"
 #include "platform/character/character.h"
-#include "trainer/setjl/setjl_hooks.h"
 
 namespace setjl {
 
@@ -57,7 +56,7 @@ int64_t WavDurationMs(const std::string& path) {
     return 0;
 }
 
-SetJlModel::SetJlModel(trainer::TrainerState& state) : state_(state) {}
+SetJlModel::SetJlModel(SetJlHost& host, trainer::TrainerState& state) : host_(host), state_(state) {}
 
 bool SetJlModel::CanTest() const {
     return state_.AgentChar != nullptr && !state_.ReadingWords.empty();
@@ -76,11 +75,7 @@ void SetJlModel::Test(int index, bool male, int64_t nowMs) {
     if (index < 0 || static_cast<size_t>(index) >= state_.AgentCharacters.size() || !CanTest())
         return;
     state_.AgentCharacters[static_cast<size_t>(index)].IsMale = male ? -1 : 0;
-    if (Hooks().LoadAgentCharacter) {
-        Hooks().LoadAgentCharacter(index, false);
-    } else {
-        state_.AgentIndex = static_cast<int16_t>(index);
-    }
+    host_.LoadAgentCharacter(index, false);
     if (!state_.AgentChar)
         return;
     state_.AgentChar->Stop();
@@ -97,11 +92,7 @@ void SetJlModel::Tick(int64_t nowMs) {
 void SetJlModel::Save(const std::vector<bool>& male) {
     for (size_t i = 0; i < male.size() && i < state_.AgentCharacters.size(); ++i) {
         state_.AgentCharacters[i].IsMale = male[i] ? -1 : 0;
-        if (Hooks().SaveAgentSex) {
-            Hooks().SaveAgentSex(static_cast<int>(i));
-        } else {
-            WriteAgentSex(static_cast<int>(i));
-        }
+        host_.SaveAgentSex(static_cast<int>(i));
     }
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "trainer/core/trainer_state.h"
+#include "trainer/setjl/setjl_host.h"
 
 namespace setjl {
 
@@ -41,7 +42,7 @@ int64_t WavDurationMs(const std::string& path);
 
 class SetJlModel {
 public:
-    explicit SetJlModel(trainer::TrainerState& state = trainer::State());
+    explicit SetJlModel(SetJlHost& host, trainer::TrainerState& state = trainer::State());
 
     // The test button works only with a character and a word to say.
     bool CanTest() const;
@@ -57,6 +58,7 @@ public:
 private:
     void SpeakWord(int64_t nowMs);
 
+    SetJlHost& host_;
     trainer::TrainerState& state_;
     bool repeating_ = false;
     int64_t speakingUntil_ = 0;

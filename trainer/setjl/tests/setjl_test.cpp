@@ -9,9 +9,9 @@
 #include "trainer/core/rwini.h"
 #include "trainer/core/testing/temp_folder.h"
 #include "trainer/core/trainer_state.h"
-#include "trainer/setjl/setjl_hooks.h"
 #include "trainer/setjl/setjl_model.h"
 #include "trainer/setjl/setjl_window.h"
+#include "trainer/setjl/testing/fake_setjl_host.h"
 
 using trainer::State;
 using trainer::testing::TempFolder;
@@ -48,7 +48,6 @@ class SetJlTest : public ::testing::Test {
 protected:
     void SetUp() override {
         trainer::ResetState();
-        setjl::Hooks() = {};
         State().SaveLogPath = home.File("save.log");
         State().AgentCharacters = {
             {"数码女孩", "/acs/XM.acs", 0}, {"魔术师", "/acs/Merlin.acs", -1}, {"Owl", "/acs/Owl.acs", 0}};
@@ -60,18 +59,13 @@ protected:
         e.EnglishWav = home.File("english/efemale/apple.wav");
         State().ReadingWords.push_back(e);
         // Loading a character points the word at its voice folder, as the character code does.
-        setjl::Hooks().LoadAgentCharacter = [this](int index, bool readSex) {
-            loads.push_back({index, readSex});
-            State().AgentIndex = static_cast<int16_t>(index);
+        host.afterLoad = [this](int index) {
             const bool male = State().AgentCharacters[static_cast<size_t>(index)].IsMale != 0;
             State().ReadingWords[0].EnglishWav =
                 home.File(male ? "english/emale/apple.wav" : "english/efemale/apple.wav");
         };
     }
-    void TearDown() override {
-        setjl::Hooks() = {};
-        trainer::ResetState();
-    }
+    void TearDown() override { trainer::ResetState(); }
 
     double Sex(const std::string& name) {
         trainer::rwini ini;
@@ -81,7 +75,8 @@ protected:
 
     TempFolder home;
     agent::FakeCharacter character;
-    std::vector<std::pair<int, bool>> loads;
+    setjl::testing::FakeSetJlHost host;
+    std::vector<std::pair<int, bool>>& loads = host.loads;
 };
 
 }  // namespace
@@ -106,7 +101,7 @@ TEST(SetJlLayout, RowsAndContentHeights) {
 }
 
 TEST_F(SetJlTest, RowsShowNamesAndSavedSex) {
-    setjl::SetJl w;
+    setjl::SetJl w(host);
     ASSERT_EQ(w.RowCount(), 3u);
     EXPECT_EQ(w.LName(1)->text(), QStringLiteral("魔术师"));
     EXPECT_TRUE(w.ChkWoMan(0)->isChecked());
@@ -121,7 +116,7 @@ TEST_F(SetJlTest, RowsShowNamesAndSavedSex) {
 }
 
 TEST_F(SetJlTest, NoLineOfARowsFrameRunsThroughItsControls) {
-    setjl::SetJl w;
+    setjl::SetJl w(host);
     w.show();
     for (size_t i = 0; i < w.RowCount(); ++i) {
         QGroupBox* frame = w.FrameSex(static_cast<int>(i));
@@ -143,7 +138,7 @@ TEST_F(SetJlTest, NoLineOfARowsFrameRunsThroughItsControls) {
 }
 
 TEST_F(SetJlTest, SaveWritesEveryRowAndKeepsTheWindowOpen) {
-    setjl::SetJl w;
+    setjl::SetJl w(host);
     w.show();
     w.ChkMan(2)->setChecked(true);
     w.CmdContinute()->click();
@@ -159,7 +154,7 @@ TEST_F(SetJlTest, SaveWritesEveryRowAndKeepsTheWindowOpen) {
 }
 
 TEST_F(SetJlTest, TestSpeaksWithTheChosenVoiceAndNeverQueuesASecondSpeech) {
-    setjl::SetJlModel m;
+    setjl::SetJlModel m(host);
     m.Test(0, false, 0);
     ASSERT_EQ(loads, (std::vector<std::pair<int, bool>>{{0, false}}));
     ASSERT_EQ(character.Requests.size(), 2u);
@@ -186,7 +181,7 @@ TEST_F(SetJlTest, TestSpeaksWithTheChosenVoiceAndNeverQueuesASecondSpeech) {
 }
 
 TEST_F(SetJlTest, ClosingStopsTheTestTimer) {
-    setjl::SetJl w;
+    setjl::SetJl w(host);
     w.show();
     w.CmdTest(1)->click();
     EXPECT_TRUE(w.Timer1()->isActive());
@@ -200,14 +195,14 @@ TEST_F(SetJlTest, ClosingStopsTheTestTimer) {
 TEST_F(SetJlTest, TestIsDisabledWithoutCharacterOrWord) {
     State().AgentChar = nullptr;
     {
-        setjl::SetJl w;
+        setjl::SetJl w(host);
         EXPECT_FALSE(w.CmdTest(0)->isEnabled());
         w.Model().Test(0, true, 0);  // even when called, nothing happens
         EXPECT_TRUE(loads.empty());
     }
     State().AgentChar = &character;
     State().ReadingWords.clear();
-    setjl::SetJl w;
+    setjl::SetJl w(host);
     EXPECT_FALSE(w.CmdTest(2)->isEnabled());
     w.Model().Tick(99999);
     EXPECT_TRUE(character.Requests.empty());
@@ -215,7 +210,7 @@ TEST_F(SetJlTest, TestIsDisabledWithoutCharacterOrWord) {
 
 TEST_F(SetJlTest, NoCharactersMeansNoRows) {
     State().AgentCharacters.clear();
-    setjl::SetJl w;
+    setjl::SetJl w(host);
     EXPECT_EQ(w.RowCount(), 0u);
     w.CmdContinute()->click();
     EXPECT_FALSE(home.Exists("save.log"));
