@@ -1,6 +1,7 @@
 #include "trainer/boot/boot_controller.h"
 
 #include <cmath>
+#include <utility>
 
 #include "game/shell/launch/launch.h"
 #include "platform/basic/vb.h"
@@ -32,7 +33,7 @@ const std::vector<ScreenMode>& ScreenModes() {
     return modes;
 }
 
-BootController::BootController() {
+BootController::BootController(WaveProgressMaker progress) : progress_(std::move(progress)) {
     Hooks.SaveSettings = [this] { trainer::SaveSettings(lists_); };
 }
 
@@ -87,7 +88,7 @@ bool BootController::Boot_Form_Load() {
     }
     Call(Hooks.CloseMenu);
     if (auto choice = ChosenUnit())
-        LoadUnitWords(*choice);
+        LoadUnitWords(*choice, progress_);
     Call(Hooks.InitMenu, true);
     return true;
 }
@@ -105,7 +106,7 @@ std::optional<UnitChoice> BootController::ChosenUnit() const {
 
 void BootController::CmdOk_Click() {
     if (auto choice = ChosenUnit())
-        trainer::CmdOk_Click(*choice);
+        trainer::CmdOk_Click(*choice, progress_);
 }
 
 void BootController::HideCharacter() {

@@ -30,7 +30,8 @@ const std::vector<ScreenMode>& ScreenModes();
 
 class BootController {
 public:
-    BootController();
+    // progress shows the making of a unit's wave files (none when empty).
+    explicit BootController(WaveProgressMaker progress = {});
 
     BootHooks Hooks;
 
@@ -98,6 +99,8 @@ public:
     static std::optional<int16_t> GameLevelOf(const std::string& gateText);
 
 private:
+    WaveProgressMaker progress_;
+
     void Save();
     void End();
     void HideCharacter();

@@ -28,7 +28,8 @@
 namespace trainer {
 
 TrainerApp::TrainerApp(std::unique_ptr<agent::Host> host, VoiceSetModel::EngineFactory voiceEngine)
-    : voiceEngine_(std::move(voiceEngine)),
+    : controller_([this] { return std::make_unique<WaveProgressDialog>(boot_.get()); }),
+      voiceEngine_(std::move(voiceEngine)),
       host_(host ? std::move(host) : std::make_unique<agent::QtHost>()),
       dialog_(std::make_unique<QtFileDialog>()),
       agent_(std::make_unique<AgentController>(*host_, *dialog_)),
@@ -44,11 +45,9 @@ TrainerApp::TrainerApp(std::unique_ptr<agent::Host> host, VoiceSetModel::EngineF
     menu_->InstallRightClickHook(boot_.get());
     WireHooks();
     WireMenu();
-    WaveProgressHook() = [this] { return std::make_unique<WaveProgressDialog>(boot_.get()); };
 }
 
 TrainerApp::~TrainerApp() {
-    WaveProgressHook() = nullptr;
     reading_->Timer1().stop();
     boot_.reset();
     host_->Unload(kAgentId);

@@ -68,11 +68,6 @@ bool NeedsMaking(const std::string& file) {
 
 }  // namespace
 
-WaveProgressMaker& WaveProgressHook() {
-    static WaveProgressMaker maker;
-    return maker;
-}
-
 int CountWordWavsToMake(const std::string& folder) {
     int count = 0;
     for (const WordEntry& entry : State().ReadingWords) {

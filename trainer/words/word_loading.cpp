@@ -69,15 +69,15 @@ void ApplyMarks(int32_t bookNumber, WordList& words) {
 
 // The three passes over the unit's words, with a progress when there is something to make.
 // Returns the folders that could not take new files.
-std::vector<std::string> MakeUnitWavs() {
+std::vector<std::string> MakeUnitWavs(const WaveProgressMaker& makeProgress) {
     TrainerState& s = State();
     WaveRun run;
     std::unique_ptr<WaveProgress> progress;
-    if (WaveProgressHook()) {
+    if (makeProgress) {
         const int total = CountWordWavsToMake(s.MaleWavFolder) + CountWordWavsToMake(s.FemaleWavFolder) +
                           CountWordWavsToMake(s.ChineseWavFolder);
         if (total > 0)
-            progress = WaveProgressHook()();
+            progress = makeProgress();
         if (progress) {
             progress->Start(total);
             run.progress = progress.get();
@@ -105,7 +105,7 @@ std::string MarksFilePath(int32_t bookNumber) {
     return State().MarkFolder + "/" + std::to_string(bookNumber) + ".bak";
 }
 
-bool LoadUnitWords(const UnitChoice& choice) {
+bool LoadUnitWords(const UnitChoice& choice, const WaveProgressMaker& progress) {
     TrainerState& s = State();
     s.BookNumber = choice.BookNumber;
     s.WordsPerUnit = choice.WordsPerUnit;
@@ -144,14 +144,14 @@ bool LoadUnitWords(const UnitChoice& choice) {
         messages::ShowInfo(failure);
 
     // The words are shown even when their sounds cannot be made; the learner is told once.
-    const std::vector<std::string> unwritable = MakeUnitWavs();
+    const std::vector<std::string> unwritable = MakeUnitWavs(progress);
     if (!unwritable.empty())
         messages::Messages().ShowPlain(WavesNotMade(unwritable));
     return failure.empty();
 }
 
-void CmdOk_Click(const UnitChoice& choice) {
-    LoadUnitWords(choice);
+void CmdOk_Click(const UnitChoice& choice, const WaveProgressMaker& progress) {
+    LoadUnitWords(choice, progress);
     SetWordWavPaths();
 }
 

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "trainer/words/wave_progress.h"
+
 namespace trainer {
 
 // The learner's choice as the main window's lists show it.
@@ -17,11 +19,11 @@ struct UnitChoice {
 // missing wave files. A wave folder that cannot be made ends the load with the old list kept. A
 // missing word book, a book shorter than its count or a line that does not decipher stops the
 // reading there: the words read so far stay and the learner is told once. Returns false when the
-// load stopped early.
-bool LoadUnitWords(const UnitChoice& choice);
+// load stopped early. The progress, when given, shows the making of the wave files.
+bool LoadUnitWords(const UnitChoice& choice, const WaveProgressMaker& progress = {});
 
 // The confirm button's work: load the unit, then point every word at its wave files.
-void CmdOk_Click(const UnitChoice& choice);
+void CmdOk_Click(const UnitChoice& choice, const WaveProgressMaker& progress = {});
 
 // The path of book N's word book and marks file.
 std::string WordBookPath(int32_t bookNumber);

@@ -38,11 +38,12 @@ protected:
     }
     bool Load(int book, int bookWords, int perUnit, int unit) {
         State().BookWordCount = bookWords;
-        return LoadUnitWords({book, perUnit, unit});
+        return LoadUnitWords({book, perUnit, unit}, progress);
     }
 
     TempFolder home{TempFolder::AsProgramFolder::Yes};
     FakeVoice voice;
+    WaveProgressMaker progress;  // none unless a test shows one
     messages::testing::ScopedFakeMessages fakeMessages;
     messages::testing::FakeMessages* messages = &*fakeMessages;
 };
@@ -208,10 +209,7 @@ TEST_F(WordLoadingTest, AStoppedMakingKeepsItsFilesAndTheNextLoadMakesTheRest) {
     State().FemaleVoiceIndex = 3;
     State().ChineseVoiceIndex = 4;
     RecordingProgress::Log log;
-    WaveProgressHook() = [&log] { return std::make_unique<RecordingProgress>(log); };
-    struct ResetHook {
-        ~ResetHook() { WaveProgressHook() = nullptr; }
-    } resetHook;
+    progress = [&log] { return std::make_unique<RecordingProgress>(log); };
     home.Write("english/efemale/w2.wav", std::string(2049, 'x'));  // already good: not counted
 
     log.stopAfter = 5;
@@ -259,10 +257,7 @@ TEST_F(WordLoadingTest, EachFileIsMadeWithItsPassesVoiceEvenWhenTheVoiceChangedB
     private:
         FakeVoice& voice_;
     };
-    WaveProgressHook() = [this] { return std::make_unique<VoiceChanger>(voice); };
-    struct ResetHook {
-        ~ResetHook() { WaveProgressHook() = nullptr; }
-    } resetHook;
+    progress = [this] { return std::make_unique<VoiceChanger>(voice); };
     ASSERT_TRUE(Load(1, 3, 3, 0));
     ASSERT_EQ(voice.rendered.size(), 9u);
     for (size_t i = 0; i < 9; ++i) EXPECT_EQ(voice.rendered[i].voice, 2 + static_cast<int>(i / 3)) << i;
