@@ -10,6 +10,7 @@
 
 #include "platform/character/character.h"
 #include "platform/files/program_folder.h"
+#include "trainer/core/character_source.h"
 #include "trainer/core/trainer_state.h"
 #include "trainer/dictation/dictation_host.h"
 #include "trainer/dictation/tx_window.h"
@@ -39,15 +40,26 @@ private:
     bool visible_ = false;
 };
 
-// The dictation's main window and character calls, printed.
+// The stand-in character, when there is one.
+class StandInCharacter : public trainer::CharacterSource {
+public:
+    agent::Character* CurrentCharacter() const override { return character; }
+    agent::Character* character = nullptr;
+};
+
+// The dictation's main window calls, printed; its animation plays on the stand-in.
 class PrintingDictationHost : public dictation::DictationHost {
 public:
+    explicit PrintingDictationHost(const trainer::CharacterSource& character) : character_(character) {}
     void StopReadingTimer() override { std::printf("main window: reading timer off\n"); }
     void ShowMainWindow() override { std::printf("main window: shown\n"); }
     void PlayAgentAnimation(std::string&) override {
-        if (agent::Character* c = trainer::State().AgentChar)
+        if (agent::Character* c = character_.CurrentCharacter())
             c->Play("READ");
     }
+
+private:
+    const trainer::CharacterSource& character_;
 };
 
 // The character settings without the character code: the row becomes current, the sex is written
@@ -104,12 +116,13 @@ int main(int argc, char** argv) {
     }
     FixtureUnit(count);
     PrintingCharacter character;
+    StandInCharacter standIn;
     if (withCharacter)
-        trainer::State().AgentChar = &character;
-    PrintingDictationHost dictationHost;
+        standIn.character = &character;
+    PrintingDictationHost dictationHost(standIn);
 
     if (which == "tx") {
-        dictation::RunDictation(dictationHost);
+        dictation::RunDictation(dictationHost, standIn);
     } else if (which == "showtest") {
         results::ShowTest viewer;
         viewer.SetScoreText("您的得分是：66.67分，继续努力!\r\n总共听写了3个单词\r\n答对2个\r\n答错:1");
@@ -129,10 +142,10 @@ int main(int argc, char** argv) {
         viewer.exec();
         std::printf("ContinueFlag %d\n", viewer.ContinueFlag);
     } else if (which == "filter") {
-        filter::RunFilter();
+        filter::RunFilter(standIn);
     } else if (which == "setjl") {
         PlainSetJlHost setJlHost;
-        setjl::RunSetJl(setJlHost);
+        setjl::RunSetJl(setJlHost, standIn);
     } else {
         std::fprintf(stderr, "unknown window %s\n", which.c_str());
         return 2;

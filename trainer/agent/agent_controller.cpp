@@ -147,26 +147,30 @@ void AgentController::InitMenu(bool bRun) {
 }
 
 bool AgentController::LoadAndShow(const std::string& file) {
-    auto& s = State();
     host_.Unload(kAgentId);
-    s.AgentChar = nullptr;
+    character_ = nullptr;
     AgentAnimations.clear();
     std::string error;
     if (!host_.Load(kAgentId, file, &error)) {
         messages::Messages().ShowPlain("动画角色文件" + file + "无法使用：" + error);
         return false;
     }
-    s.AgentChar = host_.Find(kAgentId);
-    if (!s.AgentChar)
+    character_ = host_.Find(kAgentId);
+    if (!character_)
         return false;
-    for (const std::string& a : s.AgentChar->Animations()) {
+    for (const std::string& a : character_->Animations()) {
         const std::string n = Normalize(a);
         if (n != "SHOW" && n != "HIDE" && n != "SPEAK")
             AgentAnimations.push_back(a);
     }
-    s.AgentChar->MoveTo(400, 250);
-    s.AgentChar->Show();
+    character_->MoveTo(400, 250);
+    character_->Show();
     return true;
+}
+
+void AgentController::UnloadCharacter() {
+    host_.Unload(kAgentId);
+    character_ = nullptr;
 }
 
 void AgentController::LoadAgentCharacter(int index, bool readSex) {

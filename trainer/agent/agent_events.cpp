@@ -45,7 +45,7 @@ std::string AgentController::RandomAnimationName() {
 
 void AgentController::PlayAgentAnimation(std::string& name) {
     name = Normalize(name);
-    agent::Character* ch = State().AgentChar;
+    agent::Character* ch = character_;
     if (name.empty()) {
         const std::string pick = RandomAnimationName();
         if (ch && !pick.empty())
@@ -95,7 +95,7 @@ std::string AgentController::ChooseFile(const std::string& kind, const std::stri
 
 void AgentController::Agent1_Click(const std::string&, int button, int, int x, int y) {
     if (button == 1) {
-        if (agent::Character* ch = State().AgentChar)
+        if (agent::Character* ch = character_)
             ch->Speak("请点击鼠标右键发命令");
     } else if (PopupMenu) {
         PopupMenu(x, y);
@@ -103,7 +103,7 @@ void AgentController::Agent1_Click(const std::string&, int button, int, int x, i
 }
 
 void AgentController::Agent1_Command(const std::string& cmd) {
-    agent::Character* ch = State().AgentChar;
+    agent::Character* ch = character_;
     if (!ch)
         return;
     if (cmd == "INTRO") {
@@ -129,17 +129,17 @@ void AgentController::Agent1_Command(const std::string& cmd) {
 }
 
 void AgentController::menu_hide_Click() {
-    if (agent::Character* ch = State().AgentChar)
+    if (agent::Character* ch = character_)
         ch->Hide();
 }
 
 void AgentController::Label2_Click() {
-    if (agent::Character* ch = State().AgentChar)
+    if (agent::Character* ch = character_)
         ch->StopAll();
 }
 
 void AgentController::ShowIfHidden() {
-    agent::Character* ch = State().AgentChar;
+    agent::Character* ch = character_;
     if (ch && !ch->Visible())
         ch->Show();
 }

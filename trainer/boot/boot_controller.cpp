@@ -33,7 +33,8 @@ const std::vector<ScreenMode>& ScreenModes() {
     return modes;
 }
 
-BootController::BootController(WaveProgressMaker progress) : progress_(std::move(progress)) {
+BootController::BootController(const CharacterSource& character, WaveProgressMaker progress)
+    : character_(character), progress_(std::move(progress)) {
     Hooks.SaveSettings = [this] { trainer::SaveSettings(lists_); };
 }
 
@@ -110,7 +111,7 @@ void BootController::CmdOk_Click() {
 }
 
 void BootController::HideCharacter() {
-    if (agent::Character* c = State().AgentChar)
+    if (agent::Character* c = character_.CurrentCharacter())
         c->Hide();
 }
 
@@ -219,7 +220,7 @@ void BootController::Command2_Click() {
 }
 
 void BootController::Label2_Click() {
-    if (agent::Character* c = State().AgentChar)
+    if (agent::Character* c = character_.CurrentCharacter())
         c->StopAll();
 }
 

@@ -9,6 +9,7 @@
 
 #include "trainer/books/book_list.h"
 #include "trainer/boot/boot_hooks.h"
+#include "trainer/core/character_source.h"
 #include "trainer/words/word_loading.h"
 
 namespace trainer {
@@ -31,7 +32,7 @@ const std::vector<ScreenMode>& ScreenModes();
 class BootController {
 public:
     // progress shows the making of a unit's wave files (none when empty).
-    explicit BootController(WaveProgressMaker progress = {});
+    explicit BootController(const CharacterSource& character, WaveProgressMaker progress = {});
 
     BootHooks Hooks;
 
@@ -99,6 +100,7 @@ public:
     static std::optional<int16_t> GameLevelOf(const std::string& gateText);
 
 private:
+    const CharacterSource& character_;
     WaveProgressMaker progress_;
 
     void Save();

@@ -28,7 +28,7 @@
 namespace trainer {
 
 TrainerApp::TrainerApp(std::unique_ptr<agent::Host> host, VoiceSetModel::EngineFactory voiceEngine)
-    : controller_([this] { return std::make_unique<WaveProgressDialog>(boot_.get()); }),
+    : controller_(*this, [this] { return std::make_unique<WaveProgressDialog>(boot_.get()); }),
       voiceEngine_(std::move(voiceEngine)),
       host_(host ? std::move(host) : std::make_unique<agent::QtHost>()),
       dialog_(std::make_unique<QtFileDialog>()),
@@ -50,8 +50,7 @@ TrainerApp::TrainerApp(std::unique_ptr<agent::Host> host, VoiceSetModel::EngineF
 TrainerApp::~TrainerApp() {
     reading_->Timer1().stop();
     boot_.reset();
-    host_->Unload(kAgentId);
-    State().AgentChar = nullptr;
+    agent_->UnloadCharacter();
     voiceSet_.reset();
 }
 
@@ -96,10 +95,14 @@ void TrainerApp::WireHooks() {
     h.ShowReadmeModeless = [this] { Tmp::Default().ShowModeless(boot_.get()); };
     h.ShowReadmeModal = [this] { Tmp::Default().ShowModal(boot_.get()); };
     h.ShowAbout = [this] { AboutBox::ShowModal(boot_.get()); };
-    h.ShowFilter = [this] { filter::RunFilter(boot_.get()); };
-    h.ShowDictation = [this] { dictation::RunDictation(*this, boot_.get()); };
-    h.ShowCharacterSettings = [this] { setjl::RunSetJl(*this, boot_.get()); };
+    h.ShowFilter = [this] { filter::RunFilter(*this, boot_.get()); };
+    h.ShowDictation = [this] { dictation::RunDictation(*this, *this, boot_.get()); };
+    h.ShowCharacterSettings = [this] { setjl::RunSetJl(*this, *this, boot_.get()); };
     h.EndApplication = [] { QCoreApplication::exit(0); };
+}
+
+agent::Character* TrainerApp::CurrentCharacter() const {
+    return agent_ ? agent_->CurrentCharacter() : nullptr;
 }
 
 void TrainerApp::StopReadingTimer() {
@@ -143,7 +146,7 @@ void TrainerApp::WireMenu() {
 }
 
 void TrainerApp::MoveCharacterBesideWindow() {
-    if (agent::Character* c = State().AgentChar)
+    if (agent::Character* c = agent_->CurrentCharacter())
         c->MoveTo(AgentPopupMenu::AgentLeftOfForm(boot_.get()), AgentPopupMenu::AgentTopOfForm(boot_.get()));
 }
 

@@ -9,6 +9,7 @@
 
 #include "platform/character/host.h"
 #include "trainer/boot/boot_controller.h"
+#include "trainer/core/character_source.h"
 #include "trainer/dictation/dictation_host.h"
 #include "trainer/setjl/setjl_host.h"
 #include "trainer/voiceset/voice_set_model.h"
@@ -23,7 +24,7 @@ class HelpKey;
 class ReadAloud;
 class VoiceSetWindow;
 
-class TrainerApp : private dictation::DictationHost, private setjl::SetJlHost {
+class TrainerApp : private CharacterSource, private dictation::DictationHost, private setjl::SetJlHost {
 public:
     // With no host given, the character stands on the desktop, and with no voice engine given the
     // speech window speaks through espeak-ng; tests pass a recording host and a scripted engine.
@@ -48,6 +49,8 @@ public:
     HelpKey& Help() { return *helpKey_; }
 
 private:
+    // The character the agent has loaded, for the windows.
+    agent::Character* CurrentCharacter() const override;
     // What the dictation asks of the main window and the character.
     void StopReadingTimer() override;
     void ShowMainWindow() override;

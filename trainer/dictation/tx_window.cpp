@@ -41,7 +41,8 @@ QSlider* Slider(QWidget* parent, QRect geometry) {
 
 }  // namespace
 
-Tx::Tx(DictationHost& host, QWidget* parent) : QDialog(parent), host_(host), model_(host) {
+Tx::Tx(DictationHost& host, const trainer::CharacterSource& character, QWidget* parent)
+    : QDialog(parent), host_(host), character_(character), model_(host, character) {
     BuildControls();
     // Opening: the reading engine falls silent while the dictation runs.
     host_.StopReadingTimer();
@@ -242,7 +243,7 @@ void Tx::showEvent(QShowEvent* event) {
         return;
     placed_ = true;
     // The character stands at the window's top-left corner on an 800 x 600 grid.
-    if (auto* character = trainer::State().AgentChar; character && screen()) {
+    if (auto* character = character_.CurrentCharacter(); character && screen()) {
         const QRect s = screen()->geometry();
         const QRect w = frameGeometry();
         character->MoveTo(trainer::GridX(w.left(), s.width()), trainer::GridY(w.top(), s.height()));
@@ -269,8 +270,8 @@ void Tx::reject() {
         host_.ShowMainWindow();
 }
 
-void RunDictation(DictationHost& host, QWidget* boot) {
-    Tx tx(host, boot);
+void RunDictation(DictationHost& host, const trainer::CharacterSource& character, QWidget* boot) {
+    Tx tx(host, character, boot);
     if (!tx.Opened()) {
         messages::Messages().ShowPlain(kEmptyUnit);
         host.ShowMainWindow();

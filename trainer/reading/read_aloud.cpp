@@ -30,8 +30,8 @@ void ReadAloud::Timer1_Timer() {
         return;
     try {
         auto& s = State();
-        if (s.AgentChar)
-            s.AgentChar->Stop();
+        if (agent::Character* c = agent_.CurrentCharacter())
+            c->Stop();
         if (vb::Int(vb::GlobalRandom().Rnd() * 10) == 5) {
             std::string random;
             agent_.PlayAgentAnimation(random);
@@ -56,8 +56,8 @@ void ReadAloud::Timer1_Timer() {
         }
         const WordEntry& w = words[static_cast<size_t>(i)];
         const std::string text = showMeaning_ ? w.Word + "\r\n" + w.Meaning : w.Word;
-        if (s.AgentChar)
-            s.AgentChar->Speak(text, w.EnglishWav);
+        if (agent::Character* c = agent_.CurrentCharacter())
+            c->Speak(text, w.EnglishWav);
         if (++i > last)
             i = 0;
     } catch (const std::exception& e) {

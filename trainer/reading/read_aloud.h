@@ -18,6 +18,7 @@ class VoiceFace;
 class ReadAloud : public QObject {
     Q_OBJECT
 public:
+    // Reads with the agent's character.
     explicit ReadAloud(AgentController& agent, QObject* parent = nullptr);
 
     // 3000 ms, disabled until reading starts. The dictation window stops it.

@@ -56,17 +56,20 @@ int64_t WavDurationMs(const std::string& path) {
     return 0;
 }
 
-SetJlModel::SetJlModel(SetJlHost& host, trainer::TrainerState& state) : host_(host), state_(state) {}
+SetJlModel::SetJlModel(SetJlHost& host, const trainer::CharacterSource& character,
+                       trainer::TrainerState& state)
+    : host_(host), character_(character), state_(state) {}
 
 bool SetJlModel::CanTest() const {
-    return state_.AgentChar != nullptr && !state_.ReadingWords.empty();
+    return character_.CurrentCharacter() != nullptr && !state_.ReadingWords.empty();
 }
 
 void SetJlModel::SpeakWord(int64_t nowMs) {
-    if (!state_.AgentChar || state_.ReadingWords.empty())
+    agent::Character* character = character_.CurrentCharacter();
+    if (!character || state_.ReadingWords.empty())
         return;
     const auto& word = state_.ReadingWords[0];
-    state_.AgentChar->Speak(word.Word, word.EnglishWav);
+    character->Speak(word.Word, word.EnglishWav);
     // The character queues speech; the next one waits until this wave has played.
     speakingUntil_ = nowMs + std::max<int64_t>(WavDurationMs(word.EnglishWav), 1000);
 }
@@ -76,9 +79,10 @@ void SetJlModel::Test(int index, bool male, int64_t nowMs) {
         return;
     state_.AgentCharacters[static_cast<size_t>(index)].IsMale = male ? -1 : 0;
     host_.LoadAgentCharacter(index, false);
-    if (!state_.AgentChar)
+    agent::Character* character = character_.CurrentCharacter();
+    if (!character)
         return;
-    state_.AgentChar->Stop();
+    character->Stop();
     SpeakWord(nowMs);
     repeating_ = true;
 }

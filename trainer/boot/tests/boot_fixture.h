@@ -16,6 +16,7 @@
 #include "platform/messages/testing/fake_messages.h"
 #include "platform/testing/test_paths.h"
 #include "trainer/boot/boot_controller.h"
+#include "trainer/core/testing/fixed_character.h"
 #include "trainer/core/testing/temp_folder.h"
 #include "trainer/core/trainer_state.h"
 
@@ -65,7 +66,7 @@ protected:
     // A character on the desktop that records what it is asked to do.
     void GiveCharacter() {
         character = std::make_unique<agent::FakeCharacter>("XM", characterLog, std::vector<std::string>{});
-        State().AgentChar = character.get();
+        current.character = character.get();
     }
     // The battle program as a recorder.
     void RegisterBattle() {
@@ -79,7 +80,8 @@ protected:
 
     TempFolder folder;
     messages::testing::ScopedFakeMessages messages;
-    BootController boot;
+    FixedCharacter current;
+    BootController boot{current};
     int saves = 0;
     std::vector<std::string> calls;
     std::vector<std::string> characterLog;

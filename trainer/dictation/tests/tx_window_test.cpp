@@ -11,6 +11,7 @@
 
 #include "platform/character/testing/fake_host.h"
 #include "platform/messages/testing/fake_messages.h"
+#include "trainer/core/testing/fixed_character.h"
 #include "trainer/core/testing/temp_folder.h"
 #include "trainer/core/trainer_state.h"
 #include "trainer/dictation/testing/fake_dictation_host.h"
@@ -30,7 +31,7 @@ protected:
     void SetUp() override {
         trainer::ResetState();
         host.character = &character;
-        State().AgentChar = &character;
+        current.character = &character;
         for (const char* w : {"apple", "pear", "plum"}) {
             trainer::WordEntry e;
             e.Word = w;
@@ -44,6 +45,7 @@ protected:
     ScopedFakeMessages messages;
     agent::FakeCharacter character;
     dictation::testing::FakeDictationHost host;
+    trainer::testing::FixedCharacter current;
 };
 
 }  // namespace
@@ -58,7 +60,7 @@ TEST_F(TxWindowTest, TimerIntervalComesFromTheSettingsFile) {
                    Case{"[set]\r\ntxsec=60000\r\n", 3000}, Case{"[set]\r\nBook=1\r\n", 3000}}) {
         if (c.file)
             home.Write("save.log", c.file);
-        Tx tx(host);
+        Tx tx(host, current);
         EXPECT_EQ(tx.TimerTx()->interval(), c.ms) << (c.file ? c.file : "none");
         EXPECT_TRUE(tx.TimerTx()->isActive());
     }
@@ -66,7 +68,7 @@ TEST_F(TxWindowTest, TimerIntervalComesFromTheSettingsFile) {
 }
 
 TEST_F(TxWindowTest, StepsByEnterAndButtonsAndShowsTheStoredAnswer) {
-    Tx tx(host);
+    Tx tx(host, current);
     tx.show();
     EXPECT_EQ(State().CurrentWordIndex, 1);
     ASSERT_EQ(character.Of("MoveTo").size(), 1u);
@@ -99,7 +101,7 @@ TEST_F(TxWindowTest, StepsByEnterAndButtonsAndShowsTheStoredAnswer) {
 }
 
 TEST_F(TxWindowTest, QuickStepsLeaveOnlyTheShownWordToBeSpoken) {
-    Tx tx(host);
+    Tx tx(host, current);
     tx.show();
     // What the character still has to say, replayed as its queue keeps it: Stop drops the
     // speech under way and the speech waiting.
@@ -135,7 +137,7 @@ TEST_F(TxWindowTest, QuickStepsLeaveOnlyTheShownWordToBeSpoken) {
 }
 
 TEST_F(TxWindowTest, HandInThatGoesOnKeepsTheWindowWithTheTimerOff) {
-    Tx tx(host);
+    Tx tx(host, current);
     tx.show();
     tx.TxtInput()->setText("pear");  // not stepped: the hand-in stores it first
     QString score;
@@ -163,7 +165,7 @@ TEST_F(TxWindowTest, HandInThatGoesOnKeepsTheWindowWithTheTimerOff) {
 TEST_F(TxWindowTest, HandInThatEndsClosesAndShowsTheMainWindow) {
     for (auto ending : {0, 1}) {
         host.mainShown = 0;
-        Tx tx(host);
+        Tx tx(host, current);
         tx.show();
         tx.BeforeShowTest = [ending](results::ShowTest& viewer) {
             QTimer::singleShot(0, &viewer, [&viewer, ending] {
@@ -182,7 +184,7 @@ TEST_F(TxWindowTest, HandInThatEndsClosesAndShowsTheMainWindow) {
 
 TEST_F(TxWindowTest, EverythingFilteredStillOpensTheViewerEmpty) {
     for (auto& w : State().ReadingWords) w.Marked = -1;
-    Tx tx(host);
+    Tx tx(host, current);
     tx.ChkAll()->setChecked(false);
     QString score = "unset";
     int lines = -1;
@@ -201,7 +203,7 @@ TEST_F(TxWindowTest, EverythingFilteredStillOpensTheViewerEmpty) {
 
 TEST_F(TxWindowTest, EmptyUnitSaysSoAndClosesAndEmptyWordShowsNoLetters) {
     State().ReadingWords.clear();
-    dictation::RunDictation(host);
+    dictation::RunDictation(host, current);
     EXPECT_EQ(messages->Prompts(FakeMessages::Kind::ShowPlain),
               std::vector<std::string>{dictation::kEmptyUnit});
     EXPECT_EQ(host.mainShown, 1);
@@ -210,8 +212,8 @@ TEST_F(TxWindowTest, EmptyUnitSaysSoAndClosesAndEmptyWordShowsNoLetters) {
     trainer::WordEntry blank;
     blank.Word = " ";
     State().ReadingWords = {blank, blank};
-    State().AgentChar = nullptr;  // no character: nothing to move or speak, no failure
-    Tx tx(host);
+    current.character = nullptr;  // no character: nothing to move or speak, no failure
+    Tx tx(host, current);
     tx.show();
     ASSERT_EQ(tx.LblMask().size(), 1u);
     EXPECT_FALSE(tx.LblMask()[0]->isVisibleTo(&tx));

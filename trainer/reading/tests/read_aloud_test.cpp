@@ -27,8 +27,9 @@ class ReadAloudTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetState();
-        host.Load("JL", "/acs/XM.acs", nullptr);
-        State().AgentChar = host.Find("JL");
+        State().AgentCharacters = {{"数码女孩", "/acs/XM.acs", 0}};
+        agent.LoadAgentCharacter(0, false);
+        agent.AgentAnimations.clear();  // the random pick plays nothing
         for (int i = 0; i < 5; ++i) {
             WordEntry w;
             w.Word = "w" + std::to_string(i);
@@ -122,7 +123,7 @@ TEST_F(ReadAloudTest, APositionBeyondAShorterUnitWrapsAndAnEmptyUnitReadsNothing
 }
 
 TEST_F(ReadAloudTest, WithoutACharacterTheStepsAreQuiet) {
-    State().AgentChar = nullptr;
+    agent.UnloadCharacter();
     Ticks(3);
     EXPECT_EQ(State().CurrentWordIndex, 3);
     EXPECT_TRUE(messages->Boxes().empty());
@@ -141,11 +142,8 @@ TEST_F(ReadAloudTest, SelectsTheFourthVoiceOrTheLast) {
 
 TEST_F(ReadAloudTest, RandomAnimationOnAboutOneTickInTen) {
     host.animations = {"Explain", "Read", "Blink"};
-    State().AgentChar = nullptr;
-    host.Unload("JL");
-    host.Load("JL", "/acs/XM.acs", nullptr);
-    State().AgentChar = host.Find("JL");
-    agent.AgentAnimations = host.animations;
+    agent.LoadAgentCharacter(0, false);
+    EXPECT_EQ(agent.AgentAnimations, host.animations);
     Mark({0, 1, 2, 3, 4});
     vb::GlobalRandom().Seed(12345);
     host.log.clear();
