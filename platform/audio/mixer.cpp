@@ -5,28 +5,15 @@
 
 #include <cstring>
 
+#include "platform/wave/wave.h"
+
 namespace audio {
 namespace {
 
 // A RIFF wave header for PCM data, so raw samples go through the mixer's own converter.
 std::string WaveBytes(const int16_t* samples, size_t frames, int rate, int channels) {
     const uint32_t dataBytes = static_cast<uint32_t>(frames * channels * 2);
-    std::string out;
-    out.reserve(44 + dataBytes);
-    auto u32 = [&](uint32_t v) { out.append(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [&](uint16_t v) { out.append(reinterpret_cast<const char*>(&v), 2); };
-    out += "RIFF";
-    u32(36 + dataBytes);
-    out += "WAVEfmt ";
-    u32(16);
-    u16(1);
-    u16(static_cast<uint16_t>(channels));
-    u32(static_cast<uint32_t>(rate));
-    u32(static_cast<uint32_t>(rate * channels * 2));
-    u16(static_cast<uint16_t>(channels * 2));
-    u16(16);
-    out += "data";
-    u32(dataBytes);
+    std::string out = wave::PcmHeader(rate, 16, channels, dataBytes);
     out.append(reinterpret_cast<const char*>(samples), dataBytes);
     return out;
 }

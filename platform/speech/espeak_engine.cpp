@@ -19,6 +19,7 @@
 #include "platform/codepage/codepage.h"
 #include "platform/speech/pcm_converter.h"
 #include "platform/speech/wave_file.h"
+#include "platform/wave/wave.h"
 
 namespace speech {
 namespace {
@@ -157,7 +158,7 @@ detail::Synthesis EspeakEngine::Render(const std::string& text, int flags) {
     if (flags & kIsFilename) {
         const std::string path = vb::Trim(text);
         const std::string bytes = ReadWholeFile(path);
-        if (bytes.size() >= 12 && bytes.compare(0, 4, "RIFF") == 0 && bytes.compare(8, 4, "WAVE") == 0) {
+        if (wave::LooksLikeWave(bytes)) {
             detail::Synthesis s;
             s.rate = session.SampleRate();
             s.samples = LoadWaveSamples(bytes, s.rate);

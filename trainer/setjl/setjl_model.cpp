@@ -1,11 +1,12 @@
 #include "trainer/setjl/setjl_model.h"
 
 #include <algorithm>
-#include <cstring>
 #include <fstream>
+#include <optional>
 
 #include "platform/basic/vb.h"
 #include "platform/character/character.h"
+#include "platform/wave/wave.h"
 
 namespace setjl {
 
@@ -33,27 +34,10 @@ SetJlLayout LayOutRows(size_t rows, double contentHeight) {
 
 int64_t WavDurationMs(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    char riff[12];
-    if (!in.read(riff, 12) || std::memcmp(riff, "RIFF", 4) != 0 || std::memcmp(riff + 8, "WAVE", 4) != 0)
+    const std::optional<wave::WaveInfo> info = wave::ReadHeader(in);
+    if (!info || info->byteRate == 0)
         return 0;
-    uint32_t byteRate = 0;
-    char header[8];
-    while (in.read(header, 8)) {
-        uint32_t size = 0;
-        for (int k = 3; k >= 0; --k) size = (size << 8) | static_cast<unsigned char>(header[4 + k]);
-        if (std::memcmp(header, "fmt ", 4) == 0 && size >= 16) {
-            char fmt[16];
-            if (!in.read(fmt, 16))
-                return 0;
-            for (int k = 11; k >= 8; --k) byteRate = (byteRate << 8) | static_cast<unsigned char>(fmt[k]);
-            in.seekg(size - 16 + (size & 1), std::ios::cur);
-        } else if (std::memcmp(header, "data", 4) == 0) {
-            return byteRate == 0 ? 0 : static_cast<int64_t>(size) * 1000 / byteRate;
-        } else {
-            in.seekg(size + (size & 1), std::ios::cur);
-        }
-    }
-    return 0;
+    return static_cast<int64_t>(info->dataBytes) * 1000 / info->byteRate;
 }
 
 SetJlModel::SetJlModel(SetJlHost& host, const trainer::CharacterSource& character,
