@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "platform/speech/testing/fake_engine.h"
-#include "trainer/voiceset/tests/fake_host.h"
+#include "trainer/voiceset/testing/fake_voice_set_host.h"
 #include "trainer/voiceset/voice_set_model.h"
 
 namespace trainer::testing {
