@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 
 #include <cstring>
+#include <stdexcept>
 
 #include "platform/wave/wave.h"
 
@@ -50,12 +51,28 @@ int Sound::DurationMs() const {
     return static_cast<int>(static_cast<int64_t>(chunk_->alen) * 1000 / (bytesPerFrame * m.frequency()));
 }
 
-Mixer& Mixer::Instance() {
-    static Mixer m;
-    return m;
+namespace {
+Mixer* g_live = nullptr;
 }
 
-Mixer::~Mixer() { Close(); }
+Mixer& Mixer::Instance() {
+    if (g_live)
+        return *g_live;
+    static Mixer silent{Silent{}};  // never opens
+    return silent;
+}
+
+Mixer::Mixer() : live_(true) {
+    if (g_live)
+        throw std::logic_error("a second mixer while the first lives");
+    g_live = this;
+}
+
+Mixer::~Mixer() {
+    Close();
+    if (live_ && g_live == this)
+        g_live = nullptr;
+}
 
 bool Mixer::Open() {
     if (open_) return true;
