@@ -33,8 +33,9 @@ const std::vector<ScreenMode>& ScreenModes() {
     return modes;
 }
 
-BootController::BootController(const CharacterSource& character, WaveProgressMaker progress)
-    : character_(character), progress_(std::move(progress)) {
+BootController::BootController(const CharacterSource& character, const VoiceSource& voices,
+                               WaveProgressMaker progress)
+    : character_(character), voices_(voices), progress_(std::move(progress)) {
     Hooks.SaveSettings = [this] { trainer::SaveSettings(lists_); };
 }
 
@@ -89,7 +90,7 @@ bool BootController::Boot_Form_Load() {
     }
     Call(Hooks.CloseMenu);
     if (auto choice = ChosenUnit())
-        LoadUnitWords(*choice, progress_);
+        LoadUnitWords(*choice, voices_.CurrentVoices(), progress_);
     Call(Hooks.InitMenu, true);
     return true;
 }
@@ -107,7 +108,7 @@ std::optional<UnitChoice> BootController::ChosenUnit() const {
 
 void BootController::CmdOk_Click() {
     if (auto choice = ChosenUnit())
-        trainer::CmdOk_Click(*choice, progress_);
+        trainer::CmdOk_Click(*choice, voices_.CurrentVoices(), progress_);
 }
 
 void BootController::HideCharacter() {

@@ -10,6 +10,7 @@
 #include "trainer/books/book_list.h"
 #include "trainer/boot/boot_hooks.h"
 #include "trainer/core/character_source.h"
+#include "trainer/core/voice_source.h"
 #include "trainer/words/word_loading.h"
 
 namespace trainer {
@@ -32,7 +33,8 @@ const std::vector<ScreenMode>& ScreenModes();
 class BootController {
 public:
     // progress shows the making of a unit's wave files (none when empty).
-    explicit BootController(const CharacterSource& character, WaveProgressMaker progress = {});
+    BootController(const CharacterSource& character, const VoiceSource& voices,
+                   WaveProgressMaker progress = {});
 
     BootHooks Hooks;
 
@@ -101,6 +103,7 @@ public:
 
 private:
     const CharacterSource& character_;
+    const VoiceSource& voices_;
     WaveProgressMaker progress_;
 
     void Save();

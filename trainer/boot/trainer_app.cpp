@@ -28,13 +28,13 @@
 namespace trainer {
 
 TrainerApp::TrainerApp(std::unique_ptr<agent::Host> host, VoiceSetModel::EngineFactory voiceEngine)
-    : controller_(*this, [this] { return std::make_unique<WaveProgressDialog>(boot_.get()); }),
+    : controller_(*this, *this, [this] { return std::make_unique<WaveProgressDialog>(boot_.get()); }),
       voiceEngine_(std::move(voiceEngine)),
       host_(host ? std::move(host) : std::make_unique<agent::QtHost>()),
       dialog_(std::make_unique<QtFileDialog>()),
       agent_(std::make_unique<AgentController>(*host_, *dialog_)),
       menu_(std::make_unique<AgentPopupMenu>(*agent_)),
-      reading_(std::make_unique<ReadAloud>(*agent_)),
+      reading_(std::make_unique<ReadAloud>(*agent_, static_cast<const VoiceSource&>(*this))),
       boot_(std::make_unique<Boot>(controller_)),
       helpKey_(std::make_unique<HelpKey>([this] { return agent_->HelpFile(); })) {
     agent_->SetWordWavPaths = [] { SetWordWavPaths(); };
@@ -84,7 +84,9 @@ void TrainerApp::WireHooks() {
         if (voiceSet_)
             voiceSet_->ShowModal();
     };
-    h.FindVoiceIndex = [](const std::string& name, int fallback) { return FindVoiceIndex(name, fallback); };
+    h.FindVoiceIndex = [this](const std::string& name, int fallback) {
+        return FindVoiceIndex(CurrentVoices(), name, fallback);
+    };
     h.InitMenu = [this](bool run) { agent_->InitMenu(run); };
     h.MoveCharacterBesideWindow = [this] { MoveCharacterBesideWindow(); };
     h.Unloaded = [this] {
@@ -99,6 +101,10 @@ void TrainerApp::WireHooks() {
     h.ShowDictation = [this] { dictation::RunDictation(*this, *this, boot_.get()); };
     h.ShowCharacterSettings = [this] { setjl::RunSetJl(*this, *this, boot_.get()); };
     h.EndApplication = [] { QCoreApplication::exit(0); };
+}
+
+VoiceFace* TrainerApp::CurrentVoices() const {
+    return voiceSet_ ? &voiceSet_->model() : nullptr;
 }
 
 agent::Character* TrainerApp::CurrentCharacter() const {

@@ -10,6 +10,7 @@
 #include "platform/character/host.h"
 #include "trainer/boot/boot_controller.h"
 #include "trainer/core/character_source.h"
+#include "trainer/core/voice_source.h"
 #include "trainer/dictation/dictation_host.h"
 #include "trainer/setjl/setjl_host.h"
 #include "trainer/voiceset/voice_set_model.h"
@@ -24,7 +25,10 @@ class HelpKey;
 class ReadAloud;
 class VoiceSetWindow;
 
-class TrainerApp : private CharacterSource, private dictation::DictationHost, private setjl::SetJlHost {
+class TrainerApp : private CharacterSource,
+                   private VoiceSource,
+                   private dictation::DictationHost,
+                   private setjl::SetJlHost {
 public:
     // With no host given, the character stands on the desktop, and with no voice engine given the
     // speech window speaks through espeak-ng; tests pass a recording host and a scripted engine.
@@ -51,6 +55,8 @@ public:
 private:
     // The character the agent has loaded, for the windows.
     agent::Character* CurrentCharacter() const override;
+    // The loaded speech window's voices, for the windows.
+    VoiceFace* CurrentVoices() const override;
     // What the dictation asks of the main window and the character.
     void StopReadingTimer() override;
     void ShowMainWindow() override;

@@ -56,7 +56,8 @@ struct TrainerState {
     std::vector<AgentCharacterEntry> AgentCharacters;
     int16_t AgentIndex = 0;
 
-    // The speech window (nullptr until it is loaded).
+    // The speech window (nullptr until it is loaded), as the battle reads it; the trainer's own
+    // windows are handed their voices instead.
     VoiceFace* VoiceSet = nullptr;
 };
 

@@ -18,7 +18,8 @@ std::string Normalize(const std::string& s) {
 }
 }  // namespace
 
-ReadAloud::ReadAloud(AgentController& agent, QObject* parent) : QObject(parent), agent_(agent) {
+ReadAloud::ReadAloud(AgentController& agent, const VoiceSource& voices, QObject* parent)
+    : QObject(parent), agent_(agent), voices_(voices) {
     timer1_.setInterval(3000);
     connect(&timer1_, &QTimer::timeout, this, &ReadAloud::Timer1_Timer);
 }
@@ -50,7 +51,7 @@ void ReadAloud::Timer1_Timer() {
             if (i == start)
                 return;  // every word is marked
         }
-        if (VoiceFace* v = s.VoiceSet) {
+        if (VoiceFace* v = voices_.CurrentVoices()) {
             const int n = v->VoiceCount();
             v->SelectVoice(n >= 4 ? 3 : n - 1);
         }
@@ -98,10 +99,6 @@ int FindVoiceIndex(const VoiceFace* voices, const std::string& name, int default
             return i;
     }
     return defaultIndex;
-}
-
-int FindVoiceIndex(const std::string& name, int defaultIndex) {
-    return FindVoiceIndex(State().VoiceSet, name, defaultIndex);
 }
 
 }  // namespace trainer

@@ -78,9 +78,9 @@ int CountWordWavsToMake(const std::string& folder) {
     return count;
 }
 
-bool MakeWordWavs(int32_t& voiceIndex, const std::string& folder, bool speakMeaning, WaveRun* run) {
+bool MakeWordWavs(VoiceFace* voice, int32_t& voiceIndex, const std::string& folder, bool speakMeaning,
+                  WaveRun* run) {
     TrainerState& s = State();
-    VoiceFace* voice = s.VoiceSet;
     if (voiceIndex == -1)
         voiceIndex = 0;
     if (!voice || voiceIndex < 0 || voiceIndex >= voice->VoiceCount())

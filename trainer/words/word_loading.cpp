@@ -69,7 +69,7 @@ void ApplyMarks(int32_t bookNumber, WordList& words) {
 
 // The three passes over the unit's words, with a progress when there is something to make.
 // Returns the folders that could not take new files.
-std::vector<std::string> MakeUnitWavs(const WaveProgressMaker& makeProgress) {
+std::vector<std::string> MakeUnitWavs(VoiceFace* voices, const WaveProgressMaker& makeProgress) {
     TrainerState& s = State();
     WaveRun run;
     std::unique_ptr<WaveProgress> progress;
@@ -84,11 +84,11 @@ std::vector<std::string> MakeUnitWavs(const WaveProgressMaker& makeProgress) {
         }
     }
     std::vector<std::string> unwritable;
-    if (!MakeWordWavs(s.MaleVoiceIndex, s.MaleWavFolder, false, &run))
+    if (!MakeWordWavs(voices, s.MaleVoiceIndex, s.MaleWavFolder, false, &run))
         unwritable.push_back(s.MaleWavFolder);
-    if (!MakeWordWavs(s.FemaleVoiceIndex, s.FemaleWavFolder, false, &run))
+    if (!MakeWordWavs(voices, s.FemaleVoiceIndex, s.FemaleWavFolder, false, &run))
         unwritable.push_back(s.FemaleWavFolder);
-    if (!MakeWordWavs(s.ChineseVoiceIndex, s.ChineseWavFolder, true, &run))
+    if (!MakeWordWavs(voices, s.ChineseVoiceIndex, s.ChineseWavFolder, true, &run))
         unwritable.push_back(s.ChineseWavFolder);
     if (progress)
         progress->Finish();
@@ -105,7 +105,7 @@ std::string MarksFilePath(int32_t bookNumber) {
     return State().MarkFolder + "/" + std::to_string(bookNumber) + ".bak";
 }
 
-bool LoadUnitWords(const UnitChoice& choice, const WaveProgressMaker& progress) {
+bool LoadUnitWords(const UnitChoice& choice, VoiceFace* voices, const WaveProgressMaker& progress) {
     TrainerState& s = State();
     s.BookNumber = choice.BookNumber;
     s.WordsPerUnit = choice.WordsPerUnit;
@@ -131,9 +131,9 @@ bool LoadUnitWords(const UnitChoice& choice, const WaveProgressMaker& progress) 
             return false;
     }
 
-    if (s.VoiceSet) {
-        const int count = s.VoiceSet->VoiceCount();
-        s.VoiceSet->SelectVoice(count >= 4 ? 3 : count - 1);
+    if (voices) {
+        const int count = voices->VoiceCount();
+        voices->SelectVoice(count >= 4 ? 3 : count - 1);
     }
 
     WordList words;
@@ -144,14 +144,14 @@ bool LoadUnitWords(const UnitChoice& choice, const WaveProgressMaker& progress) 
         messages::ShowInfo(failure);
 
     // The words are shown even when their sounds cannot be made; the learner is told once.
-    const std::vector<std::string> unwritable = MakeUnitWavs(progress);
+    const std::vector<std::string> unwritable = MakeUnitWavs(voices, progress);
     if (!unwritable.empty())
         messages::Messages().ShowPlain(WavesNotMade(unwritable));
     return failure.empty();
 }
 
-void CmdOk_Click(const UnitChoice& choice, const WaveProgressMaker& progress) {
-    LoadUnitWords(choice, progress);
+void CmdOk_Click(const UnitChoice& choice, VoiceFace* voices, const WaveProgressMaker& progress) {
+    LoadUnitWords(choice, voices, progress);
     SetWordWavPaths();
 }
 

@@ -8,6 +8,8 @@
 
 namespace trainer {
 
+class VoiceFace;
+
 // The learner's choice as the main window's lists show it.
 struct UnitChoice {
     int32_t BookNumber = 0;    // the book's number in book.txt; names word/book<N>.txt
@@ -19,11 +21,12 @@ struct UnitChoice {
 // missing wave files. A wave folder that cannot be made ends the load with the old list kept. A
 // missing word book, a book shorter than its count or a line that does not decipher stops the
 // reading there: the words read so far stay and the learner is told once. Returns false when the
-// load stopped early. The progress, when given, shows the making of the wave files.
-bool LoadUnitWords(const UnitChoice& choice, const WaveProgressMaker& progress = {});
+// load stopped early. The files are rendered with the speech window's voices (none: no file is
+// made); the progress, when given, shows their making.
+bool LoadUnitWords(const UnitChoice& choice, VoiceFace* voices, const WaveProgressMaker& progress = {});
 
 // The confirm button's work: load the unit, then point every word at its wave files.
-void CmdOk_Click(const UnitChoice& choice, const WaveProgressMaker& progress = {});
+void CmdOk_Click(const UnitChoice& choice, VoiceFace* voices, const WaveProgressMaker& progress = {});
 
 // The path of book N's word book and marks file.
 std::string WordBookPath(int32_t bookNumber);

@@ -17,6 +17,7 @@
 #include "platform/testing/test_paths.h"
 #include "trainer/boot/boot_controller.h"
 #include "trainer/core/testing/fixed_character.h"
+#include "trainer/core/testing/fixed_voices.h"
 #include "trainer/core/testing/temp_folder.h"
 #include "trainer/core/trainer_state.h"
 
@@ -81,7 +82,8 @@ protected:
     TempFolder folder;
     messages::testing::ScopedFakeMessages messages;
     FixedCharacter current;
-    BootController boot{current};
+    FixedVoices voices;
+    BootController boot{current, voices};
     int saves = 0;
     std::vector<std::string> calls;
     std::vector<std::string> characterLog;

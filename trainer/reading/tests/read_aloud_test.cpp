@@ -10,6 +10,7 @@
 #include "trainer/agent/agent_controller.h"
 #include "trainer/agent/agent_menu.h"
 #include "trainer/core/testing/fake_voice.h"
+#include "trainer/core/testing/fixed_voices.h"
 #include "trainer/core/trainer_state.h"
 
 namespace trainer {
@@ -61,7 +62,8 @@ protected:
     agent::FakeHost host;
     NoDialog dialog;
     AgentController agent{host, dialog};  // no animations: the random pick plays nothing
-    ReadAloud reader{agent};
+    testing::FixedVoices speechWindow;
+    ReadAloud reader{agent, speechWindow};
 };
 
 TEST_F(ReadAloudTest, ReadsUnmarkedWordsInOrderAndWraps) {
@@ -133,10 +135,10 @@ TEST_F(ReadAloudTest, SelectsTheFourthVoiceOrTheLast) {
     for (auto [count, expected] : {std::pair{5, 3}, {4, 3}, {3, 2}, {1, 0}, {0, -1}}) {
         FakeVoice voices(Log(static_cast<size_t>(count), "voice"));
         voices.selected = -2;  // so a selection that is never made shows
-        State().VoiceSet = &voices;
+        speechWindow.voices = &voices;
         reader.Timer1_Timer();
         EXPECT_EQ(voices.selected, expected) << count;
-        State().VoiceSet = nullptr;
+        speechWindow.voices = nullptr;
     }
 }
 
@@ -174,7 +176,7 @@ TEST_F(ReadAloudTest, AnErrorInAStepShowsOneBoxAndKeepsThePosition) {
     messages::testing::ScopedFakeMessages installed(std::move(owned));
     FakeVoice voices({"a", "b"});
     voices.failSelect = true;
-    State().VoiceSet = &voices;
+    speechWindow.voices = &voices;
     Mark({0});
 
     reader.Timer1_Timer();
@@ -192,10 +194,7 @@ TEST(FindVoiceIndex, FirstEntryEqualToOrHoldingTheName) {
     FakeVoice none(Log{});
     EXPECT_EQ(FindVoiceIndex(&none, "mike", 2), 2);
     EXPECT_EQ(FindVoiceIndex(nullptr, "mary", 3), 3);
-    ResetState();
-    State().VoiceSet = &voices;
-    EXPECT_EQ(FindVoiceIndex("sam", 0), 2);
-    ResetState();
+    EXPECT_EQ(FindVoiceIndex(&voices, "sam", 0), 2);
 }
 
 TEST_F(ReadAloudTest, TheMenuItemsDriveTheReader) {

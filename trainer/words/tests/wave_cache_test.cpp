@@ -22,7 +22,6 @@ protected:
         dir = fs::temp_directory_path() / ("wavecache-" + std::to_string(::getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
-        State().VoiceSet = &voice;
     }
     void TearDown() override {
         fs::remove_all(dir);
@@ -46,7 +45,7 @@ TEST_F(WaveCacheTest, RendersOnlyMissingOrShortFiles) {
     WriteFile("apple.wav", 2048);  // too short: made again
     WriteFile("bread.wav", 2049);  // good: left alone
     int32_t index = 2;
-    MakeWordWavs(index, Folder(), false);
+    MakeWordWavs(&voice, index, Folder(), false);
     ASSERT_EQ(voice.rendered.size(), 2u);
     EXPECT_EQ(voice.rendered[0].file, Folder() + "apple.wav");
     EXPECT_EQ(voice.rendered[1].file, Folder() + "cake.wav");
@@ -54,7 +53,7 @@ TEST_F(WaveCacheTest, RendersOnlyMissingOrShortFiles) {
     EXPECT_TRUE(messages->Shown().empty());
 
     voice.rendered.clear();
-    MakeWordWavs(index, Folder(), false);  // everything good now: nothing rendered
+    MakeWordWavs(&voice, index, Folder(), false);  // everything good now: nothing rendered
     EXPECT_TRUE(voice.rendered.empty());
 }
 
@@ -66,12 +65,11 @@ TEST_F(WaveCacheTest, ShortFileStillMissingAfterRenderingIsReported) {
             std::filesystem::remove(file);
         }
     } failing;
-    State().VoiceSet = &failing;
     State().ReadingWords = {{"apple", "n. 苹果"}, {"bread", "n. 面包"}};
     WriteFile("apple.wav", 10);
     WriteFile("bread.wav", 10);
     int32_t index = 0;
-    MakeWordWavs(index, Folder(), false);
+    MakeWordWavs(&failing, index, Folder(), false);
     ASSERT_EQ(messages->Shown().size(), 2u);  // the pass goes on after the first failure
     EXPECT_EQ(messages->Shown()[0], Folder() + "apple.waverr");
     EXPECT_EQ(messages->Shown()[1], Folder() + "bread.waverr");
@@ -80,7 +78,7 @@ TEST_F(WaveCacheTest, ShortFileStillMissingAfterRenderingIsReported) {
 TEST_F(WaveCacheTest, SpokenTextAndMeaningAndVoiceFallback) {
     State().ReadingWords = {{"Mr. (Smith)", "先生"}};
     int32_t index = -1;
-    MakeWordWavs(index, Folder(), true);
+    MakeWordWavs(&voice, index, Folder(), true);
     EXPECT_EQ(index, 0);  // -1 becomes 0 in the caller's variable
     ASSERT_EQ(voice.rendered.size(), 1u);
     EXPECT_EQ(voice.rendered[0].text, "先生");
@@ -89,7 +87,7 @@ TEST_F(WaveCacheTest, SpokenTextAndMeaningAndVoiceFallback) {
 
     voice.rendered.clear();
     int32_t outside = 7;  // not in a list of five voices: nothing is made
-    MakeWordWavs(outside, dir.string() + "/other/", false);
+    MakeWordWavs(&voice, outside, dir.string() + "/other/", false);
     EXPECT_TRUE(voice.rendered.empty());
 }
 

@@ -23,7 +23,6 @@ class WordLoadingTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetState();
-        State().VoiceSet = &voice;
         State().MarkFolder = home.Path() + "Mark";
         voice.renderedSize = 0;  // no files: keeps the tests about words
     }
@@ -38,7 +37,7 @@ protected:
     }
     bool Load(int book, int bookWords, int perUnit, int unit) {
         State().BookWordCount = bookWords;
-        return LoadUnitWords({book, perUnit, unit}, progress);
+        return LoadUnitWords({book, perUnit, unit}, &voice, progress);
     }
 
     TempFolder home{TempFolder::AsProgramFolder::Yes};
@@ -167,7 +166,7 @@ TEST_F(WordLoadingTest, MakesTheThreeVoicesFilesAndPointsAtThem) {
     State().ChineseVoiceIndex = -1;
     State().AgentCharacters = {{"Merlin", "", -1}};
     State().BookWordCount = 3;
-    CmdOk_Click({1, 5, 0});
+    CmdOk_Click({1, 5, 0}, &voice);
     ASSERT_EQ(voice.rendered.size(), 9u);
     EXPECT_EQ(voice.rendered[0].voice, 2);
     EXPECT_EQ(voice.rendered[3].voice, 3);
