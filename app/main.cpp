@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "game/shell/program/battle_program.h"
+#include "platform/process/process_root.h"
 #include "trainer/boot/trainer_app.h"
 #include "trainer/core/chinese_qt.h"
 
@@ -29,6 +30,7 @@ int main(int argc, char** argv) {
     if (std::getenv("WAYLAND_DISPLAY") && !std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "xcb", 1);
     QApplication app(argc, argv);
+    process::ProcessRoot root;  // the mixer and the speech session, for the whole run
     QApplication::setApplicationName(QStringLiteral("wordtank"));
     // The main window closes when the battle takes over; the process ends only when asked to.
     QApplication::setQuitOnLastWindowClosed(false);

@@ -4,6 +4,9 @@
 #include <SDL_mixer.h>
 
 #include <cstring>
+#include <stdexcept>
+
+#include "platform/wave/wave.h"
 
 namespace audio {
 namespace {
@@ -11,22 +14,7 @@ namespace {
 // A RIFF wave header for PCM data, so raw samples go through the mixer's own converter.
 std::string WaveBytes(const int16_t* samples, size_t frames, int rate, int channels) {
     const uint32_t dataBytes = static_cast<uint32_t>(frames * channels * 2);
-    std::string out;
-    out.reserve(44 + dataBytes);
-    auto u32 = [&](uint32_t v) { out.append(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [&](uint16_t v) { out.append(reinterpret_cast<const char*>(&v), 2); };
-    out += "RIFF";
-    u32(36 + dataBytes);
-    out += "WAVEfmt ";
-    u32(16);
-    u16(1);
-    u16(static_cast<uint16_t>(channels));
-    u32(static_cast<uint32_t>(rate));
-    u32(static_cast<uint32_t>(rate * channels * 2));
-    u16(static_cast<uint16_t>(channels * 2));
-    u16(16);
-    out += "data";
-    u32(dataBytes);
+    std::string out = wave::PcmHeader(rate, 16, channels, dataBytes);
     out.append(reinterpret_cast<const char*>(samples), dataBytes);
     return out;
 }
@@ -63,12 +51,28 @@ int Sound::DurationMs() const {
     return static_cast<int>(static_cast<int64_t>(chunk_->alen) * 1000 / (bytesPerFrame * m.frequency()));
 }
 
-Mixer& Mixer::Instance() {
-    static Mixer m;
-    return m;
+namespace {
+Mixer* g_live = nullptr;
 }
 
-Mixer::~Mixer() { Close(); }
+Mixer& Mixer::Instance() {
+    if (g_live)
+        return *g_live;
+    static Mixer silent{Silent{}};  // never opens
+    return silent;
+}
+
+Mixer::Mixer() : live_(true) {
+    if (g_live)
+        throw std::logic_error("a second mixer while the first lives");
+    g_live = this;
+}
+
+Mixer::~Mixer() {
+    Close();
+    if (live_ && g_live == this)
+        g_live = nullptr;
+}
 
 bool Mixer::Open() {
     if (open_) return true;

@@ -37,7 +37,16 @@ private:
 
 class Mixer {
 public:
+    // The process's mixer: the one the application's root object holds. While none is alive the
+    // application is silent, as it is without an audio device.
     static Mixer& Instance();
+
+    // Becomes the process's mixer until it goes, when it closes the device. One at a time: a
+    // second while the first lives throws std::logic_error.
+    Mixer();
+    ~Mixer();
+    Mixer(const Mixer&) = delete;
+    Mixer& operator=(const Mixer&) = delete;
 
     // Opens the device if it is not open yet; false when no audio device can be had.
     bool Open();
@@ -66,8 +75,10 @@ public:
     int channels() const { return outChannels_; }
 
 private:
-    Mixer() = default;
-    ~Mixer();
+    struct Silent {};
+    explicit Mixer(Silent) : triedAndFailed_(true) {}
+
+    bool live_ = false;  // the process's mixer, not the silent stand-in
     bool open_ = false;
     bool triedAndFailed_ = false;
     int nextChannel_ = 0;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -18,12 +19,12 @@
 #include "platform/codepage/codepage.h"
 #include "platform/speech/pcm_converter.h"
 #include "platform/speech/wave_file.h"
+#include "platform/wave/wave.h"
 
 namespace speech {
 namespace {
 
 constexpr int kTickMs = 15;
-constexpr int kLevelWindowMs = 100;
 
 // espeak-ng and the speech channel are the process's; one engine owns them at a time.
 bool g_engineAlive = false;
@@ -157,7 +158,7 @@ detail::Synthesis EspeakEngine::Render(const std::string& text, int flags) {
     if (flags & kIsFilename) {
         const std::string path = vb::Trim(text);
         const std::string bytes = ReadWholeFile(path);
-        if (bytes.size() >= 12 && bytes.compare(0, 4, "RIFF") == 0 && bytes.compare(8, 4, "WAVE") == 0) {
+        if (wave::LooksLikeWave(bytes)) {
             detail::Synthesis s;
             s.rate = session.SampleRate();
             s.samples = LoadWaveSamples(bytes, s.rate);
@@ -178,91 +179,17 @@ std::vector<EspeakEngine::Timed> EspeakEngine::MakeEvents(const detail::Synthesi
                                                           const PcmFormat& fmt, int64_t baseBytes,
                                                           bool withLevels) {
     auto& session = detail::EspeakSession::Instance();
-    const auto bytesAt = [&](int64_t sample) {
-        return baseBytes + sample * fmt.rate / s.rate * fmt.BlockAlign();
-    };
-    const auto make = [&](EventType type, int64_t sample) {
-        Timed t{sample, Event{}};
-        t.event.type = type;
-        t.event.stream = stream;
-        t.event.position = bytesAt(sample);
-        return t;
-    };
-    std::vector<Timed> out;
-    out.push_back(make(EventType::StartStream, 0));
+    detail::TimelineRequest request;
+    request.stream = stream;
+    request.format = fmt;
+    request.baseBytes = baseBytes;
+    request.withLevels = withLevels;
     if (voice_ != lastStreamVoice_) {
-        Timed t = make(EventType::VoiceChange, 0);
-        t.event.text = EspeakVoices()[static_cast<size_t>(voice_)].info.description;
-        out.push_back(t);
+        request.voiceChange = EspeakVoices()[static_cast<size_t>(voice_)].info.description;
         lastStreamVoice_ = voice_;
     }
-    const int64_t total = static_cast<int64_t>(s.samples.size());
-    for (size_t i = 0; i < s.marks.size(); ++i) {
-        const auto& m = s.marks[i];
-        switch (m.kind) {
-            case detail::SynthMark::Word: {
-                if (m.length <= 0)
-                    break;  // espeak-ng marks some clause ends as empty words
-                Timed t = make(EventType::Word, m.sample);
-                t.event.textPos = m.textPos;
-                t.event.length = m.length;
-                out.push_back(t);
-                break;
-            }
-            case detail::SynthMark::Sentence: {
-                Timed t = make(EventType::Sentence, m.sample);
-                t.event.textPos = m.textPos;
-                // A sentence runs to the next one (or to the last word's end).
-                long end = m.textPos;
-                for (size_t k = i + 1; k < s.marks.size(); ++k) {
-                    if (s.marks[k].kind == detail::SynthMark::Sentence)
-                        break;
-                    if (s.marks[k].kind == detail::SynthMark::Word)
-                        end = std::max(end, s.marks[k].textPos + s.marks[k].length);
-                }
-                t.event.length = end - m.textPos;
-                out.push_back(t);
-                break;
-            }
-            case detail::SynthMark::Bookmark: {
-                Timed t = make(EventType::Bookmark, m.sample);
-                t.event.text = m.name;
-                t.event.id = static_cast<long>(vb::ValInt(m.name));
-                out.push_back(t);
-                break;
-            }
-            case detail::SynthMark::Phoneme: {
-                Timed t = make(EventType::Phoneme, m.sample);
-                t.event.id = session.PhoneId(m.name);
-                int64_t nextAt = total;
-                for (size_t k = i + 1; k < s.marks.size(); ++k) {
-                    if (s.marks[k].kind != detail::SynthMark::Phoneme)
-                        continue;
-                    t.event.nextId = session.PhoneId(s.marks[k].name);
-                    nextAt = s.marks[k].sample;
-                    break;
-                }
-                t.event.duration = static_cast<long>((nextAt - m.sample) * 1000 / s.rate);
-                out.push_back(t);
-                break;
-            }
-        }
-    }
-    if (withLevels) {
-        const int64_t window = s.rate * kLevelWindowMs / 1000;
-        for (int64_t at = 0; at < total; at += window) {
-            const int64_t end = std::min(total, at + window);
-            double sum = 0;
-            for (int64_t k = at; k < end; ++k) sum += double(s.samples[k]) * s.samples[k];
-            const double rms = std::sqrt(sum / double(end - at));
-            Timed t = make(EventType::AudioLevel, at);
-            t.event.level = std::min(100L, std::lround(rms * 100.0 / 8192.0));
-            out.push_back(t);
-        }
-        std::stable_sort(out.begin(), out.end(), [](const Timed& a, const Timed& b) { return a.at < b.at; });
-    }
-    out.push_back(make(EventType::EndStream, total));
-    return out;
+    request.phoneId = [&session](const std::string& mnemonic) { return session.PhoneId(mnemonic); };
+    return detail::MakeEventTimeline(s, request);
 }
 
 void EspeakEngine::Post(const Event& e) {

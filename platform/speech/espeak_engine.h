@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "platform/speech/espeak_session.h"
+#include "platform/speech/event_timeline.h"
 #include "platform/speech/speech_engine.h"
 #include "platform/speech/wave_format.h"
 
@@ -68,10 +69,7 @@ public:
     static int WordsPerMinute(int rate);
 
 private:
-    struct Timed {
-        int64_t at;  // sample
-        Event event;
-    };
+    using Timed = detail::TimedEvent;
     struct Utterance {
         std::vector<int16_t> samples;
         std::vector<Timed> events;  // ends with EndStream

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <stdexcept>
 
 #include "platform/speech/speech_engine.h"
 
@@ -49,22 +50,42 @@ int CollectCallback(short* wav, int count, espeak_EVENT* events) {
 
 }  // namespace
 
+namespace {
+EspeakSessionHolder* g_holder = nullptr;
+}
+
 EspeakSession& EspeakSession::Instance() {
-    static std::unique_ptr<EspeakSession> session;
-    static std::string failure;
-    if (session)
-        return *session;
-    if (!failure.empty())
-        throw SpeechError(failure);
+    if (!g_holder)
+        throw SpeechError("espeak-ng is not available in this process");
+    return g_holder->Session();
+}
+
+EspeakSessionHolder::EspeakSessionHolder() {
+    if (g_holder)
+        throw std::logic_error("a second speech session holder while the first lives");
+    g_holder = this;
+}
+
+EspeakSessionHolder::~EspeakSessionHolder() {
+    session_.reset();
+    if (g_holder == this)
+        g_holder = nullptr;
+}
+
+EspeakSession& EspeakSessionHolder::Session() {
+    if (session_)
+        return *session_;
+    if (!failure_.empty())
+        throw SpeechError(failure_);
     const int rate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr,
                                        espeakINITIALIZE_PHONEME_EVENTS | espeakINITIALIZE_DONT_EXIT);
     if (rate <= 0) {
-        failure = "espeak-ng could not be started (is espeak-ng-data installed?)";
-        throw SpeechError(failure);
+        failure_ = "espeak-ng could not be started (is espeak-ng-data installed?)";
+        throw SpeechError(failure_);
     }
     espeak_SetSynthCallback(CollectCallback);
-    session.reset(new EspeakSession(rate));
-    return *session;
+    session_.reset(new EspeakSession(rate));
+    return *session_;
 }
 
 EspeakSession::~EspeakSession() {

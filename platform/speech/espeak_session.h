@@ -1,8 +1,10 @@
 #pragma once
 // espeak-ng's library state is process-wide: one session starts it on first use and stops it when
-// the process ends. Synthesis is synchronous: the call returns with the whole sound.
+// its holder goes; the application's root object holds the holder. Synthesis is synchronous: the
+// call returns with the whole sound.
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,9 +33,12 @@ struct SynthSettings {
     bool speakPunctuation = false;
 };
 
+class EspeakSessionHolder;
+
 class EspeakSession {
 public:
-    // Starts espeak-ng on first use; throws SpeechError when it cannot start (no data found).
+    // The holder's session, started on first use; throws SpeechError when it cannot start (no data
+    // found) or no holder is alive.
     static EspeakSession& Instance();
     ~EspeakSession();
     EspeakSession(const EspeakSession&) = delete;
@@ -46,9 +51,27 @@ public:
     long PhoneId(const std::string& mnemonic);
 
 private:
+    friend class EspeakSessionHolder;
     explicit EspeakSession(int rate) : rate_(rate) {}
     int rate_;
     std::map<std::string, long> phoneIds_;
+};
+
+// Holds the process's espeak-ng session while it lives: one at a time (a second while the first
+// lives throws std::logic_error).
+class EspeakSessionHolder {
+public:
+    EspeakSessionHolder();
+    ~EspeakSessionHolder();
+    EspeakSessionHolder(const EspeakSessionHolder&) = delete;
+    EspeakSessionHolder& operator=(const EspeakSessionHolder&) = delete;
+
+    // Starts espeak-ng on first use; a start that failed is not tried again.
+    EspeakSession& Session();
+
+private:
+    std::unique_ptr<EspeakSession> session_;
+    std::string failure_;
 };
 
 }  // namespace speech::detail

@@ -5,19 +5,9 @@
 
 #include "platform/speech/pcm_converter.h"
 #include "platform/speech/speech_engine.h"
+#include "platform/wave/wave.h"
 
 namespace speech {
-namespace {
-
-void PutU32(std::string& out, uint32_t v) {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
-}
-void PutU16(std::string& out, uint16_t v) {
-    out.push_back(static_cast<char>(v & 0xFF));
-    out.push_back(static_cast<char>(v >> 8));
-}
-
-}  // namespace
 
 WaveFile::WaveFile(int formatCode) : code_(formatCode) {
     auto f = FormatFromCode(formatCode);
@@ -48,19 +38,8 @@ void WaveFile::Open(const std::string& path) {
 }
 
 void WaveFile::WriteHeader() {
-    std::string h;
-    h += "RIFF";
-    PutU32(h, static_cast<uint32_t>(36 + dataBytes_));
-    h += "WAVEfmt ";
-    PutU32(h, 16);
-    PutU16(h, 1);
-    PutU16(h, static_cast<uint16_t>(format_.channels));
-    PutU32(h, static_cast<uint32_t>(format_.rate));
-    PutU32(h, static_cast<uint32_t>(format_.BytesPerSecond()));
-    PutU16(h, static_cast<uint16_t>(format_.BlockAlign()));
-    PutU16(h, static_cast<uint16_t>(format_.bits));
-    h += "data";
-    PutU32(h, static_cast<uint32_t>(dataBytes_));
+    const std::string h =
+        wave::PcmHeader(format_.rate, format_.bits, format_.channels, static_cast<uint32_t>(dataBytes_));
     if (std::fseek(file_.get(), 0, SEEK_SET) != 0 ||
         std::fwrite(h.data(), 1, h.size(), file_.get()) != h.size())
         failed_ = true;

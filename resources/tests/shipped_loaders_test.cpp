@@ -8,7 +8,6 @@
 
 #include "game/shell/data_files/builtin_words.h"
 #include "game/shell/data_files/data_files.h"
-#include "game/shell/data_files/tests/recording_messages.h"
 #include "game/shell/graphics/graphics_tables.h"
 #include "game/shell/sound/sound_effects.h"
 #include "game/world/defs/object_defs.h"
@@ -16,6 +15,7 @@
 #include "game/world/map/map_generation.h"
 #include "game/world/map/terrain_profiles.h"
 #include "platform/basic/vb.h"
+#include "platform/messages/testing/fake_messages.h"
 
 namespace {
 
@@ -70,7 +70,7 @@ protected:
     int Sprite(const char* name) const { return shell::FindSprite(graphics, name); }
     int Picture(const char* name) const { return shell::FindPicture(graphics, name); }
 
-    shell_test::MessageCapture messages;
+    messages::testing::ScopedFakeMessages messages;
     shell::DisplayState display;
     shell::GraphicsTables graphics;
     shell::SoundState sound;
@@ -82,7 +82,7 @@ protected:
 };
 
 TEST_F(ShippedLoaders, ReadWithoutAMessage) {
-    EXPECT_TRUE(messages.shown().empty());
+    EXPECT_TRUE(messages->Shown().empty());
     EXPECT_TRUE(worldMessages.shown.empty());
 }
 

@@ -23,6 +23,7 @@
 #include "game/shell/launch/launch.h"
 #include "game/shell/program/battle_program.h"
 #include "platform/files/program_folder.h"
+#include "platform/process/process_root.h"
 #include "trainer/books/book_list.h"
 #include "trainer/core/trainer_state.h"
 #include "trainer/settings/settings.h"
@@ -154,6 +155,7 @@ bool ChooseUnit(const std::string& programFolder, int book, int unitSize, int un
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    process::ProcessRoot root;  // the mixer and the speech session, for the whole run
     int width = 800, height = 600;
     double measure = 0;
     bool scroll = true;

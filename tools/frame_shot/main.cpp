@@ -14,12 +14,12 @@
 #include "game/shell/drawing/drawing.h"
 #include "platform/display/null_presenter.h"
 #include "platform/display/qt_presenter.h"
+#include "platform/messages/messages.h"
 #include "tools/frame_shot/fixture_data.h"
-#include "trainer/core/messages.h"
 
 namespace {
 
-class PrintedMessages : public trainer::MessageService {
+class PrintedMessages : public messages::MessageService {
 public:
     bool AskYesNo(const std::string& p) override {
         std::fprintf(stderr, "%s\n", p.c_str());
@@ -83,7 +83,7 @@ void Compose(shell::Drawing& draw, const shell::GraphicsTables& t) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    trainer::SetMessageService(std::make_unique<PrintedMessages>());
+    messages::SetMessageService(std::make_unique<PrintedMessages>());
     bool show = false;
     int width = 800, height = 600;
     std::string out = "frame.png";

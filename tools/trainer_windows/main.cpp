@@ -8,25 +8,68 @@
 #include <cstring>
 #include <string>
 
+#include "platform/character/character.h"
 #include "platform/files/program_folder.h"
+#include "trainer/core/character_source.h"
 #include "trainer/core/trainer_state.h"
-#include "trainer/dictation/dictation_hooks.h"
+#include "trainer/dictation/dictation_host.h"
 #include "trainer/dictation/tx_window.h"
-#include "trainer/fakes/recording_character.h"
 #include "trainer/filter/filter_window.h"
 #include "trainer/results/show_test.h"
 #include "trainer/setjl/setjl_window.h"
 
 namespace {
 
-class PrintingCharacter : public fakes::RecordingCharacter {
+class PrintingCharacter : public agent::Character {
 public:
     void Play(const std::string& animation) override { std::printf("Play %s\n", animation.c_str()); }
     void Speak(const std::string& text, const std::string& wav = {}) override {
         std::printf("Speak \"%s\" %s\n", text.c_str(), wav.c_str());
     }
     void MoveTo(int x, int y) override { std::printf("MoveTo %d %d\n", x, y); }
+    void Show() override { visible_ = true; }
+    void Hide() override { visible_ = false; }
     void Stop() override { std::printf("Stop\n"); }
+    void StopAll() override {}
+    bool Visible() const override { return visible_; }
+    std::string Name() const override { return "Merlin"; }
+    int Width() const override { return 128; }
+    int Height() const override { return 128; }
+
+private:
+    bool visible_ = false;
+};
+
+// The stand-in character, when there is one.
+class StandInCharacter : public trainer::CharacterSource {
+public:
+    agent::Character* CurrentCharacter() const override { return character; }
+    agent::Character* character = nullptr;
+};
+
+// The dictation's main window calls, printed; its animation plays on the stand-in.
+class PrintingDictationHost : public dictation::DictationHost {
+public:
+    explicit PrintingDictationHost(const trainer::CharacterSource& character) : character_(character) {}
+    void StopReadingTimer() override { std::printf("main window: reading timer off\n"); }
+    void ShowMainWindow() override { std::printf("main window: shown\n"); }
+    void PlayAgentAnimation(std::string&) override {
+        if (agent::Character* c = character_.CurrentCharacter())
+            c->Play("READ");
+    }
+
+private:
+    const trainer::CharacterSource& character_;
+};
+
+// The character settings without the character code: the row becomes current, the sex is written
+// straight into save.log.
+class PlainSetJlHost : public setjl::SetJlHost {
+public:
+    void LoadAgentCharacter(int index, bool) override {
+        trainer::State().AgentIndex = static_cast<int16_t>(index);
+    }
+    void SaveAgentSex(int index) override { setjl::WriteAgentSex(index); }
 };
 
 void FixtureUnit(int count) {
@@ -73,13 +116,13 @@ int main(int argc, char** argv) {
     }
     FixtureUnit(count);
     PrintingCharacter character;
+    StandInCharacter standIn;
     if (withCharacter)
-        trainer::State().AgentChar = &character;
-    dictation::Hooks().StopReadingTimer = [] { std::printf("main window: reading timer off\n"); };
-    dictation::Hooks().ShowMainWindow = [] { std::printf("main window: shown\n"); };
+        standIn.character = &character;
+    PrintingDictationHost dictationHost(standIn);
 
     if (which == "tx") {
-        dictation::RunDictation();
+        dictation::RunDictation(dictationHost, standIn);
     } else if (which == "showtest") {
         results::ShowTest viewer;
         viewer.SetScoreText("您的得分是：66.67分，继续努力!\r\n总共听写了3个单词\r\n答对2个\r\n答错:1");
@@ -99,9 +142,10 @@ int main(int argc, char** argv) {
         viewer.exec();
         std::printf("ContinueFlag %d\n", viewer.ContinueFlag);
     } else if (which == "filter") {
-        filter::RunFilter();
+        filter::RunFilter(standIn);
     } else if (which == "setjl") {
-        setjl::RunSetJl();
+        PlainSetJlHost setJlHost;
+        setjl::RunSetJl(setJlHost, standIn);
     } else {
         std::fprintf(stderr, "unknown window %s\n", which.c_str());
         return 2;

@@ -4,12 +4,14 @@
 
 #include <cstring>
 
+#include "platform/process/process_root.h"
 #include "platform/speech/speech_engine.h"
 #include "trainer/core/trainer_state.h"
 #include "trainer/voiceset/voice_set_window.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    process::ProcessRoot root;  // the mixer and the speech session, for the whole run
     const bool noVoice = argc > 1 && std::strcmp(argv[1], "--no-voice") == 0;
     std::unique_ptr<trainer::VoiceSetWindow> window;
     if (noVoice) {

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "platform/basic/vb.h"
-#include "trainer/core/messages.h"
+#include "platform/messages/messages.h"
 #include "trainer/core/rwini.h"
 #include "trainer/core/trainer_state.h"
 
@@ -131,13 +131,13 @@ void AgentController::InitMenu(bool bRun) {
         static_cast<int16_t>(s.SavedAgentIndex >= 0 && s.SavedAgentIndex <= last ? s.SavedAgentIndex : 0);
 
     if (last < 0)
-        Messages().ShowPlain("没有动画色文件*.acs");
+        messages::Messages().ShowPlain("没有动画色文件*.acs");
 
     std::error_code ec;
     if (fs::is_regular_file(s.HelpFilePath, ec)) {
         helpFile_ = s.HelpFilePath;
     } else {
-        ShowInfo("帮助文件" + s.HelpFilePath + "不存在");
+        messages::ShowInfo("帮助文件" + s.HelpFilePath + "不存在");
     }
 
     if (last >= 0)
@@ -147,26 +147,30 @@ void AgentController::InitMenu(bool bRun) {
 }
 
 bool AgentController::LoadAndShow(const std::string& file) {
-    auto& s = State();
     host_.Unload(kAgentId);
-    s.AgentChar = nullptr;
+    character_ = nullptr;
     AgentAnimations.clear();
     std::string error;
     if (!host_.Load(kAgentId, file, &error)) {
-        Messages().ShowPlain("动画角色文件" + file + "无法使用：" + error);
+        messages::Messages().ShowPlain("动画角色文件" + file + "无法使用：" + error);
         return false;
     }
-    s.AgentChar = host_.Find(kAgentId);
-    if (!s.AgentChar)
+    character_ = host_.Find(kAgentId);
+    if (!character_)
         return false;
-    for (const std::string& a : s.AgentChar->Animations()) {
+    for (const std::string& a : character_->Animations()) {
         const std::string n = Normalize(a);
         if (n != "SHOW" && n != "HIDE" && n != "SPEAK")
             AgentAnimations.push_back(a);
     }
-    s.AgentChar->MoveTo(400, 250);
-    s.AgentChar->Show();
+    character_->MoveTo(400, 250);
+    character_->Show();
     return true;
+}
+
+void AgentController::UnloadCharacter() {
+    host_.Unload(kAgentId);
+    character_ = nullptr;
 }
 
 void AgentController::LoadAgentCharacter(int index, bool readSex) {
@@ -227,14 +231,14 @@ void AgentController::Menu_Acs_Click(int index) {
     bool isMale = true;
     const std::string name = AcsDisplayName(path, &isMale);
     if (CharacterNameExists(name)) {
-        ShowInfo(std::string("同名动画角色") + "已经存在");
+        messages::ShowInfo(std::string("同名动画角色") + "已经存在");
         RefreshWavPaths();
         return;
     }
     const std::string prompt =
         "要将此文件\r\n" + path + "\r\n复制到\r\n" + s.AcsPath + "吗？\r\n这样下次启动则不需重复调入";
     AgentCharacterEntry added;
-    if (AskYesNo(prompt)) {
+    if (messages::AskYesNo(prompt)) {
         const std::string target = AcsCopyTarget(path);
         std::error_code ec, same;
         fs::create_directories(s.AcsPath, ec);
@@ -242,7 +246,7 @@ void AgentController::Menu_Acs_Click(int index) {
         fs::copy_file(path, target, fs::copy_options::overwrite_existing, ec);
         bool copied = (!ec || fs::equivalent(path, target, same)) && fs::exists(target, same);
         if (!copied) {
-            Messages().ShowPlain("复制不成功");
+            messages::Messages().ShowPlain("复制不成功");
             return;
         }
         added = {AcsDisplayName(target), target, 0};

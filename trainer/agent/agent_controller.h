@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/character/host.h"
+#include "trainer/core/character_source.h"
 
 namespace trainer {
 
@@ -26,7 +27,7 @@ public:
 inline constexpr const char* kAgentId = "JL";
 inline constexpr const char* kAddCharacterCaption = "添加卡通人物……";
 
-class AgentController : public agent::HostListener {
+class AgentController : public agent::HostListener, public CharacterSource {
 public:
     AgentController(agent::Host& host, FileDialog& dialog);
     ~AgentController() override;
@@ -81,6 +82,11 @@ public:
     // "更换动画" brings a hidden character back.
     void ShowIfHidden();
 
+    // The loaded character; nullptr while none is loaded.
+    agent::Character* CurrentCharacter() const override { return character_; }
+    // Unloads the character (the trainer ends).
+    void UnloadCharacter();
+
     // The help file when it exists, "" otherwise.
     const std::string& HelpFile() const { return helpFile_; }
 
@@ -100,6 +106,7 @@ private:
     int screenWidth_ = 800;
     int screenHeight_ = 600;
     std::string helpFile_;
+    agent::Character* character_ = nullptr;
 };
 
 }  // namespace trainer

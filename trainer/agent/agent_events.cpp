@@ -6,9 +6,9 @@
 #include <filesystem>
 
 #include "platform/basic/vb.h"
+#include "platform/messages/messages.h"
 #include "trainer/agent/agent_controller.h"
 #include "trainer/core/character_grid.h"
-#include "trainer/core/messages.h"
 #include "trainer/core/trainer_state.h"
 
 namespace trainer {
@@ -45,7 +45,7 @@ std::string AgentController::RandomAnimationName() {
 
 void AgentController::PlayAgentAnimation(std::string& name) {
     name = Normalize(name);
-    agent::Character* ch = State().AgentChar;
+    agent::Character* ch = character_;
     if (name.empty()) {
         const std::string pick = RandomAnimationName();
         if (ch && !pick.empty())
@@ -77,17 +77,17 @@ std::string AgentController::ChooseFile(const std::string& kind, const std::stri
     } else if (k == "ACCESS") {
         filter = "Access 文件 (*.mdb)|*.mdb";
     } else if (k != "DIR") {
-        ShowInfo("未知文件类型，请指定");
+        messages::ShowInfo("未知文件类型，请指定");
         return "";
     }
     std::optional<std::string> chosen = dialog_.Open(vb::Trim(start), filter);
     if (!chosen || chosen->empty()) {
-        ShowInfo("请指定一个文件");
+        messages::ShowInfo("请指定一个文件");
         return "";
     }
     std::error_code ec;
     if (!std::filesystem::exists(*chosen, ec)) {
-        Messages().ShowPlain("指定文件不存在");
+        messages::Messages().ShowPlain("指定文件不存在");
         return "";
     }
     return *chosen;
@@ -95,7 +95,7 @@ std::string AgentController::ChooseFile(const std::string& kind, const std::stri
 
 void AgentController::Agent1_Click(const std::string&, int button, int, int x, int y) {
     if (button == 1) {
-        if (agent::Character* ch = State().AgentChar)
+        if (agent::Character* ch = character_)
             ch->Speak("请点击鼠标右键发命令");
     } else if (PopupMenu) {
         PopupMenu(x, y);
@@ -103,7 +103,7 @@ void AgentController::Agent1_Click(const std::string&, int button, int, int x, i
 }
 
 void AgentController::Agent1_Command(const std::string& cmd) {
-    agent::Character* ch = State().AgentChar;
+    agent::Character* ch = character_;
     if (!ch)
         return;
     if (cmd == "INTRO") {
@@ -129,17 +129,17 @@ void AgentController::Agent1_Command(const std::string& cmd) {
 }
 
 void AgentController::menu_hide_Click() {
-    if (agent::Character* ch = State().AgentChar)
+    if (agent::Character* ch = character_)
         ch->Hide();
 }
 
 void AgentController::Label2_Click() {
-    if (agent::Character* ch = State().AgentChar)
+    if (agent::Character* ch = character_)
         ch->StopAll();
 }
 
 void AgentController::ShowIfHidden() {
-    agent::Character* ch = State().AgentChar;
+    agent::Character* ch = character_;
     if (ch && !ch->Visible())
         ch->Show();
 }

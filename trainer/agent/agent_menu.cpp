@@ -6,8 +6,8 @@
 #include <QScreen>
 #include <QWidget>
 
+#include "platform/messages/messages.h"
 #include "trainer/core/guarded.h"
-#include "trainer/core/messages.h"
 
 namespace trainer {
 

@@ -11,8 +11,8 @@
 
 #include "platform/basic/vb.h"
 #include "platform/files/program_folder.h"
+#include "platform/messages/messages.h"
 #include "platform/text/line_reader.h"
-#include "trainer/core/messages.h"
 #include "trainer/core/trainer_state.h"
 
 namespace trainer {
@@ -163,7 +163,7 @@ bool BookSelection::LoadBookList(const std::string& bookTxtPath) {
     std::string problem = BookListProblem(file);
     SetBooks(std::move(file.books));
     if (!problem.empty())
-        ShowInfo(problem);
+        messages::ShowInfo(problem);
     return !books_.empty();
 }
 

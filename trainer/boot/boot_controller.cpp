@@ -1,13 +1,14 @@
 #include "trainer/boot/boot_controller.h"
 
 #include <cmath>
+#include <utility>
 
 #include "game/shell/launch/launch.h"
 #include "platform/basic/vb.h"
 #include "platform/character/character.h"
 #include "platform/files/program_folder.h"
+#include "platform/messages/messages.h"
 #include "trainer/boot/battle_handover.h"
-#include "trainer/core/messages.h"
 #include "trainer/core/trainer_state.h"
 #include "trainer/settings/settings.h"
 #include "trainer/words/word_loading.h"
@@ -33,7 +34,9 @@ const std::vector<ScreenMode>& ScreenModes() {
     return modes;
 }
 
-BootController::BootController() {
+BootController::BootController(const CharacterSource& character, const VoiceSource& voices,
+                               WaveProgressMaker progress)
+    : character_(character), voices_(voices), progress_(std::move(progress)) {
     Hooks.SaveSettings = [this] { trainer::SaveSettings(lists_); };
 }
 
@@ -88,7 +91,7 @@ bool BootController::Boot_Form_Load() {
     }
     Call(Hooks.CloseMenu);
     if (auto choice = ChosenUnit())
-        LoadUnitWords(*choice);
+        LoadUnitWords(*choice, voices_.CurrentVoices(), progress_);
     Call(Hooks.InitMenu, true);
     return true;
 }
@@ -106,18 +109,18 @@ std::optional<UnitChoice> BootController::ChosenUnit() const {
 
 void BootController::CmdOk_Click() {
     if (auto choice = ChosenUnit())
-        trainer::CmdOk_Click(*choice);
+        trainer::CmdOk_Click(*choice, voices_.CurrentVoices(), progress_);
 }
 
 void BootController::HideCharacter() {
-    if (agent::Character* c = State().AgentChar)
+    if (agent::Character* c = character_.CurrentCharacter())
         c->Hide();
 }
 
 void BootController::EnterProgramButton_Click() {
     std::optional<int16_t> level = GameLevelOf(gateText_);
     if (!level) {
-        ShowInfo(kBadStageMessage);
+        messages::ShowInfo(kBadStageMessage);
         return;
     }
     HideCharacter();
@@ -169,7 +172,7 @@ BootController::CloseAnswer BootController::Boot_Form_QueryUnload() {
     Save();
     if (LeavingForGame)
         return CloseAnswer::Close;
-    if (!AskYesNo(kExitQuestion))
+    if (!messages::AskYesNo(kExitQuestion))
         return CloseAnswer::Cancel;
     Save();
     End();
@@ -183,7 +186,7 @@ void BootController::Boot_Form_Unload() {
 
 void BootController::menu_endapp_Click() {
     Call(Hooks.MoveCharacterBesideWindow);
-    if (!AskYesNo(kEndAppQuestion))
+    if (!messages::AskYesNo(kEndAppQuestion))
         return;
     Boot_Form_Unload();
     Save();
@@ -219,7 +222,7 @@ void BootController::Command2_Click() {
 }
 
 void BootController::Label2_Click() {
-    if (agent::Character* c = State().AgentChar)
+    if (agent::Character* c = character_.CurrentCharacter())
         c->StopAll();
 }
 

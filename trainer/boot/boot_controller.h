@@ -9,6 +9,8 @@
 
 #include "trainer/books/book_list.h"
 #include "trainer/boot/boot_hooks.h"
+#include "trainer/core/character_source.h"
+#include "trainer/core/voice_source.h"
 #include "trainer/words/word_loading.h"
 
 namespace trainer {
@@ -30,7 +32,9 @@ const std::vector<ScreenMode>& ScreenModes();
 
 class BootController {
 public:
-    BootController();
+    // progress shows the making of a unit's wave files (none when empty).
+    BootController(const CharacterSource& character, const VoiceSource& voices,
+                   WaveProgressMaker progress = {});
 
     BootHooks Hooks;
 
@@ -98,6 +102,10 @@ public:
     static std::optional<int16_t> GameLevelOf(const std::string& gateText);
 
 private:
+    const CharacterSource& character_;
+    const VoiceSource& voices_;
+    WaveProgressMaker progress_;
+
     void Save();
     void End();
     void HideCharacter();

@@ -14,8 +14,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/messages/messages.h"
 #include "trainer/core/guarded.h"
-#include "trainer/core/messages.h"
 
 namespace trainer {
 namespace {

@@ -8,20 +8,18 @@
 
 #include "platform/character/character.h"
 #include "platform/character/qt_host.h"
+#include "platform/messages/messages.h"
 #include "trainer/about/about_box.h"
 #include "trainer/agent/agent_controller.h"
 #include "trainer/agent/agent_menu.h"
 #include "trainer/boot/boot_window.h"
 #include "trainer/core/guarded.h"
 #include "trainer/core/help_key.h"
-#include "trainer/core/messages.h"
 #include "trainer/core/trainer_state.h"
-#include "trainer/dictation/dictation_hooks.h"
 #include "trainer/dictation/tx_window.h"
 #include "trainer/filter/filter_window.h"
 #include "trainer/reading/read_aloud.h"
 #include "trainer/readme/tmp_window.h"
-#include "trainer/setjl/setjl_hooks.h"
 #include "trainer/setjl/setjl_window.h"
 #include "trainer/voiceset/voice_set_window.h"
 #include "trainer/words/wave_cache.h"
@@ -30,12 +28,13 @@
 namespace trainer {
 
 TrainerApp::TrainerApp(std::unique_ptr<agent::Host> host, VoiceSetModel::EngineFactory voiceEngine)
-    : voiceEngine_(std::move(voiceEngine)),
+    : controller_(*this, *this, [this] { return std::make_unique<WaveProgressDialog>(boot_.get()); }),
+      voiceEngine_(std::move(voiceEngine)),
       host_(host ? std::move(host) : std::make_unique<agent::QtHost>()),
       dialog_(std::make_unique<QtFileDialog>()),
       agent_(std::make_unique<AgentController>(*host_, *dialog_)),
       menu_(std::make_unique<AgentPopupMenu>(*agent_)),
-      reading_(std::make_unique<ReadAloud>(*agent_)),
+      reading_(std::make_unique<ReadAloud>(*agent_, static_cast<const VoiceSource&>(*this))),
       boot_(std::make_unique<Boot>(controller_)),
       helpKey_(std::make_unique<HelpKey>([this] { return agent_->HelpFile(); })) {
     agent_->SetWordWavPaths = [] { SetWordWavPaths(); };
@@ -45,19 +44,13 @@ TrainerApp::TrainerApp(std::unique_ptr<agent::Host> host, VoiceSetModel::EngineF
     reading_->ConnectMenu(*menu_);
     menu_->InstallRightClickHook(boot_.get());
     WireHooks();
-    WireCompanionHooks();
     WireMenu();
-    WaveProgressHook() = [this] { return std::make_unique<WaveProgressDialog>(boot_.get()); };
 }
 
 TrainerApp::~TrainerApp() {
-    WaveProgressHook() = nullptr;
-    dictation::Hooks() = {};
-    setjl::Hooks() = {};
     reading_->Timer1().stop();
     boot_.reset();
-    host_->Unload(kAgentId);
-    State().AgentChar = nullptr;
+    agent_->UnloadCharacter();
     voiceSet_.reset();
 }
 
@@ -91,7 +84,9 @@ void TrainerApp::WireHooks() {
         if (voiceSet_)
             voiceSet_->ShowModal();
     };
-    h.FindVoiceIndex = [](const std::string& name, int fallback) { return FindVoiceIndex(name, fallback); };
+    h.FindVoiceIndex = [this](const std::string& name, int fallback) {
+        return FindVoiceIndex(CurrentVoices(), name, fallback);
+    };
     h.InitMenu = [this](bool run) { agent_->InitMenu(run); };
     h.MoveCharacterBesideWindow = [this] { MoveCharacterBesideWindow(); };
     h.Unloaded = [this] {
@@ -102,20 +97,38 @@ void TrainerApp::WireHooks() {
     h.ShowReadmeModeless = [this] { Tmp::Default().ShowModeless(boot_.get()); };
     h.ShowReadmeModal = [this] { Tmp::Default().ShowModal(boot_.get()); };
     h.ShowAbout = [this] { AboutBox::ShowModal(boot_.get()); };
-    h.ShowFilter = [this] { filter::RunFilter(boot_.get()); };
-    h.ShowDictation = [this] { dictation::RunDictation(boot_.get()); };
-    h.ShowCharacterSettings = [this] { setjl::RunSetJl(boot_.get()); };
+    h.ShowFilter = [this] { filter::RunFilter(*this, boot_.get()); };
+    h.ShowDictation = [this] { dictation::RunDictation(*this, *this, boot_.get()); };
+    h.ShowCharacterSettings = [this] { setjl::RunSetJl(*this, *this, boot_.get()); };
     h.EndApplication = [] { QCoreApplication::exit(0); };
 }
 
-void TrainerApp::WireCompanionHooks() {
-    dictation::DictationHooks& tx = dictation::Hooks();
-    tx.StopReadingTimer = [this] { reading_->Timer1().stop(); };
-    tx.ShowMainWindow = [this] { boot_->show(); };
-    tx.PlayAgentAnimation = [this](std::string& name) { agent_->PlayAgentAnimation(name); };
-    setjl::SetJlHooks& jl = setjl::Hooks();
-    jl.LoadAgentCharacter = [this](int index, bool readSex) { agent_->LoadAgentCharacter(index, readSex); };
-    jl.SaveAgentSex = [this](int index) { agent_->SaveAgentSex(index); };
+VoiceFace* TrainerApp::CurrentVoices() const {
+    return voiceSet_ ? &voiceSet_->model() : nullptr;
+}
+
+agent::Character* TrainerApp::CurrentCharacter() const {
+    return agent_ ? agent_->CurrentCharacter() : nullptr;
+}
+
+void TrainerApp::StopReadingTimer() {
+    reading_->Timer1().stop();
+}
+
+void TrainerApp::ShowMainWindow() {
+    boot_->show();
+}
+
+void TrainerApp::PlayAgentAnimation(std::string& name) {
+    agent_->PlayAgentAnimation(name);
+}
+
+void TrainerApp::LoadAgentCharacter(int index, bool readSex) {
+    agent_->LoadAgentCharacter(index, readSex);
+}
+
+void TrainerApp::SaveAgentSex(int index) {
+    agent_->SaveAgentSex(index);
 }
 
 void TrainerApp::WireMenu() {
@@ -139,7 +152,7 @@ void TrainerApp::WireMenu() {
 }
 
 void TrainerApp::MoveCharacterBesideWindow() {
-    if (agent::Character* c = State().AgentChar)
+    if (agent::Character* c = agent_->CurrentCharacter())
         c->MoveTo(AgentPopupMenu::AgentLeftOfForm(boot_.get()), AgentPopupMenu::AgentTopOfForm(boot_.get()));
 }
 

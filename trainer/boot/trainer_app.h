@@ -9,6 +9,10 @@
 
 #include "platform/character/host.h"
 #include "trainer/boot/boot_controller.h"
+#include "trainer/core/character_source.h"
+#include "trainer/core/voice_source.h"
+#include "trainer/dictation/dictation_host.h"
+#include "trainer/setjl/setjl_host.h"
 #include "trainer/voiceset/voice_set_model.h"
 
 namespace trainer {
@@ -21,13 +25,16 @@ class HelpKey;
 class ReadAloud;
 class VoiceSetWindow;
 
-class TrainerApp {
+class TrainerApp : private CharacterSource,
+                   private VoiceSource,
+                   private dictation::DictationHost,
+                   private setjl::SetJlHost {
 public:
     // With no host given, the character stands on the desktop, and with no voice engine given the
     // speech window speaks through espeak-ng; tests pass a recording host and a scripted engine.
     explicit TrainerApp(std::unique_ptr<agent::Host> host = nullptr,
                         VoiceSetModel::EngineFactory voiceEngine = nullptr);
-    ~TrainerApp();
+    ~TrainerApp() override;
     TrainerApp(const TrainerApp&) = delete;
     TrainerApp& operator=(const TrainerApp&) = delete;
 
@@ -46,8 +53,19 @@ public:
     HelpKey& Help() { return *helpKey_; }
 
 private:
+    // The character the agent has loaded, for the windows.
+    agent::Character* CurrentCharacter() const override;
+    // The loaded speech window's voices, for the windows.
+    VoiceFace* CurrentVoices() const override;
+    // What the dictation asks of the main window and the character.
+    void StopReadingTimer() override;
+    void ShowMainWindow() override;
+    void PlayAgentAnimation(std::string& name) override;
+    // What the character settings ask of the character code.
+    void LoadAgentCharacter(int index, bool readSex) override;
+    void SaveAgentSex(int index) override;
+
     void WireHooks();
-    void WireCompanionHooks();
     void LoadVoiceSet();
     void WireMenu();
     void MoveCharacterBesideWindow();

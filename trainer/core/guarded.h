@@ -2,7 +2,7 @@
 // Handlers run inside Qt's event dispatch: nothing they throw may escape.
 #include <exception>
 
-#include "trainer/core/messages.h"
+#include "platform/messages/messages.h"
 
 namespace trainer {
 
@@ -13,9 +13,9 @@ auto Guarded(F&& f) -> decltype(f()) {
     try {
         return f();
     } catch (const std::exception& e) {
-        Messages().ShowPlain(e.what());
+        messages::Messages().ShowPlain(e.what());
     } catch (...) {
-        Messages().ShowPlain("发生未知错误");
+        messages::Messages().ShowPlain("发生未知错误");
     }
     return decltype(f())();
 }

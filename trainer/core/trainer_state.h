@@ -8,10 +8,6 @@
 
 #include "trainer/core/word_entry.h"
 
-namespace agent {
-class Character;
-}
-
 namespace trainer {
 
 class VoiceFace;
@@ -59,9 +55,9 @@ struct TrainerState {
     // Animated characters.
     std::vector<AgentCharacterEntry> AgentCharacters;
     int16_t AgentIndex = 0;
-    agent::Character* AgentChar = nullptr;  // the loaded character; nullptr while none is loaded
 
-    // The speech window (nullptr until it is loaded).
+    // The speech window (nullptr until it is loaded), as the battle reads it; the trainer's own
+    // windows are handed their voices instead.
     VoiceFace* VoiceSet = nullptr;
 };
 

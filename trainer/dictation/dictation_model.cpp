@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "platform/character/character.h"
-#include "trainer/dictation/dictation_hooks.h"
 
 namespace dictation {
 
@@ -38,8 +37,9 @@ int32_t TxInterval(double txsec) {
     return 3000;
 }
 
-DictationModel::DictationModel(trainer::TrainerState& state, vb::Random& random)
-    : state_(state), random_(random) {}
+DictationModel::DictationModel(DictationHost& host, const trainer::CharacterSource& character,
+                               trainer::TrainerState& state, vb::Random& random)
+    : host_(host), character_(character), state_(state), random_(random) {}
 
 bool DictationModel::Open() {
     state_.CurrentWordIndex = 0;
@@ -111,8 +111,8 @@ void DictationModel::Previous(const std::string& input) {
 
 void DictationModel::SpeakNewWord() {
     // What the character still has to say belongs to the word before: the new word goes first.
-    if (state_.AgentChar && !Empty())
-        state_.AgentChar->Stop();
+    if (agent::Character* c = character_.CurrentCharacter(); c && !Empty())
+        c->Stop();
     Speak();
 }
 
@@ -129,13 +129,9 @@ void DictationModel::Speak() {
     if (i >= state_.ReadingWords.size())
         return;
     std::string animation = "read";
-    if (Hooks().PlayAgentAnimation) {
-        Hooks().PlayAgentAnimation(animation);
-    } else if (state_.AgentChar) {
-        state_.AgentChar->Play("READ");
-    }
-    if (state_.AgentChar)
-        state_.AgentChar->Speak(SpeechText(), state_.ReadingWords[i].EnglishWav);
+    host_.PlayAgentAnimation(animation);
+    if (agent::Character* c = character_.CurrentCharacter())
+        c->Speak(SpeechText(), state_.ReadingWords[i].EnglishWav);
 }
 
 void DictationModel::LeftRoll(int32_t value) {

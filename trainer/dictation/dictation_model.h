@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "platform/basic/vb.h"
+#include "trainer/core/character_source.h"
 #include "trainer/core/trainer_state.h"
+#include "trainer/dictation/dictation_host.h"
 
 namespace dictation {
 
@@ -52,8 +54,8 @@ int32_t TxInterval(double txsec);
 
 class DictationModel {
 public:
-    explicit DictationModel(trainer::TrainerState& state = trainer::State(),
-                            vb::Random& random = vb::GlobalRandom());
+    DictationModel(DictationHost& host, const trainer::CharacterSource& character,
+                   trainer::TrainerState& state = trainer::State(), vb::Random& random = vb::GlobalRandom());
 
     // Check boxes of the window ("显示中文", "听写所有单词(不过滤)"), both ticked at first.
     bool ChkGB = true;
@@ -108,6 +110,8 @@ private:
     void SpeakNewWord();
     bool InScope(size_t i) const;
 
+    DictationHost& host_;
+    const trainer::CharacterSource& character_;
     trainer::TrainerState& state_;
     vb::Random& random_;
     std::vector<DictationAnswer> answers_;

@@ -12,9 +12,8 @@
 #include <QTimer>
 
 #include "platform/character/character.h"
+#include "platform/messages/messages.h"
 #include "trainer/core/character_grid.h"
-#include "trainer/core/messages.h"
-#include "trainer/dictation/dictation_hooks.h"
 #include "trainer/dictation/tx_settings.h"
 #include "trainer/results/show_test.h"
 
@@ -42,11 +41,11 @@ QSlider* Slider(QWidget* parent, QRect geometry) {
 
 }  // namespace
 
-Tx::Tx(QWidget* parent) : QDialog(parent) {
+Tx::Tx(DictationHost& host, const trainer::CharacterSource& character, QWidget* parent)
+    : QDialog(parent), host_(host), character_(character), model_(host, character) {
     BuildControls();
     // Opening: the reading engine falls silent while the dictation runs.
-    if (Hooks().StopReadingTimer)
-        Hooks().StopReadingTimer();
+    host_.StopReadingTimer();
     timerTx_->setInterval(TxInterval(ReadTxSec()));
     opened_ = model_.Open();
     if (opened_) {
@@ -210,7 +209,7 @@ void Tx::HandIn() {
     timerTx_->stop();
     const Score score = model_.HandIn(txtInput_->text().toStdString());
     if (score.NothingToScore)
-        trainer::Messages().ShowPlain(kNothingToScore);
+        messages::Messages().ShowPlain(kNothingToScore);
     auto viewer = std::make_unique<results::ShowTest>(this);
     viewer->OnFilter = [this] { SetFilter(); };
     if (!score.NothingToScore)
@@ -244,7 +243,7 @@ void Tx::showEvent(QShowEvent* event) {
         return;
     placed_ = true;
     // The character stands at the window's top-left corner on an 800 x 600 grid.
-    if (auto* character = trainer::State().AgentChar; character && screen()) {
+    if (auto* character = character_.CurrentCharacter(); character && screen()) {
         const QRect s = screen()->geometry();
         const QRect w = frameGeometry();
         character->MoveTo(trainer::GridX(w.left(), s.width()), trainer::GridY(w.top(), s.height()));
@@ -267,16 +266,15 @@ void Tx::reject() {
     timerTx_->stop();
     const bool wasVisible = isVisible();
     QDialog::reject();
-    if (wasVisible && Hooks().ShowMainWindow)
-        Hooks().ShowMainWindow();
+    if (wasVisible)
+        host_.ShowMainWindow();
 }
 
-void RunDictation(QWidget* boot) {
-    Tx tx(boot);
+void RunDictation(DictationHost& host, const trainer::CharacterSource& character, QWidget* boot) {
+    Tx tx(host, character, boot);
     if (!tx.Opened()) {
-        trainer::Messages().ShowPlain(kEmptyUnit);
-        if (Hooks().ShowMainWindow)
-            Hooks().ShowMainWindow();
+        messages::Messages().ShowPlain(kEmptyUnit);
+        host.ShowMainWindow();
         return;
     }
     tx.exec();

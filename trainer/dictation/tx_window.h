@@ -25,7 +25,7 @@ namespace dictation {
 class Tx : public QDialog {
     Q_OBJECT
 public:
-    explicit Tx(QWidget* parent = nullptr);
+    Tx(DictationHost& host, const trainer::CharacterSource& character, QWidget* parent = nullptr);
     ~Tx() override;
 
     // Marks the words written correctly in the last hand-in.
@@ -66,6 +66,8 @@ private:
     void HandIn();
     void End();
 
+    DictationHost& host_;
+    const trainer::CharacterSource& character_;
     DictationModel model_;
     bool opened_ = false;
     bool placed_ = false;
@@ -87,6 +89,6 @@ private:
 };
 
 // The main window's menu entry: opens the dictation modally and returns when it has closed.
-void RunDictation(QWidget* boot = nullptr);
+void RunDictation(DictationHost& host, const trainer::CharacterSource& character, QWidget* boot = nullptr);
 
 }  // namespace dictation

@@ -20,7 +20,8 @@ QPushButton* Button(QWidget* parent, const char* caption, QRect geometry) {
 
 }  // namespace
 
-Filter::Filter(QWidget* parent) : QDialog(parent) {
+Filter::Filter(const trainer::CharacterSource& character, QWidget* parent)
+    : QDialog(parent), character_(character) {
     setWindowTitle(QStringLiteral("在已经熟悉的单词上打勾，可在学习中跳过此单词"));
     setFixedSize(560, 420);
     lvWord_ = new QTreeWidget(this);
@@ -97,7 +98,7 @@ void Filter::showEvent(QShowEvent* event) {
         return;
     placed_ = true;
     // The character stands at the window's bottom-right corner on an 800 x 600 grid.
-    if (auto* character = trainer::State().AgentChar; character && screen()) {
+    if (auto* character = character_.CurrentCharacter(); character && screen()) {
         const QRect s = screen()->geometry();
         const QRect w = frameGeometry();
         character->MoveTo(trainer::GridX(w.left() + w.width(), s.width()),
@@ -105,8 +106,8 @@ void Filter::showEvent(QShowEvent* event) {
     }
 }
 
-void RunFilter(QWidget* boot) {
-    Filter filter(boot);
+void RunFilter(const trainer::CharacterSource& character, QWidget* boot) {
+    Filter filter(character, boot);
     filter.exec();
 }
 

@@ -3,6 +3,7 @@
 // passes over them. The main window opens it with RunFilter().
 #include <QDialog>
 
+#include "trainer/core/character_source.h"
 #include "trainer/filter/filter_model.h"
 
 class QPushButton;
@@ -13,7 +14,7 @@ namespace filter {
 class Filter : public QDialog {
     Q_OBJECT
 public:
-    explicit Filter(QWidget* parent = nullptr);
+    explicit Filter(const trainer::CharacterSource& character, QWidget* parent = nullptr);
 
     FilterModel& Model() { return model_; }
     QTreeWidget* lvWord() const { return lvWord_; }
@@ -27,6 +28,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    const trainer::CharacterSource& character_;
+
     void Fill();
     void CheckAllRows(bool checked);
 
@@ -41,6 +44,6 @@ private:
 };
 
 // The main window's menu entry "过滤单词": a new filter window, shown modally.
-void RunFilter(QWidget* boot = nullptr);
+void RunFilter(const trainer::CharacterSource& character, QWidget* boot = nullptr);
 
 }  // namespace filter

@@ -6,7 +6,7 @@
 
 #include "platform/basic/vb.h"
 #include "platform/ini/profile.h"
-#include "trainer/core/messages.h"
+#include "platform/messages/messages.h"
 #include "trainer/core/rwini.h"
 #include "trainer/filter/marks_merge.h"
 
@@ -33,7 +33,7 @@ void SaveSkip(const trainer::TrainerState& state) {
     if (!fs::is_directory(folder, ec))
         fs::create_directories(folder, ec);
     if (!fs::is_directory(folder, ec)) {
-        trainer::Messages().ShowPlain(std::string(kCannotMakeFolder) + kMarksNotSaved);
+        messages::Messages().ShowPlain(std::string(kCannotMakeFolder) + kMarksNotSaved);
         return;
     }
     // One read and one write of the file for the whole unit: a unit of thousands of words must
@@ -59,7 +59,7 @@ void SaveSkip(const trainer::TrainerState& state) {
         saved = ini::WriteFileBytes(path, MergeMarks(before, values));
     }
     if (!saved)
-        trainer::Messages().ShowPlain(MarksNotWritten(path));
+        messages::Messages().ShowPlain(MarksNotWritten(path));
 }
 
 std::string MarksNotWritten(const std::string& path) {
@@ -76,7 +76,7 @@ void DeleteCurrentMarks(const trainer::TrainerState& state, const FileRemover& r
     const std::string path = MarksFilePath(state);
     std::error_code ec;
     if (fs::is_regular_file(path, ec) && !remove(path)) {
-        trainer::Messages().ShowPlain("标记文件" + path + "不能删除");
+        messages::Messages().ShowPlain("标记文件" + path + "不能删除");
     }
 }
 
@@ -95,7 +95,7 @@ int DeleteAllMarks(const trainer::TrainerState& state, const FileRemover& remove
     int deleted = 0;
     for (const std::string& path : found) {
         if (!remove(path)) {
-            trainer::Messages().ShowPlain("标记文件" + path + "不能删除");
+            messages::Messages().ShowPlain("标记文件" + path + "不能删除");
             break;
         }
         ++deleted;

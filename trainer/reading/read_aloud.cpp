@@ -4,9 +4,9 @@
 
 #include "platform/basic/vb.h"
 #include "platform/character/character.h"
+#include "platform/messages/messages.h"
 #include "trainer/agent/agent_controller.h"
 #include "trainer/agent/agent_menu.h"
-#include "trainer/core/messages.h"
 #include "trainer/core/trainer_state.h"
 #include "trainer/core/voice_face.h"
 
@@ -18,7 +18,8 @@ std::string Normalize(const std::string& s) {
 }
 }  // namespace
 
-ReadAloud::ReadAloud(AgentController& agent, QObject* parent) : QObject(parent), agent_(agent) {
+ReadAloud::ReadAloud(AgentController& agent, const VoiceSource& voices, QObject* parent)
+    : QObject(parent), agent_(agent), voices_(voices) {
     timer1_.setInterval(3000);
     connect(&timer1_, &QTimer::timeout, this, &ReadAloud::Timer1_Timer);
 }
@@ -30,8 +31,8 @@ void ReadAloud::Timer1_Timer() {
         return;
     try {
         auto& s = State();
-        if (s.AgentChar)
-            s.AgentChar->Stop();
+        if (agent::Character* c = agent_.CurrentCharacter())
+            c->Stop();
         if (vb::Int(vb::GlobalRandom().Rnd() * 10) == 5) {
             std::string random;
             agent_.PlayAgentAnimation(random);
@@ -50,19 +51,19 @@ void ReadAloud::Timer1_Timer() {
             if (i == start)
                 return;  // every word is marked
         }
-        if (VoiceFace* v = s.VoiceSet) {
+        if (VoiceFace* v = voices_.CurrentVoices()) {
             const int n = v->VoiceCount();
             v->SelectVoice(n >= 4 ? 3 : n - 1);
         }
         const WordEntry& w = words[static_cast<size_t>(i)];
         const std::string text = showMeaning_ ? w.Word + "\r\n" + w.Meaning : w.Word;
-        if (s.AgentChar)
-            s.AgentChar->Speak(text, w.EnglishWav);
+        if (agent::Character* c = agent_.CurrentCharacter())
+            c->Speak(text, w.EnglishWav);
         if (++i > last)
             i = 0;
     } catch (const std::exception& e) {
         errorBoxOpen_ = true;
-        Messages().ShowPlain(e.what());
+        messages::Messages().ShowPlain(e.what());
         errorBoxOpen_ = false;
     }
 }
@@ -98,10 +99,6 @@ int FindVoiceIndex(const VoiceFace* voices, const std::string& name, int default
             return i;
     }
     return defaultIndex;
-}
-
-int FindVoiceIndex(const std::string& name, int defaultIndex) {
-    return FindVoiceIndex(State().VoiceSet, name, defaultIndex);
 }
 
 }  // namespace trainer

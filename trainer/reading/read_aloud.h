@@ -9,6 +9,8 @@
 
 #include <string>
 
+#include "trainer/core/voice_source.h"
+
 namespace trainer {
 
 class AgentController;
@@ -18,7 +20,8 @@ class VoiceFace;
 class ReadAloud : public QObject {
     Q_OBJECT
 public:
-    explicit ReadAloud(AgentController& agent, QObject* parent = nullptr);
+    // Reads with the agent's character and the speech window's voices.
+    ReadAloud(AgentController& agent, const VoiceSource& voices, QObject* parent = nullptr);
 
     // 3000 ms, disabled until reading starts. The dictation window stops it.
     QTimer& Timer1() { return timer1_; }
@@ -37,6 +40,7 @@ public:
 
 private:
     AgentController& agent_;
+    const VoiceSource& voices_;
     QTimer timer1_;
     bool showMeaning_ = true;
     bool errorBoxOpen_ = false;
@@ -46,7 +50,5 @@ private:
 // Position in the voice list of the first voice whose name equals or contains the name (case and
 // surrounding blanks ignored), else the default.
 int FindVoiceIndex(const VoiceFace* voices, const std::string& name, int defaultIndex);
-// The same over the speech window's list (State().VoiceSet).
-int FindVoiceIndex(const std::string& name, int defaultIndex);
 
 }  // namespace trainer

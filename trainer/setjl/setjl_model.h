@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "trainer/core/character_source.h"
 #include "trainer/core/trainer_state.h"
+#include "trainer/setjl/setjl_host.h"
 
 namespace setjl {
 
@@ -41,7 +43,8 @@ int64_t WavDurationMs(const std::string& path);
 
 class SetJlModel {
 public:
-    explicit SetJlModel(trainer::TrainerState& state = trainer::State());
+    SetJlModel(SetJlHost& host, const trainer::CharacterSource& character,
+               trainer::TrainerState& state = trainer::State());
 
     // The test button works only with a character and a word to say.
     bool CanTest() const;
@@ -57,6 +60,8 @@ public:
 private:
     void SpeakWord(int64_t nowMs);
 
+    SetJlHost& host_;
+    const trainer::CharacterSource& character_;
     trainer::TrainerState& state_;
     bool repeating_ = false;
     int64_t speakingUntil_ = 0;

@@ -43,7 +43,8 @@ QPushButton* Button(QWidget* parent, const char* caption, QRect geometry) {
 
 }  // namespace
 
-SetJl::SetJl(QWidget* parent) : pane::PaneWindow(45, 45, true, parent) {
+SetJl::SetJl(SetJlHost& host, const trainer::CharacterSource& character, QWidget* parent)
+    : pane::PaneWindow(45, 45, true, parent), model_(host, character) {
     // The window's caption and heading as the trainer has always shown them.
     setWindowTitle(QStringLiteral("听写成绩"));
     auto* lblScore = new QLabel(QStringLiteral("考试成绩"), this);
@@ -135,8 +136,8 @@ void SetJl::hideEvent(QHideEvent* event) {
     pane::PaneWindow::hideEvent(event);
 }
 
-void RunSetJl(QWidget* boot) {
-    SetJl window(boot);
+void RunSetJl(SetJlHost& host, const trainer::CharacterSource& character, QWidget* boot) {
+    SetJl window(host, character, boot);
     window.exec();
 }
 

@@ -19,7 +19,7 @@ namespace setjl {
 class SetJl : public pane::PaneWindow {
     Q_OBJECT
 public:
-    explicit SetJl(QWidget* parent = nullptr);
+    SetJl(SetJlHost& host, const trainer::CharacterSource& character, QWidget* parent = nullptr);
     ~SetJl() override;
 
     SetJlModel& Model() { return model_; }
@@ -55,6 +55,6 @@ private:
 };
 
 // The main window's menu entry: a new settings window, shown modally.
-void RunSetJl(QWidget* boot = nullptr);
+void RunSetJl(SetJlHost& host, const trainer::CharacterSource& character, QWidget* boot = nullptr);
 
 }  // namespace setjl

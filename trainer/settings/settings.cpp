@@ -5,7 +5,7 @@
 #include "game/shell/launch/launch.h"
 #include "platform/files/program_folder.h"
 #include "trainer/books/book_list.h"
-#include "trainer/core/messages.h"
+#include "trainer/core/blank.h"
 #include "trainer/core/rwini.h"
 #include "trainer/core/trainer_state.h"
 

@@ -8,7 +8,7 @@
 
 #include "platform/basic/vb.h"
 #include "platform/files/wave_name.h"
-#include "trainer/core/messages.h"
+#include "platform/messages/messages.h"
 #include "trainer/core/trainer_state.h"
 #include "trainer/core/voice_face.h"
 
@@ -21,8 +21,8 @@ bool EnsureFolder(const std::string& folder) {
     if (!fs::exists(folder, ec))
         fs::create_directory(folder, ec);
     if (!fs::is_directory(folder, ec)) {
-        Messages().Beep();
-        Messages().ShowPlain("建立" + folder + "不成功!");
+        messages::Messages().Beep();
+        messages::Messages().ShowPlain("建立" + folder + "不成功!");
         return false;
     }
     return true;
@@ -68,11 +68,6 @@ bool NeedsMaking(const std::string& file) {
 
 }  // namespace
 
-WaveProgressMaker& WaveProgressHook() {
-    static WaveProgressMaker maker;
-    return maker;
-}
-
 int CountWordWavsToMake(const std::string& folder) {
     int count = 0;
     for (const WordEntry& entry : State().ReadingWords) {
@@ -83,9 +78,9 @@ int CountWordWavsToMake(const std::string& folder) {
     return count;
 }
 
-bool MakeWordWavs(int32_t& voiceIndex, const std::string& folder, bool speakMeaning, WaveRun* run) {
+bool MakeWordWavs(VoiceFace* voice, int32_t& voiceIndex, const std::string& folder, bool speakMeaning,
+                  WaveRun* run) {
     TrainerState& s = State();
-    VoiceFace* voice = s.VoiceSet;
     if (voiceIndex == -1)
         voiceIndex = 0;
     if (!voice || voiceIndex < 0 || voiceIndex >= voice->VoiceCount())
@@ -119,7 +114,7 @@ bool MakeWordWavs(int32_t& voiceIndex, const std::string& folder, bool speakMean
         if (run)
             ++run->done;
         if (!missing && !fs::exists(file, ec))
-            Messages().ShowPlain(file + "err");
+            messages::Messages().ShowPlain(file + "err");
     }
     return true;
 }

@@ -10,6 +10,8 @@
 
 namespace trainer {
 
+class VoiceFace;
+
 // A cached file of this size or less is rendered again.
 inline constexpr int32_t kShortestGoodWave = 2049;
 
@@ -29,11 +31,12 @@ std::string WaveFileName(std::string_view word);
 std::string SpokenWord(std::string_view word);
 
 // Renders the missing or too short files of every word of the unit into one folder with the voice
-// at voiceIndex (-1 becomes 0 and stays so in the caller's variable). speakMeaning renders the
-// meaning instead of the word. A voice outside the voice list makes nothing. False, making
-// nothing, when files are to be made but the folder cannot take new files. With a run, each file
-// is counted and announced to its progress first, and a stopped run makes no further file.
-bool MakeWordWavs(int32_t& voiceIndex, const std::string& folder, bool speakMeaning, WaveRun* run = nullptr);
+// of the speech window's list (none: nothing is made) at voiceIndex (-1 becomes 0 and stays so in the
+// caller's variable). speakMeaning renders the meaning instead of the word. A voice outside the voice list
+// makes nothing. False, making nothing, when files are to be made but the folder cannot take new files. With
+// a run, each file is counted and announced to its progress first, and a stopped run makes no further file.
+bool MakeWordWavs(VoiceFace* voices, int32_t& voiceIndex, const std::string& folder, bool speakMeaning,
+                  WaveRun* run = nullptr);
 
 // How many of the unit's files in the folder are missing or too short.
 int CountWordWavsToMake(const std::string& folder);

@@ -22,7 +22,6 @@ public:
 
 // Makes the progress of one load. Empty (tests, no windows): files are made without one.
 using WaveProgressMaker = std::function<std::unique_ptr<WaveProgress>()>;
-WaveProgressMaker& WaveProgressHook();
 
 // One making of files over the three folders of a load.
 struct WaveRun {

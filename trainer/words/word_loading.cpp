@@ -10,8 +10,8 @@
 #include "cipher/word_line.h"
 #include "platform/files/program_folder.h"
 #include "platform/ini/profile.h"
+#include "platform/messages/messages.h"
 #include "platform/text/line_reader.h"
-#include "trainer/core/messages.h"
 #include "trainer/core/trainer_state.h"
 #include "trainer/core/voice_face.h"
 #include "trainer/words/wave_cache.h"
@@ -69,26 +69,26 @@ void ApplyMarks(int32_t bookNumber, WordList& words) {
 
 // The three passes over the unit's words, with a progress when there is something to make.
 // Returns the folders that could not take new files.
-std::vector<std::string> MakeUnitWavs() {
+std::vector<std::string> MakeUnitWavs(VoiceFace* voices, const WaveProgressMaker& makeProgress) {
     TrainerState& s = State();
     WaveRun run;
     std::unique_ptr<WaveProgress> progress;
-    if (WaveProgressHook()) {
+    if (makeProgress) {
         const int total = CountWordWavsToMake(s.MaleWavFolder) + CountWordWavsToMake(s.FemaleWavFolder) +
                           CountWordWavsToMake(s.ChineseWavFolder);
         if (total > 0)
-            progress = WaveProgressHook()();
+            progress = makeProgress();
         if (progress) {
             progress->Start(total);
             run.progress = progress.get();
         }
     }
     std::vector<std::string> unwritable;
-    if (!MakeWordWavs(s.MaleVoiceIndex, s.MaleWavFolder, false, &run))
+    if (!MakeWordWavs(voices, s.MaleVoiceIndex, s.MaleWavFolder, false, &run))
         unwritable.push_back(s.MaleWavFolder);
-    if (!MakeWordWavs(s.FemaleVoiceIndex, s.FemaleWavFolder, false, &run))
+    if (!MakeWordWavs(voices, s.FemaleVoiceIndex, s.FemaleWavFolder, false, &run))
         unwritable.push_back(s.FemaleWavFolder);
-    if (!MakeWordWavs(s.ChineseVoiceIndex, s.ChineseWavFolder, true, &run))
+    if (!MakeWordWavs(voices, s.ChineseVoiceIndex, s.ChineseWavFolder, true, &run))
         unwritable.push_back(s.ChineseWavFolder);
     if (progress)
         progress->Finish();
@@ -105,7 +105,7 @@ std::string MarksFilePath(int32_t bookNumber) {
     return State().MarkFolder + "/" + std::to_string(bookNumber) + ".bak";
 }
 
-bool LoadUnitWords(const UnitChoice& choice) {
+bool LoadUnitWords(const UnitChoice& choice, VoiceFace* voices, const WaveProgressMaker& progress) {
     TrainerState& s = State();
     s.BookNumber = choice.BookNumber;
     s.WordsPerUnit = choice.WordsPerUnit;
@@ -131,9 +131,9 @@ bool LoadUnitWords(const UnitChoice& choice) {
             return false;
     }
 
-    if (s.VoiceSet) {
-        const int count = s.VoiceSet->VoiceCount();
-        s.VoiceSet->SelectVoice(count >= 4 ? 3 : count - 1);
+    if (voices) {
+        const int count = voices->VoiceCount();
+        voices->SelectVoice(count >= 4 ? 3 : count - 1);
     }
 
     WordList words;
@@ -141,17 +141,17 @@ bool LoadUnitWords(const UnitChoice& choice) {
     ApplyMarks(choice.BookNumber, words);
     s.ReadingWords = std::move(words);
     if (!failure.empty())
-        ShowInfo(failure);
+        messages::ShowInfo(failure);
 
     // The words are shown even when their sounds cannot be made; the learner is told once.
-    const std::vector<std::string> unwritable = MakeUnitWavs();
+    const std::vector<std::string> unwritable = MakeUnitWavs(voices, progress);
     if (!unwritable.empty())
-        Messages().ShowPlain(WavesNotMade(unwritable));
+        messages::Messages().ShowPlain(WavesNotMade(unwritable));
     return failure.empty();
 }
 
-void CmdOk_Click(const UnitChoice& choice) {
-    LoadUnitWords(choice);
+void CmdOk_Click(const UnitChoice& choice, VoiceFace* voices, const WaveProgressMaker& progress) {
+    LoadUnitWords(choice, voices, progress);
     SetWordWavPaths();
 }
 

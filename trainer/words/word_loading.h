@@ -4,7 +4,11 @@
 #include <cstdint>
 #include <string>
 
+#include "trainer/words/wave_progress.h"
+
 namespace trainer {
+
+class VoiceFace;
 
 // The learner's choice as the main window's lists show it.
 struct UnitChoice {
@@ -17,11 +21,12 @@ struct UnitChoice {
 // missing wave files. A wave folder that cannot be made ends the load with the old list kept. A
 // missing word book, a book shorter than its count or a line that does not decipher stops the
 // reading there: the words read so far stay and the learner is told once. Returns false when the
-// load stopped early.
-bool LoadUnitWords(const UnitChoice& choice);
+// load stopped early. The files are rendered with the speech window's voices (none: no file is
+// made); the progress, when given, shows their making.
+bool LoadUnitWords(const UnitChoice& choice, VoiceFace* voices, const WaveProgressMaker& progress = {});
 
 // The confirm button's work: load the unit, then point every word at its wave files.
-void CmdOk_Click(const UnitChoice& choice);
+void CmdOk_Click(const UnitChoice& choice, VoiceFace* voices, const WaveProgressMaker& progress = {});
 
 // The path of book N's word book and marks file.
 std::string WordBookPath(int32_t bookNumber);

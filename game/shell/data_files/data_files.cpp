@@ -4,8 +4,8 @@
 #include <QString>
 
 #include "platform/basic/vb.h"
+#include "platform/messages/messages.h"
 #include "platform/text/data_line.h"
-#include "trainer/core/messages.h"
 
 namespace shell {
 
@@ -58,7 +58,7 @@ std::string GetDataResourceId(std::string_view name) {
     const std::string key = LookupName(name);
     if (const DataResource* r = FindResource(key))
         return std::to_string(r->Id);
-    trainer::Messages().ShowPlain("not found RESFILE " + key);
+    messages::Messages().ShowPlain("not found RESFILE " + key);
     return {};
 }
 

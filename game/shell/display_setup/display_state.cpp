@@ -4,7 +4,7 @@
 
 #include "game/shell/launch/launch.h"
 #include "platform/basic/vb.h"
-#include "trainer/core/messages.h"
+#include "platform/messages/messages.h"
 
 namespace shell {
 
@@ -42,7 +42,7 @@ bool InitDirectDraw(DisplayState& d, display::Presenter& presenter, bool usesSys
         std::string reason = presenter.error();
         if (reason.empty())
             reason = std::to_string(w) + "x" + std::to_string(h);
-        trainer::Messages().ShowPlain("无法打开游戏画面（" + reason + "），游戏将退出。");
+        messages::Messages().ShowPlain("无法打开游戏画面（" + reason + "），游戏将退出。");
         return false;
     }
     d.Presenter = &presenter;

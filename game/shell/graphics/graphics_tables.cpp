@@ -6,8 +6,8 @@
 
 #include "game/shell/data_files/data_files.h"
 #include "platform/basic/vb.h"
+#include "platform/messages/messages.h"
 #include "platform/surface/surface_image.h"
-#include "trainer/core/messages.h"
 
 namespace shell {
 namespace {
@@ -31,8 +31,8 @@ int64_t Number(const std::string& line) {
 }
 
 void ShowOverfull(const char* file, int limit) {
-    trainer::Messages().ShowPlain(std::string("数据文件 ") + file + " 的条目超出上限（" +
-                                  std::to_string(limit) + "），其余部分未读取。");
+    messages::Messages().ShowPlain(std::string("数据文件 ") + file + " 的条目超出上限（" +
+                                   std::to_string(limit) + "），其余部分未读取。");
 }
 
 // The value of the next line ("" at the end of the file).
@@ -89,7 +89,7 @@ std::string LibraryResourceId(std::string_view file) {
         if (name == l.name)
             return std::to_string(l.id);
     }
-    trainer::Messages().ShowPlain("not found" + name);
+    messages::Messages().ShowPlain("not found" + name);
     return {};
 }
 

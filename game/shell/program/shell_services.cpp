@@ -1,6 +1,6 @@
 #include "game/shell/program/shell_services.h"
 
-#include "trainer/core/messages.h"
+#include "platform/messages/messages.h"
 
 namespace shell {
 
@@ -51,7 +51,7 @@ bool ShellAssets::SpriteGroupRepeats(int sprite, int group) const {
 }
 
 void ShellMessages::ShowMessage(const std::string& text) {
-    trainer::Messages().ShowPlain(text);
+    messages::Messages().ShowPlain(text);
 }
 
 std::optional<int> ShellSound::FindSoundByName(std::string_view name) {

@@ -13,7 +13,7 @@
 #include "platform/basic/vb.h"
 #include "platform/codepage/codepage.h"
 #include "platform/files/replace_file.h"
-#include "trainer/core/messages.h"
+#include "platform/messages/messages.h"
 
 namespace shell {
 
@@ -52,7 +52,7 @@ void ReadCommandLineGame(GameSettings& s, const std::string& commandLine, const 
         return;
     const QString folder = QString::fromStdString(programFolder + name);
     if (!QFileInfo(folder).isDir()) {
-        trainer::Messages().ShowPlain("not found RESFILE " + vb::UCase(name));
+        messages::Messages().ShowPlain("not found RESFILE " + vb::UCase(name));
         return;
     }
     s.MapFileName = name + ".TXT";

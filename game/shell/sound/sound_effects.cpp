@@ -1,14 +1,14 @@
 #include "game/shell/sound/sound_effects.h"
 
 #include "game/shell/data_files/data_files.h"
-#include "trainer/core/messages.h"
+#include "platform/messages/messages.h"
 
 namespace shell {
 namespace {
 
 void ShowOverfull(const char* file) {
-    trainer::Messages().ShowPlain(std::string("数据文件 ") + file + " 的条目超出上限（" +
-                                  std::to_string(kMaxSoundDefs) + "），其余部分未读取。");
+    messages::Messages().ShowPlain(std::string("数据文件 ") + file + " 的条目超出上限（" +
+                                   std::to_string(kMaxSoundDefs) + "），其余部分未读取。");
 }
 
 std::string NextValue(text::LineReader& r) {

@@ -7,7 +7,9 @@
 
 // Runs with SDL_AUDIODRIVER=dummy: the mixer opens, plays and reports without a sound card.
 TEST(Mixer, PlaysPcmOnReservedChannels) {
+    audio::Mixer mixer;
     auto& m = audio::Mixer::Instance();
+    ASSERT_EQ(&m, &mixer);
     ASSERT_TRUE(m.Open());
     int a = m.ReserveChannels(10);
     int b = m.ReserveChannels(1);

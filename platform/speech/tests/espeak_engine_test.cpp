@@ -9,7 +9,7 @@
 
 #include <algorithm>
 
-#include "platform/speech/tests/wave_reader.h"
+#include "platform/speech/testing/wave_reader.h"
 #include "platform/speech/wave_file.h"
 
 namespace speech {

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
+#include "platform/process/process_root.h"
 #include "platform/speech/espeak_engine.h"
 #include "platform/speech/wave_file.h"
 
@@ -31,6 +32,7 @@ void BM_RenderWords(benchmark::State& state) {
     char* argv[] = {name, nullptr};
     static QCoreApplication* app = new QCoreApplication(argc, argv);
     (void)app;
+    static process::ProcessRoot root;  // the speech session, as the application holds it
     QTemporaryDir dir;
     speech::EspeakEngine engine;
     engine.SetVoice(2);

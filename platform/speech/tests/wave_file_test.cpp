@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/speech/speech_engine.h"
-#include "platform/speech/tests/wave_reader.h"
+#include "platform/speech/testing/wave_reader.h"
 
 namespace speech {
 namespace {

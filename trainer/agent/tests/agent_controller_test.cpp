@@ -14,7 +14,7 @@ namespace trainer {
 namespace {
 
 using testing::AgentFixture;
-using Kind = testing::FakeMessages::Kind;
+using Kind = messages::testing::FakeMessages::Kind;
 using Log = std::vector<std::string>;
 
 TEST(AgentDisplayName, TableAndOtherNames) {
@@ -64,7 +64,7 @@ TEST_F(AgentMenuBuild, ListsFilesSortedWithoutCaseAndLoadsTheSavedCharacter) {
     EXPECT_EQ(list[2].IsMale, 0);
     EXPECT_EQ(TakeLog(),
               (Log{"Unload JL", "Load JL " + folder.File("acs/Owl.acs"), "MoveTo 400,250", "Show"}));
-    EXPECT_EQ(State().AgentChar, host.current());
+    EXPECT_EQ(controller.CurrentCharacter(), host.current());
     EXPECT_EQ(readingStarts, 1);
     EXPECT_GE(wavPathRefreshes, 1);
     EXPECT_EQ(controller.HelpFile(), State().HelpFilePath);
@@ -93,7 +93,7 @@ TEST_F(AgentMenuBuild, WithoutCharacterFilesEverythingGoesOnQuietly) {
     controller.InitMenu(true);
     EXPECT_EQ(messages->Prompts(Kind::ShowPlain), Log{"没有动画色文件*.acs"});
     EXPECT_EQ(controller.AcsMenuCaptions(), Log{"添加卡通人物……"});
-    EXPECT_EQ(State().AgentChar, nullptr);
+    EXPECT_EQ(controller.CurrentCharacter(), nullptr);
     EXPECT_EQ(readingStarts, 1);
     messages->Clear();
 
@@ -114,7 +114,7 @@ TEST_F(AgentMenuBuild, AMissingHelpFileIsReported) {
     controller.InitMenu(true);
     EXPECT_EQ(messages->Prompts(Kind::ShowInfo), Log{"帮助文件" + folder.File("help/none.html") + "不存在"});
     EXPECT_EQ(controller.HelpFile(), "");
-    EXPECT_NE(State().AgentChar, nullptr);
+    EXPECT_NE(controller.CurrentCharacter(), nullptr);
 }
 
 TEST_F(AgentMenuBuild, ABrokenCharacterFileLeavesNoCharacterAndOneClearMessage) {
@@ -124,7 +124,7 @@ TEST_F(AgentMenuBuild, ABrokenCharacterFileLeavesNoCharacterAndOneClearMessage) 
     auto plain = messages->Prompts(Kind::ShowPlain);
     ASSERT_EQ(plain.size(), 1u);
     EXPECT_NE(plain[0].find("XM.acs"), std::string::npos);
-    EXPECT_EQ(State().AgentChar, nullptr);
+    EXPECT_EQ(controller.CurrentCharacter(), nullptr);
     EXPECT_EQ(readingStarts, 1);
 }
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/character/fake_host.h"
+#include "platform/character/testing/fake_host.h"
+#include "platform/messages/testing/fake_messages.h"
 #include "trainer/agent/agent_controller.h"
-#include "trainer/core/testing/fake_messages.h"
 #include "trainer/core/testing/temp_folder.h"
 #include "trainer/core/trainer_state.h"
 
@@ -58,7 +58,7 @@ protected:
     }
 
     TempFolder folder;
-    ScopedFakeMessages messages;
+    messages::testing::ScopedFakeMessages messages;
     agent::FakeHost host;
     ScriptedDialog dialog;
     AgentController controller{host, dialog};

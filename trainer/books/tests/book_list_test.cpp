@@ -2,18 +2,18 @@
 
 #include <gtest/gtest.h>
 
-#include "trainer/core/testing/fake_messages.h"
+#include "platform/messages/testing/fake_messages.h"
 #include "trainer/core/testing/temp_folder.h"
 #include "trainer/core/trainer_state.h"
 
 namespace {
 
+using messages::testing::FakeMessages;
+using messages::testing::ScopedFakeMessages;
 using trainer::BookEntry;
 using trainer::BookSelection;
 using trainer::SelectionList;
 using trainer::State;
-using trainer::testing::FakeMessages;
-using trainer::testing::ScopedFakeMessages;
 using trainer::testing::TempFolder;
 
 std::vector<std::string> Names(const std::string& suffix, int from, int to) {

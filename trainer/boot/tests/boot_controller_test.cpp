@@ -8,7 +8,7 @@ namespace trainer::testing {
 namespace {
 
 using ::testing::ElementsAre;
-using Kind = FakeMessages::Kind;
+using Kind = messages::testing::FakeMessages::Kind;
 
 class BootControllerTest : public BootFixture {};
 

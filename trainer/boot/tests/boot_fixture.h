@@ -12,10 +12,12 @@
 #include <vector>
 
 #include "game/shell/launch/launch.h"
-#include "platform/character/fake_host.h"
+#include "platform/character/testing/fake_host.h"
+#include "platform/messages/testing/fake_messages.h"
 #include "platform/testing/test_paths.h"
 #include "trainer/boot/boot_controller.h"
-#include "trainer/core/testing/fake_messages.h"
+#include "trainer/core/testing/fixed_character.h"
+#include "trainer/core/testing/fixed_voices.h"
 #include "trainer/core/testing/temp_folder.h"
 #include "trainer/core/trainer_state.h"
 
@@ -65,7 +67,7 @@ protected:
     // A character on the desktop that records what it is asked to do.
     void GiveCharacter() {
         character = std::make_unique<agent::FakeCharacter>("XM", characterLog, std::vector<std::string>{});
-        State().AgentChar = character.get();
+        current.character = character.get();
     }
     // The battle program as a recorder.
     void RegisterBattle() {
@@ -83,8 +85,10 @@ protected:
     TempFolder folder;
     // What the recorded battle was handed.
     shell::BattleHandover handover;
-    ScopedFakeMessages messages;
-    BootController boot;
+    messages::testing::ScopedFakeMessages messages;
+    FixedCharacter current;
+    FixedVoices voices;
+    BootController boot{current, voices};
     int saves = 0;
     std::vector<std::string> calls;
     std::vector<std::string> characterLog;

@@ -10,9 +10,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "platform/character/fake_host.h"
 #include "platform/character/qt_host.h"
-#include "platform/speech/fake_engine.h"
+#include "platform/character/testing/fake_host.h"
+#include "platform/speech/testing/fake_engine.h"
 #include "trainer/about/about_box.h"
 #include "trainer/agent/agent_menu.h"
 #include "trainer/boot/boot_window.h"

@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "platform/character/testing/fake_host.h"
+#include "trainer/core/testing/fixed_character.h"
 #include "trainer/core/trainer_state.h"
-#include "trainer/dictation/dictation_hooks.h"
 #include "trainer/dictation/dictation_model.h"
-#include "trainer/fakes/recording_character.h"
+#include "trainer/dictation/testing/fake_dictation_host.h"
 
 using dictation::DictationModel;
 using trainer::State;
@@ -14,8 +15,7 @@ class DictationTest : public ::testing::Test {
 protected:
     void SetUp() override {
         trainer::ResetState();
-        dictation::Hooks() = {};
-        State().AgentChar = &character;
+        current.character = &character;
     }
     void TearDown() override { trainer::ResetState(); }
 
@@ -30,7 +30,9 @@ protected:
         for (int m : marked) State().ReadingWords[static_cast<size_t>(m)].Marked = -1;
     }
 
-    fakes::RecordingCharacter character;
+    agent::FakeCharacter character;
+    dictation::testing::FakeDictationHost host;
+    trainer::testing::FixedCharacter current;
     vb::Random random{7};
 };
 
@@ -39,7 +41,7 @@ protected:
 TEST_F(DictationTest, SteppingWithAllWordsWrapsBothWays) {
     Words({"w0", "w1", "w2"});
     State().CurrentWordIndex = 2;
-    DictationModel m(State(), random);
+    DictationModel m(host, current, State(), random);
     ASSERT_TRUE(m.Open());
     EXPECT_EQ(m.CurrentIndex(), 1);  // steps before it shows
     m.Next("");
@@ -53,7 +55,7 @@ TEST_F(DictationTest, SteppingWithAllWordsWrapsBothWays) {
 
 TEST_F(DictationTest, SteppingPassesOverMarkedWords) {
     Words({"w0", "w1", "w2", "w3"}, {1, 2});
-    DictationModel m(State(), random);
+    DictationModel m(host, current, State(), random);
     m.ChkAll = false;
     m.Open();
     EXPECT_EQ(m.CurrentIndex(), 3);
@@ -71,16 +73,16 @@ TEST_F(DictationTest, SteppingPassesOverMarkedWords) {
 
 TEST_F(DictationTest, OneWordAndEveryWordMarkedEndAfterOnePass) {
     Words({"only"});
-    DictationModel one(State(), random);
+    DictationModel one(host, current, State(), random);
     one.Open();
     one.Next("");
     one.Previous("");
     EXPECT_EQ(one.CurrentIndex(), 0);
 
     trainer::ResetState();
-    State().AgentChar = &character;
+    current.character = &character;
     Words({"a", "b", "c"}, {0, 1, 2});
-    DictationModel all(State(), random);
+    DictationModel all(host, current, State(), random);
     all.ChkAll = false;
     all.Open();  // returns after one pass, back where the search started
     EXPECT_EQ(all.CurrentIndex(), 0);
@@ -92,7 +94,7 @@ TEST_F(DictationTest, OneWordAndEveryWordMarkedEndAfterOnePass) {
 
 TEST_F(DictationTest, EmptyUnitOpensNothing) {
     std::vector<std::string> calls;
-    DictationModel m(State(), random);
+    DictationModel m(host, current, State(), random);
     EXPECT_FALSE(m.Open());
     m.Next("x");
     m.Speak();
@@ -103,9 +105,7 @@ TEST_F(DictationTest, EmptyUnitOpensNothing) {
 
 TEST_F(DictationTest, SpeakingAnnouncesThePositionAndMeaningNeverTheWord) {
     Words({"apple", "pear"});
-    std::vector<std::string> animations;
-    dictation::Hooks().PlayAgentAnimation = [&](std::string& name) { animations.push_back(name); };
-    DictationModel m(State(), random);
+    DictationModel m(host, current, State(), random);
     m.Open();
     m.Speak();
     ASSERT_EQ(character.Of("Speak").size(), 1u);
@@ -114,17 +114,16 @@ TEST_F(DictationTest, SpeakingAnnouncesThePositionAndMeaningNeverTheWord) {
     m.ChkGB = false;
     m.Next("");
     EXPECT_EQ(character.Of("Speak")[1].Text, "第0个  ");
-    EXPECT_EQ(animations, (std::vector<std::string>{"read", "read"}));
+    EXPECT_EQ(host.animations, (std::vector<std::string>{"read", "read"}));
     // No character loaded: every request is a quiet no-op.
-    State().AgentChar = nullptr;
-    dictation::Hooks() = {};
+    current.character = nullptr;
     m.Speak();
     EXPECT_EQ(character.Of("Speak").size(), 2u);
 }
 
 TEST_F(DictationTest, LettersAreHiddenUntilASliderUncoversThem) {
     Words({"x", "  apple "});
-    DictationModel m(State(), random);
+    DictationModel m(host, current, State(), random);
     m.Open();
     EXPECT_EQ(m.LetterCount(), 5);
     EXPECT_EQ(m.Letters(), (std::vector<std::string>{"a", "p", "p", "l", "e"}));
@@ -145,7 +144,7 @@ TEST_F(DictationTest, LettersAreHiddenUntilASliderUncoversThem) {
 
 TEST_F(DictationTest, EmptyWordHasNoLetters) {
     Words({"a", "  "});
-    DictationModel m(State(), random);
+    DictationModel m(host, current, State(), random);
     m.Open();
     EXPECT_EQ(m.LetterCount(), 0);
     EXPECT_TRUE(m.Letters().empty());
@@ -175,7 +174,7 @@ TEST_F(DictationTest, ScoreTable) {
         std::vector<std::string> words;
         for (int i = 0; i < c.total; ++i) words.push_back("w" + std::to_string(i));
         Words(words);
-        DictationModel m(State(), random);
+        DictationModel m(host, current, State(), random);
         m.Open();  // on word 1
         // Answer word 1 and onwards by stepping; answers are stored by each step.
         for (int i = 0; i < c.total; ++i) {
@@ -195,7 +194,7 @@ TEST_F(DictationTest, ScoreTable) {
 
 TEST_F(DictationTest, CaseCountsBlanksDoNotAndResultLinesNameThePosition) {
     Words({"apple", "apple", "apple", " pear ", "plum"});
-    DictationModel m(State(), random);
+    DictationModel m(host, current, State(), random);
     m.Open();            // word 1
     m.Next("Apple");     // 1: case differs -> wrong
     m.Next("  apple ");  // 2: blanks only -> right
@@ -218,7 +217,7 @@ TEST_F(DictationTest, CaseCountsBlanksDoNotAndResultLinesNameThePosition) {
 
 TEST_F(DictationTest, HandInStoresTheAnswerStillInTheBox) {
     Words({"a", "b"});
-    DictationModel m(State(), random);
+    DictationModel m(host, current, State(), random);
     m.Open();  // word 1, nothing typed before
     auto score = m.HandIn("b");
     EXPECT_EQ(score.Right, 1);
@@ -227,7 +226,7 @@ TEST_F(DictationTest, HandInStoresTheAnswerStillInTheBox) {
 
 TEST_F(DictationTest, StoredAnswerComesBackWhenTheWordIsShownAgain) {
     Words({"a", "b", "c"});
-    DictationModel m(State(), random);
+    DictationModel m(host, current, State(), random);
     m.Open();
     m.Next("bee");
     EXPECT_EQ(m.InputText(), "");
@@ -238,7 +237,7 @@ TEST_F(DictationTest, StoredAnswerComesBackWhenTheWordIsShownAgain) {
 TEST_F(DictationTest, ResultLayoutTops) {
     const auto height = [](const std::string&) { return 240.0; };
     Words({"a", "b", "c"});
-    DictationModel m(State(), random);
+    DictationModel m(host, current, State(), random);
     m.Open();
     m.HandIn("");
     auto layout = m.LayoutResults(height, 5244);
@@ -270,7 +269,7 @@ TEST_F(DictationTest, ResultLayoutTops) {
 TEST_F(DictationTest, SetFilterMarksTheRightWordsOnly) {
     Words({"a", "b", "c"});
     State().ReadingWords[2].Marked = -1;
-    DictationModel m(State(), random);
+    DictationModel m(host, current, State(), random);
     m.Open();  // word 1
     m.Next("b");
     m.Next("a");

@@ -9,18 +9,19 @@
 
 #include <functional>
 
-#include "trainer/core/testing/fake_messages.h"
+#include "platform/character/testing/fake_host.h"
+#include "platform/messages/testing/fake_messages.h"
+#include "trainer/core/testing/fixed_character.h"
 #include "trainer/core/testing/temp_folder.h"
 #include "trainer/core/trainer_state.h"
-#include "trainer/dictation/dictation_hooks.h"
+#include "trainer/dictation/testing/fake_dictation_host.h"
 #include "trainer/dictation/tx_window.h"
-#include "trainer/fakes/recording_character.h"
 #include "trainer/results/show_test.h"
 
 using dictation::Tx;
+using messages::testing::FakeMessages;
+using messages::testing::ScopedFakeMessages;
 using trainer::State;
-using trainer::testing::FakeMessages;
-using trainer::testing::ScopedFakeMessages;
 using trainer::testing::TempFolder;
 
 namespace {
@@ -29,10 +30,8 @@ class TxWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         trainer::ResetState();
-        dictation::Hooks() = {};
-        dictation::Hooks().StopReadingTimer = [this] { ++readingStopped; };
-        dictation::Hooks().ShowMainWindow = [this] { ++mainShown; };
-        State().AgentChar = &character;
+        host.character = &character;
+        current.character = &character;
         for (const char* w : {"apple", "pear", "plum"}) {
             trainer::WordEntry e;
             e.Word = w;
@@ -40,16 +39,13 @@ protected:
             State().ReadingWords.push_back(e);
         }
     }
-    void TearDown() override {
-        dictation::Hooks() = {};
-        trainer::ResetState();
-    }
+    void TearDown() override { trainer::ResetState(); }
 
     TempFolder home{TempFolder::AsProgramFolder::Yes};
     ScopedFakeMessages messages;
-    fakes::RecordingCharacter character;
-    int readingStopped = 0;
-    int mainShown = 0;
+    agent::FakeCharacter character;
+    dictation::testing::FakeDictationHost host;
+    trainer::testing::FixedCharacter current;
 };
 
 }  // namespace
@@ -64,15 +60,15 @@ TEST_F(TxWindowTest, TimerIntervalComesFromTheSettingsFile) {
                    Case{"[set]\r\ntxsec=60000\r\n", 3000}, Case{"[set]\r\nBook=1\r\n", 3000}}) {
         if (c.file)
             home.Write("save.log", c.file);
-        Tx tx;
+        Tx tx(host, current);
         EXPECT_EQ(tx.TimerTx()->interval(), c.ms) << (c.file ? c.file : "none");
         EXPECT_TRUE(tx.TimerTx()->isActive());
     }
-    EXPECT_EQ(readingStopped, 6);
+    EXPECT_EQ(host.readingStopped, 6);
 }
 
 TEST_F(TxWindowTest, StepsByEnterAndButtonsAndShowsTheStoredAnswer) {
-    Tx tx;
+    Tx tx(host, current);
     tx.show();
     EXPECT_EQ(State().CurrentWordIndex, 1);
     ASSERT_EQ(character.Of("MoveTo").size(), 1u);
@@ -105,7 +101,7 @@ TEST_F(TxWindowTest, StepsByEnterAndButtonsAndShowsTheStoredAnswer) {
 }
 
 TEST_F(TxWindowTest, QuickStepsLeaveOnlyTheShownWordToBeSpoken) {
-    Tx tx;
+    Tx tx(host, current);
     tx.show();
     // What the character still has to say, replayed as its queue keeps it: Stop drops the
     // speech under way and the speech waiting.
@@ -141,7 +137,7 @@ TEST_F(TxWindowTest, QuickStepsLeaveOnlyTheShownWordToBeSpoken) {
 }
 
 TEST_F(TxWindowTest, HandInThatGoesOnKeepsTheWindowWithTheTimerOff) {
-    Tx tx;
+    Tx tx(host, current);
     tx.show();
     tx.TxtInput()->setText("pear");  // not stepped: the hand-in stores it first
     QString score;
@@ -163,13 +159,13 @@ TEST_F(TxWindowTest, HandInThatGoesOnKeepsTheWindowWithTheTimerOff) {
     EXPECT_FALSE(tx.TimerTx()->isActive());
     EXPECT_EQ(tx.TxtInput()->text(), QStringLiteral("pear"));
     EXPECT_EQ(tx.Model().Answers()[1].Answer, "");  // answers cleared
-    EXPECT_EQ(mainShown, 0);
+    EXPECT_EQ(host.mainShown, 0);
 }
 
 TEST_F(TxWindowTest, HandInThatEndsClosesAndShowsTheMainWindow) {
     for (auto ending : {0, 1}) {
-        mainShown = 0;
-        Tx tx;
+        host.mainShown = 0;
+        Tx tx(host, current);
         tx.show();
         tx.BeforeShowTest = [ending](results::ShowTest& viewer) {
             QTimer::singleShot(0, &viewer, [&viewer, ending] {
@@ -182,13 +178,13 @@ TEST_F(TxWindowTest, HandInThatEndsClosesAndShowsTheMainWindow) {
         tx.OKButton()->click();
         EXPECT_FALSE(tx.isVisible());
         EXPECT_FALSE(tx.TimerTx()->isActive());
-        EXPECT_EQ(mainShown, 1);
+        EXPECT_EQ(host.mainShown, 1);
     }
 }
 
 TEST_F(TxWindowTest, EverythingFilteredStillOpensTheViewerEmpty) {
     for (auto& w : State().ReadingWords) w.Marked = -1;
-    Tx tx;
+    Tx tx(host, current);
     tx.ChkAll()->setChecked(false);
     QString score = "unset";
     int lines = -1;
@@ -207,17 +203,17 @@ TEST_F(TxWindowTest, EverythingFilteredStillOpensTheViewerEmpty) {
 
 TEST_F(TxWindowTest, EmptyUnitSaysSoAndClosesAndEmptyWordShowsNoLetters) {
     State().ReadingWords.clear();
-    dictation::RunDictation();
+    dictation::RunDictation(host, current);
     EXPECT_EQ(messages->Prompts(FakeMessages::Kind::ShowPlain),
               std::vector<std::string>{dictation::kEmptyUnit});
-    EXPECT_EQ(mainShown, 1);
-    EXPECT_EQ(readingStopped, 1);
+    EXPECT_EQ(host.mainShown, 1);
+    EXPECT_EQ(host.readingStopped, 1);
 
     trainer::WordEntry blank;
     blank.Word = " ";
     State().ReadingWords = {blank, blank};
-    State().AgentChar = nullptr;  // no character: nothing to move or speak, no failure
-    Tx tx;
+    current.character = nullptr;  // no character: nothing to move or speak, no failure
+    Tx tx(host, current);
     tx.show();
     ASSERT_EQ(tx.LblMask().size(), 1u);
     EXPECT_FALSE(tx.LblMask()[0]->isVisibleTo(&tx));

@@ -2,15 +2,16 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
-#include "trainer/core/testing/fake_messages.h"
+#include "platform/character/testing/fake_host.h"
+#include "platform/messages/testing/fake_messages.h"
+#include "trainer/core/testing/fixed_character.h"
 #include "trainer/core/testing/temp_folder.h"
 #include "trainer/core/trainer_state.h"
-#include "trainer/fakes/recording_character.h"
 #include "trainer/filter/filter_window.h"
 #include "trainer/filter/marks_file.h"
 
+using messages::testing::ScopedFakeMessages;
 using trainer::State;
-using trainer::testing::ScopedFakeMessages;
 using trainer::testing::TempFolder;
 
 namespace {
@@ -22,7 +23,7 @@ protected:
         State().MarkFolder = home.Path() + "Mark";
         State().BookNumber = 3;
         State().UnitFirstWord = 11;
-        State().AgentChar = &character;
+        current.character = &character;
         for (const char* w : {" apple ", "pear", "plum"}) {
             trainer::WordEntry e;
             e.Word = w;
@@ -37,13 +38,14 @@ protected:
 
     TempFolder home;
     ScopedFakeMessages messages;
-    fakes::RecordingCharacter character;
+    agent::FakeCharacter character;
+    trainer::testing::FixedCharacter current;
 };
 
 }  // namespace
 
 TEST_F(FilterWindowTest, ListShowsTheWordsAndTheirMarks) {
-    filter::Filter f;
+    filter::Filter f(current);
     f.show();
     ASSERT_EQ(f.lvWord()->topLevelItemCount(), 3);
     EXPECT_EQ(f.lvWord()->topLevelItem(0)->text(0), QStringLiteral("apple"));
@@ -64,7 +66,7 @@ TEST_F(FilterWindowTest, ListShowsTheWordsAndTheirMarks) {
 }
 
 TEST_F(FilterWindowTest, ClearThenSaveWritesZeros) {
-    filter::Filter f;
+    filter::Filter f(current);
     f.CmeSel(1)->click();
     for (int i = 0; i < 3; ++i) EXPECT_EQ(Row(f, i), Qt::Unchecked);
     f.OKButton()->click();
@@ -74,7 +76,7 @@ TEST_F(FilterWindowTest, ClearThenSaveWritesZeros) {
 TEST_F(FilterWindowTest, DeleteCurrentThenCancel) {
     filter::SaveSkip();
     ASSERT_TRUE(home.Exists("Mark/3.bak"));
-    filter::Filter f;
+    filter::Filter f(current);
     f.CmdDelMark()->click();
     f.CancelButton()->click();
     EXPECT_FALSE(home.Exists("Mark/3.bak"));

@@ -9,16 +9,16 @@
 #include "platform/files/replace_file.h"
 #include "platform/testing/unprivileged.h"
 
+#include "platform/messages/testing/fake_messages.h"
 #include "trainer/core/rwini.h"
-#include "trainer/core/testing/fake_messages.h"
 #include "trainer/core/testing/temp_folder.h"
 #include "trainer/core/trainer_state.h"
 #include "trainer/filter/filter_model.h"
 #include "trainer/filter/marks_file.h"
 
+using messages::testing::FakeMessages;
+using messages::testing::ScopedFakeMessages;
 using trainer::State;
-using trainer::testing::FakeMessages;
-using trainer::testing::ScopedFakeMessages;
 using trainer::testing::TempFolder;
 
 namespace {

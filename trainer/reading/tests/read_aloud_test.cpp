@@ -5,38 +5,19 @@
 #include <stdexcept>
 
 #include "platform/basic/vb.h"
-#include "platform/character/fake_host.h"
+#include "platform/character/testing/fake_host.h"
+#include "platform/messages/testing/fake_messages.h"
 #include "trainer/agent/agent_controller.h"
 #include "trainer/agent/agent_menu.h"
-#include "trainer/core/testing/fake_messages.h"
+#include "trainer/core/testing/fake_voice.h"
+#include "trainer/core/testing/fixed_voices.h"
 #include "trainer/core/trainer_state.h"
-#include "trainer/core/voice_face.h"
 
 namespace trainer {
 namespace {
 
 using Log = std::vector<std::string>;
-
-class FakeVoices : public VoiceFace {
-public:
-    explicit FakeVoices(Log names) : names_(std::move(names)) {}
-    int VoiceCount() const override { return static_cast<int>(names_.size()); }
-    std::string VoiceName(int i) const override { return names_.at(static_cast<size_t>(i)); }
-    int SelectedVoice() const override { return selected; }
-    void SelectVoice(int i) override {
-        if (failSelect)
-            throw std::runtime_error("voice list failed");
-        selected = i;
-    }
-    void SetSpeakText(const std::string&) override {}
-    void SpeakBtn_Click() override {}
-    void FileSaveToWave(const std::string&, const std::string&) override {}
-    int selected = -2;
-    bool failSelect = false;
-
-private:
-    Log names_;
-};
+using testing::FakeVoice;
 
 class NoDialog : public FileDialog {
 public:
@@ -47,8 +28,9 @@ class ReadAloudTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetState();
-        host.Load("JL", "/acs/XM.acs", nullptr);
-        State().AgentChar = host.Find("JL");
+        State().AgentCharacters = {{"数码女孩", "/acs/XM.acs", 0}};
+        agent.LoadAgentCharacter(0, false);
+        agent.AgentAnimations.clear();  // the random pick plays nothing
         for (int i = 0; i < 5; ++i) {
             WordEntry w;
             w.Word = "w" + std::to_string(i);
@@ -76,11 +58,12 @@ protected:
         for (int i : idx) State().ReadingWords[static_cast<size_t>(i)].Marked = -1;
     }
 
-    testing::ScopedFakeMessages messages;
+    messages::testing::ScopedFakeMessages messages;
     agent::FakeHost host;
     NoDialog dialog;
     AgentController agent{host, dialog};  // no animations: the random pick plays nothing
-    ReadAloud reader{agent};
+    testing::FixedVoices speechWindow;
+    ReadAloud reader{agent, speechWindow};
 };
 
 TEST_F(ReadAloudTest, ReadsUnmarkedWordsInOrderAndWraps) {
@@ -142,7 +125,7 @@ TEST_F(ReadAloudTest, APositionBeyondAShorterUnitWrapsAndAnEmptyUnitReadsNothing
 }
 
 TEST_F(ReadAloudTest, WithoutACharacterTheStepsAreQuiet) {
-    State().AgentChar = nullptr;
+    agent.UnloadCharacter();
     Ticks(3);
     EXPECT_EQ(State().CurrentWordIndex, 3);
     EXPECT_TRUE(messages->Boxes().empty());
@@ -150,21 +133,19 @@ TEST_F(ReadAloudTest, WithoutACharacterTheStepsAreQuiet) {
 
 TEST_F(ReadAloudTest, SelectsTheFourthVoiceOrTheLast) {
     for (auto [count, expected] : {std::pair{5, 3}, {4, 3}, {3, 2}, {1, 0}, {0, -1}}) {
-        FakeVoices voices(Log(static_cast<size_t>(count), "voice"));
-        State().VoiceSet = &voices;
+        FakeVoice voices(Log(static_cast<size_t>(count), "voice"));
+        voices.selected = -2;  // so a selection that is never made shows
+        speechWindow.voices = &voices;
         reader.Timer1_Timer();
         EXPECT_EQ(voices.selected, expected) << count;
-        State().VoiceSet = nullptr;
+        speechWindow.voices = nullptr;
     }
 }
 
 TEST_F(ReadAloudTest, RandomAnimationOnAboutOneTickInTen) {
     host.animations = {"Explain", "Read", "Blink"};
-    State().AgentChar = nullptr;
-    host.Unload("JL");
-    host.Load("JL", "/acs/XM.acs", nullptr);
-    State().AgentChar = host.Find("JL");
-    agent.AgentAnimations = host.animations;
+    agent.LoadAgentCharacter(0, false);
+    EXPECT_EQ(agent.AgentAnimations, host.animations);
     Mark({0, 1, 2, 3, 4});
     vb::GlobalRandom().Seed(12345);
     host.log.clear();
@@ -176,51 +157,44 @@ TEST_F(ReadAloudTest, RandomAnimationOnAboutOneTickInTen) {
 }
 
 // A box that lets the timer tick while it is open, as a modal box does.
-class TickingMessages : public MessageService {
+class TickingMessages : public messages::testing::FakeMessages {
 public:
-    bool AskYesNo(const std::string&) override { return false; }
-    void ShowInfo(const std::string&) override {}
     void ShowPlain(const std::string& prompt) override {
-        boxes.push_back(prompt);
+        FakeMessages::ShowPlain(prompt);
         if (reader) {
             reader->Timer1_Timer();
             reader->Timer1_Timer();
         }
     }
     ReadAloud* reader = nullptr;
-    Log boxes;
 };
 
 TEST_F(ReadAloudTest, AnErrorInAStepShowsOneBoxAndKeepsThePosition) {
     auto owned = std::make_unique<TickingMessages>();
     TickingMessages* boxes = owned.get();
     boxes->reader = &reader;
-    SetMessageService(std::move(owned));
-    FakeVoices voices({"a", "b"});
+    messages::testing::ScopedFakeMessages installed(std::move(owned));
+    FakeVoice voices({"a", "b"});
     voices.failSelect = true;
-    State().VoiceSet = &voices;
+    speechWindow.voices = &voices;
     Mark({0});
 
     reader.Timer1_Timer();
-    EXPECT_EQ(boxes->boxes, Log{"voice list failed"});
+    EXPECT_EQ(boxes->Shown(), Log{"voice list failed"});
     EXPECT_EQ(State().CurrentWordIndex, 1);  // the search moved it; the step did not finish
     reader.Timer1_Timer();
-    EXPECT_EQ(boxes->boxes.size(), 2u);  // a later tick may show its own box again
-    SetMessageService(nullptr);
+    EXPECT_EQ(boxes->Shown().size(), 2u);  // a later tick may show its own box again
 }
 
 TEST(FindVoiceIndex, FirstEntryEqualToOrHoldingTheName) {
-    FakeVoices voices({"Microsoft Mary", "Microsoft Mike", "Microsoft Sam", "mike"});
+    FakeVoice voices({"Microsoft Mary", "Microsoft Mike", "Microsoft Sam", "mike"});
     EXPECT_EQ(FindVoiceIndex(&voices, "mike", 2), 1);
     EXPECT_EQ(FindVoiceIndex(&voices, " MARY ", 3), 0);
     EXPECT_EQ(FindVoiceIndex(&voices, "chinese", -1), -1);
-    FakeVoices none({});
+    FakeVoice none(Log{});
     EXPECT_EQ(FindVoiceIndex(&none, "mike", 2), 2);
     EXPECT_EQ(FindVoiceIndex(nullptr, "mary", 3), 3);
-    ResetState();
-    State().VoiceSet = &voices;
-    EXPECT_EQ(FindVoiceIndex("sam", 0), 2);
-    ResetState();
+    EXPECT_EQ(FindVoiceIndex(&voices, "sam", 0), 2);
 }
 
 TEST_F(ReadAloudTest, TheMenuItemsDriveTheReader) {

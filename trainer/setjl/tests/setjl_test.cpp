@@ -5,13 +5,14 @@
 #include <QRadioButton>
 #include <QTimer>
 
+#include "platform/character/testing/fake_host.h"
 #include "trainer/core/rwini.h"
+#include "trainer/core/testing/fixed_character.h"
 #include "trainer/core/testing/temp_folder.h"
 #include "trainer/core/trainer_state.h"
-#include "trainer/fakes/recording_character.h"
-#include "trainer/setjl/setjl_hooks.h"
 #include "trainer/setjl/setjl_model.h"
 #include "trainer/setjl/setjl_window.h"
+#include "trainer/setjl/testing/fake_setjl_host.h"
 
 using trainer::State;
 using trainer::testing::TempFolder;
@@ -48,11 +49,10 @@ class SetJlTest : public ::testing::Test {
 protected:
     void SetUp() override {
         trainer::ResetState();
-        setjl::Hooks() = {};
         State().SaveLogPath = home.File("save.log");
         State().AgentCharacters = {
             {"数码女孩", "/acs/XM.acs", 0}, {"魔术师", "/acs/Merlin.acs", -1}, {"Owl", "/acs/Owl.acs", 0}};
-        State().AgentChar = &character;
+        current.character = &character;
         home.Write("english/emale/apple.wav", Wave(2500));
         home.Write("english/efemale/apple.wav", Wave(1500));
         trainer::WordEntry e;
@@ -60,18 +60,13 @@ protected:
         e.EnglishWav = home.File("english/efemale/apple.wav");
         State().ReadingWords.push_back(e);
         // Loading a character points the word at its voice folder, as the character code does.
-        setjl::Hooks().LoadAgentCharacter = [this](int index, bool readSex) {
-            loads.push_back({index, readSex});
-            State().AgentIndex = static_cast<int16_t>(index);
+        host.afterLoad = [this](int index) {
             const bool male = State().AgentCharacters[static_cast<size_t>(index)].IsMale != 0;
             State().ReadingWords[0].EnglishWav =
                 home.File(male ? "english/emale/apple.wav" : "english/efemale/apple.wav");
         };
     }
-    void TearDown() override {
-        setjl::Hooks() = {};
-        trainer::ResetState();
-    }
+    void TearDown() override { trainer::ResetState(); }
 
     double Sex(const std::string& name) {
         trainer::rwini ini;
@@ -80,8 +75,10 @@ protected:
     }
 
     TempFolder home;
-    fakes::RecordingCharacter character;
-    std::vector<std::pair<int, bool>> loads;
+    agent::FakeCharacter character;
+    setjl::testing::FakeSetJlHost host;
+    trainer::testing::FixedCharacter current;
+    std::vector<std::pair<int, bool>>& loads = host.loads;
 };
 
 }  // namespace
@@ -106,7 +103,7 @@ TEST(SetJlLayout, RowsAndContentHeights) {
 }
 
 TEST_F(SetJlTest, RowsShowNamesAndSavedSex) {
-    setjl::SetJl w;
+    setjl::SetJl w(host, current);
     ASSERT_EQ(w.RowCount(), 3u);
     EXPECT_EQ(w.LName(1)->text(), QStringLiteral("魔术师"));
     EXPECT_TRUE(w.ChkWoMan(0)->isChecked());
@@ -121,7 +118,7 @@ TEST_F(SetJlTest, RowsShowNamesAndSavedSex) {
 }
 
 TEST_F(SetJlTest, NoLineOfARowsFrameRunsThroughItsControls) {
-    setjl::SetJl w;
+    setjl::SetJl w(host, current);
     w.show();
     for (size_t i = 0; i < w.RowCount(); ++i) {
         QGroupBox* frame = w.FrameSex(static_cast<int>(i));
@@ -143,7 +140,7 @@ TEST_F(SetJlTest, NoLineOfARowsFrameRunsThroughItsControls) {
 }
 
 TEST_F(SetJlTest, SaveWritesEveryRowAndKeepsTheWindowOpen) {
-    setjl::SetJl w;
+    setjl::SetJl w(host, current);
     w.show();
     w.ChkMan(2)->setChecked(true);
     w.CmdContinute()->click();
@@ -159,7 +156,7 @@ TEST_F(SetJlTest, SaveWritesEveryRowAndKeepsTheWindowOpen) {
 }
 
 TEST_F(SetJlTest, TestSpeaksWithTheChosenVoiceAndNeverQueuesASecondSpeech) {
-    setjl::SetJlModel m;
+    setjl::SetJlModel m(host, current);
     m.Test(0, false, 0);
     ASSERT_EQ(loads, (std::vector<std::pair<int, bool>>{{0, false}}));
     ASSERT_EQ(character.Requests.size(), 2u);
@@ -186,7 +183,7 @@ TEST_F(SetJlTest, TestSpeaksWithTheChosenVoiceAndNeverQueuesASecondSpeech) {
 }
 
 TEST_F(SetJlTest, ClosingStopsTheTestTimer) {
-    setjl::SetJl w;
+    setjl::SetJl w(host, current);
     w.show();
     w.CmdTest(1)->click();
     EXPECT_TRUE(w.Timer1()->isActive());
@@ -198,16 +195,16 @@ TEST_F(SetJlTest, ClosingStopsTheTestTimer) {
 }
 
 TEST_F(SetJlTest, TestIsDisabledWithoutCharacterOrWord) {
-    State().AgentChar = nullptr;
+    current.character = nullptr;
     {
-        setjl::SetJl w;
+        setjl::SetJl w(host, current);
         EXPECT_FALSE(w.CmdTest(0)->isEnabled());
         w.Model().Test(0, true, 0);  // even when called, nothing happens
         EXPECT_TRUE(loads.empty());
     }
-    State().AgentChar = &character;
+    current.character = &character;
     State().ReadingWords.clear();
-    setjl::SetJl w;
+    setjl::SetJl w(host, current);
     EXPECT_FALSE(w.CmdTest(2)->isEnabled());
     w.Model().Tick(99999);
     EXPECT_TRUE(character.Requests.empty());
@@ -215,7 +212,7 @@ TEST_F(SetJlTest, TestIsDisabledWithoutCharacterOrWord) {
 
 TEST_F(SetJlTest, NoCharactersMeansNoRows) {
     State().AgentCharacters.clear();
-    setjl::SetJl w;
+    setjl::SetJl w(host, current);
     EXPECT_EQ(w.RowCount(), 0u);
     w.CmdContinute()->click();
     EXPECT_FALSE(home.Exists("save.log"));

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "game/shell/launch/launch.h"
+#include "platform/messages/testing/fake_messages.h"
 #include "trainer/books/book_list.h"
-#include "trainer/core/testing/fake_messages.h"
 #include "trainer/core/testing/temp_folder.h"
 #include "trainer/core/trainer_state.h"
 
@@ -29,7 +29,7 @@ protected:
     }
     std::string SaveLog() const { return home_.Read("save.log").value_or("<none>"); }
 
-    trainer::testing::ScopedFakeMessages messages_;
+    messages::testing::ScopedFakeMessages messages_;
     TempFolder home_{TempFolder::AsProgramFolder::Yes};
     BookSelection lists_;
 };

@@ -5,8 +5,8 @@
 #include <functional>
 #include <memory>
 
-#include "platform/speech/fake_engine.h"
-#include "trainer/voiceset/tests/fake_host.h"
+#include "platform/speech/testing/fake_engine.h"
+#include "trainer/voiceset/testing/fake_voice_set_host.h"
 #include "trainer/voiceset/voice_set_model.h"
 
 namespace trainer::testing {

@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "platform/speech/espeak_engine.h"
-#include "platform/speech/tests/wave_reader.h"
+#include "platform/speech/testing/wave_reader.h"
 #include "platform/speech/wave_format.h"
 #include "trainer/voiceset/file_filter.h"
 #include "trainer/voiceset/tests/model_fixture.h"

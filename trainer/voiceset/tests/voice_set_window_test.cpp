@@ -13,7 +13,7 @@
 #include <QTest>
 #include <QTextCursor>
 
-#include "platform/speech/fake_engine.h"
+#include "platform/speech/testing/fake_engine.h"
 #include "trainer/core/trainer_state.h"
 
 namespace trainer {

@@ -5,12 +5,13 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/messages/testing/fake_messages.h"
+#include "trainer/core/testing/fake_voice.h"
 #include "trainer/core/trainer_state.h"
-#include "trainer/words/tests/fake_voice.h"
-#include "trainer/words/tests/recording_messages.h"
 
 namespace fs = std::filesystem;
 using namespace trainer;
+using trainer::testing::FakeVoice;
 
 namespace {
 
@@ -21,13 +22,8 @@ protected:
         dir = fs::temp_directory_path() / ("wavecache-" + std::to_string(::getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
-        auto m = std::make_unique<RecordingMessages>();
-        messages = m.get();
-        SetMessageService(std::move(m));
-        State().VoiceSet = &voice;
     }
     void TearDown() override {
-        SetMessageService(nullptr);
         fs::remove_all(dir);
         ResetState();
     }
@@ -38,7 +34,8 @@ protected:
 
     fs::path dir;
     FakeVoice voice;
-    RecordingMessages* messages = nullptr;
+    messages::testing::ScopedFakeMessages fakeMessages;
+    messages::testing::FakeMessages* messages = &*fakeMessages;
 };
 
 }  // namespace
@@ -48,15 +45,15 @@ TEST_F(WaveCacheTest, RendersOnlyMissingOrShortFiles) {
     WriteFile("apple.wav", 2048);  // too short: made again
     WriteFile("bread.wav", 2049);  // good: left alone
     int32_t index = 2;
-    MakeWordWavs(index, Folder(), false);
+    MakeWordWavs(&voice, index, Folder(), false);
     ASSERT_EQ(voice.rendered.size(), 2u);
     EXPECT_EQ(voice.rendered[0].file, Folder() + "apple.wav");
     EXPECT_EQ(voice.rendered[1].file, Folder() + "cake.wav");
     EXPECT_EQ(voice.rendered[0].voice, 2);
-    EXPECT_TRUE(messages->shown.empty());
+    EXPECT_TRUE(messages->Shown().empty());
 
     voice.rendered.clear();
-    MakeWordWavs(index, Folder(), false);  // everything good now: nothing rendered
+    MakeWordWavs(&voice, index, Folder(), false);  // everything good now: nothing rendered
     EXPECT_TRUE(voice.rendered.empty());
 }
 
@@ -68,21 +65,20 @@ TEST_F(WaveCacheTest, ShortFileStillMissingAfterRenderingIsReported) {
             std::filesystem::remove(file);
         }
     } failing;
-    State().VoiceSet = &failing;
     State().ReadingWords = {{"apple", "n. 苹果"}, {"bread", "n. 面包"}};
     WriteFile("apple.wav", 10);
     WriteFile("bread.wav", 10);
     int32_t index = 0;
-    MakeWordWavs(index, Folder(), false);
-    ASSERT_EQ(messages->shown.size(), 2u);  // the pass goes on after the first failure
-    EXPECT_EQ(messages->shown[0], Folder() + "apple.waverr");
-    EXPECT_EQ(messages->shown[1], Folder() + "bread.waverr");
+    MakeWordWavs(&failing, index, Folder(), false);
+    ASSERT_EQ(messages->Shown().size(), 2u);  // the pass goes on after the first failure
+    EXPECT_EQ(messages->Shown()[0], Folder() + "apple.waverr");
+    EXPECT_EQ(messages->Shown()[1], Folder() + "bread.waverr");
 }
 
 TEST_F(WaveCacheTest, SpokenTextAndMeaningAndVoiceFallback) {
     State().ReadingWords = {{"Mr. (Smith)", "先生"}};
     int32_t index = -1;
-    MakeWordWavs(index, Folder(), true);
+    MakeWordWavs(&voice, index, Folder(), true);
     EXPECT_EQ(index, 0);  // -1 becomes 0 in the caller's variable
     ASSERT_EQ(voice.rendered.size(), 1u);
     EXPECT_EQ(voice.rendered[0].text, "先生");
@@ -91,7 +87,7 @@ TEST_F(WaveCacheTest, SpokenTextAndMeaningAndVoiceFallback) {
 
     voice.rendered.clear();
     int32_t outside = 7;  // not in a list of five voices: nothing is made
-    MakeWordWavs(outside, dir.string() + "/other/", false);
+    MakeWordWavs(&voice, outside, dir.string() + "/other/", false);
     EXPECT_TRUE(voice.rendered.empty());
 }
 
@@ -131,13 +127,13 @@ TEST_F(WaveCacheTest, EnsureFolderMakesOrReportsOnce) {
     EXPECT_TRUE(EnsureFolder(Folder() + "english"));
     EXPECT_TRUE(fs::is_directory(Folder() + "english"));
     EXPECT_TRUE(EnsureFolder(Folder() + "english"));
-    EXPECT_TRUE(messages->shown.empty());
+    EXPECT_TRUE(messages->Shown().empty());
 
     WriteFile("blocked", 5);  // a file where the folder should be
     EXPECT_FALSE(EnsureFolder(Folder() + "blocked"));
-    ASSERT_EQ(messages->shown.size(), 1u);
-    EXPECT_EQ(messages->shown[0], "建立" + Folder() + "blocked不成功!");
-    EXPECT_EQ(messages->beeps, 1);
+    ASSERT_EQ(messages->Shown().size(), 1u);
+    EXPECT_EQ(messages->Shown()[0], "建立" + Folder() + "blocked不成功!");
+    EXPECT_EQ(messages->Beeps(), 1);
 }
 
 TEST_F(WaveCacheTest, SizesAndNames) {

@@ -16,7 +16,7 @@ static void BM_LoadLargestUnit(benchmark::State& state) {
     trainer::State().MarkFolder = home.Path() + "Mark";
     trainer::State().BookWordCount = 8000;
     for (auto _ : state) {
-        trainer::LoadUnitWords({1, 8000, 0});
+        trainer::LoadUnitWords({1, 8000, 0}, nullptr);
         benchmark::DoNotOptimize(trainer::State().ReadingWords.data());
     }
 }

@@ -5,15 +5,16 @@
 
 #include <filesystem>
 
+#include "platform/messages/testing/fake_messages.h"
 #include "platform/testing/unprivileged.h"
+#include "trainer/core/testing/fake_voice.h"
 #include "trainer/core/testing/temp_folder.h"
 #include "trainer/core/trainer_state.h"
 #include "trainer/words/tests/book_fixture.h"
-#include "trainer/words/tests/fake_voice.h"
-#include "trainer/words/tests/recording_messages.h"
 #include "trainer/words/wave_cache.h"
 
 using namespace trainer;
+using trainer::testing::FakeVoice;
 using trainer::testing::TempFolder;
 
 namespace {
@@ -22,17 +23,10 @@ class WordLoadingTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetState();
-        auto m = std::make_unique<RecordingMessages>();
-        messages = m.get();
-        SetMessageService(std::move(m));
-        State().VoiceSet = &voice;
         State().MarkFolder = home.Path() + "Mark";
         voice.renderedSize = 0;  // no files: keeps the tests about words
     }
-    void TearDown() override {
-        SetMessageService(nullptr);
-        ResetState();
-    }
+    void TearDown() override { ResetState(); }
     void Book(int number, int words) {
         home.Write("word/book" + std::to_string(number) + ".txt", EncipheredBook(NumberedWords(words)));
     }
@@ -43,12 +37,14 @@ protected:
     }
     bool Load(int book, int bookWords, int perUnit, int unit) {
         State().BookWordCount = bookWords;
-        return LoadUnitWords({book, perUnit, unit});
+        return LoadUnitWords({book, perUnit, unit}, &voice, progress);
     }
 
     TempFolder home{TempFolder::AsProgramFolder::Yes};
     FakeVoice voice;
-    RecordingMessages* messages = nullptr;
+    WaveProgressMaker progress;  // none unless a test shows one
+    messages::testing::ScopedFakeMessages fakeMessages;
+    messages::testing::FakeMessages* messages = &*fakeMessages;
 };
 
 }  // namespace
@@ -66,7 +62,7 @@ TEST_F(WordLoadingTest, UnitsInTheMiddleAndAtTheEndOfABook) {
     ASSERT_TRUE(Load(1, 1000, 100, 9));
     EXPECT_EQ(State().ReadingWords.size(), 100u);
     EXPECT_EQ(State().ReadingWords.back().Word, "w1000");
-    EXPECT_TRUE(messages->shown.empty());
+    EXPECT_TRUE(messages->Shown().empty());
 }
 
 TEST_F(WordLoadingTest, LastUnitShorterThanTheUnitSize) {
@@ -131,13 +127,13 @@ TEST_F(WordLoadingTest, BrokenBooksKeepWhatWasReadAndSayWhichLine) {
     ASSERT_TRUE(Load(1, 30, 10, 0));
     EXPECT_FALSE(Load(7, 30, 10, 0));  // no such book
     EXPECT_TRUE(State().ReadingWords.empty());
-    ASSERT_EQ(messages->shown.size(), 1u);
-    EXPECT_NE(messages->shown[0].find("book7.txt"), std::string::npos);
+    ASSERT_EQ(messages->Shown().size(), 1u);
+    EXPECT_NE(messages->Shown()[0].find("book7.txt"), std::string::npos);
 
     Book(5, 15);  // shorter than its count
     EXPECT_FALSE(Load(5, 30, 10, 1));
     EXPECT_EQ(State().ReadingWords.size(), 5u);
-    EXPECT_EQ(messages->shown.size(), 2u);
+    EXPECT_EQ(messages->Shown().size(), 2u);
 
     auto words = NumberedWords(6);
     std::string text = EncipheredBook(words);
@@ -147,8 +143,8 @@ TEST_F(WordLoadingTest, BrokenBooksKeepWhatWasReadAndSayWhichLine) {
     home.Write("word/book6.txt", text);
     EXPECT_FALSE(Load(6, 6, 5, 0));
     EXPECT_EQ(Words(), std::vector<std::string>{"w1"});
-    ASSERT_EQ(messages->shown.size(), 3u);
-    EXPECT_NE(messages->shown[2].find("第 4 行"), std::string::npos) << messages->shown[2];
+    ASSERT_EQ(messages->Shown().size(), 3u);
+    EXPECT_NE(messages->Shown()[2].find("第 4 行"), std::string::npos) << messages->Shown()[2];
 }
 
 TEST_F(WordLoadingTest, AFileWhereTheEnglishFolderShouldBeStopsTheLoad) {
@@ -158,8 +154,8 @@ TEST_F(WordLoadingTest, AFileWhereTheEnglishFolderShouldBeStopsTheLoad) {
     home.Write("english", "not a folder");
     EXPECT_FALSE(Load(1, 20, 10, 1));
     EXPECT_EQ(State().ReadingWords.front().Word, "w1");  // the old list stays
-    EXPECT_EQ(messages->beeps, 1);
-    EXPECT_EQ(messages->shown.size(), 1u);
+    EXPECT_EQ(messages->Beeps(), 1);
+    EXPECT_EQ(messages->Shown().size(), 1u);
 }
 
 TEST_F(WordLoadingTest, MakesTheThreeVoicesFilesAndPointsAtThem) {
@@ -170,7 +166,7 @@ TEST_F(WordLoadingTest, MakesTheThreeVoicesFilesAndPointsAtThem) {
     State().ChineseVoiceIndex = -1;
     State().AgentCharacters = {{"Merlin", "", -1}};
     State().BookWordCount = 3;
-    CmdOk_Click({1, 5, 0});
+    CmdOk_Click({1, 5, 0}, &voice);
     ASSERT_EQ(voice.rendered.size(), 9u);
     EXPECT_EQ(voice.rendered[0].voice, 2);
     EXPECT_EQ(voice.rendered[3].voice, 3);
@@ -212,10 +208,7 @@ TEST_F(WordLoadingTest, AStoppedMakingKeepsItsFilesAndTheNextLoadMakesTheRest) {
     State().FemaleVoiceIndex = 3;
     State().ChineseVoiceIndex = 4;
     RecordingProgress::Log log;
-    WaveProgressHook() = [&log] { return std::make_unique<RecordingProgress>(log); };
-    struct ResetHook {
-        ~ResetHook() { WaveProgressHook() = nullptr; }
-    } resetHook;
+    progress = [&log] { return std::make_unique<RecordingProgress>(log); };
     home.Write("english/efemale/w2.wav", std::string(2049, 'x'));  // already good: not counted
 
     log.stopAfter = 5;
@@ -263,10 +256,7 @@ TEST_F(WordLoadingTest, EachFileIsMadeWithItsPassesVoiceEvenWhenTheVoiceChangedB
     private:
         FakeVoice& voice_;
     };
-    WaveProgressHook() = [this] { return std::make_unique<VoiceChanger>(voice); };
-    struct ResetHook {
-        ~ResetHook() { WaveProgressHook() = nullptr; }
-    } resetHook;
+    progress = [this] { return std::make_unique<VoiceChanger>(voice); };
     ASSERT_TRUE(Load(1, 3, 3, 0));
     ASSERT_EQ(voice.rendered.size(), 9u);
     for (size_t i = 0; i < 9; ++i) EXPECT_EQ(voice.rendered[i].voice, 2 + static_cast<int>(i / 3)) << i;
@@ -294,12 +284,12 @@ TEST_F(WordLoadingTest, AReadOnlyProgramFolderShowsTheWordsAndTellsOnce) {
             return "files were rendered into a read-only folder";
         const std::vector<std::string> told = {
             WavesNotMade({State().MaleWavFolder, State().FemaleWavFolder, State().ChineseWavFolder})};
-        if (messages->shown != told)
-            return "the learner was not told once: " + std::to_string(messages->shown.size()) + " boxes";
+        if (messages->Shown() != told)
+            return "the learner was not told once: " + std::to_string(messages->Shown().size()) + " boxes";
         if (told[0].find(home.Path() + "english/emale/") == std::string::npos)
             return "the message does not name the folder";
-        messages->shown.clear();
-        if (!Load(1, 20, 10, 0) || !messages->shown.empty() || !voice.rendered.empty())
+        messages->Clear();
+        if (!Load(1, 20, 10, 0) || !messages->Shown().empty() || !voice.rendered.empty())
             return "a unit with all its files was not loaded quietly";
         return {};
     });
@@ -323,8 +313,8 @@ TEST_F(WordLoadingTest, AReadOnlyProgramFolderWithoutWaveFoldersStillLoadsTheWor
             return "the words of the unit are not shown";
         const std::vector<std::string> told = {
             WavesNotMade({State().MaleWavFolder, State().FemaleWavFolder, State().ChineseWavFolder})};
-        if (messages->shown != told || messages->beeps != 0)
-            return "the learner was not told once: " + std::to_string(messages->shown.size()) + " boxes";
+        if (messages->Shown() != told || messages->Beeps() != 0)
+            return "the learner was not told once: " + std::to_string(messages->Shown().size()) + " boxes";
         if (!voice.rendered.empty())
             return "files were rendered into a folder that is not there";
         return {};

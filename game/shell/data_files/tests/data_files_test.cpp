@@ -6,17 +6,15 @@
 
 #include "game/shell/data_files/builtin_words.h"
 #include "game/shell/data_files/data_files.h"
-#include "game/shell/data_files/tests/recording_messages.h"
+#include "platform/messages/testing/fake_messages.h"
 
 namespace {
-
-using shell_test::MessageCapture;
 
 class DataFilesTest : public ::testing::Test {
 protected:
     void SetUp() override { shell::DataResourceRoot() = ":/fixture/"; }
     void TearDown() override { shell::DataResourceRoot() = ":/"; }
-    MessageCapture messages;
+    messages::testing::ScopedFakeMessages messages;
 };
 
 TEST_F(DataFilesTest, ResourceIdsComeFromTheBaseNameWhateverItsCaseAndFolder) {
@@ -29,19 +27,19 @@ TEST_F(DataFilesTest, ResourceIdsComeFromTheBaseNameWhateverItsCaseAndFolder) {
         {" Original .TXT", "211"},   {"Readme.a.b", "206"},
     };
     for (const Case& c : cases) EXPECT_EQ(shell::GetDataResourceId(c.name), c.id) << c.name;
-    EXPECT_TRUE(messages.shown().empty());
+    EXPECT_TRUE(messages->Shown().empty());
 }
 
 TEST_F(DataFilesTest, UnknownNameShowsItsMessageAndReadsNothing) {
     EXPECT_EQ(shell::GetDataResourceId("Sprites"), "");  // no "." gives an empty name
     EXPECT_EQ(shell::GetDataResourceId("mypack.TXT"), "");
-    ASSERT_EQ(messages.shown().size(), 2u);
-    EXPECT_EQ(messages.shown()[0], "not found RESFILE ");
-    EXPECT_EQ(messages.shown()[1], "not found RESFILE MYPACK");
+    ASSERT_EQ(messages->Shown().size(), 2u);
+    EXPECT_EQ(messages->Shown()[0], "not found RESFILE ");
+    EXPECT_EQ(messages->Shown()[1], "not found RESFILE MYPACK");
     text::LineReader r = shell::OpenGameDataFile("nothing.txt");
     std::string line;
     EXPECT_FALSE(r.ReadLine(line));
-    EXPECT_EQ(messages.shown().back(), "not found RESFILE NOTHING");
+    EXPECT_EQ(messages->Shown().back(), "not found RESFILE NOTHING");
 }
 
 TEST_F(DataFilesTest, EmbeddedFileIsReadDirectlyAndMissingOnesGiveNothing) {
@@ -52,7 +50,7 @@ TEST_F(DataFilesTest, EmbeddedFileIsReadDirectlyAndMissingOnesGiveNothing) {
     // In the table but not embedded in this fixture.
     text::LineReader none = shell::OpenGameDataFile("Units.txt");
     EXPECT_FALSE(none.ReadLine(line));
-    EXPECT_TRUE(messages.shown().empty());
+    EXPECT_TRUE(messages->Shown().empty());
 }
 
 TEST_F(DataFilesTest, LineHelpers) {
@@ -107,7 +105,7 @@ TEST_F(DataFilesTest, BuiltinWordsFillFromEntryOne) {
 TEST_F(DataFilesTest, GameVersionFallsBackToTheCarriedData) {
     EXPECT_EQ(shell::ReadGameVersion("Original.TXT"), "0.09b-fixture");
     EXPECT_EQ(shell::ReadGameVersion("mypack.TXT"), "0.09b-fixture");
-    EXPECT_TRUE(messages.shown().empty());
+    EXPECT_TRUE(messages->Shown().empty());
 }
 
 TEST_F(DataFilesTest, RootMayBeAFolderOnDisk) {

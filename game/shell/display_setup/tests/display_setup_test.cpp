@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "game/shell/data_files/tests/recording_messages.h"
 #include "game/shell/display_setup/display_state.h"
 #include "game/shell/launch/launch.h"
 #include "platform/display/null_presenter.h"
+#include "platform/messages/testing/fake_messages.h"
 
 namespace {
 
@@ -40,13 +40,13 @@ TEST(DisplaySetupTest, EveryModeGivesItsLayers) {
 }
 
 TEST(DisplaySetupTest, ADisplayThatCannotOpenSaysSoAndFails) {
-    shell_test::MessageCapture messages;
+    messages::testing::ScopedFakeMessages messages;
     shell::DisplayState d;
     FailingPresenter p;
     EXPECT_FALSE(shell::InitDirectDraw(d, p, false));
     EXPECT_EQ(d.Phase, shell::DisplayPhase::NotSet);
-    ASSERT_EQ(messages.shown().size(), 1u);
-    EXPECT_NE(messages.shown()[0].find("no screen"), std::string::npos);
+    ASSERT_EQ(messages->Shown().size(), 1u);
+    EXPECT_NE(messages->Shown()[0].find("no screen"), std::string::npos);
     // Nothing happens on the other calls before a set-up.
     shell::FlipScreen(d);
     shell::ReleaseDisplay(d);

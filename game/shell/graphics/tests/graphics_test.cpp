@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "game/shell/data_files/tests/recording_messages.h"
 #include "game/shell/graphics/graphics_tables.h"
 #include "game/shell/graphics/tests/graphics_fixture.h"
+#include "platform/messages/testing/fake_messages.h"
 
 namespace {
 
 using shell_test::DataFolder;
-using shell_test::MessageCapture;
 
 QImage TankImage() {
     QImage img(10, 6, QImage::Format_RGB888);
@@ -77,14 +76,14 @@ protected:
         shell::LoadSpriteDefs(t);
     }
     DataFolder data;
-    MessageCapture messages;
+    messages::testing::ScopedFakeMessages messages;
     shell::GraphicsTables t;
     shell::DisplayState d;
 };
 
 TEST_F(GraphicsTest, LibrariesAreDecodedWithTheirSizes) {
     LoadAll();
-    EXPECT_TRUE(messages.shown().empty());
+    EXPECT_TRUE(messages->Shown().empty());
     const shell::GraphicsLibraryDef& tanks = t.GraphicsLibraries[1];
     EXPECT_TRUE(tanks.InUse);
     EXPECT_EQ(tanks.LibraryName, "Tanks");
@@ -164,7 +163,7 @@ TEST_F(GraphicsTest, EndMarkerEndsTheSpritesEvenInsideABlock) {
     EXPECT_EQ(t.SpriteDefs[1].SpriteName, "Cut");
     EXPECT_EQ(t.SpriteDefs[1].GroupCount, 1);
     EXPECT_EQ(shell::FindSprite(t, "Late"), shell::kNoSprite);
-    EXPECT_TRUE(messages.shown().empty());
+    EXPECT_TRUE(messages->Shown().empty());
 }
 
 TEST_F(GraphicsTest, LookUpsGiveTheirSentinels) {
@@ -185,12 +184,12 @@ TEST_F(GraphicsTest, LibraryFileNamesMapWithoutRegardToCase) {
     } cases[] = {{"ammunition.bmp", "101"}, {"QmoFont.bmp", "110"}, {"SummerTerrain.Bmp", "114"},
                  {"PAO.bmp", "119"},        {" tanks2 .x", "116"},  {"BG.bmp", "104"}};
     for (const Case& c : cases) EXPECT_EQ(shell::LibraryResourceId(c.file), c.id) << c.file;
-    EXPECT_TRUE(messages.shown().empty());
+    EXPECT_TRUE(messages->Shown().empty());
     EXPECT_EQ(shell::LibraryResourceId("Scenery1.bmp"), "");
     EXPECT_EQ(shell::LibraryResourceId("Tanks"), "");
-    ASSERT_EQ(messages.shown().size(), 2u);
-    EXPECT_EQ(messages.shown()[0], "not foundSCENERY1");
-    EXPECT_EQ(messages.shown()[1], "not found");
+    ASSERT_EQ(messages->Shown().size(), 2u);
+    EXPECT_EQ(messages->Shown()[0], "not foundSCENERY1");
+    EXPECT_EQ(messages->Shown()[1], "not found");
 }
 
 TEST_F(GraphicsTest, LibraryBitmapIsTheResourceItsFileNameMapsTo) {
@@ -199,7 +198,7 @@ TEST_F(GraphicsTest, LibraryBitmapIsTheResourceItsFileNameMapsTo) {
               {"[GRAPHICSLIBRARYDEF]", "LibraryName: Tanks", "File: TANKS.BMP", "[GRAPHICSLIBRARYDEF]",
                "LibraryName: Terrain", "File: summerterrain.png", "[ENDOFFILE]"});
     shell::LoadGraphicsLibs(t, d);
-    EXPECT_TRUE(messages.shown().empty());
+    EXPECT_TRUE(messages->Shown().empty());
     EXPECT_EQ(d.LibrarySurfaces[1].width(), 10);
     EXPECT_EQ(d.LibrarySurfaces[1].height(), 6);
     EXPECT_EQ(t.GraphicsLibraries[1].Width, 10);
@@ -215,7 +214,7 @@ TEST_F(GraphicsTest, UnknownOrMissingBitmapLeavesAnEmptyLibrary) {
     EXPECT_TRUE(d.LibrarySurfaces[1].empty());
     EXPECT_TRUE(d.LibrarySurfaces[2].empty());
     EXPECT_EQ(t.GraphicsLibraries[2].Width, 0);
-    EXPECT_EQ(messages.shown().size(), 1u);
+    EXPECT_EQ(messages->Shown().size(), 1u);
 }
 
 TEST_F(GraphicsTest, OverfullFilesAreRefusedWithTheFileNamed) {
@@ -245,21 +244,21 @@ TEST_F(GraphicsTest, OverfullFilesAreRefusedWithTheFileNamed) {
     data.Data("GraphicLibs", libs);
     shell::LoadGraphicsLibs(t, d);
     EXPECT_TRUE(t.GraphicsLibraries[100].InUse);
-    ASSERT_EQ(messages.shown().size(), 1u);
-    EXPECT_NE(messages.shown()[0].find("GraphicLibs.txt"), std::string::npos);
+    ASSERT_EQ(messages->Shown().size(), 1u);
+    EXPECT_NE(messages->Shown()[0].find("GraphicLibs.txt"), std::string::npos);
 
     data.Data("PictureDefs", pics);
     shell::LoadPictureDefs(t);
     EXPECT_EQ(t.PicDefs[200].PicName, "P199");
-    ASSERT_EQ(messages.shown().size(), 2u);
-    EXPECT_NE(messages.shown()[1].find("PictureDefs.txt"), std::string::npos);
+    ASSERT_EQ(messages->Shown().size(), 2u);
+    EXPECT_NE(messages->Shown()[1].find("PictureDefs.txt"), std::string::npos);
 
     for (const auto* lines : {&sprites, &groups, &frames}) {
-        messages.clear();
+        messages->Clear();
         data.Data("Sprites", *lines);
         shell::LoadSpriteDefs(t);
-        ASSERT_EQ(messages.shown().size(), 1u);
-        EXPECT_NE(messages.shown()[0].find("Sprites.txt"), std::string::npos);
+        ASSERT_EQ(messages->Shown().size(), 1u);
+        EXPECT_NE(messages->Shown()[0].find("Sprites.txt"), std::string::npos);
         EXPECT_LE(t.SpriteCount, 100);
     }
     EXPECT_EQ(t.SpriteDefs[1].Groups[1].FrameCount, 10);

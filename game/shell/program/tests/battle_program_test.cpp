@@ -11,7 +11,7 @@
 #include "game/shell/program/battle_program.h"
 #include "platform/basic/vb.h"
 #include "platform/display/null_presenter.h"
-#include "trainer/core/messages.h"
+#include "platform/messages/testing/fake_messages.h"
 
 namespace shell {
 namespace {
@@ -20,20 +20,18 @@ struct ProcessEnded {
     int status;
 };
 
-class Silent : public trainer::MessageService {
-public:
-    bool AskYesNo(const std::string&) override { return true; }
-    void ShowInfo(const std::string& p) override { shown.push_back(p); }
-    void ShowPlain(const std::string& p) override { shown.push_back(p); }
-    std::vector<std::string> shown;
-};
+// Records the boxes and answers Yes to every question.
+std::unique_ptr<messages::testing::FakeMessages> Silent() {
+    auto fake = std::make_unique<messages::testing::FakeMessages>();
+    fake->DefaultAnswer = true;
+    return fake;
+}
 
 class ProgramTest : public ::testing::Test {
 protected:
+    messages::testing::ScopedFakeMessages boxes{Silent()};  // outlives the program
     ProgramTest() {
         launch::SetDisplayResolution(800, 600, 16);
-        auto messages = std::make_unique<Silent>();
-        trainer::SetMessageService(std::move(messages));
         BattleOptions o;
         o.presenter = &presenter;
         o.pump = &pump;
@@ -49,7 +47,6 @@ protected:
         };
         program = std::make_unique<BattleProgram>(dir.path().toStdString() + "/", Handover(), std::move(o));
     }
-    ~ProgramTest() override { trainer::SetMessageService(nullptr); }
 
     // The trainer's hand-over with the learner's first choice: the first stage.
     BattleHandover Handover() const {
@@ -450,9 +447,7 @@ TEST(TrainerHandOver, TheBattleReadsTheGamePackageFromTheProcessCommandLine) {
     QTemporaryDir home;
     const QByteArray oldHome = qgetenv("WORDTANK_HOME");
     qputenv("WORDTANK_HOME", home.path().toUtf8());
-    auto messages = std::make_unique<Silent>();
-    Silent* seen = messages.get();
-    trainer::SetMessageService(std::move(messages));
+    messages::testing::ScopedFakeMessages seen{Silent()};
     display::NullPresenter presenter;
     ScriptedPump pump;
     pump.step = [](int) { throw Stopped{}; };  // the first card: enough has been read
@@ -464,9 +459,8 @@ TEST(TrainerHandOver, TheBattleReadsTheGamePackageFromTheProcessCommandLine) {
     RegisterBattleProgram(std::move(o));
     EXPECT_THROW(launch::StartGameProgram({}), Stopped);
     EXPECT_EQ(launch::AppPath(), home.path().toStdString() + "/");
-    EXPECT_EQ(seen->shown, std::vector<std::string>{"not found RESFILE " + vb::UCase(name)});
+    EXPECT_EQ(seen->Shown(), std::vector<std::string>{"not found RESFILE " + vb::UCase(name)});
     launch::RegisterBattleProgram(nullptr);
-    trainer::SetMessageService(nullptr);
     qputenv("WORDTANK_HOME", oldHome);
 }
 

@@ -27,6 +27,7 @@
 #include "game/world/director/battle_director.h"
 #include "game/world/entities/entity_store.h"
 #include "platform/display/null_presenter.h"
+#include "platform/process/process_root.h"
 
 namespace {
 
@@ -69,6 +70,7 @@ void EnsureApplication() {
         // The shipped sounds are loaded and played through a real mixer that plays in silence.
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         static QApplication app(argc, argv);
+        static process::ProcessRoot root;  // the mixer, as the application holds it
     }
 }
 

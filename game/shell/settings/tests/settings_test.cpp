@@ -7,14 +7,12 @@
 #include <fstream>
 #include <sstream>
 
-#include "game/shell/data_files/tests/recording_messages.h"
 #include "game/shell/settings/game_settings.h"
 #include "platform/basic/vb.h"
 #include "platform/files/replace_file.h"
+#include "platform/messages/testing/fake_messages.h"
 
 namespace {
-
-using shell_test::MessageCapture;
 
 std::vector<std::string> Lines(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -44,7 +42,7 @@ protected:
     void SetUp() override { s.SettingsFolder = dir.path().toStdString() + "/"; }
     QTemporaryDir dir;
     shell::GameSettings s;
-    MessageCapture messages;
+    messages::testing::ScopedFakeMessages messages;
 };
 
 TEST_F(SettingsTest, MissingFileIsCreatedWithTheDefaultsInEightLines) {
@@ -66,7 +64,7 @@ TEST_F(SettingsTest, MissingFileIsCreatedWithTheDefaultsInEightLines) {
         "[Player Settings]", "Nickname: Player", "IP: ",       "Port: 4000",
         "MusicOn: True",     "SoundOn: True",    "[ENDOFFILE]"};
     EXPECT_EQ(std::vector<std::string>(lines.begin() + 1, lines.end()), rest);
-    EXPECT_TRUE(messages.shown().empty());
+    EXPECT_TRUE(messages->Shown().empty());
 }
 
 TEST_F(SettingsTest, ValuesAreReadByKeyAndRoundTrip) {
@@ -199,17 +197,17 @@ TEST_F(SettingsTest, GamePackageNamesAFolderInTheProgramFolder) {
     shell::ReadCommandLineGame(s, "-GAME MyPack", program);
     EXPECT_EQ(s.MapFileName, "MyPack.TXT");
     EXPECT_EQ(s.DataFolder, program + "MyPack/");
-    EXPECT_TRUE(messages.shown().empty());
+    EXPECT_TRUE(messages->Shown().empty());
     // The name as typed: another case is another folder.
     shell::ReadCommandLineGame(s, "-game nopack", program);
     EXPECT_EQ(s.MapFileName, "Original.TXT");
     EXPECT_EQ(s.DataFolder, program);
-    ASSERT_EQ(messages.shown().size(), 1u);
-    EXPECT_EQ(messages.shown()[0], "not found RESFILE NOPACK");
+    ASSERT_EQ(messages->Shown().size(), 1u);
+    EXPECT_EQ(messages->Shown()[0], "not found RESFILE NOPACK");
     // Nothing after the option: the built-in data, no message.
     shell::ReadCommandLineGame(s, "-game", program);
     EXPECT_EQ(s.DataFolder, program);
-    EXPECT_EQ(messages.shown().size(), 1u);
+    EXPECT_EQ(messages->Shown().size(), 1u);
 }
 
 }  // namespace

@@ -7,14 +7,13 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "game/shell/data_files/tests/recording_messages.h"
 #include "game/shell/graphics/tests/graphics_fixture.h"
 #include "game/shell/sound/sound_effects.h"
+#include "platform/messages/testing/fake_messages.h"
 
 namespace {
 
 using shell_test::DataFolder;
-using shell_test::MessageCapture;
 
 // A two-second mono 22050 Hz tone as a wave file.
 void WriteTone(const std::string& path) {
@@ -66,7 +65,7 @@ protected:
     QTemporaryDir wavs;
     std::string folder;
     DataFolder data;
-    MessageCapture messages;
+    messages::testing::ScopedFakeMessages messages;
     shell::SoundState s;
 };
 
@@ -80,7 +79,7 @@ TEST_F(SoundTest, TablesAndLookUps) {
     EXPECT_EQ(s.MusicCount, 1);
     EXPECT_EQ(s.MusicDefs[1].Name, "TestMusic");
     EXPECT_EQ(s.MusicDefs[1].FileName, "QMO.MID");
-    EXPECT_TRUE(messages.shown().empty());
+    EXPECT_TRUE(messages->Shown().empty());
 }
 
 TEST_F(SoundTest, StopBeforeAnySoundAndMusicCommandsDoNothing) {
@@ -241,8 +240,8 @@ TEST_F(SoundTest, OverfullSoundFileIsRefusedWithTheFileNamed) {
     shell::SoundState t;
     shell::LoadSoundDefs(t, folder);
     EXPECT_EQ(t.SoundCount, 100);
-    ASSERT_EQ(messages.shown().size(), 1u);
-    EXPECT_NE(messages.shown()[0].find("Sound.txt"), std::string::npos);
+    ASSERT_EQ(messages->Shown().size(), 1u);
+    EXPECT_NE(messages->Shown()[0].find("Sound.txt"), std::string::npos);
 }
 
 }  // namespace

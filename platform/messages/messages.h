@@ -1,9 +1,10 @@
 #pragma once
-// The trainer's message boxes. Windows call them through Messages() so tests can script answers.
+// The application's message boxes and its beep. Callers reach them through Messages() so tests
+// can script the answers.
 #include <memory>
 #include <string>
 
-namespace trainer {
+namespace messages {
 
 inline constexpr const char* kAppTitle = "拾语灯塔";
 inline constexpr const char* kInfoTitle = "岚溪工坊[wordtank.example.org]";
@@ -21,15 +22,12 @@ public:
     virtual void Beep() {}
 };
 
-// The service in use (the Qt one unless a test installed another).
+// The service in use (the Qt one unless another was installed).
 MessageService& Messages();
-// Installs a service (tests); nullptr restores the Qt one.
+// Installs a service; nullptr restores the Qt one.
 void SetMessageService(std::unique_ptr<MessageService> service);
 
 inline bool AskYesNo(const std::string& prompt) { return Messages().AskYesNo(prompt); }
 inline void ShowInfo(const std::string& prompt) { Messages().ShowInfo(prompt); }
 
-// True when the text, stripped of leading and trailing blanks, is empty.
-bool IsBlank(const std::string& value);
-
-}  // namespace trainer
+}  // namespace messages

@@ -1,7 +1,8 @@
 #pragma once
-// A recording character host for tests: every call on the host and on its character is written
-// to one log, in order, as a line of text ("Load JL /path/XM.acs", "Play Explain",
-// "Speak text|wav", "MoveTo 400,250", "Show", "Hide", "Stop", "StopAll", "Unload jl").
+// A recording character host for tests. Every request on a character is kept as a Request; a
+// character the host loaded also writes each call, with the host's own calls, to the host's one
+// log, in order, as a line of text ("Load JL /path/XM.acs", "Play Explain", "Speak text|wav",
+// "MoveTo 400,250", "Show", "Hide", "Stop", "StopAll", "Unload jl").
 #include <memory>
 #include <set>
 #include <string>
@@ -13,34 +14,54 @@ namespace agent {
 
 class FakeCharacter : public Character {
 public:
+    struct Request {
+        std::string Kind;  // "Play", "Speak", "MoveTo", "Show", "Hide", "Stop", "StopAll"
+        std::string Text;  // animation name or spoken text
+        std::string Wav;
+        int X = 0, Y = 0;
+    };
+
+    // A character of its own, recording its requests only.
+    explicit FakeCharacter(std::string name = "Merlin") : name_(std::move(name)) {}
+    // A character that also writes every call to log.
     FakeCharacter(std::string name, std::vector<std::string>& log, std::vector<std::string> animations)
-        : name_(std::move(name)), log_(log), animations_(std::move(animations)) {}
-    void Play(const std::string& animation) override { log_.push_back("Play " + animation); }
+        : name_(std::move(name)), log_(&log), animations_(std::move(animations)) {}
+
+    void Play(const std::string& animation) override {
+        Record({"Play", animation, {}, 0, 0}, "Play " + animation);
+    }
     void Speak(const std::string& text, const std::string& wav = {}) override {
-        log_.push_back("Speak " + text + "|" + wav);
+        Record({"Speak", text, wav, 0, 0}, "Speak " + text + "|" + wav);
     }
     void MoveTo(int x, int y) override {
-        log_.push_back("MoveTo " + std::to_string(x) + "," + std::to_string(y));
+        Record({"MoveTo", {}, {}, x, y}, "MoveTo " + std::to_string(x) + "," + std::to_string(y));
     }
     void Show() override {
         visible_ = true;
-        log_.push_back("Show");
+        Record({"Show", {}, {}, 0, 0}, "Show");
     }
     void Hide() override {
         visible_ = false;
-        log_.push_back("Hide");
+        Record({"Hide", {}, {}, 0, 0}, "Hide");
     }
-    void Stop() override { log_.push_back("Stop"); }
-    void StopAll() override { log_.push_back("StopAll"); }
+    void Stop() override { Record({"Stop", {}, {}, 0, 0}, "Stop"); }
+    void StopAll() override { Record({"StopAll", {}, {}, 0, 0}, "StopAll"); }
     bool Visible() const override { return visible_; }
     std::string Name() const override { return name_; }
     int Width() const override { return 128; }
     int Height() const override { return 128; }
     std::vector<std::string> Animations() const override { return animations_; }
 
+    // The requests of one kind, in order.
+    std::vector<Request> Of(const std::string& kind) const;
+
+    std::vector<Request> Requests;
+
 private:
+    void Record(Request request, std::string line);
+
     std::string name_;
-    std::vector<std::string>& log_;
+    std::vector<std::string>* log_ = nullptr;
     std::vector<std::string> animations_;
     bool visible_ = false;
 };

@@ -1,15 +1,10 @@
-#include "trainer/setjl/setjl_hooks.h"
+#include "trainer/setjl/setjl_host.h"
 
 #include "platform/files/program_folder.h"
 #include "trainer/core/rwini.h"
 #include "trainer/core/trainer_state.h"
 
 namespace setjl {
-
-SetJlHooks& Hooks() {
-    static SetJlHooks hooks;
-    return hooks;
-}
 
 void WriteAgentSex(int index) {
     auto& state = trainer::State();

@@ -1,4 +1,4 @@
-#include "platform/speech/fake_engine.h"
+#include "platform/speech/testing/fake_engine.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
-#include "trainer/core/testing/fake_messages.h"
+#include "platform/messages/testing/fake_messages.h"
 
 #include <memory>
 
-namespace trainer::testing {
+namespace messages::testing {
 
 bool FakeMessages::AskYesNo(const std::string& prompt) {
     boxes_.push_back({Kind::AskYesNo, prompt});
@@ -21,6 +21,12 @@ void FakeMessages::ShowPlain(const std::string& prompt) {
     boxes_.push_back({Kind::ShowPlain, prompt});
 }
 
+std::vector<std::string> FakeMessages::Shown() const {
+    std::vector<std::string> out;
+    for (const Box& b : boxes_) out.push_back(b.prompt);
+    return out;
+}
+
 std::vector<std::string> FakeMessages::Prompts(Kind kind) const {
     std::vector<std::string> out;
     for (const Box& b : boxes_) {
@@ -30,9 +36,9 @@ std::vector<std::string> FakeMessages::Prompts(Kind kind) const {
     return out;
 }
 
-ScopedFakeMessages::ScopedFakeMessages() {
-    auto fake = std::make_unique<FakeMessages>();
-    fake_ = fake.get();
+ScopedFakeMessages::ScopedFakeMessages() : ScopedFakeMessages(std::make_unique<FakeMessages>()) {}
+
+ScopedFakeMessages::ScopedFakeMessages(std::unique_ptr<FakeMessages> fake) : fake_(fake.get()) {
     SetMessageService(std::move(fake));
 }
 
@@ -40,4 +46,4 @@ ScopedFakeMessages::~ScopedFakeMessages() {
     SetMessageService(nullptr);
 }
 
-}  // namespace trainer::testing
+}  // namespace messages::testing

@@ -1,12 +1,10 @@
-#include "trainer/core/messages.h"
+#include "platform/messages/messages.h"
 
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
 
-#include "platform/basic/vb.h"
-
-namespace trainer {
+namespace messages {
 namespace {
 
 class QtMessageService : public MessageService {
@@ -48,6 +46,4 @@ MessageService& Messages() {
 
 void SetMessageService(std::unique_ptr<MessageService> service) { Installed() = std::move(service); }
 
-bool IsBlank(const std::string& value) { return vb::Trim(value).empty(); }
-
-}  // namespace trainer
+}  // namespace messages

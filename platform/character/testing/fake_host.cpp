@@ -1,6 +1,21 @@
-#include "platform/character/fake_host.h"
+#include "platform/character/testing/fake_host.h"
 
 namespace agent {
+
+std::vector<FakeCharacter::Request> FakeCharacter::Of(const std::string& kind) const {
+    std::vector<Request> out;
+    for (const Request& r : Requests) {
+        if (r.Kind == kind)
+            out.push_back(r);
+    }
+    return out;
+}
+
+void FakeCharacter::Record(Request request, std::string line) {
+    Requests.push_back(std::move(request));
+    if (log_)
+        log_->push_back(std::move(line));
+}
 
 bool FakeHost::Load(const std::string& id, const std::string& file, std::string* error) {
     log.push_back("Load " + id + " " + file);

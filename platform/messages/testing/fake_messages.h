@@ -1,13 +1,14 @@
 #pragma once
-// A scripted message service for tests: answers AskYesNo from a queue and records every box.
-// ScopedFakeMessages installs one for the length of a test and puts the real one back after.
+// A scripted message service for tests: answers AskYesNo from a queue and records every box and
+// beep. ScopedFakeMessages installs one for the length of a test and puts the real one back after.
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "trainer/core/messages.h"
+#include "platform/messages/messages.h"
 
-namespace trainer::testing {
+namespace messages::testing {
 
 class FakeMessages : public MessageService {
 public:
@@ -24,21 +25,28 @@ public:
     bool AskYesNo(const std::string& prompt) override;
     void ShowInfo(const std::string& prompt) override;
     void ShowPlain(const std::string& prompt) override;
+    void Beep() override { ++beeps_; }
 
     // Every box shown, in order.
     const std::vector<Box>& Boxes() const { return boxes_; }
+    // The prompts of every box, in order, whatever their kind.
+    std::vector<std::string> Shown() const;
     // The prompts of the boxes of one kind, in order.
     std::vector<std::string> Prompts(Kind kind) const;
+    int Beeps() const { return beeps_; }
     void Clear() { boxes_.clear(); }
 
 private:
     std::deque<bool> answers_;
     std::vector<Box> boxes_;
+    int beeps_ = 0;
 };
 
+// Installs a FakeMessages (or a test's own subclass of it) for its lifetime.
 class ScopedFakeMessages {
 public:
     ScopedFakeMessages();
+    explicit ScopedFakeMessages(std::unique_ptr<FakeMessages> fake);
     ~ScopedFakeMessages();
     ScopedFakeMessages(const ScopedFakeMessages&) = delete;
     ScopedFakeMessages& operator=(const ScopedFakeMessages&) = delete;
@@ -50,4 +58,4 @@ private:
     FakeMessages* fake_;  // owned by the installed service slot
 };
 
-}  // namespace trainer::testing
+}  // namespace messages::testing

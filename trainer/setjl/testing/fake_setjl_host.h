@@ -1,0 +1,28 @@
+#pragma once
+// A character settings host for tests: records the loads, makes the loaded row current (and
+// calls afterLoad, where a test points the words at the character's voice), and saves straight
+// into save.log.
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include "trainer/core/trainer_state.h"
+#include "trainer/setjl/setjl_host.h"
+
+namespace setjl::testing {
+
+class FakeSetJlHost : public SetJlHost {
+public:
+    void LoadAgentCharacter(int index, bool readSex) override {
+        loads.push_back({index, readSex});
+        trainer::State().AgentIndex = static_cast<int16_t>(index);
+        if (afterLoad)
+            afterLoad(index);
+    }
+    void SaveAgentSex(int index) override { WriteAgentSex(index); }
+
+    std::vector<std::pair<int, bool>> loads;
+    std::function<void(int index)> afterLoad;
+};
+
+}  // namespace setjl::testing
