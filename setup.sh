@@ -43,6 +43,7 @@ case "${1:-run}" in
     ;;
   test)
     install_packages
+    .ci/check-layers
     cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DWORDTANK_SANITIZE=ON -DWORDTANK_WERROR=ON >/dev/null
     cmake --build build-test -j "$jobs"
     export QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy
