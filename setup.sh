@@ -15,7 +15,7 @@ PACKAGES=(
   fonts-wqy-microhei fonts-arphic-ukai
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth imagemagick sox
-  clang libclang-rt-dev
+  clang libclang-rt-dev clang-format
 )
 
 install_packages() {
@@ -44,6 +44,7 @@ case "${1:-run}" in
   test)
     install_packages
     .ci/check-layers
+    .ci/check-format
     cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DWORDTANK_SANITIZE=ON -DWORDTANK_WERROR=ON >/dev/null
     cmake --build build-test -j "$jobs"
     export QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy

@@ -19,7 +19,8 @@ std::string Quoted(std::string_view item) {
     out.reserve(kShown + 5);
     out += '"';
     out.append(item.substr(0, kShown));
-    if (item.size() > kShown) out += "...";
+    if (item.size() > kShown)
+        out += "...";
     out += '"';
     return out;
 }

@@ -22,31 +22,37 @@ std::string WaveBytes(const int16_t* samples, size_t frames, int rate, int chann
 }  // namespace
 
 Sound::~Sound() {
-    if (chunk_) Mix_FreeChunk(chunk_);
+    if (chunk_)
+        Mix_FreeChunk(chunk_);
 }
 
 std::unique_ptr<Sound> Sound::FromFile(const std::string& path) {
-    if (!Mixer::Instance().Open()) return nullptr;
+    if (!Mixer::Instance().Open())
+        return nullptr;
     Mix_Chunk* c = Mix_LoadWAV(path.c_str());
     return c ? std::unique_ptr<Sound>(new Sound(c)) : nullptr;
 }
 
 std::unique_ptr<Sound> Sound::FromBytes(std::string_view bytes) {
-    if (!Mixer::Instance().Open() || bytes.empty()) return nullptr;
+    if (!Mixer::Instance().Open() || bytes.empty())
+        return nullptr;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    if (!rw) return nullptr;
+    if (!rw)
+        return nullptr;
     Mix_Chunk* c = Mix_LoadWAV_RW(rw, 1);
     return c ? std::unique_ptr<Sound>(new Sound(c)) : nullptr;
 }
 
 std::unique_ptr<Sound> Sound::FromPcm16(const int16_t* samples, size_t frames, int rate, int channels) {
-    if (frames == 0) return nullptr;
+    if (frames == 0)
+        return nullptr;
     return FromBytes(WaveBytes(samples, frames, rate, channels));
 }
 
 int Sound::DurationMs() const {
     const Mixer& m = Mixer::Instance();
-    if (!chunk_ || m.frequency() == 0) return 0;
+    if (!chunk_ || m.frequency() == 0)
+        return 0;
     const int bytesPerFrame = 2 * m.channels();  // the mixer's output is 16-bit
     return static_cast<int>(static_cast<int64_t>(chunk_->alen) * 1000 / (bytesPerFrame * m.frequency()));
 }
@@ -75,8 +81,10 @@ Mixer::~Mixer() {
 }
 
 bool Mixer::Open() {
-    if (open_) return true;
-    if (triedAndFailed_) return false;
+    if (open_)
+        return true;
+    if (triedAndFailed_)
+        return false;
     // The application reads no SDL events: leave SIGINT and SIGTERM to their default handling.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -96,7 +104,8 @@ bool Mixer::Open() {
 }
 
 void Mixer::Close() {
-    if (!open_) return;
+    if (!open_)
+        return;
     Mix_HaltChannel(-1);
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -106,26 +115,32 @@ void Mixer::Close() {
 int Mixer::ReserveChannels(int count) {
     int first = nextChannel_;
     nextChannel_ += count;
-    if (open_ && nextChannel_ > allocated_) allocated_ = Mix_AllocateChannels(nextChannel_ + 8);
+    if (open_ && nextChannel_ > allocated_)
+        allocated_ = Mix_AllocateChannels(nextChannel_ + 8);
     return first;
 }
 
 bool Mixer::Play(int channel, const Sound& sound, int loops) {
-    if (!open_ || !sound.chunk()) return false;
-    if (channel >= allocated_) allocated_ = Mix_AllocateChannels(channel + 8);
+    if (!open_ || !sound.chunk())
+        return false;
+    if (channel >= allocated_)
+        allocated_ = Mix_AllocateChannels(channel + 8);
     return Mix_PlayChannel(channel, sound.chunk(), loops) >= 0;
 }
 
 void Mixer::Stop(int channel) {
-    if (open_ && channel < allocated_) Mix_HaltChannel(channel);
+    if (open_ && channel < allocated_)
+        Mix_HaltChannel(channel);
 }
 
 void Mixer::Pause(int channel) {
-    if (open_ && channel < allocated_) Mix_Pause(channel);
+    if (open_ && channel < allocated_)
+        Mix_Pause(channel);
 }
 
 void Mixer::Resume(int channel) {
-    if (open_ && channel < allocated_) Mix_Resume(channel);
+    if (open_ && channel < allocated_)
+        Mix_Resume(channel);
 }
 
 bool Mixer::IsPlaying(int channel) const {
@@ -133,7 +148,8 @@ bool Mixer::IsPlaying(int channel) const {
 }
 
 void Mixer::SetVolume(int channel, int volume) {
-    if (open_ && channel < allocated_) Mix_Volume(channel, volume);
+    if (open_ && channel < allocated_)
+        Mix_Volume(channel, volume);
 }
 
 int Mixer::Volume(int channel) const {
@@ -144,13 +160,16 @@ std::vector<std::string> Mixer::OutputDeviceNames() const {
     std::vector<std::string> names;
     bool started = open_ || SDL_WasInit(SDL_INIT_AUDIO) != 0;
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (!started && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return names;
+    if (!started && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        return names;
     int n = SDL_GetNumAudioDevices(0);
     for (int i = 0; i < n; ++i) {
         const char* name = SDL_GetAudioDeviceName(i, 0);
-        if (name) names.emplace_back(name);
+        if (name)
+            names.emplace_back(name);
     }
-    if (!started) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (!started)
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return names;
 }
 

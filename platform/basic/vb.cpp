@@ -8,17 +8,22 @@
 
 namespace vb {
 
-int64_t Int(double value) { return static_cast<int64_t>(std::floor(value)); }
+int64_t Int(double value) {
+    return static_cast<int64_t>(std::floor(value));
+}
 
 namespace {
-bool IsSkipped(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool IsSkipped(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
 }  // namespace
 
 double Val(std::string_view text) {
     std::string clean;
     clean.reserve(text.size());
     for (char c : text) {
-        if (!IsSkipped(c)) clean += c;
+        if (!IsSkipped(c))
+            clean += c;
     }
     if (clean.size() >= 2 && clean[0] == '&') {
         char kind = static_cast<char>(std::toupper(static_cast<unsigned char>(clean[1])));
@@ -30,7 +35,8 @@ double Val(std::string_view text) {
                         : base == 16 && std::isxdigit(static_cast<unsigned char>(clean[i]))
                             ? std::toupper(static_cast<unsigned char>(clean[i])) - 'A' + 10
                             : -1;
-                if (d < 0 || d >= base) break;
+                if (d < 0 || d >= base)
+                    break;
                 v = v * base + d;
             }
             return static_cast<double>(v);
@@ -39,21 +45,28 @@ double Val(std::string_view text) {
     // Take the longest prefix of the form [sign] digits [. digits] [E|D [sign] digits].
     size_t i = 0;
     std::string num;
-    if (i < clean.size() && (clean[i] == '+' || clean[i] == '-')) num += clean[i++];
+    if (i < clean.size() && (clean[i] == '+' || clean[i] == '-'))
+        num += clean[i++];
     bool digits = false;
-    while (i < clean.size() && std::isdigit(static_cast<unsigned char>(clean[i]))) num += clean[i++], digits = true;
+    while (i < clean.size() && std::isdigit(static_cast<unsigned char>(clean[i])))
+        num += clean[i++], digits = true;
     if (i < clean.size() && clean[i] == '.') {
         num += clean[i++];
-        while (i < clean.size() && std::isdigit(static_cast<unsigned char>(clean[i]))) num += clean[i++], digits = true;
+        while (i < clean.size() && std::isdigit(static_cast<unsigned char>(clean[i])))
+            num += clean[i++], digits = true;
     }
-    if (!digits) return 0.0;
+    if (!digits)
+        return 0.0;
     if (i < clean.size() && (clean[i] == 'E' || clean[i] == 'e' || clean[i] == 'D' || clean[i] == 'd')) {
         std::string exp = "e";
         size_t j = i + 1;
-        if (j < clean.size() && (clean[j] == '+' || clean[j] == '-')) exp += clean[j++];
+        if (j < clean.size() && (clean[j] == '+' || clean[j] == '-'))
+            exp += clean[j++];
         bool expDigits = false;
-        while (j < clean.size() && std::isdigit(static_cast<unsigned char>(clean[j]))) exp += clean[j++], expDigits = true;
-        if (expDigits) num += exp;
+        while (j < clean.size() && std::isdigit(static_cast<unsigned char>(clean[j])))
+            exp += clean[j++], expDigits = true;
+        if (expDigits)
+            num += exp;
     }
     return std::strtod(num.c_str(), nullptr);
 }
@@ -77,9 +90,13 @@ std::optional<double> ValWithin(std::string_view text, double lo, double hi) {
     return value;
 }
 
-int64_t ValInt(std::string_view text) { return Round(Val(text)); }
+int64_t ValInt(std::string_view text) {
+    return Round(Val(text));
+}
 
-bool IsTrue(std::string_view text) { return text == "True"; }
+bool IsTrue(std::string_view text) {
+    return text == "True";
+}
 
 std::string LTrim(std::string_view text) {
     size_t b = text.find_first_not_of(' ');
@@ -91,12 +108,15 @@ std::string RTrim(std::string_view text) {
     return e == std::string_view::npos ? std::string() : std::string(text.substr(0, e + 1));
 }
 
-std::string Trim(std::string_view text) { return LTrim(RTrim(text)); }
+std::string Trim(std::string_view text) {
+    return LTrim(RTrim(text));
+}
 
 std::string UCase(std::string_view text) {
     std::string s(text);
     for (char& c : s) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
     }
     return s;
 }
@@ -104,13 +124,16 @@ std::string UCase(std::string_view text) {
 std::string LCase(std::string_view text) {
     std::string s(text);
     for (char& c : s) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
     }
     return s;
 }
 
 namespace {
-bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+bool IsContinuation(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
 }  // namespace
 
 size_t ByteOffsetOfChar(std::string_view text, size_t charIndex) {
@@ -125,21 +148,27 @@ size_t ByteOffsetOfChar(std::string_view text, size_t charIndex) {
 size_t Len(std::string_view text) {
     size_t n = 0;
     for (char c : text) {
-        if (!IsContinuation(c)) ++n;
+        if (!IsContinuation(c))
+            ++n;
     }
     return n;
 }
 
 std::string Mid(std::string_view text, size_t start, size_t length) {
-    if (start < 1) start = 1;
+    if (start < 1)
+        start = 1;
     size_t b = ByteOffsetOfChar(text, start - 1);
-    if (b >= text.size()) return {};
+    if (b >= text.size())
+        return {};
     std::string_view rest = text.substr(b);
-    if (length == std::string::npos) return std::string(rest);
+    if (length == std::string::npos)
+        return std::string(rest);
     return std::string(rest.substr(0, ByteOffsetOfChar(rest, length)));
 }
 
-std::string Left(std::string_view text, size_t length) { return Mid(text, 1, length); }
+std::string Left(std::string_view text, size_t length) {
+    return Mid(text, 1, length);
+}
 
 std::string Right(std::string_view text, size_t length) {
     size_t len = Len(text);
@@ -147,12 +176,15 @@ std::string Right(std::string_view text, size_t length) {
 }
 
 size_t InStr(size_t start, std::string_view text, std::string_view find) {
-    if (start < 1) start = 1;
+    if (start < 1)
+        start = 1;
     size_t len = Len(text);
-    if (start > len + (find.empty() ? 1 : 0)) return 0;
+    if (start > len + (find.empty() ? 1 : 0))
+        return 0;
     size_t b = ByteOffsetOfChar(text, start - 1);
     size_t at = text.find(find, b);
-    if (at == std::string_view::npos) return 0;
+    if (at == std::string_view::npos)
+        return 0;
     return Len(text.substr(0, at)) + 1;
 }
 

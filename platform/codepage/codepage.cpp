@@ -1,9 +1,9 @@
 #include "platform/codepage/codepage.h"
 
+#include <iconv.h>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <iconv.h>
 #include <stdexcept>
 
 namespace codepage {
@@ -36,11 +36,14 @@ public:
             size_t oLeft = sizeof buf;
             size_t r = iconv(cd_, &in, &inLeft, &o, &oLeft);
             out.append(buf, static_cast<size_t>(o - buf));
-            if (r != static_cast<size_t>(-1)) continue;
-            if (errno == E2BIG) continue;
+            if (r != static_cast<size_t>(-1))
+                continue;
+            if (errno == E2BIG)
+                continue;
             // EILSEQ or EINVAL (truncated sequence at the end).
             size_t skip = onBad(std::string_view(in, inLeft), out);
-            if (skip == 0) return std::nullopt;
+            if (skip == 0)
+                return std::nullopt;
             in += skip;
             inLeft -= skip;
             iconv(cd_, nullptr, nullptr, nullptr, nullptr);
@@ -62,10 +65,14 @@ Converter& ToGbk() {
 }
 
 size_t Utf8SequenceLength(unsigned char b) {
-    if (b < 0x80) return 1;
-    if ((b & 0xE0) == 0xC0) return 2;
-    if ((b & 0xF0) == 0xE0) return 3;
-    if ((b & 0xF8) == 0xF0) return 4;
+    if (b < 0x80)
+        return 1;
+    if ((b & 0xE0) == 0xC0)
+        return 2;
+    if ((b & 0xF0) == 0xE0)
+        return 3;
+    if ((b & 0xF8) == 0xF0)
+        return 4;
     return 1;
 }
 
@@ -77,26 +84,31 @@ bool IsAscii(std::string_view text) {
     for (; i + 8 <= text.size(); i += 8) {
         uint64_t word;
         std::memcpy(&word, text.data() + i, sizeof word);
-        if (word & 0x8080808080808080u) return false;
+        if (word & 0x8080808080808080u)
+            return false;
     }
     for (; i < text.size(); ++i) {
-        if (static_cast<unsigned char>(text[i]) >= 0x80) return false;
+        if (static_cast<unsigned char>(text[i]) >= 0x80)
+            return false;
     }
     return true;
 }
 
 std::optional<std::string> GbkToUtf8(std::string_view gbk) {
-    if (IsAscii(gbk)) return std::string(gbk);
+    if (IsAscii(gbk))
+        return std::string(gbk);
     return FromGbk().Run(gbk, [](std::string_view, std::string&) -> size_t { return 0; });
 }
 
 std::optional<std::string> Utf8ToGbk(std::string_view utf8) {
-    if (IsAscii(utf8)) return std::string(utf8);
+    if (IsAscii(utf8))
+        return std::string(utf8);
     return ToGbk().Run(utf8, [](std::string_view, std::string&) -> size_t { return 0; });
 }
 
 std::string GbkToUtf8Lossy(std::string_view gbk) {
-    if (IsAscii(gbk)) return std::string(gbk);
+    if (IsAscii(gbk))
+        return std::string(gbk);
     return *FromGbk().Run(gbk, [](std::string_view, std::string& out) -> size_t {
         out += "\xEF\xBF\xBD";
         return 1;
@@ -104,7 +116,8 @@ std::string GbkToUtf8Lossy(std::string_view gbk) {
 }
 
 std::string Utf8ToGbkLossy(std::string_view utf8) {
-    if (IsAscii(utf8)) return std::string(utf8);
+    if (IsAscii(utf8))
+        return std::string(utf8);
     return *ToGbk().Run(utf8, [](std::string_view rest, std::string& out) -> size_t {
         out += '?';
         size_t n = Utf8SequenceLength(static_cast<unsigned char>(rest[0]));
@@ -112,16 +125,20 @@ std::string Utf8ToGbkLossy(std::string_view utf8) {
     });
 }
 
-size_t GbkByteLength(std::string_view utf8) { return Utf8ToGbkLossy(utf8).size(); }
+size_t GbkByteLength(std::string_view utf8) {
+    return Utf8ToGbkLossy(utf8).size();
+}
 
 std::string TruncateToGbkBytes(std::string_view utf8, size_t maxBytes) {
     size_t used = 0;
     size_t pos = 0;
     while (pos < utf8.size()) {
         size_t n = Utf8SequenceLength(static_cast<unsigned char>(utf8[pos]));
-        if (pos + n > utf8.size()) n = utf8.size() - pos;
+        if (pos + n > utf8.size())
+            n = utf8.size() - pos;
         size_t width = GbkByteLength(utf8.substr(pos, n));
-        if (used + width > maxBytes) break;
+        if (used + width > maxBytes)
+            break;
         used += width;
         pos += n;
     }

@@ -120,8 +120,8 @@ void ProfileDocument::Split() {
 }
 
 std::string_view ProfileDocument::Text(size_t i) const {
-    const size_t from = i == 0 && std::string_view(bytes_).starts_with(kByteOrderMark) ? kByteOrderMark.size()
-                                                                                    : starts_[i];
+    const size_t from =
+        i == 0 && std::string_view(bytes_).starts_with(kByteOrderMark) ? kByteOrderMark.size() : starts_[i];
     size_t to = i + 1 < starts_.size() ? starts_[i + 1] : bytes_.size();
     if (to > from && bytes_[to - 1] == '\n') {
         --to;
@@ -262,8 +262,7 @@ bool ProfileDocument::SetMany(std::string_view section, const std::vector<Profil
         const std::string_view keyName = TrimBlanks(e.Key);
         // A key beginning with "[" would be read back as a section header.
         if (keyName.empty() || keyName.front() == '[' || keyName.find('=') != std::string_view::npos ||
-            HasLineBreak(e.Key) ||
-            HasLineBreak(e.Value) || !FitsGbk(keyName) || !FitsGbk(e.Value))
+            HasLineBreak(e.Key) || HasLineBreak(e.Value) || !FitsGbk(keyName) || !FitsGbk(e.Value))
             return false;
     }
     if (entries.empty())
@@ -360,8 +359,8 @@ std::optional<std::string> ReadFileBytes(const std::string& path) {
         char more[4096];
         while (true) {
             const bool full = done == bytes->size();
-            const ssize_t n = full ? ::read(fd, more, sizeof more)
-                                   : ::read(fd, bytes->data() + done, bytes->size() - done);
+            const ssize_t n =
+                full ? ::read(fd, more, sizeof more) : ::read(fd, bytes->data() + done, bytes->size() - done);
             if (n < 0 && errno == EINTR)
                 continue;
             if (n < 0) {

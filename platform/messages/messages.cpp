@@ -16,9 +16,7 @@ public:
         box.button(QMessageBox::No)->setText(QStringLiteral("否"));
         return box.exec() == QMessageBox::Yes;
     }
-    void ShowInfo(const std::string& prompt) override {
-        Show(QMessageBox::Information, kInfoTitle, prompt);
-    }
+    void ShowInfo(const std::string& prompt) override { Show(QMessageBox::Information, kInfoTitle, prompt); }
     void ShowPlain(const std::string& prompt) override { Show(QMessageBox::NoIcon, kAppTitle, prompt); }
     void Beep() override { QApplication::beep(); }
 
@@ -40,10 +38,13 @@ std::unique_ptr<MessageService>& Installed() {
 
 MessageService& Messages() {
     auto& s = Installed();
-    if (!s) s = std::make_unique<QtMessageService>();
+    if (!s)
+        s = std::make_unique<QtMessageService>();
     return *s;
 }
 
-void SetMessageService(std::unique_ptr<MessageService> service) { Installed() = std::move(service); }
+void SetMessageService(std::unique_ptr<MessageService> service) {
+    Installed() = std::move(service);
+}
 
 }  // namespace messages

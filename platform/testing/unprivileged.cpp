@@ -34,7 +34,10 @@ std::optional<std::string> RunUnprivileged(const std::vector<std::string>& owned
     }
     for (const std::string& folder : owned) HandOver(folder, uid, gid);
     return RunInChild(
-        [&] { return ::setgroups(0, nullptr) == 0 && ::setgid(gid) == 0 && ::setuid(uid) == 0 && ::geteuid() != 0; },
+        [&] {
+            return ::setgroups(0, nullptr) == 0 && ::setgid(gid) == 0 && ::setuid(uid) == 0 &&
+                   ::geteuid() != 0;
+        },
         body);
 }
 

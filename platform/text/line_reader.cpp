@@ -10,13 +10,17 @@ namespace text {
 
 std::optional<LineReader> LineReader::FromFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
+    if (!in)
+        return std::nullopt;
     std::string bytes;
     std::error_code ec;
-    if (const auto size = std::filesystem::file_size(path, ec); !ec) bytes.reserve(size);
+    if (const auto size = std::filesystem::file_size(path, ec); !ec)
+        bytes.reserve(size);
     char chunk[1 << 16];
-    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) bytes.append(chunk, static_cast<size_t>(in.gcount()));
-    if (in.bad()) return std::nullopt;
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0)
+        bytes.append(chunk, static_cast<size_t>(in.gcount()));
+    if (in.bad())
+        return std::nullopt;
     return LineReader(std::move(bytes));
 }
 
@@ -26,10 +30,12 @@ bool LineReader::AtEnd() const {
 }
 
 bool LineReader::ReadLine(std::string& utf8Line) {
-    if (AtEnd()) return false;
+    if (AtEnd())
+        return false;
     size_t end = bytes_.find('\n', pos_);
     size_t next = end == std::string::npos ? bytes_.size() : end + 1;
-    if (end == std::string::npos) end = bytes_.size();
+    if (end == std::string::npos)
+        end = bytes_.size();
     std::string_view raw(bytes_.data() + pos_, end - pos_);
     std::string withoutNuls;
     if (raw.find('\0') != std::string_view::npos) {
@@ -42,7 +48,8 @@ bool LineReader::ReadLine(std::string& utf8Line) {
         }
         raw = withoutNuls;
     }
-    if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+    if (!raw.empty() && raw.back() == '\r')
+        raw.remove_suffix(1);
     pos_ = next;
     ++lineNumber_;
     if (codepage::IsAscii(raw)) {

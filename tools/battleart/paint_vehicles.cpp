@@ -73,7 +73,8 @@ void Turret(QPainter& p, bool firing) {
     p.setBrush(steel);
     p.drawRect(QRectF(-1.6, firing ? -9.5 : -12, 3.2, firing ? 7.5 : 10));
     p.setBrush(steelDark);
-    if (!firing) p.drawRect(QRectF(-2.2, -13.5, 4.4, 2.5));
+    if (!firing)
+        p.drawRect(QRectF(-2.2, -13.5, 4.4, 2.5));
     // Turret dome, centred on the pivot so it stays put as it turns.
     QRadialGradient dome(QPointF(-2, -2), 8);
     dome.setColorAt(0, steelLight);

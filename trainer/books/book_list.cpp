@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "platform/basic/vb.h"
@@ -61,7 +61,8 @@ int64_t MostWords(const std::string& wordBookPath) {
             return kMostBookWords;
         }
         const char* const end = buffer + n;
-        for (const char* p = buffer; (p = static_cast<const char*>(std::memchr(p, '\n', end - p))); ++p) ++lines;
+        for (const char* p = buffer; (p = static_cast<const char*>(std::memchr(p, '\n', end - p))); ++p)
+            ++lines;
         last = buffer[n - 1];
     }
     ::close(fd);

@@ -40,8 +40,8 @@ struct RefusedBook {
 struct BookListFile {
     enum class Status { Ok, Missing, Empty, Short };
     Status status = Status::Ok;
-    int32_t announced = 0;           // the count on the first line
-    std::vector<BookEntry> books;    // every book read completely; a refused one with no words
+    int32_t announced = 0;         // the count on the first line
+    std::vector<BookEntry> books;  // every book read completely; a refused one with no words
     std::vector<RefusedBook> refused;
 };
 BookListFile ReadBookListFile(const std::string& path);

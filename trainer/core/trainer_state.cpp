@@ -7,6 +7,8 @@ TrainerState& State() {
     return state;
 }
 
-void ResetState() { State() = TrainerState{}; }
+void ResetState() {
+    State() = TrainerState{};
+}
 
 }  // namespace trainer

@@ -36,7 +36,7 @@ struct TrainerState {
     std::string ChineseWavFolder;
     std::string ShotWavPath;
     std::string BlastWavPath;
-    std::string AcsPath;       // folder of the character files, ending in "/"
+    std::string AcsPath;  // folder of the character files, ending in "/"
     std::string HelpFilePath;
 
     // Voices: positions in the speech window's voice list.

@@ -20,7 +20,9 @@ void ScrollMessageLines(MessageLines& lines) {
     lines.LineUsed[static_cast<size_t>(count)] = false;
 }
 
-void SeedRandom(double seed) { vb::GlobalRandom().Randomize(seed); }
+void SeedRandom(double seed) {
+    vb::GlobalRandom().Randomize(seed);
+}
 
 GameLoop::GameLoop(const UiContext& ui, world::World& world, bool& soundOn)
     : ui_(ui), world_(world), soundOn_(soundOn), standInInput_(std::make_unique<ScrollAndEscInput>()) {

@@ -51,10 +51,16 @@ void WorldBattle::RunAutoEngage() {
     world::RunAutoEngage(world_);
 }
 
-void WorldBattle::ClearEntities() { world::ClearEntities(world_); }
+void WorldBattle::ClearEntities() {
+    world::ClearEntities(world_);
+}
 
-void WorldBattle::UpdateVisualEffects() { world::UpdateVisualEffects(world_); }
+void WorldBattle::UpdateVisualEffects() {
+    world::UpdateVisualEffects(world_);
+}
 
-void WorldBattle::UpdateEntities() { world::UpdateEntities(world_); }
+void WorldBattle::UpdateEntities() {
+    world::UpdateEntities(world_);
+}
 
 }  // namespace shell

@@ -32,17 +32,21 @@ std::string& AppPath() {
     return path;
 }
 
-void RegisterBattleProgram(BattleProgram program) { Registered() = std::move(program); }
+void RegisterBattleProgram(BattleProgram program) {
+    Registered() = std::move(program);
+}
 
 std::string BattleFolder() {
     std::string folder = vb::Trim(files::ProgramFolder());
-    if (folder.empty() || folder.back() != '/') folder += '/';
+    if (folder.empty() || folder.back() != '/')
+        folder += '/';
     return folder;
 }
 
 bool StartGameProgram(shell::BattleHandover handover) {
     AppPath() = BattleFolder();
-    if (!Registered()) return false;
+    if (!Registered())
+        return false;
     Registered()(std::move(handover));
     return true;
 }

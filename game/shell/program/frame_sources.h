@@ -61,7 +61,8 @@ public:
     int FirstShownOption() const override { return Local().FirstShownOption; }
     BuildOptionView Option(int k) const override {
         const auto& p = Local();
-        if (k < 1 || k > p.OptionCount || static_cast<size_t>(k) >= p.Options.size()) return {};
+        if (k < 1 || k > p.OptionCount || static_cast<size_t>(k) >= p.Options.size())
+            return {};
         const auto& o = p.Options[static_cast<size_t>(k)];
         return {o.InUse, o.Available, o.ObjectType};
     }
@@ -73,7 +74,8 @@ public:
     int QueueCount() const override { return Local().QueueCount; }
     BuildQueueView QueueEntry(int j) const override {
         const auto& p = Local();
-        if (j < 1 || j > p.QueueCount || static_cast<size_t>(j) >= p.Queue.size()) return {};
+        if (j < 1 || j > p.QueueCount || static_cast<size_t>(j) >= p.Queue.size())
+            return {};
         const auto& q = p.Queue[static_cast<size_t>(j)];
         return {q.Ready, q.ObjectType};
     }

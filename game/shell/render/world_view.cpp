@@ -250,8 +250,8 @@ void WorldView::DrawWordShot() {
         const Entity& t = EntityAt(world_, target);
         const Entity& gun = EntityAt(world_, 1);
         drawing_.DrawLine(vb::RoundInt(gun.X - scroll_.ScrollX), vb::RoundInt(gun.Y - scroll_.ScrollY),
-                          vb::RoundInt(t.X - scroll_.ScrollX), vb::RoundInt(t.Y - scroll_.ScrollY), 255, 255, 55, 255, 155,
-                          255, 2);
+                          vb::RoundInt(t.X - scroll_.ScrollX), vb::RoundInt(t.Y - scroll_.ScrollY), 255, 255,
+                          55, 255, 155, 255, 2);
         ++ShotFrameCounter;
         SpawnParticles(world_, vb::RoundInt(t.X), vb::RoundInt(t.Y), vb::RoundInt(t.Z), 4, 20, 18);
         if (ShotFrameCounter == 1)

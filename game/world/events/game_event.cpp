@@ -149,8 +149,8 @@ void ExecuteGameEvent(World& w, const GameEvent& event) {
         return;
     switch (event.EventType) {
         case kEventCreateEntity:
-            CreateEntity(w, vb::RoundInt(v[1]), vb::RoundInt(v[2]), vb::RoundInt(v[3]), vb::RoundInt(v[4]), static_cast<float>(v[5]),
-                         vb::RoundInt(v[6]), vb::RoundInt(v[7]));
+            CreateEntity(w, vb::RoundInt(v[1]), vb::RoundInt(v[2]), vb::RoundInt(v[3]), vb::RoundInt(v[4]),
+                         static_cast<float>(v[5]), vb::RoundInt(v[6]), vb::RoundInt(v[7]));
             break;
         case kEventFireWeapon:
             FireWeapon(w, slot, static_cast<float>(v[2]), static_cast<float>(v[3]), static_cast<float>(v[4]),

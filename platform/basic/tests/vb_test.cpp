@@ -66,9 +66,9 @@ TEST(Vb, ValTakesTheLeadingNumber) {
     struct {
         const char* in;
         double out;
-    } cases[] = {{"123", 123},    {"  12 3abc", 123}, {"-4.5x", -4.5}, {"abc", 0},  {"", 0},
-                 {"1e3", 1000},   {"2D2", 200},       {"&H1F", 31},    {"&O17", 15}, {"7.", 7},
-                 {"1e", 1},       {".5", 0.5},        {"+8", 8},       {"3,4", 3}};
+    } cases[] = {{"123", 123},  {"  12 3abc", 123}, {"-4.5x", -4.5}, {"abc", 0},   {"", 0},
+                 {"1e3", 1000}, {"2D2", 200},       {"&H1F", 31},    {"&O17", 15}, {"7.", 7},
+                 {"1e", 1},     {".5", 0.5},        {"+8", 8},       {"3,4", 3}};
     for (auto c : cases) EXPECT_DOUBLE_EQ(vb::Val(c.in), c.out) << c.in;
     EXPECT_EQ(vb::ValInt("2.5 words"), 2);
     EXPECT_EQ(vb::ValInt("3.5"), 4);

@@ -50,8 +50,8 @@ TEST(Codepage, TruncationNeverSplitsADoubleByteCharacter) {
         size_t max;
         const char* expected;
     } cases[] = {
-        {"ab苹果", 3, "ab"}, {"ab苹果", 4, "ab苹"}, {"ab苹果", 5, "ab苹"},
-        {"ab苹果", 6, "ab苹果"}, {"苹果", 0, ""},      {"abc", 10, "abc"},
+        {"ab苹果", 3, "ab"},     {"ab苹果", 4, "ab苹"}, {"ab苹果", 5, "ab苹"},
+        {"ab苹果", 6, "ab苹果"}, {"苹果", 0, ""},       {"abc", 10, "abc"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(TruncateToGbkBytes(c.text, c.max), c.expected) << c.text << " / " << c.max;

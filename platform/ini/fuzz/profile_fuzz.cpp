@@ -26,7 +26,8 @@ std::vector<std::string_view> LinesOf(std::string_view bytes) {
             break;
         }
         std::string_view line = bytes.substr(0, lf);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
         lines.push_back(line);
         bytes.remove_prefix(lf + 1);
     }
@@ -40,7 +41,8 @@ std::string_view TrimBlanks(std::string_view s) {
 }
 
 void Check(bool condition) {
-    if (!condition) __builtin_trap();
+    if (!condition)
+        __builtin_trap();
 }
 
 }  // namespace

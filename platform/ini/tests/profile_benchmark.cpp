@@ -23,7 +23,8 @@ static void BM_SetInFileOfEmptyLines(benchmark::State& bench) {
     for (size_t i = 14; i + 1 < bytes.size(); i += 2) bytes[i] = '\r';
     std::ofstream(path, std::ios::binary) << bytes;
     int n = 0;
-    for (auto _ : bench) benchmark::DoNotOptimize(ini::WriteProfileString(path, "set", "Book", std::to_string(++n)));
+    for (auto _ : bench)
+        benchmark::DoNotOptimize(ini::WriteProfileString(path, "set", "Book", std::to_string(++n)));
     bench.SetBytesProcessed(bench.iterations() * bench.range(0) << 20);
     fs::remove_all(pattern);
 }

@@ -60,7 +60,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "\xEF\xBB\xBF[set]\r\nBook=2\r\n"},
         EditCase{"ByteOrderMarkFirstSectionGetsNewKey", "\xEF\xBB\xBF[set]\r\nBook=1\r\n", "set", "unit", "4",
                  "\xEF\xBB\xBF[set]\r\nBook=1\r\nunit=4\r\n"},
-        EditCase{"OnlyAByteOrderMark", "\xEF\xBB\xBF", "set", "Book", "1", "\xEF\xBB\xBF[set]\r\nBook=1\r\n"}),
+        EditCase{"OnlyAByteOrderMark", "\xEF\xBB\xBF", "set", "Book", "1",
+                 "\xEF\xBB\xBF[set]\r\nBook=1\r\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ProfileDocument, AByteOrderMarkIsPassedOverWhenReading) {
@@ -106,10 +107,9 @@ TEST(ProfileDocument, RefusesWhatCannotBeStoredAndChangesNothing) {
     struct Bad {
         std::string section, key, value;
     };
-    for (const Bad& b :
-         {Bad{"a", "x", "two\r\nlines"}, Bad{"a", "k=v", "1"}, Bad{"a", "", "1"}, Bad{"a", "  ", "1"},
-          Bad{"a]", "x", "1"}, Bad{"a", "x", "\xF0\x9F\x98\x80"}, Bad{"a\n", "x", "1"}, Bad{"a", "[b", "1"},
-          Bad{"a", " [b]", "1"}}) {
+    for (const Bad& b : {Bad{"a", "x", "two\r\nlines"}, Bad{"a", "k=v", "1"}, Bad{"a", "", "1"},
+                         Bad{"a", "  ", "1"}, Bad{"a]", "x", "1"}, Bad{"a", "x", "\xF0\x9F\x98\x80"},
+                         Bad{"a\n", "x", "1"}, Bad{"a", "[b", "1"}, Bad{"a", " [b]", "1"}}) {
         ini::ProfileDocument doc(before);
         EXPECT_FALSE(doc.Set(b.section, b.key, b.value)) << b.section << "/" << b.key << "/" << b.value;
         EXPECT_EQ(doc.Bytes(), before);

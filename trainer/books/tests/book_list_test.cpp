@@ -165,7 +165,7 @@ TEST_F(Books, MissingEmptyOrShortBookListIsToldAndNeverCrashes) {
 TEST_F(Books, AWordCountTheBookCannotHoldIsRefused) {
     std::string twentyLines;
     for (int i = 0; i < 20; ++i) twentyLines += "line\r\n";
-    dir_.Write("word/book2.txt", twentyLines);         // ten words
+    dir_.Write("word/book2.txt", twentyLines);          // ten words
     dir_.Write("word/book3.txt", twentyLines + "odd");  // ten words and half of another
     dir_.Write("book.txt",
                "5\r\n1\r\nHuge\r\n2000000000\r\n2\r\nOverstated\r\n11\r\n3\r\nExact\r\n10\r\n"

@@ -8,7 +8,9 @@ TEST(Launch, DisplayResolutionStoresTheDerivedValues) {
     struct {
         int w, h;
         int16_t hw, hh, w8, h12;
-    } cases[] = {{320, 200, 160, 100, 40, 16}, {640, 400, 320, 200, 80, 33}, {640, 480, 320, 240, 80, 40},
+    } cases[] = {{320, 200, 160, 100, 40, 16},
+                 {640, 400, 320, 200, 80, 33},
+                 {640, 480, 320, 240, 80, 40},
                  {800, 600, 400, 300, 100, 50}};
     for (auto c : cases) {
         launch::SetDisplayResolution(c.w, c.h, 16);

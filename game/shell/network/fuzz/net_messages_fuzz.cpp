@@ -20,13 +20,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         splitter.Feed(in.ConsumeBytesAsString(piece), messages);
     }
     for (const std::string& m : messages) {
-        if (m.size() > 256) __builtin_trap();
+        if (m.size() > 256)
+            __builtin_trap();
         const std::optional<net::NetMessage> parsed = net::ParseMessage(m);
         if (parsed && parsed->kind >= 1000) {
             const std::string again = net::FrameMessage(parsed->kind, parsed->text);
-            if (again.size() > net::kMaxMessageBytes || again.back() != net::kMessageEnd) __builtin_trap();
+            if (again.size() > net::kMaxMessageBytes || again.back() != net::kMessageEnd)
+                __builtin_trap();
             const auto back = net::ParseMessage(std::string_view(again).substr(0, again.size() - 1));
-            if (!back || back->kind != parsed->kind) __builtin_trap();
+            if (!back || back->kind != parsed->kind)
+                __builtin_trap();
         }
     }
     return 0;

@@ -53,15 +53,19 @@ TEST(Hud, TextsStayOnScreenInEveryMode) {
         {level1, 800, level1},
         {level1, 640, level1},
         // Wider than the screen: wrapped under the funds.
-        {level1, 320, {{"军费: 9999", 1, 1}, {"截获紧急情情报:疯狂的敌人正在准备第4波", 1, 14}, {"攻击", 1, 27}}},
+        {level1,
+         320,
+         {{"军费: 9999", 1, 1}, {"截获紧急情情报:疯狂的敌人正在准备第4波", 1, 14}, {"攻击", 1, 27}}},
         {words, 800, words},
         {words, 640, words},
         // Past the edge but narrow enough: moved left to end at the edge, on its own line.
         {words, 320, {{"军费: 0100", 1, 1}, {"歼敌数量/总数:3/12", 175, 20}}},
         // Moved left on the funds' line, clear of them; or a line lower where it would cover them.
-        {{{"军费: 0100", 1, 1}, {"坦克-》-》-》tank", 200, 1}}, 320,
+        {{{"军费: 0100", 1, 1}, {"坦克-》-》-》tank", 200, 1}},
+         320,
          {{"军费: 0100", 1, 1}, {"坦克-》-》-》tank", 183, 1}}},
-        {{{"军费: 0100", 1, 1}, {"坦克坦克坦克坦克", 200, 1}}, 200,
+        {{{"军费: 0100", 1, 1}, {"坦克坦克坦克坦克", 200, 1}},
+         200,
          {{"军费: 0100", 1, 1}, {"坦克坦克坦克坦克", 71, 14}}},
     };
     for (const auto& c : cases) {

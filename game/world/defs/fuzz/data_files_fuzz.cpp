@@ -42,7 +42,8 @@ struct Fixture {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size == 0) return 0;
+    if (size == 0)
+        return 0;
     static Fixture fixture;
     fixture.Clear();
     world::World* w = fixture.w.get();
