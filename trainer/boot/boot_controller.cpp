@@ -150,7 +150,7 @@ void BootController::StartGame(int row) {
     CloseMainWindow();
     // The battle ends the application itself; while there is none, the trainer ends here, its
     // settings saved by the closing.
-    if (!launch::StartGameProgram(TrainerBattleHandover()))
+    if (!launch::StartGameProgram(TrainerBattleHandover(voices_)))
         End();
 }
 

@@ -57,7 +57,6 @@ TrainerApp::~TrainerApp() {
 void TrainerApp::LoadVoiceSet() {
     voiceSet_ = std::make_unique<VoiceSetWindow>(voiceEngine_);
     voiceSet_->model().Load();
-    State().VoiceSet = &voiceSet_->model();
 }
 
 bool TrainerApp::Start() {

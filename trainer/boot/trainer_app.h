@@ -26,7 +26,7 @@ class ReadAloud;
 class VoiceSetWindow;
 
 class TrainerApp : private CharacterSource,
-                   private VoiceSource,
+                   public VoiceSource,
                    private dictation::DictationHost,
                    private setjl::SetJlHost {
 public:
@@ -49,14 +49,15 @@ public:
     ReadAloud& Reading() { return *reading_; }
     // The speech window; nullptr until the start-up has loaded it.
     VoiceSetWindow* VoiceSet() { return voiceSet_.get(); }
+    // The loaded speech window's voices (nullptr until the start-up has loaded it), for the
+    // windows and the battle.
+    VoiceFace* CurrentVoices() const override;
     // F1 in the trainer's windows: opens the help file the character's start-up set.
     HelpKey& Help() { return *helpKey_; }
 
 private:
     // The character the agent has loaded, for the windows.
     agent::Character* CurrentCharacter() const override;
-    // The loaded speech window's voices, for the windows.
-    VoiceFace* CurrentVoices() const override;
     // What the dictation asks of the main window and the character.
     void StopReadingTimer() override;
     void ShowMainWindow() override;

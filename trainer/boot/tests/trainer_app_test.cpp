@@ -76,7 +76,7 @@ TEST_F(TrainerAppTest, StartUpBringsTheCharacterInAndReadsTheFirstWord) {
     EXPECT_TRUE(messages->Boxes().empty());
     // The speech window came first: the three voices were found and the unit's files made.
     ASSERT_NE(app->VoiceSet(), nullptr);
-    EXPECT_EQ(State().VoiceSet, &app->VoiceSet()->model());
+    EXPECT_EQ(app->CurrentVoices(), &app->VoiceSet()->model());
     EXPECT_EQ(State().MaleVoiceIndex, 2);
     EXPECT_EQ(State().FemaleVoiceIndex, 3);
     EXPECT_EQ(State().ChineseVoiceIndex, 4);
