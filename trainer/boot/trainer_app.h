@@ -5,6 +5,7 @@
 // the readme window, the about box). It lives as long as the process, so what must
 // outlive the main window (the speech window, the readme window the battle borrows fonts from)
 // stays when the main window closes for the battle.
+#include <functional>
 #include <memory>
 
 #include "platform/character/host.h"
@@ -32,8 +33,10 @@ class TrainerApp : private CharacterSource,
 public:
     // With no host given, the character stands on the desktop, and with no voice engine given the
     // speech window speaks through espeak-ng; tests pass a recording host and a scripted engine.
+    // With no way to end the application given, ending it leaves the event loop; tests record it.
     explicit TrainerApp(std::unique_ptr<agent::Host> host = nullptr,
-                        VoiceSetModel::EngineFactory voiceEngine = nullptr);
+                        VoiceSetModel::EngineFactory voiceEngine = nullptr,
+                        std::function<void()> endApplication = nullptr);
     ~TrainerApp() override;
     TrainerApp(const TrainerApp&) = delete;
     TrainerApp& operator=(const TrainerApp&) = delete;
@@ -66,11 +69,13 @@ private:
     void LoadAgentCharacter(int index, bool readSex) override;
     void SaveAgentSex(int index) override;
 
-    void WireHooks();
     void LoadVoiceSet();
     void WireMenu();
     void MoveCharacterBesideWindow();
 
+    // What the main window asks of its companions, answered by this trainer.
+    class Companions;
+    std::unique_ptr<Companions> companions_;
     BootController controller_;
     VoiceSetModel::EngineFactory voiceEngine_;
     // Loaded hidden at start-up; stays for the battle, which renders its word files through it.

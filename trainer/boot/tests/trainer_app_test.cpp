@@ -37,10 +37,10 @@ protected:
         folder.Write("readme.txt", "guide");
         auto fake = std::make_unique<agent::FakeHost>();
         host = fake.get();
-        app = std::make_unique<TrainerApp>(std::move(fake),
-                                           [] { return std::make_unique<speech::FakeEngine>(); });
-        // Ending the application is recorded, not done.
-        app->Controller().Hooks.EndApplication = [this] { calls.push_back("EndApplication"); };
+        app = std::make_unique<TrainerApp>(
+            std::move(fake), [] { return std::make_unique<speech::FakeEngine>(); },
+            // Ending the application is recorded, not done.
+            [this] { calls.push_back("EndApplication"); });
     }
     ~TrainerAppTest() override {
         app.reset();
@@ -173,9 +173,9 @@ protected:
         folder.Write("readme.txt", "guide");
         auto real = std::make_unique<agent::QtHost>();
         host = real.get();
-        app = std::make_unique<TrainerApp>(std::move(real),
-                                           [] { return std::make_unique<speech::FakeEngine>(); });
-        app->Controller().Hooks.EndApplication = [this] { calls.push_back("EndApplication"); };
+        app = std::make_unique<TrainerApp>(
+            std::move(real), [] { return std::make_unique<speech::FakeEngine>(); },
+            [this] { calls.push_back("EndApplication"); });
     }
     ~TrainerOnTheDesktopTest() override {
         app.reset();
