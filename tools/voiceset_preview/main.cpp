@@ -6,7 +6,6 @@
 
 #include "platform/process/process_root.h"
 #include "platform/speech/speech_engine.h"
-#include "trainer/core/trainer_state.h"
 #include "trainer/voiceset/voice_set_window.h"
 
 int main(int argc, char** argv) {
@@ -19,7 +18,6 @@ int main(int argc, char** argv) {
             throw speech::SpeechError("no speech engine installed");
         });
         window->model().Load();
-        trainer::State().VoiceSet = &window->model();
     } else {
         window = trainer::LoadVoiceSet();
     }

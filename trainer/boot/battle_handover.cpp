@@ -17,16 +17,16 @@ world::BattleChoice BattleChoiceOf(const TrainerState& trainer) {
     return choice;
 }
 
-shell::BattleHandover TrainerBattleHandover() {
+shell::BattleHandover TrainerBattleHandover(const VoiceSource& voices) {
     const TrainerState& s = State();
     shell::BattleHandover h;
     h.choice = BattleChoiceOf(s);
     h.shotWavPath = s.ShotWavPath;
     h.blastWavPath = s.BlastWavPath;
     h.englishWavFolder = launch::BattleFolder() + "english/";
-    h.speakToWave = [](const std::string& word, const std::string& file) {
+    h.speakToWave = [&voices](const std::string& word, const std::string& file) {
         // The speech window as it is when the battle asks: none loaded, no file.
-        if (VoiceFace* voice = State().VoiceSet)
+        if (VoiceFace* voice = voices.CurrentVoices())
             voice->FileSaveToWave(word, file);
     };
     h.setStage = [](int16_t level) { State().GameLevel = level; };

@@ -4,6 +4,7 @@
 // stage and the saved post), each reaching the trainer's state when called.
 #include "game/shell/launch/battle_handover.h"
 #include "trainer/core/trainer_state.h"
+#include "trainer/core/voice_source.h"
 
 namespace trainer {
 
@@ -11,7 +12,8 @@ namespace trainer {
 world::BattleChoice BattleChoiceOf(const TrainerState& trainer);
 
 // The hand-over from the trainer's state; englishWavFolder is the program folder's "english/"
-// as the battle sees that folder.
-shell::BattleHandover TrainerBattleHandover();
+// as the battle sees that folder. The battle's words are spoken by the voices the source has
+// when the battle asks; the source must outlive the battle.
+shell::BattleHandover TrainerBattleHandover(const VoiceSource& voices);
 
 }  // namespace trainer

@@ -20,12 +20,6 @@ constexpr int kDefaultResolutionRow = 3;  // 800x600
 constexpr int kDefaultGateRow = 2;        // stage 3
 constexpr int kColourDepth = 16;
 
-template <typename F, typename... Args>
-void Call(const F& hook, Args&&... args) {
-    if (hook)
-        hook(std::forward<Args>(args)...);
-}
-
 }  // namespace
 
 const std::vector<ScreenMode>& ScreenModes() {
@@ -34,11 +28,9 @@ const std::vector<ScreenMode>& ScreenModes() {
     return modes;
 }
 
-BootController::BootController(const CharacterSource& character, const VoiceSource& voices,
+BootController::BootController(const CharacterSource& character, const VoiceSource& voices, BootHooks& hooks,
                                WaveProgressMaker progress)
-    : character_(character), voices_(voices), progress_(std::move(progress)) {
-    Hooks.SaveSettings = [this] { trainer::SaveSettings(lists_); };
-}
+    : character_(character), voices_(voices), hooks_(hooks), progress_(std::move(progress)) {}
 
 void BootController::SetResolutionRow(int row) {
     if (row >= -1 && row < static_cast<int>(resolutionRows_.size()))
@@ -58,12 +50,10 @@ std::optional<int16_t> BootController::GameLevelOf(const std::string& gateText) 
 bool BootController::Boot_Form_Load() {
     TrainerState& s = State();
     const std::string folder = files::ProgramFolder();
-    Call(Hooks.CloseMenu);
+    hooks_.CloseMenu();
     s.SaveLogPath = folder + "save.log";
-    Call(Hooks.LoadVoiceSet);
-    auto find = [this](const char* name, int fallback) {
-        return Hooks.FindVoiceIndex ? Hooks.FindVoiceIndex(name, fallback) : fallback;
-    };
+    hooks_.LoadVoiceSet();
+    auto find = [this](const char* name, int fallback) { return hooks_.FindVoiceIndex(name, fallback); };
     s.MaleVoiceIndex = find("mike", 2);
     s.FemaleVoiceIndex = find("mary", 3);
     s.ChineseVoiceIndex = find("chinese", -1);
@@ -89,10 +79,10 @@ bool BootController::Boot_Form_Load() {
         txtZw_ = texts->Zw;
         txtUserName_ = texts->UserName;
     }
-    Call(Hooks.CloseMenu);
+    hooks_.CloseMenu();
     if (auto choice = ChosenUnit())
         LoadUnitWords(*choice, voices_.CurrentVoices(), progress_);
-    Call(Hooks.InitMenu, true);
+    hooks_.InitMenu(true);
     return true;
 }
 
@@ -150,15 +140,13 @@ void BootController::StartGame(int row) {
     CloseMainWindow();
     // The battle ends the application itself; while there is none, the trainer ends here, its
     // settings saved by the closing.
-    if (!launch::StartGameProgram(TrainerBattleHandover()))
+    if (!launch::StartGameProgram(TrainerBattleHandover(voices_)))
         End();
 }
 
 void BootController::CloseMainWindow() {
-    if (Hooks.CloseWindow) {
-        Hooks.CloseWindow();
+    if (hooks_.CloseWindow())
         return;
-    }
     if (Boot_Form_QueryUnload() == CloseAnswer::Close)
         Boot_Form_Unload();
 }
@@ -181,11 +169,11 @@ BootController::CloseAnswer BootController::Boot_Form_QueryUnload() {
 
 void BootController::Boot_Form_Unload() {
     Save();
-    Call(Hooks.Unloaded);
+    hooks_.Unloaded();
 }
 
 void BootController::menu_endapp_Click() {
-    Call(Hooks.MoveCharacterBesideWindow);
+    hooks_.MoveCharacterBesideWindow();
     if (!messages::AskYesNo(kEndAppQuestion))
         return;
     Boot_Form_Unload();
@@ -194,31 +182,31 @@ void BootController::menu_endapp_Click() {
 }
 
 void BootController::menu_closecd_Click() {
-    Call(Hooks.CloseMenu);
+    hooks_.CloseMenu();
 }
 void BootController::menu_filter_Click() {
-    Call(Hooks.ShowFilter);
+    hooks_.ShowFilter();
 }
 void BootController::menu_tx_Click() {
-    Call(Hooks.ShowDictation);
+    hooks_.ShowDictation();
 }
 void BootController::menu_setvoice_Click() {
-    Call(Hooks.ShowCharacterSettings);
+    hooks_.ShowCharacterSettings();
 }
 void BootController::menu_about_Click() {
-    Call(Hooks.ShowAbout);
+    hooks_.ShowAbout();
 }
 
 void BootController::menu_help_Click() {
-    Call(Hooks.ShowMainWindow);
-    Call(Hooks.ShowReadmeModal);
+    hooks_.ShowMainWindow();
+    hooks_.ShowReadmeModal();
 }
 
 void BootController::Command1_Click() {
-    Call(Hooks.ShowReadmeModeless);
+    hooks_.ShowReadmeModeless();
 }
 void BootController::Command2_Click() {
-    Call(Hooks.ShowVoiceSet);
+    hooks_.ShowVoiceSet();
 }
 
 void BootController::Label2_Click() {
@@ -227,10 +215,10 @@ void BootController::Label2_Click() {
 }
 
 void BootController::Save() {
-    Call(Hooks.SaveSettings);
+    hooks_.SaveSettings(lists_);
 }
 void BootController::End() {
-    Call(Hooks.EndApplication);
+    hooks_.EndApplication();
 }
 
 }  // namespace trainer

@@ -33,10 +33,8 @@ const std::vector<ScreenMode>& ScreenModes();
 class BootController {
 public:
     // progress shows the making of a unit's wave files (none when empty).
-    BootController(const CharacterSource& character, const VoiceSource& voices,
+    BootController(const CharacterSource& character, const VoiceSource& voices, BootHooks& hooks,
                    WaveProgressMaker progress = {});
-
-    BootHooks Hooks;
 
     // The book, unit size and unit lists.
     BookSelection& Lists() { return lists_; }
@@ -104,6 +102,7 @@ public:
 private:
     const CharacterSource& character_;
     const VoiceSource& voices_;
+    BootHooks& hooks_;
     WaveProgressMaker progress_;
 
     void Save();

@@ -1,45 +1,48 @@
 #pragma once
-// What the main window hands to its companions: the speech window, the character and its reading,
+// What the main window asks of its companions: the speech window, the character and its reading,
 // the dictation, the word filter, the character settings, the readme window and the about box,
-// and the application itself. Each is a hook so the main window's logic runs without them (tests,
-// and companions not built yet); an empty hook does nothing.
-#include <functional>
+// and the application itself. The trainer implements it; tests hand in a recording one.
 #include <string>
 
 namespace trainer {
 
-struct BootHooks {
-    // Start-up: loads the speech window hidden and points State().VoiceSet at it.
-    std::function<void()> LoadVoiceSet;
+class BookSelection;
+
+class BootHooks {
+public:
+    virtual ~BootHooks() = default;
+
+    // Start-up: loads the speech window hidden.
+    virtual void LoadVoiceSet() = 0;
     // Position in the speech window's voice list of the voice whose name holds the text, or the
-    // default. Empty: the default is taken.
-    std::function<int(const std::string& name, int defaultIndex)> FindVoiceIndex;
+    // default.
+    virtual int FindVoiceIndex(const std::string& name, int defaultIndex) = 0;
     // Start-up: builds the character menu, brings the saved character in and, with true, starts
     // reading aloud.
-    std::function<void(bool run)> InitMenu;
+    virtual void InitMenu(bool run) = 0;
     // Moves the character beside the main window (its lower right corner).
-    std::function<void()> MoveCharacterBesideWindow;
+    virtual void MoveCharacterBesideWindow() = 0;
 
     // The windows the buttons and the character's menu open.
-    std::function<void()> ShowVoiceSet;           // "语音设置": the speech window, modal
-    std::function<void()> ShowReadmeModeless;     // "操作说明"
-    std::function<void()> ShowReadmeModal;        // "帮助": after the main window has been shown
-    std::function<void()> ShowMainWindow;         // "帮助" shows the main window first
-    std::function<void()> ShowFilter;             // "过滤单词"
-    std::function<void()> ShowDictation;          // "听写"
-    std::function<void()> ShowCharacterSettings;  // "设置语音"
-    std::function<void()> ShowAbout;              // "关于"
-    std::function<void()> CloseMenu;              // "关闭菜单"
+    virtual void ShowVoiceSet() = 0;           // "语音设置": the speech window, modal
+    virtual void ShowReadmeModeless() = 0;     // "操作说明"
+    virtual void ShowReadmeModal() = 0;        // "帮助": after the main window has been shown
+    virtual void ShowMainWindow() = 0;         // "帮助" shows the main window first
+    virtual void ShowFilter() = 0;             // "过滤单词"
+    virtual void ShowDictation() = 0;          // "听写"
+    virtual void ShowCharacterSettings() = 0;  // "设置语音"
+    virtual void ShowAbout() = 0;              // "关于"
+    virtual void CloseMenu() = 0;              // "关闭菜单"
 
     // The main window has been unloaded: what belonged to it, such as the reading timer, stops.
-    std::function<void()> Unloaded;
-    // Closes the main window as its close box would (the view runs the closing steps; without a
-    // view the controller runs them itself).
-    std::function<void()> CloseWindow;
+    virtual void Unloaded() = 0;
+    // Closes the main window as its close box would, the view running the closing steps. False
+    // when there is no view: the controller runs them itself.
+    virtual bool CloseWindow() = 0;
     // Ends the application at once: every window, the speech engine and the character go.
-    std::function<void()> EndApplication;
-    // Writes the settings file (tests wrap it to count the writes).
-    std::function<void()> SaveSettings;
+    virtual void EndApplication() = 0;
+    // Writes the settings file with the main window's choices.
+    virtual void SaveSettings(const BookSelection& lists) = 0;
 };
 
 }  // namespace trainer

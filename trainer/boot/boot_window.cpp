@@ -58,15 +58,6 @@ Boot::Boot(BootController& controller, QWidget* parent) : QWidget(parent), contr
     setWindowTitle(QString::fromUtf8(kBootTitle));
     BuildControls();
     ConnectControls();
-    BootHooks& hooks = controller_.Hooks;
-    if (!hooks.CloseWindow)
-        hooks.CloseWindow = [this] { close(); };
-    if (!hooks.ShowMainWindow) {
-        hooks.ShowMainWindow = [this] {
-            show();
-            raise();
-        };
-    }
     controller_.Lists().OnRowsChanged = [this](SelectionList list) { FillList(list); };
     controller_.Lists().OnSelectionChanged = [this](SelectionList list, int row) {
         ShowSelection(list, row);
@@ -78,8 +69,6 @@ Boot::~Boot() {
     qApp->removeEventFilter(this);
     controller_.Lists().OnRowsChanged = nullptr;
     controller_.Lists().OnSelectionChanged = nullptr;
-    controller_.Hooks.CloseWindow = nullptr;
-    controller_.Hooks.ShowMainWindow = nullptr;
 }
 
 void Boot::BuildControls() {

@@ -21,14 +21,69 @@
 #include "trainer/reading/read_aloud.h"
 #include "trainer/readme/tmp_window.h"
 #include "trainer/setjl/setjl_window.h"
+#include "trainer/settings/settings.h"
 #include "trainer/voiceset/voice_set_window.h"
 #include "trainer/words/wave_cache.h"
 #include "trainer/words/wave_progress_dialog.h"
 
 namespace trainer {
 
-TrainerApp::TrainerApp(std::unique_ptr<agent::Host> host, VoiceSetModel::EngineFactory voiceEngine)
-    : controller_(*this, *this, [this] { return std::make_unique<WaveProgressDialog>(boot_.get()); }),
+class TrainerApp::Companions : public BootHooks {
+public:
+    Companions(TrainerApp& app, std::function<void()> endApplication)
+        : app_(app), endApplication_(std::move(endApplication)) {}
+
+    void LoadVoiceSet() override { app_.LoadVoiceSet(); }
+    int FindVoiceIndex(const std::string& name, int fallback) override {
+        return trainer::FindVoiceIndex(app_.CurrentVoices(), name, fallback);
+    }
+    void InitMenu(bool run) override { app_.agent_->InitMenu(run); }
+    void MoveCharacterBesideWindow() override { app_.MoveCharacterBesideWindow(); }
+    void ShowVoiceSet() override {
+        if (app_.voiceSet_)
+            app_.voiceSet_->ShowModal();
+    }
+    void ShowReadmeModeless() override { Tmp::Default().ShowModeless(app_.boot_.get()); }
+    void ShowReadmeModal() override { Tmp::Default().ShowModal(app_.boot_.get()); }
+    void ShowMainWindow() override {
+        if (app_.boot_) {
+            app_.boot_->show();
+            app_.boot_->raise();
+        }
+    }
+    void ShowFilter() override { filter::RunFilter(app_, app_.boot_.get()); }
+    void ShowDictation() override { dictation::RunDictation(app_, app_, app_.boot_.get()); }
+    void ShowCharacterSettings() override { setjl::RunSetJl(app_, app_, app_.boot_.get()); }
+    void ShowAbout() override { AboutBox::ShowModal(app_.boot_.get()); }
+    void CloseMenu() override { app_.menu_->menu_xm()->hide(); }
+    void Unloaded() override {
+        app_.reading_->Timer1().stop();
+        app_.helpKey_->SetEnabled(false);  // the trainer's windows are gone
+    }
+    bool CloseWindow() override {
+        if (!app_.boot_)
+            return false;
+        app_.boot_->close();
+        return true;
+    }
+    void EndApplication() override {
+        if (endApplication_)
+            endApplication_();
+        else
+            QCoreApplication::exit(0);
+    }
+    void SaveSettings(const BookSelection& lists) override { trainer::SaveSettings(lists); }
+
+private:
+    TrainerApp& app_;
+    std::function<void()> endApplication_;
+};
+
+TrainerApp::TrainerApp(std::unique_ptr<agent::Host> host, VoiceSetModel::EngineFactory voiceEngine,
+                       std::function<void()> endApplication)
+    : companions_(std::make_unique<Companions>(*this, std::move(endApplication))),
+      controller_(*this, *this, *companions_,
+                  [this] { return std::make_unique<WaveProgressDialog>(boot_.get()); }),
       voiceEngine_(std::move(voiceEngine)),
       host_(host ? std::move(host) : std::make_unique<agent::QtHost>()),
       dialog_(std::make_unique<QtFileDialog>()),
@@ -43,7 +98,6 @@ TrainerApp::TrainerApp(std::unique_ptr<agent::Host> host, VoiceSetModel::EngineF
     };
     reading_->ConnectMenu(*menu_);
     menu_->InstallRightClickHook(boot_.get());
-    WireHooks();
     WireMenu();
 }
 
@@ -57,7 +111,6 @@ TrainerApp::~TrainerApp() {
 void TrainerApp::LoadVoiceSet() {
     voiceSet_ = std::make_unique<VoiceSetWindow>(voiceEngine_);
     voiceSet_->model().Load();
-    State().VoiceSet = &voiceSet_->model();
 }
 
 bool TrainerApp::Start() {
@@ -75,32 +128,6 @@ bool TrainerApp::Start() {
         return false;
     }
     return true;
-}
-
-void TrainerApp::WireHooks() {
-    BootHooks& h = controller_.Hooks;
-    h.LoadVoiceSet = [this] { LoadVoiceSet(); };
-    h.ShowVoiceSet = [this] {
-        if (voiceSet_)
-            voiceSet_->ShowModal();
-    };
-    h.FindVoiceIndex = [this](const std::string& name, int fallback) {
-        return FindVoiceIndex(CurrentVoices(), name, fallback);
-    };
-    h.InitMenu = [this](bool run) { agent_->InitMenu(run); };
-    h.MoveCharacterBesideWindow = [this] { MoveCharacterBesideWindow(); };
-    h.Unloaded = [this] {
-        reading_->Timer1().stop();
-        helpKey_->SetEnabled(false);  // the trainer's windows are gone
-    };
-    h.CloseMenu = [this] { menu_->menu_xm()->hide(); };
-    h.ShowReadmeModeless = [this] { Tmp::Default().ShowModeless(boot_.get()); };
-    h.ShowReadmeModal = [this] { Tmp::Default().ShowModal(boot_.get()); };
-    h.ShowAbout = [this] { AboutBox::ShowModal(boot_.get()); };
-    h.ShowFilter = [this] { filter::RunFilter(*this, boot_.get()); };
-    h.ShowDictation = [this] { dictation::RunDictation(*this, *this, boot_.get()); };
-    h.ShowCharacterSettings = [this] { setjl::RunSetJl(*this, *this, boot_.get()); };
-    h.EndApplication = [] { QCoreApplication::exit(0); };
 }
 
 VoiceFace* TrainerApp::CurrentVoices() const {

@@ -5,6 +5,7 @@
 // the readme window, the about box). It lives as long as the process, so what must
 // outlive the main window (the speech window, the readme window the battle borrows fonts from)
 // stays when the main window closes for the battle.
+#include <functional>
 #include <memory>
 
 #include "platform/character/host.h"
@@ -26,14 +27,16 @@ class ReadAloud;
 class VoiceSetWindow;
 
 class TrainerApp : private CharacterSource,
-                   private VoiceSource,
+                   public VoiceSource,
                    private dictation::DictationHost,
                    private setjl::SetJlHost {
 public:
     // With no host given, the character stands on the desktop, and with no voice engine given the
     // speech window speaks through espeak-ng; tests pass a recording host and a scripted engine.
+    // With no way to end the application given, ending it leaves the event loop; tests record it.
     explicit TrainerApp(std::unique_ptr<agent::Host> host = nullptr,
-                        VoiceSetModel::EngineFactory voiceEngine = nullptr);
+                        VoiceSetModel::EngineFactory voiceEngine = nullptr,
+                        std::function<void()> endApplication = nullptr);
     ~TrainerApp() override;
     TrainerApp(const TrainerApp&) = delete;
     TrainerApp& operator=(const TrainerApp&) = delete;
@@ -49,14 +52,15 @@ public:
     ReadAloud& Reading() { return *reading_; }
     // The speech window; nullptr until the start-up has loaded it.
     VoiceSetWindow* VoiceSet() { return voiceSet_.get(); }
+    // The loaded speech window's voices (nullptr until the start-up has loaded it), for the
+    // windows and the battle.
+    VoiceFace* CurrentVoices() const override;
     // F1 in the trainer's windows: opens the help file the character's start-up set.
     HelpKey& Help() { return *helpKey_; }
 
 private:
     // The character the agent has loaded, for the windows.
     agent::Character* CurrentCharacter() const override;
-    // The loaded speech window's voices, for the windows.
-    VoiceFace* CurrentVoices() const override;
     // What the dictation asks of the main window and the character.
     void StopReadingTimer() override;
     void ShowMainWindow() override;
@@ -65,11 +69,13 @@ private:
     void LoadAgentCharacter(int index, bool readSex) override;
     void SaveAgentSex(int index) override;
 
-    void WireHooks();
     void LoadVoiceSet();
     void WireMenu();
     void MoveCharacterBesideWindow();
 
+    // What the main window asks of its companions, answered by this trainer.
+    class Companions;
+    std::unique_ptr<Companions> companions_;
     BootController controller_;
     VoiceSetModel::EngineFactory voiceEngine_;
     // Loaded hidden at start-up; stays for the battle, which renders its word files through it.

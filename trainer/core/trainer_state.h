@@ -10,8 +10,6 @@
 
 namespace trainer {
 
-class VoiceFace;
-
 struct AgentCharacterEntry {
     std::string Name;     // display name; key of its male/female value in section "sex"
     std::string AcsPath;  // full path of the character file
@@ -55,10 +53,6 @@ struct TrainerState {
     // Animated characters.
     std::vector<AgentCharacterEntry> AgentCharacters;
     int16_t AgentIndex = 0;
-
-    // The speech window (nullptr until it is loaded), as the battle reads it; the trainer's own
-    // windows are handed their voices instead.
-    VoiceFace* VoiceSet = nullptr;
 };
 
 TrainerState& State();

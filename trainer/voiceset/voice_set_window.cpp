@@ -24,7 +24,6 @@
 #include <functional>
 
 #include "platform/speech/espeak_engine.h"
-#include "trainer/core/trainer_state.h"
 #include "trainer/showmsg/show_msg.h"
 #include "trainer/voiceset/file_filter.h"
 
@@ -74,8 +73,6 @@ VoiceSetWindow::VoiceSetWindow(VoiceSetModel::EngineFactory factory, QWidget* pa
 }
 
 VoiceSetWindow::~VoiceSetWindow() {
-    if (State().VoiceSet == model_.get())
-        State().VoiceSet = nullptr;
     refreshing_ = true;  // the model's last words need no view
     model_.reset();
 }
@@ -429,7 +426,6 @@ void VoiceSetWindow::RefreshLog() {
 std::unique_ptr<VoiceSetWindow> LoadVoiceSet(QWidget* parent) {
     auto window = std::make_unique<VoiceSetWindow>(nullptr, parent);
     window->model().Load();
-    State().VoiceSet = &window->model();
     return window;
 }
 

@@ -94,8 +94,8 @@ private:
     bool typing_ = false;  // the main text box is handing the learner's edit to the model
 };
 
-// Creates the speech window with the espeak-ng engine, loads it hidden and makes it the trainer's
-// speech service (trainer::State().VoiceSet) until it is destroyed.
+// Creates the speech window with the espeak-ng engine and loads it hidden; its owner hands its
+// model to whoever speaks through it.
 std::unique_ptr<VoiceSetWindow> LoadVoiceSet(QWidget* parent = nullptr);
 
 }  // namespace trainer

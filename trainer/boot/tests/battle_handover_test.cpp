@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "game/shell/launch/launch.h"
+#include "trainer/core/testing/fake_voice.h"
+#include "trainer/core/testing/fixed_voices.h"
 #include "trainer/core/testing/temp_folder.h"
 #include "trainer/core/trainer_state.h"
 #include "trainer/settings/settings.h"
@@ -10,6 +12,8 @@
 namespace trainer {
 namespace {
 
+using testing::FakeVoice;
+using testing::FixedVoices;
 using testing::TempFolder;
 
 class BattleHandoverTest : public ::testing::Test {
@@ -17,6 +21,7 @@ protected:
     BattleHandoverTest() { ResetState(); }
     ~BattleHandoverTest() override { ResetState(); }
     TempFolder folder{TempFolder::AsProgramFolder::Yes};
+    FixedVoices voices;
 };
 
 TEST_F(BattleHandoverTest, TheBattleReadsTheLearnersUnitStageAndPostFieldByField) {
@@ -40,7 +45,7 @@ TEST_F(BattleHandoverTest, CarriesTheLasersWavesAndTheWordWaveFolderOfTheProgram
     State().ShotWavPath = folder.File("wavfire/MTW_004.wav");
     State().BlastWavPath = folder.File("wavfire/bao.wav");
     State().GameLevel = 1;
-    const shell::BattleHandover h = TrainerBattleHandover();
+    const shell::BattleHandover h = TrainerBattleHandover(voices);
     EXPECT_EQ(h.choice.GameLevel, 1);
     EXPECT_EQ(h.shotWavPath, folder.File("wavfire/MTW_004.wav"));
     EXPECT_EQ(h.blastWavPath, folder.File("wavfire/bao.wav"));
@@ -51,7 +56,7 @@ TEST_F(BattleHandoverTest, CarriesTheLasersWavesAndTheWordWaveFolderOfTheProgram
 // speech window no word wave is made.
 TEST_F(BattleHandoverTest, ItsServicesWriteTheTrainersStageAndSavedPost) {
     launch::AppPath() = folder.Path();
-    const shell::BattleHandover h = TrainerBattleHandover();
+    const shell::BattleHandover h = TrainerBattleHandover(voices);
     h.setStage(2);
     EXPECT_EQ(State().GameLevel, 2);
     h.saveRank(4);
@@ -60,6 +65,17 @@ TEST_F(BattleHandoverTest, ItsServicesWriteTheTrainersStageAndSavedPost) {
     h.speakToWave("tank", folder.File("english/tank.wav"));
     EXPECT_FALSE(folder.Exists("english/tank.wav"));
     launch::AppPath().clear();
+}
+
+// The word waves come from the speech window loaded when the battle asks, not when it was handed over.
+TEST_F(BattleHandoverTest, SpeaksThroughTheSpeechWindowLoadedWhenTheBattleAsks) {
+    const shell::BattleHandover h = TrainerBattleHandover(voices);
+    FakeVoice voice;
+    voices.voices = &voice;
+    h.speakToWave("tank", folder.File("english/tank.wav"));
+    ASSERT_EQ(voice.rendered.size(), 1u);
+    EXPECT_EQ(voice.rendered[0].text, "tank");
+    EXPECT_EQ(voice.rendered[0].file, folder.File("english/tank.wav"));
 }
 
 }  // namespace

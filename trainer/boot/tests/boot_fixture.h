@@ -1,7 +1,7 @@
 #pragma once
 // A program folder holding the shipped book list and word books, scripted message boxes, a
-// recording character and a controller whose hooks count what the main window asks of its
-// companions.
+// recording character and a controller whose companions record what the main window asks of
+// them.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -16,6 +16,7 @@
 #include "platform/messages/testing/fake_messages.h"
 #include "platform/testing/test_paths.h"
 #include "trainer/boot/boot_controller.h"
+#include "trainer/boot/testing/recording_boot_hooks.h"
 #include "trainer/core/testing/fixed_character.h"
 #include "trainer/core/testing/fixed_voices.h"
 #include "trainer/core/testing/temp_folder.h"
@@ -38,26 +39,6 @@ protected:
         launch::RegisterBattleProgram(nullptr);
         for (const char* name : {"book.txt", "word/book1.txt", "word/book2.txt", "word/book3.txt"})
             folder.Write(name, ShippedFile(name));
-        BootHooks& h = boot.Hooks;
-        auto realSave = h.SaveSettings;
-        h.SaveSettings = [this, realSave] {
-            ++saves;
-            realSave();
-            calls.push_back("SaveSettings");
-        };
-        h.EndApplication = [this] { calls.push_back("EndApplication"); };
-        h.LoadVoiceSet = [this] { calls.push_back("LoadVoiceSet"); };
-        h.FindVoiceIndex = [this](const std::string& name, int fallback) {
-            calls.push_back("FindVoiceIndex " + name);
-            return fallback;
-        };
-        h.InitMenu = [this](bool run) {
-            calls.push_back(std::string("InitMenu ") + (run ? "true" : "false") + " with " +
-                            std::to_string(State().ReadingWords.size()) + " words");
-        };
-        h.MoveCharacterBesideWindow = [this] { calls.push_back("MoveCharacterBesideWindow"); };
-        h.ShowMainWindow = [this] { calls.push_back("ShowMainWindow"); };
-        h.ShowReadmeModal = [this] { calls.push_back("ShowReadmeModal"); };
     }
     ~BootFixture() override {
         launch::RegisterBattleProgram(nullptr);
@@ -88,9 +69,10 @@ protected:
     messages::testing::ScopedFakeMessages messages;
     FixedCharacter current;
     FixedVoices voices;
-    BootController boot{current, voices};
-    int saves = 0;
-    std::vector<std::string> calls;
+    RecordingBootHooks hooks;
+    BootController boot{current, voices, hooks};
+    int& saves = hooks.saves;
+    std::vector<std::string>& calls = hooks.calls;
     std::vector<std::string> characterLog;
     std::unique_ptr<agent::FakeCharacter> character;
 };

@@ -28,7 +28,7 @@ QStringList Rows(QListWidget* list) {
 class BootWindowTest : public BootFixture {
 protected:
     BootWindowTest() : window(boot) {
-        boot.Hooks.EndApplication = [this] { calls.push_back("EndApplication"); };
+        hooks.closeWindow = [this] { window.close(); };
     }
     void LoadAndShow() {
         ASSERT_TRUE(window.Boot_Form_Load());

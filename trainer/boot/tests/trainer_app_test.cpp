@@ -37,10 +37,10 @@ protected:
         folder.Write("readme.txt", "guide");
         auto fake = std::make_unique<agent::FakeHost>();
         host = fake.get();
-        app = std::make_unique<TrainerApp>(std::move(fake),
-                                           [] { return std::make_unique<speech::FakeEngine>(); });
-        // Ending the application is recorded, not done.
-        app->Controller().Hooks.EndApplication = [this] { calls.push_back("EndApplication"); };
+        app = std::make_unique<TrainerApp>(
+            std::move(fake), [] { return std::make_unique<speech::FakeEngine>(); },
+            // Ending the application is recorded, not done.
+            [this] { calls.push_back("EndApplication"); });
     }
     ~TrainerAppTest() override {
         app.reset();
@@ -76,7 +76,7 @@ TEST_F(TrainerAppTest, StartUpBringsTheCharacterInAndReadsTheFirstWord) {
     EXPECT_TRUE(messages->Boxes().empty());
     // The speech window came first: the three voices were found and the unit's files made.
     ASSERT_NE(app->VoiceSet(), nullptr);
-    EXPECT_EQ(State().VoiceSet, &app->VoiceSet()->model());
+    EXPECT_EQ(app->CurrentVoices(), &app->VoiceSet()->model());
     EXPECT_EQ(State().MaleVoiceIndex, 2);
     EXPECT_EQ(State().FemaleVoiceIndex, 3);
     EXPECT_EQ(State().ChineseVoiceIndex, 4);
@@ -173,9 +173,9 @@ protected:
         folder.Write("readme.txt", "guide");
         auto real = std::make_unique<agent::QtHost>();
         host = real.get();
-        app = std::make_unique<TrainerApp>(std::move(real),
-                                           [] { return std::make_unique<speech::FakeEngine>(); });
-        app->Controller().Hooks.EndApplication = [this] { calls.push_back("EndApplication"); };
+        app = std::make_unique<TrainerApp>(
+            std::move(real), [] { return std::make_unique<speech::FakeEngine>(); },
+            [this] { calls.push_back("EndApplication"); });
     }
     ~TrainerOnTheDesktopTest() override {
         app.reset();

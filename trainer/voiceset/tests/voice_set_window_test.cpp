@@ -14,7 +14,6 @@
 #include <QTextCursor>
 
 #include "platform/speech/testing/fake_engine.h"
-#include "trainer/core/trainer_state.h"
 
 namespace trainer {
 namespace {
@@ -137,15 +136,12 @@ TEST_F(WindowTest, ClosingUnloadsAndTheNextUseLoadsAgain) {
     EXPECT_TRUE(window.model().IsLoaded());
 }
 
-TEST(LoadVoiceSet, MakesTheWindowTheTrainersSpeechService) {
-    {
-        auto window = LoadVoiceSet();
-        EXPECT_FALSE(window->isVisible());
-        ASSERT_EQ(State().VoiceSet, &window->model());
-        EXPECT_EQ(State().VoiceSet->VoiceCount(), 5);
-        EXPECT_EQ(State().VoiceSet->SelectedVoice(), 1);
-    }
-    EXPECT_EQ(State().VoiceSet, nullptr);
+TEST(LoadVoiceSet, LoadsTheWindowHiddenWithItsVoices) {
+    auto window = LoadVoiceSet();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(window->model().IsLoaded());
+    EXPECT_EQ(window->model().VoiceCount(), 5);
+    EXPECT_EQ(window->model().SelectedVoice(), 1);
 }
 
 }  // namespace
