@@ -4,14 +4,11 @@
 #include <cstring>
 #include <limits>
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 
 #include "platform/basic/vb.h"
 #include "platform/codepage/codepage.h"
+#include "platform/files/read_file.h"
 #include "platform/files/replace_file.h"
 
 namespace ini {
@@ -346,40 +343,6 @@ std::string ProfileDocument::Bytes() const {
     return bytes_;
 }
 
-std::optional<std::string> ReadFileBytes(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return std::nullopt;
-    std::optional<std::string> bytes;
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-        // One buffer of the file's size; a file that grows meanwhile is read to its end.
-        bytes.emplace(static_cast<size_t>(st.st_size), '\0');
-        size_t done = 0;
-        char more[4096];
-        while (true) {
-            const bool full = done == bytes->size();
-            const ssize_t n =
-                full ? ::read(fd, more, sizeof more) : ::read(fd, bytes->data() + done, bytes->size() - done);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0) {
-                bytes.reset();
-                break;
-            }
-            if (n == 0) {
-                bytes->resize(done);
-                break;
-            }
-            if (full)
-                bytes->append(more, static_cast<size_t>(n));
-            done += static_cast<size_t>(n);
-        }
-    }
-    ::close(fd);
-    return bytes;
-}
-
 bool WriteFileBytes(const std::string& path, std::string_view bytes) {
     return files::ReplaceFile(path, bytes);
 }
@@ -408,7 +371,7 @@ void ProfileFile::Refresh() {
     doc_ = ProfileDocument();
     if (!exists_)
         return;
-    auto bytes = ReadFileBytes(path_);
+    auto bytes = files::ReadFileBytes(path_);
     if (bytes && bytes->size() <= ProfileDocument::kMaxBytes) {
         doc_ = ProfileDocument::Adopt(std::move(*bytes));
     } else {

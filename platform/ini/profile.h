@@ -138,8 +138,6 @@ private:
     bool readable_ = false;
 };
 
-// The whole file, or nullopt when it does not exist or cannot be read.
-std::optional<std::string> ReadFileBytes(const std::string& path);
 // Replaces the file's contents through a temporary file beside it, flushed to the disk and renamed
 // over the old one; on any failure the old file stays byte for byte. Refused for a file whose
 // mode allows no writing, even to the superuser (see files::ReplaceFile).

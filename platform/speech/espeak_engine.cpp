@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 #include <sstream>
 #include <thread>
@@ -17,6 +16,7 @@
 #include "platform/audio/mixer.h"
 #include "platform/basic/vb.h"
 #include "platform/codepage/codepage.h"
+#include "platform/files/read_file.h"
 #include "platform/speech/pcm_converter.h"
 #include "platform/speech/wave_file.h"
 #include "platform/wave/wave.h"
@@ -47,13 +47,6 @@ bool IsValidUtf8(const std::string& s) {
         i += n;
     }
     return true;
-}
-
-std::string ReadWholeFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw SpeechError("cannot open " + path);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // A wave file's sound as 16-bit mono samples at rate.
@@ -157,7 +150,10 @@ detail::Synthesis EspeakEngine::Render(const std::string& text, int flags) {
     std::string spoken = text;
     if (flags & kIsFilename) {
         const std::string path = vb::Trim(text);
-        const std::string bytes = ReadWholeFile(path);
+        const std::optional<std::string> read = files::ReadFileBytes(path);
+        if (!read)
+            throw SpeechError("cannot open " + path);
+        const std::string& bytes = *read;
         if (wave::LooksLikeWave(bytes)) {
             detail::Synthesis s;
             s.rate = session.SampleRate();

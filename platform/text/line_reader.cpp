@@ -1,27 +1,18 @@
 #include "platform/text/line_reader.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
+#include <utility>
 
 #include "platform/codepage/codepage.h"
+#include "platform/files/read_file.h"
 
 namespace text {
 
 std::optional<LineReader> LineReader::FromFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    std::optional<std::string> bytes = files::ReadFileBytes(path);
+    if (!bytes)
         return std::nullopt;
-    std::string bytes;
-    std::error_code ec;
-    if (const auto size = std::filesystem::file_size(path, ec); !ec)
-        bytes.reserve(size);
-    char chunk[1 << 16];
-    while (in.read(chunk, sizeof chunk) || in.gcount() > 0)
-        bytes.append(chunk, static_cast<size_t>(in.gcount()));
-    if (in.bad())
-        return std::nullopt;
-    return LineReader(std::move(bytes));
+    return LineReader(std::move(*bytes));
 }
 
 bool LineReader::AtEnd() const {

@@ -1,14 +1,11 @@
 #include "tools/wordbook/wordbook.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstring>
 #include <optional>
 
 #include "cipher/word_line.h"
 #include "platform/codepage/codepage.h"
+#include "platform/files/read_file.h"
 #include "platform/text/line_reader.h"
 
 namespace wordbook {
@@ -57,30 +54,6 @@ std::optional<std::string> EncodeField(std::string_view field, std::string_view 
         return std::nullopt;
     }
     return line.text;
-}
-
-// The whole file; nullopt, with the reason in why, when it cannot be opened or read to its end (a
-// folder opens but cannot be read).
-std::optional<std::string> ReadFile(const std::string& path, std::string& why) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        why = std::strerror(errno);
-        return std::nullopt;
-    }
-    std::string bytes;
-    char buffer[65536];
-    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) != 0;) {
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            why = std::strerror(errno);
-            ::close(fd);
-            return std::nullopt;
-        }
-        bytes.append(buffer, static_cast<size_t>(n));
-    }
-    ::close(fd);
-    return bytes;
 }
 
 }  // namespace
@@ -156,7 +129,7 @@ int Run(const std::vector<std::string>& args, std::string& out, std::string& err
     }
     const std::string& path = rest[1];
     std::string why;
-    std::optional<std::string> bytes = ReadFile(path, why);
+    std::optional<std::string> bytes = files::ReadFileBytes(path, &why);
     if (!bytes) {
         err = "wordbook: cannot read " + path + ": " + why + "\n";
         return 1;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/basic/vb.h"
+#include "platform/files/read_file.h"
 #include "platform/ini/profile.h"
 #include "platform/messages/messages.h"
 #include "trainer/core/rwini.h"
@@ -50,7 +51,7 @@ void SaveSkip(const trainer::TrainerState& state) {
     if (fs::exists(path, ec)) {
         // The file holds the marks of every other unit of the book: never replace one that
         // could not be read.
-        auto bytes = ini::ReadFileBytes(path);
+        auto bytes = files::ReadFileBytes(path);
         if (bytes) {
             before = std::move(*bytes);
             saved = ini::WriteFileBytes(path, MergeMarks(before, values));

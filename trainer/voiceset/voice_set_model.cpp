@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <charconv>
-#include <fstream>
 #include <iterator>
 #include <stdexcept>
 
 #include "platform/basic/vb.h"
 #include "platform/codepage/codepage.h"
+#include "platform/files/read_file.h"
 #include "platform/speech/wave_file.h"
 #include "platform/speech/wave_format.h"
 #include "trainer/showmsg/show_msg_links.h"
@@ -61,13 +61,6 @@ long TextToLong(const std::string& text) {
     if (value > 2147483647.0 || value < -2147483648.0)
         throw std::out_of_range("Overflow");
     return static_cast<long>(vb::Round(value));
-}
-
-std::string ReadFileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw std::runtime_error("File not found: " + path);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 }  // namespace
@@ -629,7 +622,10 @@ void VoiceSetModel::menuFileOpenText_Click() {
     if (!name)
         return;
     try {
-        const std::string bytes = ReadFileBytes(*name);
+        const std::optional<std::string> read = files::ReadFileBytes(*name);
+        if (!read)
+            throw std::runtime_error("File not found: " + *name);
+        const std::string& bytes = *read;
         if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0)
             SetMainText(bytes.substr(3));
         else

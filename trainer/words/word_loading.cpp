@@ -9,6 +9,7 @@
 
 #include "cipher/word_line.h"
 #include "platform/files/program_folder.h"
+#include "platform/files/read_file.h"
 #include "platform/ini/profile.h"
 #include "platform/messages/messages.h"
 #include "platform/text/line_reader.h"
@@ -54,7 +55,7 @@ std::string ReadUnitPairs(const std::string& bookPath, WordList& words) {
 // memory. A value reads as the profile reader's ReadInt reads it: its leading whole number, and
 // -1 (not marked) when the key is absent.
 void ApplyMarks(int32_t bookNumber, WordList& words) {
-    const std::optional<std::string> bytes = ini::ReadFileBytes(MarksFilePath(bookNumber));
+    const std::optional<std::string> bytes = files::ReadFileBytes(MarksFilePath(bookNumber));
     if (!bytes)
         return;
     const ini::ProfileDocument marks(*bytes);

@@ -26,7 +26,6 @@ void SeedRandom(double seed) {
 
 GameLoop::GameLoop(const UiContext& ui, world::World& world, bool& soundOn)
     : ui_(ui), world_(world), soundOn_(soundOn), standInInput_(std::make_unique<ScrollAndEscInput>()) {
-    world_.Services.view = this;
     SetLinks(GameLoopLinks{});
 }
 

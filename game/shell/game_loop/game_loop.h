@@ -24,7 +24,8 @@ struct GameLoopLinks {
 
 class GameLoop : public world::ViewLink {
 public:
-    // soundOn is the battle's sound switch, turned off while a battle is built.
+    // soundOn is the battle's sound switch, turned off while a battle is built. The world's view
+    // once its owner plugs it in.
     GameLoop(const UiContext& ui, world::World& world, bool& soundOn);
 
     void SetLinks(const GameLoopLinks& links);

@@ -86,6 +86,8 @@ BattleProgram::BattleProgram(std::string programFolder, BattleHandover handoverF
     // The links back to parts built after the part that holds them.
     renderer_->painter = frame_.get();
     network_->SetGameEventRunner(networkLinks_.get());
+    world.Services.view = loop_.get();
+    world.Services.panel = buildPanel_.get();
     world.Services.relay = networkLinks_.get();
     world.Services.selection = &ingame_->selectionLink();
     world.Services.counters = &director_;
@@ -153,6 +155,8 @@ BattleProgram::~BattleProgram() {
     view.CheckTaskSwitch = nullptr;
     world.Services.selection = world::WorldServices{}.selection;
     world.Services.relay = world::WorldServices{}.relay;
+    world.Services.panel = world::WorldServices{}.panel;
+    world.Services.view = world::WorldServices{}.view;
     view.SetTimerWordEnabled(false);
     if (display.Phase != DisplayPhase::ShutDown)
         ShutdownGraphics(display);

@@ -54,7 +54,8 @@ struct BattleOptions {
 
 // Every part is built in the order of the members below, each from the parts before it. The few
 // links that run back to a later part (the renderer's painter, the network's event runner, the
-// world's selection, relay and counters, and the game loop's links) are made once all parts stand.
+// world's view, control panel, selection, relay and counters, and the game loop's links) are made
+// once all parts stand.
 class BattleProgram {
 private:
     BattleOptions options_;

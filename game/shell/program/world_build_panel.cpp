@@ -5,14 +5,7 @@
 namespace shell {
 
 WorldBuildPanel::WorldBuildPanel(world::World& world, FrameRenderer& renderer)
-    : world_(world), renderer_(renderer) {
-    world_.Services.panel = this;
-}
-
-WorldBuildPanel::~WorldBuildPanel() {
-    if (world_.Services.panel == this)
-        world_.Services.panel = world::WorldServices{}.panel;
-}
+    : world_(world), renderer_(renderer) {}
 
 int WorldBuildPanel::OptionCount(int player) const {
     return world::PlayerAt(world_, player).OptionCount;

@@ -9,9 +9,8 @@ namespace shell {
 
 class WorldBuildPanel final : public BuildPanelPlayers, public world::ControlPanelLink {
 public:
-    // Links itself into the world as its control panel; the renderer draws it.
+    // The world's control panel once its owner plugs it in; the renderer draws it.
     WorldBuildPanel(world::World& world, FrameRenderer& renderer);
-    ~WorldBuildPanel() override;
     WorldBuildPanel(const WorldBuildPanel&) = delete;
     WorldBuildPanel& operator=(const WorldBuildPanel&) = delete;
 

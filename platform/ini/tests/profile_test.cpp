@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "platform/codepage/codepage.h"
+#include "platform/files/read_file.h"
 #include "platform/files/replace_file.h"
 #include "platform/testing/small_disk.h"
 #include "platform/testing/unprivileged.h"
@@ -271,7 +272,7 @@ TEST_F(ProfileFiles, AFullDiskKeepsTheOldFile) {
         }
         if (ini::WriteProfileString(path, "set", "key7", "seven"))
             return "a write to a full disk reported success";
-        if (ini::ReadFileBytes(path) != old)
+        if (files::ReadFileBytes(path) != old)
             return "the old file changed";
         size_t files = 0;
         for ([[maybe_unused]] const auto& e : fs::directory_iterator(disk)) ++files;

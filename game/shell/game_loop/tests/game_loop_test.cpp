@@ -211,6 +211,7 @@ private:
 class LoopTest : public ::testing::Test {
 protected:
     LoopTest() : battle(soundOn), renderer(battle.log) {
+        w.Services.view = &loop;
         loop.ComputeScreenLayout();
         f.input().MousePos = {400, 300};
         loop.SetLinks(GameLoopLinks{&battle, &renderer, nullptr, nullptr});

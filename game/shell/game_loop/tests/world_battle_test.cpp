@@ -12,6 +12,7 @@ using shell_test::UiFixture;
 class WorldBattleTest : public ::testing::Test {
 protected:
     WorldBattleTest() {
+        w.Services.view = &loop;
         loop.ComputeScreenLayout();
         loop.SetLinks(GameLoopLinks{&battle, nullptr, nullptr, nullptr});
         f.pump.step = [this](int) { f.input().KeyStates[vk::kEscape] = true; };

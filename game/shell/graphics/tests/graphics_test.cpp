@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "game/shell/data_files/testing/data_folder.h"
 #include "game/shell/graphics/graphics_tables.h"
-#include "game/shell/graphics/tests/graphics_fixture.h"
 #include "platform/messages/testing/fake_messages.h"
 
 namespace {

@@ -68,6 +68,7 @@ public:
 class InGameTest : public ::testing::Test, public world::EntityWorld {
 protected:
     InGameTest() {
+        w.Services.view = &loop;
         loop.ComputeScreenLayout();
         loop.SetScrollLimits(w.MapSize);
         loop.scroll.MaxScrollSpeed = 20;

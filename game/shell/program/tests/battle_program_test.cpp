@@ -9,6 +9,7 @@
 #include "game/shell/launch/launch.h"
 #include "game/shell/network/network_screens.h"
 #include "game/shell/program/battle_program.h"
+#include "game/shell/program/world_build_panel.h"
 #include "platform/basic/vb.h"
 #include "platform/display/null_presenter.h"
 #include "platform/messages/testing/fake_messages.h"
@@ -75,6 +76,12 @@ protected:
     bool displayShutAtExit = false;
     double clock = -1;  // the system timer in seconds; the real clock while negative
 };
+
+// The program plugs its game loop and its build panel into the world it owns.
+TEST_F(ProgramTest, TheWorldDrawsThroughTheProgramsLoopAndBuildPanel) {
+    EXPECT_EQ(program->world.Services.view, &program->loop());
+    EXPECT_NE(dynamic_cast<WorldBuildPanel*>(program->world.Services.panel), nullptr);
+}
 
 TEST_F(ProgramTest, StartUpLoadsTheCarriedDataAndInterfacePictures) {
     ASSERT_TRUE(program->InitGame());

@@ -19,6 +19,7 @@ public:
 class WorldBuildPanelTest : public ::testing::Test, public world::EntityWorld {
 protected:
     WorldBuildPanelTest() : panel(w, renderer) {
+        w.Services.panel = &panel;
         w.Services.players = &playersLink;
         w.Players.LocalPlayer = world::AddPlayer(w, 1, 9999, 1);
     }
@@ -48,15 +49,6 @@ TEST_F(WorldBuildPanelTest, ThePanelSeesTheLocalPlayersOptionsAndQueueAndPlacesT
     EXPECT_EQ(panel.QueueCount(1), 0);
     EXPECT_EQ(E(w.Entities.LastEntitySlot).Def, world::kDefUnitBuilder);
     EXPECT_EQ(panel.PlaceQueuedBuilding(90, 90, 1, world::kDefUnitBuilder), 0);
-}
-
-TEST_F(WorldBuildPanelTest, GoingAwayUnlinksTheWorld) {
-    {
-        CountingRenderer other;
-        WorldBuildPanel shortLived(w, other);
-        EXPECT_EQ(w.Services.panel, &shortLived);
-    }
-    EXPECT_EQ(w.Services.panel, world::WorldServices{}.panel);
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "game/shell/graphics/tests/graphics_fixture.h"
+#include "game/shell/data_files/testing/data_folder.h"
 #include "game/shell/sound/sound_effects.h"
 #include "platform/messages/testing/fake_messages.h"
 
