@@ -25,17 +25,25 @@ void Rest() {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
+// A field of a game-event body: the decimal digits our own client writes. One that lies wholly
+// past the end of a short body is empty and reads 0.
+std::optional<int64_t> BodyField(std::string_view field) {
+    if (field.empty())
+        return 0;
+    return vb::DigitsWithin(field, 0, kMaxFieldValue);
+}
+
 }  // namespace
 
 std::optional<NetGameEvent> ParseGameEventBody(std::string_view body) {
-    const std::optional<double> type = vb::ValWithin(vb::Mid(body, 1, 4), 0, kMaxFieldValue);
+    const std::optional<int64_t> type = BodyField(vb::Mid(body, 1, 4));
     if (!type)
         return std::nullopt;
     NetGameEvent e;
-    e.EventType = static_cast<int16_t>(vb::Round(*type));
+    e.EventType = static_cast<int16_t>(*type);
     for (size_t k = 1; k <= 10; ++k) {
         e.Params[k] = vb::Mid(body, 4 * k + 1, 4);
-        if (!vb::ValWithin(e.Params[k], 0, kMaxFieldValue))
+        if (!BodyField(e.Params[k]))
             return std::nullopt;
     }
     return e;
@@ -95,7 +103,7 @@ void NetClient::ConnectToServer(const std::string& host, double port) {
         }
         const std::optional<double> slot = vb::ValWithin(queue.NetTexts[1], 1, world::kPlayerSlots);
         if (!slot) {
-            Reject("the player slot message");
+            Reject("the player slot message: no slot from 1 to " + std::to_string(world::kPlayerSlots));
             Disconnect();
             return;
         }
@@ -162,7 +170,7 @@ void NetClient::ReceiveNetData(std::string_view bytes) {
         if (std::optional<NetMessage> m = ParseMessage(raw))
             Enqueue(std::move(*m));
         else
-            Reject("a message of kind \"" + EscapedKind(raw) + "\"");
+            Reject("a message of kind \"" + EscapedKind(raw) + "\": a kind outside 0 to 9999");
     }
 }
 
@@ -248,7 +256,7 @@ std::vector<NetGameEvent> NetClient::ReceivedGameEvents() {
         if (std::optional<NetGameEvent> e = ParseGameEventBody(queue.NetTexts[i]))
             events.push_back(std::move(*e));
         else
-            Reject("a game event with a value outside 0 to 9999");
+            Reject("a game event: a field that is not decimal digits from 0 to 9999");
     }
     queue.NetCount = 0;
     RefillFromBacklog();
@@ -264,14 +272,14 @@ void NetClient::ProcessNetEvents() {
     for (const NetGameEvent& e : events) {
         if (!runner_->ExecuteGameEvent(e))
             Reject("a game event of type " + std::to_string(e.EventType) +
-                   " with a value its type does not take");
+                   ": a value its type does not take");
     }
 }
 
 void NetClient::Reject(const std::string& what) {
     ++rejected_;
     if (log)
-        log("dropped " + what + ": a value out of range (" + std::to_string(rejected_) + " dropped so far)");
+        log("dropped " + what + " (" + std::to_string(rejected_) + " dropped so far)");
 }
 
 void NetClient::ShowNetText(std::string_view text) {

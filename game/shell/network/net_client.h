@@ -95,8 +95,8 @@ public:
     std::function<void(int)> OnLocalPlayer;
     NetClientOptions options;
 
-    // Messages and game events dropped because a number in them was out of range; each is also
-    // told to the log.
+    // Messages and game events dropped because a number in them was out of range or a game-event
+    // field was not decimal digits; each is also told to the log, with the reason.
     size_t RejectedMessages() const { return rejected_; }
     std::function<void(const std::string&)> log;
 

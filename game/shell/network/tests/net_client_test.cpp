@@ -220,6 +220,36 @@ TEST_F(NetClientTest, NumbersOutOfRangeDropTheWholeMessageOrEvent) {
     EXPECT_TRUE(client.Connected());
 }
 
+// A looser reading finds a number (mostly 0, a value every type takes) in each of these fields.
+TEST_F(NetClientTest, GameEventFieldsThatAreNotDecimalDigitsDropTheEvent) {
+    RecordingRunner runner;  // runs whatever reaches it
+    client.SetGameEventRunner(&runner);
+    Connect();
+    const std::string notDigits[] = {
+        "nan ", "0x10", "....", std::string("\0\0\0\0", 4), std::string{'0', '0', '\0', '1'}, " 012", "+012",
+        "1e2 ", "1.50", "&H10",
+    };
+    const std::string zeros(4, '0');
+    std::string data;
+    for (const std::string& bad : notDigits) {
+        data += "1009" + bad + std::string(40, '0') + "|";                   // the type
+        data += "10090005" + bad + std::string(36, '0') + "|";               // value 1
+        data += "10090005" + std::string(32, '0') + bad + zeros + "|";       // value 9
+        data += "10090005" + std::string(36, '0') + bad.substr(0, 3) + "|";  // a short last value
+    }
+    data += "100900050010" + std::string(32, '0') + "|";  // as our own client writes it
+    data += "1009000500070000|";                          // a short body: empty values at its end
+    socket.Arrive(data);
+    client.ProcessNetEvents();
+    ASSERT_EQ(runner.events.size(), 2u);
+    EXPECT_EQ(runner.events[0].EventType, 5);
+    EXPECT_EQ(runner.events[0].Params[1], "0010");
+    EXPECT_EQ(runner.events[1].Params[1], "0007");
+    EXPECT_EQ(runner.events[1].Params[3], "");
+    EXPECT_EQ(client.RejectedMessages(), 4 * std::size(notDigits));
+    EXPECT_TRUE(client.Connected());
+}
+
 TEST_F(NetClientTest, SendingNeedsAConnection) {
     client.SendChatMessage("nobody hears");
     EXPECT_TRUE(socket.sent.empty());
