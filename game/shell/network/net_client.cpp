@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "game/world/state/player_tables.h"
+#include "platform/basic/text_cells.h"
 #include "platform/basic/vb.h"
 
 namespace net {
@@ -283,13 +284,7 @@ void NetClient::Reject(const std::string& what) {
 }
 
 void NetClient::ShowNetText(std::string_view text) {
-    const size_t length = vb::Len(text);
-    if (length == 0) {
-        AddMessageLine("");
-        return;
-    }
-    for (size_t start = 1; start <= length; start += kNetTextPieceLength)
-        AddMessageLine(vb::Mid(text, start, kNetTextPieceLength));
+    for (const std::string& piece : textcells::Wrap(text, kNetTextPieceCells)) AddMessageLine(piece);
 }
 
 void NetClient::AddMessageLine(std::string_view text) {

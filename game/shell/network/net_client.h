@@ -24,7 +24,9 @@ namespace net {
 inline constexpr int kMaxNetMessages = 50;
 // Messages that arrive while the queue is full wait here, in order, up to this many.
 inline constexpr size_t kMaxBackloggedMessages = 2000;
-inline constexpr int kNetTextPieceLength = 34;
+// A message line holds 34 cells of the battle's text grid (a Chinese character takes two):
+// exactly the width of the lobby's message box.
+inline constexpr size_t kNetTextPieceCells = 34;
 inline constexpr int kMaxMessageLines = 10;
 
 // The received messages waiting to be handled: entries 1 to NetCount (0 is never used).
@@ -83,7 +85,9 @@ public:
     void SetGameEventRunner(GameEventRunner* runner) { runner_ = runner; }
 
     // --- message lines
-    // The text in pieces of 34 characters, one message line each; an empty text adds one empty line.
+    // The text in pieces of at most 34 cells, one message line each, cut between characters (a
+    // Chinese character that would cross the end starts the next piece); an empty text adds one
+    // empty line.
     void ShowNetText(std::string_view text);
     // One line, without its leading blanks; when every line is used the oldest scrolls off.
     void AddMessageLine(std::string_view text);

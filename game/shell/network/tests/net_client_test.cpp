@@ -9,6 +9,7 @@
 
 #include "game/shell/network/net_client.h"
 #include "game/shell/network/tests/fake_socket.h"
+#include "platform/basic/text_cells.h"
 
 namespace net {
 namespace {
@@ -108,16 +109,28 @@ TEST_F(NetClientTest, MessageLines) {
          {"1", "2", "3", "4", "5", "6", "7", "8"},
          {"2", "3", "4", "5", "6", "7", "8"}},
         {"four lines in a game", 4, {"1", "2", "3", "4", "5"}, {"2", "3", "4", "5"}},
-        {"characters, not bytes",
+        // A Chinese character takes two cells of the 34; one that would cross the end starts the
+        // next line.
+        {"a Chinese character counts two cells",
          7,
          {std::string(33, 'x') + "坦克手"},
-         {std::string(33, 'x') + "坦", "克手"}},
+         {std::string(33, 'x'), "坦克手"}},
+        {"a Chinese chat line",
+         7,
+         {"小明: 今天我们一起学习英语单词，然后开着坦克去打敌人的基地吧！"},
+         {"小明: 今天我们一起学习英语单词，然", "后开着坦克去打敌人的基地吧！"}},
+        {"seventeen Chinese characters fill a line",
+         7,
+         {"一二三四五六七八九十一二三四五六七八"},
+         {"一二三四五六七八九十一二三四五六七", "八"}},
     };
     for (const Case& c : cases) {
         lines = shell::MessageLines{};
         lines.MessageLineCount = c.lineCount;
         for (const std::string& t : c.texts) client.ShowNetText(t);
         EXPECT_EQ(UsedLines(), c.shown) << c.what;
+        for (const std::string& line : UsedLines())
+            EXPECT_LE(textcells::Cells(line), kNetTextPieceCells) << c.what << ": " << line;
     }
 }
 
