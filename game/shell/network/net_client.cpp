@@ -56,12 +56,14 @@ NetClient::NetClient(netsock::ClientSocket& socket, shell::EventPump& pump, shel
     socket_.OnConnect = [this] { connected_ = true; };
     socket_.OnClose = [this] { connected_ = false; };
     socket_.OnDataArrival = [this](size_t) { OnDataArrival(); };
+    socket_.OnError = [this](const std::string& why) { socketError_ = why; };
 }
 
 NetClient::~NetClient() {
     socket_.OnConnect = nullptr;
     socket_.OnClose = nullptr;
     socket_.OnDataArrival = nullptr;
+    socket_.OnError = nullptr;
 }
 
 void NetClient::OnDataArrival() {
@@ -77,9 +79,11 @@ void NetClient::ConnectToServer(const std::string& host, double port) {
         if (connected_)
             Disconnect();
         ShowNetText("Connecting to " + host + "...");
+        socketError_.clear();
+        endedByNotice_ = false;
         // Checked before rounding: a number too large for a whole number has no rounding.
         if (!(port >= -0.5 && port < 65535.5)) {
-            Disconnect();
+            GiveUp("Not a port from 0 to 65535.");
             return;
         }
         const int64_t wholePort = vb::Round(port);
@@ -88,8 +92,13 @@ void NetClient::ConnectToServer(const std::string& host, double port) {
         const Clock::time_point start = Clock::now();
         do {
             pump_.DoEvents();
+            if (endedByNotice_) {
+                GiveUp("");  // the server's notice, shown already, says why
+                return;
+            }
             if (Clock::now() - start > options.connectTimeout) {
-                Disconnect();
+                GiveUp(socketError_.empty() ? "No answer from the server."
+                                            : "Cannot connect: " + socketError_);
                 return;
             }
             if (!connected_)
@@ -99,13 +108,13 @@ void NetClient::ConnectToServer(const std::string& host, double port) {
         settings_.ServerPort = static_cast<int32_t>(wholePort);
 
         if (!WaitForNetMessage()) {
-            Disconnect();
+            GiveUp(WhyNoAnswer("The server sent no player slot."));
             return;
         }
         const std::optional<double> slot = vb::ValWithin(queue.NetTexts[1], 1, world::kPlayerSlots);
         if (!slot) {
             Reject("the player slot message: no slot from 1 to " + std::to_string(world::kPlayerSlots));
-            Disconnect();
+            GiveUp("The server sent a bad player slot.");
             return;
         }
         LocalPlayer = static_cast<int>(vb::Round(*slot));
@@ -115,7 +124,7 @@ void NetClient::ConnectToServer(const std::string& host, double port) {
 
         SendNetMessage(kNetNickname, settings_.Nickname);
         if (!WaitForNetMessage()) {
-            Disconnect();
+            GiveUp(WhyNoAnswer("No answer to the nickname."));
             return;
         }
         if (queue.NetKinds[1] == kNetNameInUse) {
@@ -127,7 +136,24 @@ void NetClient::ConnectToServer(const std::string& host, double port) {
             PopNetMessage();
         }
     } catch (...) {
+        GiveUp("Connection failed.");
+    }
+}
+
+std::string NetClient::WhyNoAnswer(const std::string& timedOut) const {
+    if (endedByNotice_)
+        return {};
+    if (!connected_)
+        return "The server closed the connection.";
+    return timedOut;
+}
+
+void NetClient::GiveUp(const std::string& why) {
+    try {
         Disconnect();
+        if (!why.empty())
+            ShowNetText(why);
+    } catch (...) {
     }
 }
 
@@ -188,7 +214,7 @@ void NetClient::Enqueue(NetMessage m) {
         // Chat and notices never stay queued: handle them without a queue entry.
         ShowNetText(m.text);
         if (m.kind == kNetNotice)
-            Disconnect();
+            EndByNotice();
         return;
     }
     const auto i = static_cast<size_t>(++queue.NetCount);
@@ -208,11 +234,16 @@ void NetClient::HandleNetMessage() {
             break;
         case kNetNotice:
             ShowNetText(std::string(queue.NetTexts[n]));
-            Disconnect();
+            EndByNotice();
             break;
         default:
             break;
     }
+}
+
+void NetClient::EndByNotice() {
+    endedByNotice_ = true;
+    Disconnect();
 }
 
 bool NetClient::WaitForNetMessage() {

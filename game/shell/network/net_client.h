@@ -54,7 +54,9 @@ public:
 
     // --- connection
     // Connects to host:port (a whole number 0-65535), then takes the player slot and sends the
-    // nickname. The outcome shows on the message lines; Connected() tells whether it stands.
+    // nickname. The outcome shows on the message lines: "Connection Accepted.", or why the
+    // connection failed (refused, no answer, no usable player slot, the server's notice or its
+    // hanging up); Connected() tells whether it stands.
     void ConnectToServer(const std::string& host, double port);
     bool Connected() const override { return connected_; }
     // Says goodbye (1005 "Cya") when connected, closes the socket and empties the queue.
@@ -114,6 +116,13 @@ private:
     void OnDataArrival();
     void ResetReceiving();
     void Reject(const std::string& what);
+    // A notice from the server: the connection ends, the notice having been shown.
+    void EndByNotice();
+    // Ends a failed connection attempt and shows why (nothing when why is empty).
+    void GiveUp(const std::string& why);
+    // Why a wait for the server's answer ended with none: a notice (already shown: empty), the
+    // server hanging up, or else the time-out, told as timedOut.
+    std::string WhyNoAnswer(const std::string& timedOut) const;
 
     netsock::ClientSocket& socket_;
     shell::EventPump& pump_;
@@ -126,7 +135,9 @@ private:
     size_t rejected_ = 0;
     bool connected_ = false;
     bool disconnecting_ = false;
-    uint64_t session_ = 0;  // counts Disconnect calls, so a receive knows when one happened
+    bool endedByNotice_ = false;  // a notice ended the connection since the last attempt began
+    std::string socketError_;     // the socket's last error since the last attempt began
+    uint64_t session_ = 0;        // counts Disconnect calls, so a receive knows when one happened
 };
 
 }  // namespace net

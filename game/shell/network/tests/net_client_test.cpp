@@ -383,7 +383,83 @@ TEST_F(NetClientTest, GivesUpWhenNoConnectionComes) {
     EXPECT_LT(took, 2s);
     EXPECT_EQ(socket.closes, 1);
     EXPECT_EQ(settings.ServerIP, "kept");
-    EXPECT_EQ(UsedLines(), std::vector<std::string>{"Connecting to 192.0.2.1..."});
+    EXPECT_EQ(UsedLines(),
+              (std::vector<std::string>{"Connecting to 192.0.2.1...", "No answer from the server."}));
+}
+
+// A connection that fails says why on the message lines, under the "Connecting to" line.
+TEST_F(NetClientTest, AFailedConnectionSaysWhy) {
+    // What the server (or the socket) does on each pump, given the pump's turn.
+    using Server = std::function<void(FakeSocket&)>;
+    const auto acceptThen = [](std::string slot, std::string answer, bool hangUpAfterName = false) {
+        return [slot, answer, hangUpAfterName](FakeSocket& s) {
+            if (!s.open && s.sent.empty()) {
+                s.Accept();
+                if (!slot.empty())
+                    s.Arrive(slot);
+                return;
+            }
+            if (s.open && !s.sent.empty() && s.sent.back().rfind("1001", 0) == 0) {
+                s.sent.push_back("(answered)");
+                if (!answer.empty())
+                    s.Arrive(answer);
+                if (hangUpAfterName)
+                    s.HangUp();
+            }
+        };
+    };
+    struct Case {
+        const char* what;
+        double port;
+        Server server;
+        std::vector<std::string> shown;  // after "Connecting to h..."
+    } const cases[] = {
+        {"refused",
+         4000,
+         [](FakeSocket& s) { s.Fail("Connection refused"); },
+         {"Cannot connect: Connection refused"}},
+        {"no answer", 4000, [](FakeSocket&) {}, {"No answer from the server."}},
+        {"a port out of range", 70000, nullptr, {"Not a port from 0 to 65535."}},
+        {"server full", 4000, acceptThen("1008Server full.|", ""), {"Server full."}},
+        {"hangs up before the slot",
+         4000,
+         [](FakeSocket& s) {
+             if (!s.open && s.closes == 0)
+                 s.Accept();
+             else if (s.open)
+                 s.HangUp();
+         },
+         {"The server closed the connection."}},
+        {"sends no slot", 4000, acceptThen("", ""), {"The server sent no player slot."}},
+        {"a bad slot", 4000, acceptThen("1002x|", ""), {"The server sent a bad player slot."}},
+        {"a notice for the name",
+         4000,
+         acceptThen("10022|", "1008Nickname is too long.|"),
+         {"Nickname is too long."}},
+        {"no answer to the name", 4000, acceptThen("10022|", ""), {"No answer to the nickname."}},
+        {"hangs up at the name", 4000, acceptThen("10022|", "", true), {"The server closed the connection."}},
+        {"name in use", 4000, acceptThen("10022|", "1003|"), {"Nickname already in use."}},
+        {"accepted", 4000, acceptThen("10022|", "1004|"), {"Connection Accepted."}},
+    };
+    for (const Case& c : cases) {
+        lines = shell::MessageLines{};
+        lines.MessageLineCount = 7;
+        client.Disconnect();
+        socket.open = false;
+        socket.closes = 0;
+        socket.sent.clear();
+        pump.step = [&](int) {
+            if (c.server)
+                c.server(socket);
+        };
+        const auto start = std::chrono::steady_clock::now();
+        client.ConnectToServer("h", c.port);
+        std::vector<std::string> expected{"Connecting to h..."};
+        expected.insert(expected.end(), c.shown.begin(), c.shown.end());
+        EXPECT_EQ(UsedLines(), expected) << c.what;
+        EXPECT_EQ(client.Connected(), std::string(c.what) == "accepted") << c.what;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 2s) << c.what;
+    }
 }
 
 TEST_F(NetClientTest, ConnectionJustInsideTheTimeOutProceeds) {
@@ -425,7 +501,7 @@ TEST_F(NetClientTest, ServerThatNeverAnswersOrHangsUpIsLeft) {
     EXPECT_EQ(client.LocalPlayer, 4);
 }
 
-TEST_F(NetClientTest, PortOutsideTheRangeIsAQuietFailure) {
+TEST_F(NetClientTest, PortOutsideTheRangeIsNotTried) {
     for (double port : {-1.0, 65536.0, 1e12, 9e99, -1e30, std::numeric_limits<double>::infinity(),
                         std::numeric_limits<double>::quiet_NaN()}) {
         client.ConnectToServer("h", port);
