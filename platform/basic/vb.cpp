@@ -90,6 +90,25 @@ std::optional<double> ValWithin(std::string_view text, double lo, double hi) {
     return value;
 }
 
+std::optional<int64_t> DigitsWithin(std::string_view text, int64_t lo, int64_t hi) {
+    if (text.empty() || hi < 0)
+        return std::nullopt;
+    int64_t value = 0;
+    bool aboveHi = false;  // the digits so far already make more than hi: stop adding, no overflow
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        const int digit = c - '0';
+        if (aboveHi || value > (hi - digit) / 10)
+            aboveHi = true;
+        else
+            value = value * 10 + digit;
+    }
+    if (aboveHi || value < lo || value > hi)
+        return std::nullopt;
+    return value;
+}
+
 int64_t ValInt(std::string_view text) {
     return Round(Val(text));
 }

@@ -50,6 +50,11 @@ double Val(std::string_view text);
 // not-a-number, which other readers would take as numbers.
 std::optional<double> ValWithin(std::string_view text, double lo, double hi);
 
+// The value of a text made only of the decimal digits 0 to 9, as the program writes numbers into
+// fixed-width fields, when it lies within lo..hi. None for any other text: an empty one, or one
+// holding a blank, a sign, a point, an exponent, a prefix or any other character.
+std::optional<int64_t> DigitsWithin(std::string_view text, int64_t lo, int64_t hi);
+
 // Val rounded half to even: how stored whole numbers are read.
 int64_t ValInt(std::string_view text);
 

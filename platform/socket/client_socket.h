@@ -16,7 +16,7 @@ public:
     virtual ~ClientSocket() = default;
 
     // Starts connecting; OnConnect follows once the connection stands. A connection that
-    // cannot be made raises no event. An attempt or connection already under way is dropped.
+    // cannot be made raises OnError alone. An attempt or connection already under way is dropped.
     virtual void Connect(const std::string& host, uint16_t port) = 0;
     // Queues the bytes for sending. False when not connected or too much is still unsent.
     virtual bool SendData(std::string_view bytes) = 0;
@@ -31,6 +31,9 @@ public:
     std::function<void()> OnClose;
     // Bytes are waiting; the argument is how many (at least 1).
     std::function<void(size_t)> OnDataArrival;
+    // The connection could not be made or failed; the argument says why, in words (such as
+    // "Connection refused"). A connection that breaks raises OnClose as well.
+    std::function<void(const std::string&)> OnError;
 };
 
 }  // namespace netsock

@@ -12,6 +12,9 @@ QtClientSocket::QtClientSocket() : socket_(std::make_unique<QTcpSocket>()) {
         Post(Event::kConnect);
     });
     QObject::connect(socket_.get(), &QTcpSocket::disconnected, &context_, [this] { Post(Event::kClose); });
+    QObject::connect(
+        socket_.get(), &QAbstractSocket::errorOccurred, &context_,
+        [this](QAbstractSocket::SocketError) { Post(Event::kError, socket_->errorString().toStdString()); });
     QObject::connect(socket_.get(), &QTcpSocket::readyRead, &context_, [this] {
         if (!dataPosted_) {
             dataPosted_ = true;
@@ -26,10 +29,10 @@ QtClientSocket::~QtClientSocket() {
     socket_->abort();
 }
 
-void QtClientSocket::Post(Event event) {
+void QtClientSocket::Post(Event event, std::string reason) {
     if (closing_)
         return;
-    const Pending p{generation_, event};
+    const Pending p{generation_, event, std::move(reason)};
     QMetaObject::invokeMethod(
         &context_, [this, p] { Deliver(p); }, Qt::QueuedConnection);
 }
@@ -43,18 +46,18 @@ void QtClientSocket::Deliver(Pending p) {
         return;
     }
     delivering_ = true;
-    Dispatch(p.event);
+    Dispatch(p);
     while (!deferred_.empty()) {
         const Pending next = deferred_.front();
         deferred_.pop_front();
         if (next.generation == generation_)
-            Dispatch(next.event);
+            Dispatch(next);
     }
     delivering_ = false;
 }
 
-void QtClientSocket::Dispatch(Event event) {
-    switch (event) {
+void QtClientSocket::Dispatch(const Pending& p) {
+    switch (p.event) {
         case Event::kConnect:
             if (OnConnect)
                 OnConnect();
@@ -70,6 +73,10 @@ void QtClientSocket::Dispatch(Event event) {
                 OnDataArrival(static_cast<size_t>(n));
             break;
         }
+        case Event::kError:
+            if (OnError)
+                OnError(p.reason);
+            break;
     }
 }
 

@@ -8,6 +8,7 @@
 #include <QTcpSocket>
 #include <deque>
 #include <memory>
+#include <string>
 
 #include "platform/socket/client_socket.h"
 
@@ -31,14 +32,15 @@ public:
     bool LowDelay() const;
 
 private:
-    enum class Event { kConnect, kClose, kData };
+    enum class Event { kConnect, kClose, kData, kError };
     struct Pending {
         uint64_t generation;
         Event event;
+        std::string reason;  // kError's
     };
-    void Post(Event event);
+    void Post(Event event, std::string reason = {});
     void Deliver(Pending p);
-    void Dispatch(Event event);
+    void Dispatch(const Pending& p);
 
     QObject context_;
     std::unique_ptr<QTcpSocket> socket_;

@@ -1,5 +1,5 @@
 // wordtank_battle [--mode WxH] [--level N] [--book N --unit-size N --unit N]
-//                 [--measure SECONDS [--still]] [-game NAME]
+//                 [--measure SECONDS [--still]] [-game NAME] [--help]
 // Starts the battle directly, as the trainer's enter button would, in the chosen display mode
 // (320x200, 640x400, 640x480 or 800x600; default 800x600).
 // --level picks the level as the trainer passes it: 0 "出生入死", 1 "防守反击", 2 the word battle.
@@ -9,6 +9,7 @@
 // With --measure the tool skips the cards and menu, runs an empty game for the given seconds
 // (scrolling to and fro unless --still), then prints the game package, the frame times and the
 // process's CPU share and quits.
+// The command line is read before anything starts, so --help and a wrong option need no display.
 #include <sys/resource.h>
 
 #include <QApplication>
@@ -22,6 +23,7 @@
 
 #include "game/shell/launch/launch.h"
 #include "game/shell/program/battle_program.h"
+#include "platform/basic/vb.h"
 #include "platform/files/program_folder.h"
 #include "platform/process/process_root.h"
 #include "trainer/books/book_list.h"
@@ -129,6 +131,80 @@ bool WholeNumber(const char* text, int& value) {
     return true;
 }
 
+constexpr char kUsage[] =
+    "Usage: wordtank_battle [options]\n"
+    "Starts the battle directly, as the trainer's enter button would.\n"
+    "\n"
+    "Options:\n"
+    "  --mode WxH         display mode: 320x200, 640x400, 640x480 or 800x600 (default 800x600)\n"
+    "  --level N          level as the trainer passes it: 0 \"出生入死\" (default), 1 \"防守反击\",\n"
+    "                     2 the word battle\n"
+    "  --book N           the word battle's words: book N of book.txt ...\n"
+    "  --unit-size N      ... cut into units of N words ...\n"
+    "  --unit N           ... and unit N of them, counted from 1 (the three go together)\n"
+    "  --measure SECONDS  skip the cards and menu, run an empty game for SECONDS, then print\n"
+    "                     the frame times and CPU share and quit\n"
+    "  --still            with --measure: do not scroll\n"
+    "  -game NAME         take the battle's data and sounds from the game package folder NAME\n"
+    "                     in the program folder\n"
+    "  -h, --help         print this and exit\n";
+
+struct CommandLine {
+    int width = 800, height = 600;
+    double measure = 0;
+    bool scroll = true;
+    int level = 0, book = 0, unitSize = 0, unit = 0;
+    std::vector<std::string> battleArguments;  // what the battle reads itself: -game NAME
+};
+
+enum class Parsed { kRun, kHelp, kWrong };
+
+// Reads every argument; on kWrong, `error` says what was wrong.
+Parsed ParseCommandLine(int argc, char** argv, CommandLine& c, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string option = argv[i];
+        const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+        const auto number = [&](const char* name, int& out) {
+            if (option != name)
+                return false;
+            if (!value || !WholeNumber(value, out))
+                error = option + " takes a whole number";
+            ++i;
+            return true;
+        };
+        if (option == "-h" || option == "--help")
+            return Parsed::kHelp;
+        if (number("--level", c.level) || number("--book", c.book) || number("--unit-size", c.unitSize) ||
+            number("--unit", c.unit)) {
+            // one of the whole-number options, read above
+        } else if (option == "--mode") {
+            if (!value || std::sscanf(value, "%dx%d", &c.width, &c.height) != 2)
+                error = "--mode takes WIDTHxHEIGHT";
+            ++i;
+        } else if (option == "--measure") {
+            char* end = nullptr;
+            c.measure = value ? std::strtod(value, &end) : 0;
+            if (!value || end == value || *end != '\0' || !(c.measure > 0))
+                error = "--measure takes a number of seconds";
+            ++i;
+        } else if (option == "--still") {
+            c.scroll = false;
+        } else if (vb::LCase(option) == "-game") {
+            // The battle finds the option in any letter case, as it finds it in its own command line.
+            if (!value)
+                error = "-game takes the name of a game package";
+            else
+                c.battleArguments.insert(c.battleArguments.end(), {option, value});
+            ++i;
+        } else {
+            error = "unknown option " + option;
+        }
+        if (!error.empty())
+            return Parsed::kWrong;
+    }
+    return Parsed::kRun;
+}
+
 // The trainer's choice of unit, as its book and unit lists would set it. False (after a message)
 // when the book is not in the book list or the unit lies beyond the book.
 bool ChooseUnit(const std::string& programFolder, int book, int unitSize, int unit, world::BattleChoice& s) {
@@ -154,54 +230,34 @@ bool ChooseUnit(const std::string& programFolder, int book, int unitSize, int un
 }  // namespace
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    process::ProcessRoot root;  // the mixer and the speech session, for the whole run
-    int width = 800, height = 600;
-    double measure = 0;
-    bool scroll = true;
-    int level = 0, book = 0, unitSize = 0, unit = 0;
-    std::vector<std::string> arguments;
-    for (int i = 1; i < argc; ++i) {
-        const auto number = [&](const char* option, int& value) {
-            if (std::strcmp(argv[i], option) != 0)
-                return false;
-            if (i + 1 >= argc || !WholeNumber(argv[i + 1], value)) {
-                std::fprintf(stderr, "%s takes a whole number\n", option);
-                std::exit(2);
-            }
-            ++i;
-            return true;
-        };
-        if (number("--level", level) || number("--book", book) || number("--unit-size", unitSize) ||
-            number("--unit", unit)) {
-            continue;
-        }
-        if (!std::strcmp(argv[i], "--mode") && i + 1 < argc) {
-            if (std::sscanf(argv[++i], "%dx%d", &width, &height) != 2) {
-                std::fprintf(stderr, "--mode takes WIDTHxHEIGHT\n");
-                return 2;
-            }
-        } else if (!std::strcmp(argv[i], "--still")) {
-            scroll = false;
-        } else if (!std::strcmp(argv[i], "--measure") && i + 1 < argc) {
-            measure = std::atof(argv[++i]);
-        } else {
-            arguments.emplace_back(argv[i]);
-        }
+    CommandLine command;
+    std::string error;
+    switch (ParseCommandLine(argc, argv, command, error)) {
+        case Parsed::kHelp:
+            std::fputs(kUsage, stdout);
+            return 0;
+        case Parsed::kWrong:
+            std::fprintf(stderr, "wordtank_battle: %s\n\n%s", error.c_str(), kUsage);
+            return 2;
+        case Parsed::kRun:
+            break;
     }
-    if (level > 2) {
+    const CommandLine& c = command;
+    if (c.level > 2) {
         std::fprintf(stderr, "--level takes 0, 1 or 2\n");
         return 2;
     }
-    if ((book != 0 || unitSize != 0 || unit != 0) && (book < 1 || unitSize < 1 || unit < 1)) {
+    if ((c.book != 0 || c.unitSize != 0 || c.unit != 0) && (c.book < 1 || c.unitSize < 1 || c.unit < 1)) {
         std::fprintf(stderr, "--book, --unit-size and --unit go together, each from 1\n");
         return 2;
     }
-    launch::SetDisplayResolution(width, height, 16);
+    QApplication app(argc, argv);
+    process::ProcessRoot root;  // the mixer and the speech session, for the whole run
+    launch::SetDisplayResolution(c.width, c.height, 16);
     launch::AppPath() = files::ProgramFolder();
     // The hand-over the trainer would give the battle.
     shell::BattleHandover handover;
-    handover.choice.GameLevel = static_cast<int16_t>(level);
+    handover.choice.GameLevel = static_cast<int16_t>(c.level);
     handover.shotWavPath = launch::AppPath() + "wavfire/MTW_004.wav";
     handover.blastWavPath = launch::AppPath() + "wavfire/bao.wav";
     handover.englishWavFolder = launch::AppPath() + "english/";
@@ -212,8 +268,8 @@ int main(int argc, char** argv) {
     };
     // The speech window, loaded hidden as the trainer loads it, makes the words' wave files.
     std::unique_ptr<trainer::VoiceSetWindow> voiceSet;
-    if (book != 0) {
-        if (!ChooseUnit(launch::AppPath(), book, unitSize, unit, handover.choice))
+    if (c.book != 0) {
+        if (!ChooseUnit(launch::AppPath(), c.book, c.unitSize, c.unit, handover.choice))
             return 2;
         voiceSet = std::make_unique<trainer::VoiceSetWindow>();
         voiceSet->model().Load();
@@ -223,10 +279,10 @@ int main(int argc, char** argv) {
         };
     }
     shell::BattleOptions options;
-    options.arguments = arguments;
+    options.arguments = c.battleArguments;
     shell::BattleProgram program(launch::AppPath(), std::move(handover), std::move(options));
-    if (measure > 0)
-        return Measure(program, measure, scroll);
+    if (c.measure > 0)
+        return Measure(program, c.measure, c.scroll);
     program.GameMain();
     return 0;
 }

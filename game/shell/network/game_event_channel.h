@@ -12,8 +12,8 @@ namespace net {
 // A received game event: the type from the body's first four characters, and the ten values
 // as the text of the four characters each that follow (Params[1] to Params[10]; Params[0] is
 // not used). A body shorter than 44 characters gives short or empty values at its end. None
-// when the type or any value reads as a number outside 0 to 9999, which four digits cannot
-// hold: such an event is dropped whole.
+// when the type or a value holds anything but decimal digits (a blank, a sign, a point, an
+// exponent, any other byte), which our own client never writes: such an event is dropped whole.
 struct NetGameEvent {
     int16_t EventType = 0;
     std::array<std::string, 11> Params{};

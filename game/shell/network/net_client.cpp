@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "game/world/state/player_tables.h"
+#include "platform/basic/text_cells.h"
 #include "platform/basic/vb.h"
 
 namespace net {
@@ -25,17 +26,25 @@ void Rest() {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
+// A field of a game-event body: the decimal digits our own client writes. One that lies wholly
+// past the end of a short body is empty and reads 0.
+std::optional<int64_t> BodyField(std::string_view field) {
+    if (field.empty())
+        return 0;
+    return vb::DigitsWithin(field, 0, kMaxFieldValue);
+}
+
 }  // namespace
 
 std::optional<NetGameEvent> ParseGameEventBody(std::string_view body) {
-    const std::optional<double> type = vb::ValWithin(vb::Mid(body, 1, 4), 0, kMaxFieldValue);
+    const std::optional<int64_t> type = BodyField(vb::Mid(body, 1, 4));
     if (!type)
         return std::nullopt;
     NetGameEvent e;
-    e.EventType = static_cast<int16_t>(vb::Round(*type));
+    e.EventType = static_cast<int16_t>(*type);
     for (size_t k = 1; k <= 10; ++k) {
         e.Params[k] = vb::Mid(body, 4 * k + 1, 4);
-        if (!vb::ValWithin(e.Params[k], 0, kMaxFieldValue))
+        if (!BodyField(e.Params[k]))
             return std::nullopt;
     }
     return e;
@@ -47,12 +56,14 @@ NetClient::NetClient(netsock::ClientSocket& socket, shell::EventPump& pump, shel
     socket_.OnConnect = [this] { connected_ = true; };
     socket_.OnClose = [this] { connected_ = false; };
     socket_.OnDataArrival = [this](size_t) { OnDataArrival(); };
+    socket_.OnError = [this](const std::string& why) { socketError_ = why; };
 }
 
 NetClient::~NetClient() {
     socket_.OnConnect = nullptr;
     socket_.OnClose = nullptr;
     socket_.OnDataArrival = nullptr;
+    socket_.OnError = nullptr;
 }
 
 void NetClient::OnDataArrival() {
@@ -68,9 +79,11 @@ void NetClient::ConnectToServer(const std::string& host, double port) {
         if (connected_)
             Disconnect();
         ShowNetText("Connecting to " + host + "...");
+        socketError_.clear();
+        endedByNotice_ = false;
         // Checked before rounding: a number too large for a whole number has no rounding.
         if (!(port >= -0.5 && port < 65535.5)) {
-            Disconnect();
+            GiveUp("Not a port from 0 to 65535.");
             return;
         }
         const int64_t wholePort = vb::Round(port);
@@ -79,8 +92,13 @@ void NetClient::ConnectToServer(const std::string& host, double port) {
         const Clock::time_point start = Clock::now();
         do {
             pump_.DoEvents();
+            if (endedByNotice_) {
+                GiveUp("");  // the server's notice, shown already, says why
+                return;
+            }
             if (Clock::now() - start > options.connectTimeout) {
-                Disconnect();
+                GiveUp(socketError_.empty() ? "No answer from the server."
+                                            : "Cannot connect: " + socketError_);
                 return;
             }
             if (!connected_)
@@ -90,13 +108,13 @@ void NetClient::ConnectToServer(const std::string& host, double port) {
         settings_.ServerPort = static_cast<int32_t>(wholePort);
 
         if (!WaitForNetMessage()) {
-            Disconnect();
+            GiveUp(WhyNoAnswer("The server sent no player slot."));
             return;
         }
         const std::optional<double> slot = vb::ValWithin(queue.NetTexts[1], 1, world::kPlayerSlots);
         if (!slot) {
-            Reject("the player slot message");
-            Disconnect();
+            Reject("the player slot message: no slot from 1 to " + std::to_string(world::kPlayerSlots));
+            GiveUp("The server sent a bad player slot.");
             return;
         }
         LocalPlayer = static_cast<int>(vb::Round(*slot));
@@ -106,7 +124,7 @@ void NetClient::ConnectToServer(const std::string& host, double port) {
 
         SendNetMessage(kNetNickname, settings_.Nickname);
         if (!WaitForNetMessage()) {
-            Disconnect();
+            GiveUp(WhyNoAnswer("No answer to the nickname."));
             return;
         }
         if (queue.NetKinds[1] == kNetNameInUse) {
@@ -118,7 +136,24 @@ void NetClient::ConnectToServer(const std::string& host, double port) {
             PopNetMessage();
         }
     } catch (...) {
+        GiveUp("Connection failed.");
+    }
+}
+
+std::string NetClient::WhyNoAnswer(const std::string& timedOut) const {
+    if (endedByNotice_)
+        return {};
+    if (!connected_)
+        return "The server closed the connection.";
+    return timedOut;
+}
+
+void NetClient::GiveUp(const std::string& why) {
+    try {
         Disconnect();
+        if (!why.empty())
+            ShowNetText(why);
+    } catch (...) {
     }
 }
 
@@ -162,7 +197,7 @@ void NetClient::ReceiveNetData(std::string_view bytes) {
         if (std::optional<NetMessage> m = ParseMessage(raw))
             Enqueue(std::move(*m));
         else
-            Reject("a message of kind \"" + EscapedKind(raw) + "\"");
+            Reject("a message of kind \"" + EscapedKind(raw) + "\": a kind outside 0 to 9999");
     }
 }
 
@@ -179,7 +214,7 @@ void NetClient::Enqueue(NetMessage m) {
         // Chat and notices never stay queued: handle them without a queue entry.
         ShowNetText(m.text);
         if (m.kind == kNetNotice)
-            Disconnect();
+            EndByNotice();
         return;
     }
     const auto i = static_cast<size_t>(++queue.NetCount);
@@ -199,11 +234,16 @@ void NetClient::HandleNetMessage() {
             break;
         case kNetNotice:
             ShowNetText(std::string(queue.NetTexts[n]));
-            Disconnect();
+            EndByNotice();
             break;
         default:
             break;
     }
+}
+
+void NetClient::EndByNotice() {
+    endedByNotice_ = true;
+    Disconnect();
 }
 
 bool NetClient::WaitForNetMessage() {
@@ -248,7 +288,7 @@ std::vector<NetGameEvent> NetClient::ReceivedGameEvents() {
         if (std::optional<NetGameEvent> e = ParseGameEventBody(queue.NetTexts[i]))
             events.push_back(std::move(*e));
         else
-            Reject("a game event with a value outside 0 to 9999");
+            Reject("a game event: a field that is not decimal digits from 0 to 9999");
     }
     queue.NetCount = 0;
     RefillFromBacklog();
@@ -264,24 +304,18 @@ void NetClient::ProcessNetEvents() {
     for (const NetGameEvent& e : events) {
         if (!runner_->ExecuteGameEvent(e))
             Reject("a game event of type " + std::to_string(e.EventType) +
-                   " with a value its type does not take");
+                   ": a value its type does not take");
     }
 }
 
 void NetClient::Reject(const std::string& what) {
     ++rejected_;
     if (log)
-        log("dropped " + what + ": a value out of range (" + std::to_string(rejected_) + " dropped so far)");
+        log("dropped " + what + " (" + std::to_string(rejected_) + " dropped so far)");
 }
 
 void NetClient::ShowNetText(std::string_view text) {
-    const size_t length = vb::Len(text);
-    if (length == 0) {
-        AddMessageLine("");
-        return;
-    }
-    for (size_t start = 1; start <= length; start += kNetTextPieceLength)
-        AddMessageLine(vb::Mid(text, start, kNetTextPieceLength));
+    for (const std::string& piece : textcells::Wrap(text, kNetTextPieceCells)) AddMessageLine(piece);
 }
 
 void NetClient::AddMessageLine(std::string_view text) {

@@ -24,7 +24,9 @@ namespace net {
 inline constexpr int kMaxNetMessages = 50;
 // Messages that arrive while the queue is full wait here, in order, up to this many.
 inline constexpr size_t kMaxBackloggedMessages = 2000;
-inline constexpr int kNetTextPieceLength = 34;
+// A message line holds 34 cells of the battle's text grid (a Chinese character takes two):
+// exactly the width of the lobby's message box.
+inline constexpr size_t kNetTextPieceCells = 34;
 inline constexpr int kMaxMessageLines = 10;
 
 // The received messages waiting to be handled: entries 1 to NetCount (0 is never used).
@@ -52,7 +54,9 @@ public:
 
     // --- connection
     // Connects to host:port (a whole number 0-65535), then takes the player slot and sends the
-    // nickname. The outcome shows on the message lines; Connected() tells whether it stands.
+    // nickname. The outcome shows on the message lines: "Connection Accepted.", or why the
+    // connection failed (refused, no answer, no usable player slot, the server's notice or its
+    // hanging up); Connected() tells whether it stands.
     void ConnectToServer(const std::string& host, double port);
     bool Connected() const override { return connected_; }
     // Says goodbye (1005 "Cya") when connected, closes the socket and empties the queue.
@@ -83,7 +87,9 @@ public:
     void SetGameEventRunner(GameEventRunner* runner) { runner_ = runner; }
 
     // --- message lines
-    // The text in pieces of 34 characters, one message line each; an empty text adds one empty line.
+    // The text in pieces of at most 34 cells, one message line each, cut between characters (a
+    // Chinese character that would cross the end starts the next piece); an empty text adds one
+    // empty line.
     void ShowNetText(std::string_view text);
     // One line, without its leading blanks; when every line is used the oldest scrolls off.
     void AddMessageLine(std::string_view text);
@@ -95,8 +101,8 @@ public:
     std::function<void(int)> OnLocalPlayer;
     NetClientOptions options;
 
-    // Messages and game events dropped because a number in them was out of range; each is also
-    // told to the log.
+    // Messages and game events dropped because a number in them was out of range or a game-event
+    // field was not decimal digits; each is also told to the log, with the reason.
     size_t RejectedMessages() const { return rejected_; }
     std::function<void(const std::string&)> log;
 
@@ -110,6 +116,13 @@ private:
     void OnDataArrival();
     void ResetReceiving();
     void Reject(const std::string& what);
+    // A notice from the server: the connection ends, the notice having been shown.
+    void EndByNotice();
+    // Ends a failed connection attempt and shows why (nothing when why is empty).
+    void GiveUp(const std::string& why);
+    // Why a wait for the server's answer ended with none: a notice (already shown: empty), the
+    // server hanging up, or else the time-out, told as timedOut.
+    std::string WhyNoAnswer(const std::string& timedOut) const;
 
     netsock::ClientSocket& socket_;
     shell::EventPump& pump_;
@@ -122,7 +135,9 @@ private:
     size_t rejected_ = 0;
     bool connected_ = false;
     bool disconnecting_ = false;
-    uint64_t session_ = 0;  // counts Disconnect calls, so a receive knows when one happened
+    bool endedByNotice_ = false;  // a notice ended the connection since the last attempt began
+    std::string socketError_;     // the socket's last error since the last attempt began
+    uint64_t session_ = 0;        // counts Disconnect calls, so a receive knows when one happened
 };
 
 }  // namespace net

@@ -101,6 +101,15 @@ std::vector<ValueRange> RangesOf(int type) {
     }
 }
 
+// A received value is digits only, as BuildEventBody writes them; an empty one (past the end of a
+// short body) reads as 0. Anything else (blanks, signs, points, exponents, prefixes, stray bytes)
+// is no value of ours, even where a looser reading would find a number in it.
+bool IsReceivedValueWithin(const std::string& text, ValueRange range) {
+    if (text.empty())
+        return range.lo <= 0 && 0 <= range.hi;
+    return vb::DigitsWithin(text, static_cast<int64_t>(range.lo), static_cast<int64_t>(range.hi)).has_value();
+}
+
 bool IsKnownState(int state) {
     switch (state) {
         case kStateIdle:
@@ -178,12 +187,12 @@ bool ExecuteReceivedGameEvent(World& w, const GameEvent& event) {
     if (ranges.empty())
         return false;
     for (size_t k = 1; k <= ranges.size(); ++k) {
-        if (!vb::ValWithin(event.Params[k], ranges[k - 1].lo, ranges[k - 1].hi))
+        if (!IsReceivedValueWithin(event.Params[k], ranges[k - 1]))
             return false;
     }
-    // Fields the type does not read still had to fit the body's four digits.
+    // Fields the type does not read still had to be a body's four digits.
     for (size_t k = ranges.size() + 1; k <= kGameEventValues; ++k) {
-        if (!vb::ValWithin(event.Params[k], 0, kAnyField))
+        if (!IsReceivedValueWithin(event.Params[k], kAny))
             return false;
     }
     if (event.EventType == kEventSetState && !IsKnownState(static_cast<int>(vb::ValInt(event.Params[6]))))

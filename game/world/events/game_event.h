@@ -54,9 +54,10 @@ void SendGameEvent(World& w, GameEvent& event);
 // whose flag is not 0 to 9, is ignored, as is an unknown type.
 void ExecuteGameEvent(World& w, const GameEvent& event);
 
-// Runs an event that came from the network, when every value its type reads lies within what
-// that type takes (slots of the entity table, tiles and pixels of the map, directions 0 to 360,
-// known states, flags 0 to 9). False, with nothing run, when one does not, or for an unknown type.
+// Runs an event that came from the network, when every value is decimal digits only (or empty:
+// past a short body's end, read as 0) and every value its type reads lies within what that type
+// takes (slots of the entity table, tiles and pixels of the map, directions 0 to 360, known
+// states, flags 0 to 9). False, with nothing run, when one is not, or for an unknown type.
 bool ExecuteReceivedGameEvent(World& w, const GameEvent& event);
 
 // The 44-character message body: the type and the ten values, four digits each with leading zeros

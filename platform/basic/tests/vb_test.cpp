@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cfenv>
+#include <cstdint>
 #include <limits>
+#include <optional>
+#include <string>
 
 TEST(Vb, RoundGoesHalfToEven) {
     struct {
@@ -85,6 +88,40 @@ TEST(Vb, ValWithinRefusesNumbersOutsideTheRange) {
         {"NaN5", {}},   {"&HFF", 255}, {"&HFFFFFFFF", {}}, {"1D99", {}}, {"9999.4", {}},
     };
     for (auto c : cases) EXPECT_EQ(vb::ValWithin(c.text, 0, 9999), c.value) << c.text;
+}
+
+TEST(Vb, DigitsWithinTakesOnlyPlainDecimalDigits) {
+    struct {
+        std::string text;
+        std::optional<int64_t> value;  // within 1..9999
+    } const cases[] = {
+        {"0042", 42},
+        {"9999", 9999},
+        {"7", 7},
+        {"0001", 1},
+        {"0000", {}},  // below the range
+        {"10000", {}},
+        {"99999999999999999999999", {}},  // no overflow on the way
+        {"", {}},
+        {" 7", {}},
+        {"7 ", {}},
+        {"+7", {}},
+        {"-7", {}},
+        {"1.5", {}},
+        {"1e2", {}},
+        {"0x10", {}},
+        {"&H10", {}},
+        {"nan ", {}},
+        {"....", {}},
+        {std::string("\0\0\0\0", 4), {}},
+        {std::string("12\0", 3), {}},
+        {"１２", {}},  // full-width digits
+    };
+    for (const auto& c : cases) EXPECT_EQ(vb::DigitsWithin(c.text, 1, 9999), c.value) << c.text;
+    EXPECT_EQ(vb::DigitsWithin("9223372036854775807", 0, INT64_MAX), INT64_MAX);
+    EXPECT_EQ(vb::DigitsWithin("9223372036854775808", 0, INT64_MAX), std::nullopt);
+    EXPECT_EQ(vb::DigitsWithin("7", 0, 5), std::nullopt);
+    EXPECT_EQ(vb::DigitsWithin("0", 0, -1), std::nullopt);
 }
 
 TEST(Vb, OnlyTheExactTextTrueIsTrue) {

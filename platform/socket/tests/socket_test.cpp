@@ -6,7 +6,9 @@
 #include <QTcpSocket>
 #include <functional>
 #include <memory>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/socket/qt_client_socket.h"
 
@@ -136,6 +138,32 @@ TEST(QtClientSocket, ClosedPortRaisesNoEvent) {
     PumpUntil([] { return false; }, 300);
     EXPECT_EQ(rec.events, "");
     EXPECT_FALSE(socket.SendData("x"));
+}
+
+// The refusal is told, through the pump, so the caller can say why it did not connect.
+TEST(QtClientSocket, ClosedPortTellsWhy) {
+    quint16 port = 0;
+    {
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+        port = probe.serverPort();
+    }
+    QtClientSocket socket;
+    Recorder rec(socket);
+    std::vector<std::string> errors;
+    socket.OnError = [&](const std::string& why) { errors.push_back(why); };
+    socket.Connect("127.0.0.1", port);
+    EXPECT_TRUE(errors.empty()) << "told from inside Connect";
+    ASSERT_TRUE(PumpUntil([&] { return !errors.empty(); }));
+    EXPECT_EQ(errors, std::vector<std::string>{"Connection refused"});
+    EXPECT_EQ(rec.events, "");
+
+    // A closed socket tells nothing more of the attempt it dropped.
+    errors.clear();
+    socket.Connect("127.0.0.1", port);
+    socket.Close();
+    PumpUntil([] { return false; }, 200);
+    EXPECT_TRUE(errors.empty());
 }
 
 TEST(QtClientSocket, ReconnectAfterClose) {

@@ -43,6 +43,11 @@ public:
         if (OnClose)
             OnClose();
     }
+    // The connection cannot be made (or broke, when open: HangUp follows).
+    void Fail(const std::string& why) {
+        if (OnError)
+            OnError(why);
+    }
 
     std::string host;
     uint16_t port = 0;

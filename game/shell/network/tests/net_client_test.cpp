@@ -9,6 +9,7 @@
 
 #include "game/shell/network/net_client.h"
 #include "game/shell/network/tests/fake_socket.h"
+#include "platform/basic/text_cells.h"
 
 namespace net {
 namespace {
@@ -108,16 +109,28 @@ TEST_F(NetClientTest, MessageLines) {
          {"1", "2", "3", "4", "5", "6", "7", "8"},
          {"2", "3", "4", "5", "6", "7", "8"}},
         {"four lines in a game", 4, {"1", "2", "3", "4", "5"}, {"2", "3", "4", "5"}},
-        {"characters, not bytes",
+        // A Chinese character takes two cells of the 34; one that would cross the end starts the
+        // next line.
+        {"a Chinese character counts two cells",
          7,
          {std::string(33, 'x') + "坦克手"},
-         {std::string(33, 'x') + "坦", "克手"}},
+         {std::string(33, 'x'), "坦克手"}},
+        {"a Chinese chat line",
+         7,
+         {"小明: 今天我们一起学习英语单词，然后开着坦克去打敌人的基地吧！"},
+         {"小明: 今天我们一起学习英语单词，然", "后开着坦克去打敌人的基地吧！"}},
+        {"seventeen Chinese characters fill a line",
+         7,
+         {"一二三四五六七八九十一二三四五六七八"},
+         {"一二三四五六七八九十一二三四五六七", "八"}},
     };
     for (const Case& c : cases) {
         lines = shell::MessageLines{};
         lines.MessageLineCount = c.lineCount;
         for (const std::string& t : c.texts) client.ShowNetText(t);
         EXPECT_EQ(UsedLines(), c.shown) << c.what;
+        for (const std::string& line : UsedLines())
+            EXPECT_LE(textcells::Cells(line), kNetTextPieceCells) << c.what << ": " << line;
     }
 }
 
@@ -217,6 +230,36 @@ TEST_F(NetClientTest, NumbersOutOfRangeDropTheWholeMessageOrEvent) {
     EXPECT_EQ(runner.events[1].Params[1], "0010");
     EXPECT_EQ(client.RejectedMessages(), std::size(dropped));
     EXPECT_EQ(logged.size(), std::size(dropped));
+    EXPECT_TRUE(client.Connected());
+}
+
+// A looser reading finds a number (mostly 0, a value every type takes) in each of these fields.
+TEST_F(NetClientTest, GameEventFieldsThatAreNotDecimalDigitsDropTheEvent) {
+    RecordingRunner runner;  // runs whatever reaches it
+    client.SetGameEventRunner(&runner);
+    Connect();
+    const std::string notDigits[] = {
+        "nan ", "0x10", "....", std::string("\0\0\0\0", 4), std::string{'0', '0', '\0', '1'}, " 012", "+012",
+        "1e2 ", "1.50", "&H10",
+    };
+    const std::string zeros(4, '0');
+    std::string data;
+    for (const std::string& bad : notDigits) {
+        data += "1009" + bad + std::string(40, '0') + "|";                   // the type
+        data += "10090005" + bad + std::string(36, '0') + "|";               // value 1
+        data += "10090005" + std::string(32, '0') + bad + zeros + "|";       // value 9
+        data += "10090005" + std::string(36, '0') + bad.substr(0, 3) + "|";  // a short last value
+    }
+    data += "100900050010" + std::string(32, '0') + "|";  // as our own client writes it
+    data += "1009000500070000|";                          // a short body: empty values at its end
+    socket.Arrive(data);
+    client.ProcessNetEvents();
+    ASSERT_EQ(runner.events.size(), 2u);
+    EXPECT_EQ(runner.events[0].EventType, 5);
+    EXPECT_EQ(runner.events[0].Params[1], "0010");
+    EXPECT_EQ(runner.events[1].Params[1], "0007");
+    EXPECT_EQ(runner.events[1].Params[3], "");
+    EXPECT_EQ(client.RejectedMessages(), 4 * std::size(notDigits));
     EXPECT_TRUE(client.Connected());
 }
 
@@ -340,7 +383,83 @@ TEST_F(NetClientTest, GivesUpWhenNoConnectionComes) {
     EXPECT_LT(took, 2s);
     EXPECT_EQ(socket.closes, 1);
     EXPECT_EQ(settings.ServerIP, "kept");
-    EXPECT_EQ(UsedLines(), std::vector<std::string>{"Connecting to 192.0.2.1..."});
+    EXPECT_EQ(UsedLines(),
+              (std::vector<std::string>{"Connecting to 192.0.2.1...", "No answer from the server."}));
+}
+
+// A connection that fails says why on the message lines, under the "Connecting to" line.
+TEST_F(NetClientTest, AFailedConnectionSaysWhy) {
+    // What the server (or the socket) does on each pump, given the pump's turn.
+    using Server = std::function<void(FakeSocket&)>;
+    const auto acceptThen = [](std::string slot, std::string answer, bool hangUpAfterName = false) {
+        return [slot, answer, hangUpAfterName](FakeSocket& s) {
+            if (!s.open && s.sent.empty()) {
+                s.Accept();
+                if (!slot.empty())
+                    s.Arrive(slot);
+                return;
+            }
+            if (s.open && !s.sent.empty() && s.sent.back().rfind("1001", 0) == 0) {
+                s.sent.push_back("(answered)");
+                if (!answer.empty())
+                    s.Arrive(answer);
+                if (hangUpAfterName)
+                    s.HangUp();
+            }
+        };
+    };
+    struct Case {
+        const char* what;
+        double port;
+        Server server;
+        std::vector<std::string> shown;  // after "Connecting to h..."
+    } const cases[] = {
+        {"refused",
+         4000,
+         [](FakeSocket& s) { s.Fail("Connection refused"); },
+         {"Cannot connect: Connection refused"}},
+        {"no answer", 4000, [](FakeSocket&) {}, {"No answer from the server."}},
+        {"a port out of range", 70000, nullptr, {"Not a port from 0 to 65535."}},
+        {"server full", 4000, acceptThen("1008Server full.|", ""), {"Server full."}},
+        {"hangs up before the slot",
+         4000,
+         [](FakeSocket& s) {
+             if (!s.open && s.closes == 0)
+                 s.Accept();
+             else if (s.open)
+                 s.HangUp();
+         },
+         {"The server closed the connection."}},
+        {"sends no slot", 4000, acceptThen("", ""), {"The server sent no player slot."}},
+        {"a bad slot", 4000, acceptThen("1002x|", ""), {"The server sent a bad player slot."}},
+        {"a notice for the name",
+         4000,
+         acceptThen("10022|", "1008Nickname is too long.|"),
+         {"Nickname is too long."}},
+        {"no answer to the name", 4000, acceptThen("10022|", ""), {"No answer to the nickname."}},
+        {"hangs up at the name", 4000, acceptThen("10022|", "", true), {"The server closed the connection."}},
+        {"name in use", 4000, acceptThen("10022|", "1003|"), {"Nickname already in use."}},
+        {"accepted", 4000, acceptThen("10022|", "1004|"), {"Connection Accepted."}},
+    };
+    for (const Case& c : cases) {
+        lines = shell::MessageLines{};
+        lines.MessageLineCount = 7;
+        client.Disconnect();
+        socket.open = false;
+        socket.closes = 0;
+        socket.sent.clear();
+        pump.step = [&](int) {
+            if (c.server)
+                c.server(socket);
+        };
+        const auto start = std::chrono::steady_clock::now();
+        client.ConnectToServer("h", c.port);
+        std::vector<std::string> expected{"Connecting to h..."};
+        expected.insert(expected.end(), c.shown.begin(), c.shown.end());
+        EXPECT_EQ(UsedLines(), expected) << c.what;
+        EXPECT_EQ(client.Connected(), std::string(c.what) == "accepted") << c.what;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 2s) << c.what;
+    }
 }
 
 TEST_F(NetClientTest, ConnectionJustInsideTheTimeOutProceeds) {
@@ -382,7 +501,7 @@ TEST_F(NetClientTest, ServerThatNeverAnswersOrHangsUpIsLeft) {
     EXPECT_EQ(client.LocalPlayer, 4);
 }
 
-TEST_F(NetClientTest, PortOutsideTheRangeIsAQuietFailure) {
+TEST_F(NetClientTest, PortOutsideTheRangeIsNotTried) {
     for (double port : {-1.0, 65536.0, 1e12, 9e99, -1e30, std::numeric_limits<double>::infinity(),
                         std::numeric_limits<double>::quiet_NaN()}) {
         client.ConnectToServer("h", port);

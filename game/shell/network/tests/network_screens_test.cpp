@@ -5,6 +5,7 @@
 #include "game/shell/menus/testing/ui_fixture.h"
 #include "game/shell/network/network_screens.h"
 #include "game/shell/network/tests/fake_socket.h"
+#include "platform/codepage/codepage.h"
 
 namespace net {
 namespace {
@@ -211,6 +212,26 @@ TEST_F(NetworkScreensTest, LobbyDrawsTheMessageBox) {
     EXPECT_EQ(frame.pixel(300, 113) & 0xFFFFFF, white & 0xFFFFFF);
     EXPECT_EQ(frame.pixel(160, 23) & 0xFFFFFF, white & 0xFFFFFF);
     EXPECT_NE(frame.pixel(160, 60) & 0xFFFFFF, white & 0xFFFFFF);
+}
+
+// A chat line of Chinese text, as it comes from the relay server, is drawn inside the message box.
+TEST_F(NetworkScreensTest, ALongChineseChatLineStaysInsideTheMessageBox) {
+    socket.Accept();
+    lines.MessageLineCount = 7;
+    const std::string chat = "小明: 今天我们一起学习英语单词，然后开着坦克去打敌人的基地吧！再来一局？";
+    socket.Arrive("1006" + codepage::Utf8ToGbkLossy(chat) + "|");
+    ASSERT_TRUE(lines.LineUsed[2]) << "the line is cut in two";
+    fx.display.BackBuffer.Fill(0);
+    DrawNetworkLobby(fx.ui, client.lines(), settings, LobbyState{});
+    int inside = 0;
+    int outside = 0;
+    for (int y = 24; y < 113; ++y) {
+        for (int x = 21; x < 300; ++x) inside += fx.display.BackBuffer.Pixel(x, y) != 0 ? 1 : 0;
+        for (int x = 301; x < fx.display.ScreenWidth; ++x)
+            outside += fx.display.BackBuffer.Pixel(x, y) != 0 ? 1 : 0;
+    }
+    EXPECT_GT(inside, 0);
+    EXPECT_EQ(outside, 0) << "message text drawn right of the box";
 }
 
 // Each choice is drawn inside the area whose click picks it, so a click on the word that the

@@ -216,6 +216,48 @@ TEST_F(GameEventTest, AReceivedEventWithAValueOutOfRangeIsDroppedWhole) {
     EXPECT_FALSE(E(tank).Alive);
 }
 
+// A value must be digits only, as bodies are written: a looser reading would find a number (often
+// 0, a valid value) in each of these, and run the event on it.
+TEST_F(GameEventTest, AReceivedValueThatIsNotPlainDigitsDropsTheEventWhole) {
+    const int tank = Make(kDefHeavyTank, 1, 30, 30);
+    const std::string t = std::to_string(tank);
+    const std::string notDigits[] = {
+        "0x10",
+        "....",
+        std::string("\0\0\0\0", 4),
+        std::string{'0', '1', '\0', '0'},
+        "nan ",
+        " 100",
+        "100 ",
+        "+100",
+        "1e2",
+        "10.0",
+        "&H64",
+        "0-1",
+        "１００",
+    };
+    for (const std::string& bad : notDigits) {
+        for (const int field : {2, 4, 10}) {  // y, the direction, and a value the type does not read
+            GameEvent e =
+                EventOf(kEventSetState, {t, "0100", "0003", "0270", "0002", "0004", "0003", "0055"});
+            e.Params[static_cast<size_t>(field)] = bad;
+            const Entity before = E(tank);
+            EXPECT_FALSE(ExecuteReceivedGameEvent(w, e)) << "field " << field << " '" << bad << "'";
+            EXPECT_EQ(E(tank).Y, before.Y);
+            EXPECT_EQ(E(tank).Dir, before.Dir);
+            EXPECT_EQ(E(tank).Flags, before.Flags);
+        }
+        EXPECT_FALSE(ExecuteReceivedGameEvent(w, EventOf(kEventDestroyEntity, {bad}))) << bad;
+    }
+    EXPECT_TRUE(E(tank).Alive);
+    // The digits our own bodies carry, and the empty values past a short body's end, still run.
+    EXPECT_TRUE(ExecuteReceivedGameEvent(
+        w, ParseEventBody("0006" + std::string(4 - t.size(), '0') + t + "010000030270000200040003005")));
+    EXPECT_EQ(E(tank).Y, 100);
+    EXPECT_TRUE(ExecuteReceivedGameEvent(w, EventOf(kEventDestroyEntity, {t})));
+    EXPECT_FALSE(E(tank).Alive);
+}
+
 TEST(GameEventPathsTest, EveryRaisedEventComesBackInRange) {
     EntityWorld f;
     const int tank = f.Make(kDefHeavyTank, 1, 30, 30);
