@@ -418,7 +418,8 @@ TEST(RelayGiveUp, ClosedPortGivesUpAfterTheTimeOut) {
     EXPECT_GE(t.elapsed(), 300);
     EXPECT_LT(t.elapsed(), 3000);
     EXPECT_FALSE(s.client.Connected());
-    EXPECT_EQ(s.Lines(), std::vector<std::string>{"Connecting to 127.0.0.1..."});
+    EXPECT_EQ(s.Lines(),
+              (std::vector<std::string>{"Connecting to 127.0.0.1...", "Cannot connect: Connection refused"}));
 }
 
 }  // namespace
