@@ -215,7 +215,11 @@ void BootController::Label2_Click() {
 }
 
 void BootController::Save() {
-    hooks_.SaveSettings(lists_);
+    // Leaving saves more than once; a program folder that keeps nothing is told only the first time.
+    if (!hooks_.SaveSettings(lists_) && !toldSettingsNotWritten_) {
+        toldSettingsNotWritten_ = true;
+        messages::Messages().ShowPlain(SettingsNotWritten(SaveLogFile()));
+    }
 }
 void BootController::End() {
     hooks_.EndApplication();

@@ -118,6 +118,7 @@ private:
     std::string gateText_;
     std::string txtUserName_;
     std::string txtZw_;
+    bool toldSettingsNotWritten_ = false;
 };
 
 }  // namespace trainer

@@ -41,8 +41,8 @@ public:
     virtual bool CloseWindow() = 0;
     // Ends the application at once: every window, the speech engine and the character go.
     virtual void EndApplication() = 0;
-    // Writes the settings file with the main window's choices.
-    virtual void SaveSettings(const BookSelection& lists) = 0;
+    // Writes the settings file with the main window's choices. False when it could not be written.
+    virtual bool SaveSettings(const BookSelection& lists) = 0;
 };
 
 }  // namespace trainer

@@ -72,7 +72,7 @@ public:
         else
             QCoreApplication::exit(0);
     }
-    void SaveSettings(const BookSelection& lists) override { trainer::SaveSettings(lists); }
+    bool SaveSettings(const BookSelection& lists) override { return trainer::SaveSettings(lists); }
 
 private:
     TrainerApp& app_;

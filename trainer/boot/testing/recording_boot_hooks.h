@@ -42,10 +42,11 @@ public:
     }
     void EndApplication() override { calls.push_back("EndApplication"); }
     // The settings file is written as the trainer writes it.
-    void SaveSettings(const BookSelection& lists) override {
+    bool SaveSettings(const BookSelection& lists) override {
         ++saves;
-        trainer::SaveSettings(lists);
+        const bool written = trainer::SaveSettings(lists);
         calls.push_back("SaveSettings");
+        return written;
     }
 
     std::vector<std::string> calls;
