@@ -1,9 +1,7 @@
 #include "trainer/boot/trainer_app.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QGuiApplication>
-#include <QLocale>
 #include <QScreen>
 
 #include "platform/character/character.h"
@@ -93,9 +91,6 @@ TrainerApp::TrainerApp(std::unique_ptr<agent::Host> host, VoiceSetModel::EngineF
       boot_(std::make_unique<Boot>(controller_)),
       helpKey_(std::make_unique<HelpKey>([this] { return agent_->HelpFile(); })) {
     agent_->SetWordWavPaths = [] { SetWordWavPaths(); };
-    agent_->NowText = [] {
-        return QLocale::system().toString(QDateTime::currentDateTime(), QLocale::ShortFormat).toStdString();
-    };
     reading_->ConnectMenu(*menu_);
     menu_->InstallRightClickHook(boot_.get());
     WireMenu();

@@ -1,5 +1,7 @@
 #include <QApplication>
+#include <QDateTime>
 #include <QListWidget>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -147,6 +149,27 @@ TEST_F(TrainerAppTest, F1OpensTheHelpFileUntilTheBattleTakesOver) {
     battle.show();
     QTest::keyClick(&battle, Qt::Key_F1);
     EXPECT_EQ(opened.size(), 1u);
+}
+
+TEST_F(TrainerAppTest, TheCharacterTellsTheTimeWithItsSeconds) {
+    ASSERT_TRUE(app->Start());
+    // The system's short date and long time: the text of either second the command may fall in.
+    auto now = [] {
+        const QDateTime t = QDateTime::currentDateTime();
+        const QLocale loc = QLocale::system();
+        return "Speak It is now " +
+               (loc.toString(t.date(), QLocale::ShortFormat) + " " +
+                loc.toString(t.time(), QLocale::LongFormat))
+                   .toStdString() +
+               "!|";
+    };
+    const std::string before = now();
+    host->log.clear();
+    host->Command("SAYTIME");
+    const std::string after = now();
+    ASSERT_EQ(host->log.size(), 2u);
+    EXPECT_EQ(host->log[0], "Play Suggest");
+    EXPECT_THAT(host->log[1], ::testing::AnyOf(before, after));
 }
 
 TEST_F(TrainerAppTest, EnteringTheBattleHidesTheCharacterAndKeepsTheReadmeWindow) {
