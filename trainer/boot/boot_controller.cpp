@@ -98,8 +98,17 @@ std::optional<UnitChoice> BootController::ChosenUnit() const {
 }
 
 void BootController::CmdOk_Click() {
-    if (auto choice = ChosenUnit())
+    const std::optional<UnitChoice> choice = ChosenUnit();
+    if (!choice)
+        return;
+    hooks_.HoldReading();
+    try {
         trainer::CmdOk_Click(*choice, voices_.CurrentVoices(), progress_);
+    } catch (...) {
+        hooks_.ReadFromFirstWord();
+        throw;
+    }
+    hooks_.ReadFromFirstWord();
 }
 
 void BootController::HideCharacter() {

@@ -37,6 +37,8 @@ public:
     }
     void InitMenu(bool run) override { app_.agent_->InitMenu(run); }
     void MoveCharacterBesideWindow() override { app_.MoveCharacterBesideWindow(); }
+    void HoldReading() override { app_.reading_->Hold(); }
+    void ReadFromFirstWord() override { app_.reading_->StartOver(); }
     void ShowVoiceSet() override {
         if (app_.voiceSet_)
             app_.voiceSet_->ShowModal();

@@ -24,6 +24,8 @@ public:
                         std::to_string(State().ReadingWords.size()) + " words");
     }
     void MoveCharacterBesideWindow() override { calls.push_back("MoveCharacterBesideWindow"); }
+    void HoldReading() override { calls.push_back("HoldReading"); }
+    void ReadFromFirstWord() override { calls.push_back("ReadFromFirstWord"); }
     void ShowVoiceSet() override {}
     void ShowReadmeModeless() override {}
     void ShowReadmeModal() override { calls.push_back("ShowReadmeModal"); }
