@@ -156,21 +156,4 @@ int Mixer::Volume(int channel) const {
     return open_ && channel < allocated_ ? Mix_Volume(channel, -1) : 0;
 }
 
-std::vector<std::string> Mixer::OutputDeviceNames() const {
-    std::vector<std::string> names;
-    bool started = open_ || SDL_WasInit(SDL_INIT_AUDIO) != 0;
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (!started && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
-        return names;
-    int n = SDL_GetNumAudioDevices(0);
-    for (int i = 0; i < n; ++i) {
-        const char* name = SDL_GetAudioDeviceName(i, 0);
-        if (name)
-            names.emplace_back(name);
-    }
-    if (!started)
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return names;
-}
-
 }  // namespace audio

@@ -6,7 +6,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 struct Mix_Chunk;
 
@@ -67,9 +66,6 @@ public:
     void SetVolume(int channel, int volume);
     // The channel's volume; 0 while the mixer is closed.
     int Volume(int channel) const;
-
-    // The names of the playback devices, in SDL's order.
-    std::vector<std::string> OutputDeviceNames() const;
 
     int frequency() const { return frequency_; }
     int channels() const { return outChannels_; }

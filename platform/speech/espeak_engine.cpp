@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "platform/audio/mixer.h"
+#include "platform/audio/playback_device.h"
 #include "platform/basic/vb.h"
 #include "platform/codepage/codepage.h"
 #include "platform/files/read_file.h"
@@ -65,6 +66,16 @@ std::vector<int16_t> LoadWaveSamples(const std::string& bytes, int rate) {
     return out;
 }
 
+audio::PcmSpec SpecOf(const PcmFormat& f) {
+    return {f.rate, f.bits, f.channels};
+}
+
+// Samples of the synthesiser as PCM of the chosen format.
+std::string InFormat(const int16_t* samples, size_t count, int rate, const PcmFormat& f) {
+    return ConvertPcm(samples, count * sizeof(int16_t), AUDIO_S16SYS, 1, rate,
+                      f.bits == 8 ? AUDIO_U8 : AUDIO_S16LSB, f.channels, f.rate);
+}
+
 }  // namespace
 
 const std::vector<EspeakVoice>& EspeakVoices() {
@@ -78,9 +89,8 @@ const std::vector<EspeakVoice>& EspeakVoices() {
     return voices;
 }
 
-EspeakEngine::EspeakEngine(OutputLister listOutputs)
-    : listOutputs_(listOutputs ? std::move(listOutputs)
-                               : OutputLister([] { return audio::Mixer::Instance().OutputDeviceNames(); })),
+EspeakEngine::EspeakEngine(std::unique_ptr<audio::PlaybackDevices> devices)
+    : devices_(devices ? std::move(devices) : std::make_unique<audio::SdlPlaybackDevices>()),
       context_(std::make_unique<QObject>()) {
     if (g_engineAlive)
         throw SpeechError("another speech engine is already in use");
@@ -95,7 +105,8 @@ EspeakEngine::EspeakEngine(OutputLister listOutputs)
 EspeakEngine::~EspeakEngine() {
     context_.reset();  // drops events not yet delivered
     if (started_)
-        audio::Mixer::Instance().Stop(channel_);
+        StopSound();
+    device_.reset();
     g_engineAlive = false;
 }
 
@@ -106,7 +117,7 @@ std::vector<VoiceInfo> EspeakEngine::GetVoices() const {
 }
 
 std::vector<std::string> EspeakEngine::GetAudioOutputs() const {
-    outputs_ = listOutputs_();
+    outputs_ = devices_->Names();
     return *outputs_;
 }
 
@@ -122,14 +133,55 @@ void EspeakEngine::SetAudioOutput(int index) {
         GetAudioOutputs();
     if (index < -1 || index >= static_cast<int>(outputs_->size()))
         throw SpeechError("no audio output number " + std::to_string(index));
-    output_ = index;
     file_ = nullptr;
+    // By name: listed again since it was opened, the same device may stand at another index.
+    const std::string name = index == -1 ? std::string() : (*outputs_)[static_cast<size_t>(index)];
+    if (name != deviceName_)
+        ChangeOutput(name, formatCode_);
 }
 
 void EspeakEngine::SetAudioFormat(int code) {
     if (!FormatFromCode(code))
         throw SpeechError("unknown wave format " + std::to_string(code));
-    formatCode_ = code;
+    if (code != formatCode_)
+        ChangeOutput(deviceName_, code);
+}
+
+void EspeakEngine::ChangeOutput(std::string name, int code) {
+    const bool playing = started_;
+    const int64_t at = PlayedSamples();
+    if (playing)
+        StopSound();
+    sound_.reset();
+    // A system may let only one user at a time have a device: the old one closes first.
+    const std::string oldName = deviceName_;
+    const int oldCode = formatCode_;
+    device_.reset();
+    deviceName_.clear();
+    std::string failure;
+    auto open = [this](const std::string& device, int format) {
+        if (!device.empty()) {
+            device_ = devices_->Open(device, SpecOf(*FormatFromCode(format)));
+            deviceName_ = device;
+        }
+        formatCode_ = format;
+    };
+    try {
+        open(name, code);
+    } catch (const std::runtime_error& e) {
+        failure = e.what();
+        try {
+            open(oldName, oldCode);
+        } catch (const std::runtime_error&) {
+            formatCode_ = oldCode;  // gone meanwhile: the speech goes to the default output
+        }
+    }
+    if (device_ && paused_)
+        device_->Pause();
+    if (playing)
+        PlayFrom(at);
+    if (!failure.empty())
+        throw SpeechError(failure);
 }
 
 void EspeakEngine::SetRate(int rate) {
@@ -199,7 +251,7 @@ void EspeakEngine::DeliverPending() {
 
 void EspeakEngine::Purge() {
     if (started_)
-        audio::Mixer::Instance().Stop(channel_);
+        StopSound();
     sound_.reset();
     queue_.clear();
     started_ = false;
@@ -239,22 +291,41 @@ void EspeakEngine::StartFront() {
 }
 
 void EspeakEngine::PlayFrom(int64_t sample) {
-    auto& mixer = audio::Mixer::Instance();
     const auto& u = queue_.front();
     const auto rate = detail::EspeakSession::Instance().SampleRate();
     const int64_t left = static_cast<int64_t>(u.samples.size()) - sample;
-    sound_ = left > 0 ? audio::Sound::FromPcm16(u.samples.data() + sample, static_cast<size_t>(left), rate, 1)
-                      : nullptr;
-    if (sound_) {
-        mixer.SetVolume(channel_, 128);
-        mixer.Play(channel_, *sound_);
-        if (paused_)
-            mixer.Pause(channel_);
+    const PcmFormat format = *FormatFromCode(formatCode_);
+    const std::string pcm = left > 0
+                                ? InFormat(u.samples.data() + sample, static_cast<size_t>(left), rate, format)
+                                : std::string();
+    sound_.reset();
+    if (pcm.empty()) {
+        StopSound();
+    } else if (device_) {
+        device_->Play(pcm);  // one that has gone plays nothing, as the mixer without a sound card
     } else {
-        mixer.Stop(channel_);
+        auto& mixer = audio::Mixer::Instance();
+        sound_ = audio::Sound::FromBytes(
+            wave::PcmHeader(format.rate, format.bits, format.channels, static_cast<uint32_t>(pcm.size())) +
+            pcm);
+        if (sound_) {
+            mixer.SetVolume(channel_, 128);
+            mixer.Play(channel_, *sound_);
+            if (paused_)
+                mixer.Pause(channel_);
+        } else {
+            mixer.Stop(channel_);
+        }
     }
     baseSample_ = sample;
     clock_.restart();
+}
+
+void EspeakEngine::StopSound() {
+    if (device_)
+        device_->Stop();
+    else
+        audio::Mixer::Instance().Stop(channel_);
 }
 
 int64_t EspeakEngine::PlayedSamples() const {
@@ -287,7 +358,9 @@ void EspeakEngine::Pause() {
         return;
     baseSample_ = PlayedSamples();
     paused_ = true;
-    if (started_)
+    if (device_)
+        device_->Pause();
+    else if (started_)
         audio::Mixer::Instance().Pause(channel_);
 }
 
@@ -296,7 +369,9 @@ void EspeakEngine::Resume() {
         return;
     paused_ = false;
     clock_.restart();
-    if (started_)
+    if (device_)
+        device_->Resume();
+    else if (started_)
         audio::Mixer::Instance().Resume(channel_);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// The speech engine over espeak-ng. Speech is synthesised whole when it is asked for and played
-// through the SDL mixer on a channel of its own; its events are timed by the playing position and
+// The speech engine over espeak-ng. Speech is synthesised whole when it is asked for and played,
+// in the chosen wave format, on the chosen playback device, or through the SDL mixer on a channel
+// of its own when the default output is chosen; its events are timed by the playing position and
 // delivered from the Qt event loop. Rendering into a wave file is synchronous and delivers nothing
 // while it runs (its events are posted for later).
 //
@@ -9,10 +10,12 @@
 #include <QElapsedTimer>
 
 #include <deque>
-#include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
+#include "platform/audio/playback_device.h"
 #include "platform/speech/espeak_session.h"
 #include "platform/speech/event_timeline.h"
 #include "platform/speech/speech_engine.h"
@@ -36,20 +39,24 @@ const std::vector<EspeakVoice>& EspeakVoices();
 
 class EspeakEngine : public Engine {
 public:
-    // Lists the playback devices (the mixer's, unless a test gives its own).
-    using OutputLister = std::function<std::vector<std::string>()>;
-
+    // The audio outputs are the system's playback devices (SDL's, unless a test gives its own).
     // Throws SpeechError when espeak-ng cannot start or another engine is alive.
-    explicit EspeakEngine(OutputLister listOutputs = nullptr);
+    explicit EspeakEngine(std::unique_ptr<audio::PlaybackDevices> devices = nullptr);
     ~EspeakEngine() override;
 
     std::vector<VoiceInfo> GetVoices() const override;
-    // Lists the devices afresh (listing starts and stops the audio system when the mixer is
-    // closed); SetAudioOutput checks its index against the last list.
+    // Lists the devices afresh (listing starts and stops the audio system when nothing else has it
+    // started); SetAudioOutput checks its index against the last list.
     std::vector<std::string> GetAudioOutputs() const override;
     int Voice() const override { return voice_; }
     void SetVoice(int index) override;
+    // Opens the device of that name in the current format, beside the mixer's (-1: the default
+    // output, through the mixer); speech being spoken goes on there. Binding again to the device
+    // already open opens nothing. Throws SpeechError, keeping the output it had, when the device
+    // cannot be opened.
     void SetAudioOutput(int index) override;
+    // Opens the chosen device again in the new format; throws SpeechError, keeping the format it
+    // had, when it cannot.
     void SetAudioFormat(int code) override;
     int AudioFormat() const override { return formatCode_; }
     void SetOutputFile(WaveFile* file) override { file_ = file; }
@@ -83,16 +90,22 @@ private:
     void Purge();
     void StartFront();
     void PlayFrom(int64_t sample);
+    void StopSound();
+    // Plays on the named device (none: through the mixer) in the format of code from now on, the
+    // speech under way going on there from where it is. Throws SpeechError, back on the output
+    // it had, when the device cannot be opened.
+    void ChangeOutput(std::string name, int code);
     void Advance();
     int64_t PlayedSamples() const;
 
-    OutputLister listOutputs_;
+    std::unique_ptr<audio::PlaybackDevices> devices_;
     mutable std::optional<std::vector<std::string>> outputs_;  // the last list of devices
+    std::unique_ptr<audio::PlaybackDevice> device_;            // the chosen output; none: the mixer
+    std::string deviceName_;
     std::unique_ptr<QObject> context_;
     QTimer* timer_ = nullptr;  // owned by context_
     int voice_ = 0;
     int lastStreamVoice_ = -1;
-    int output_ = -1;
     int formatCode_ = kDefaultFormatCode;
     int rate_ = 0;
     int volume_ = 100;

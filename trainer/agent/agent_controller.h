@@ -36,7 +36,8 @@ public:
     std::function<void()> SetWordWavPaths;        // refresh the unit's wave paths (male/female)
     std::function<void()> StartReading;           // "朗读单词": start reading aloud
     std::function<void(int x, int y)> PopupMenu;  // pop up the character's menu at a screen point
-    std::function<std::string()> NowText;         // current date and time as text ("SAYTIME")
+    // Current date and time as text ("SAYTIME"); unset: the system's short date and long time.
+    std::function<std::string()> NowText;
 
     // Screen size in pixels, for "FLY".
     void SetScreenSize(int width, int height);

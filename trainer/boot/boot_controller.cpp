@@ -98,8 +98,17 @@ std::optional<UnitChoice> BootController::ChosenUnit() const {
 }
 
 void BootController::CmdOk_Click() {
-    if (auto choice = ChosenUnit())
+    const std::optional<UnitChoice> choice = ChosenUnit();
+    if (!choice)
+        return;
+    hooks_.HoldReading();
+    try {
         trainer::CmdOk_Click(*choice, voices_.CurrentVoices(), progress_);
+    } catch (...) {
+        hooks_.ReadFromFirstWord();
+        throw;
+    }
+    hooks_.ReadFromFirstWord();
 }
 
 void BootController::HideCharacter() {
@@ -215,7 +224,11 @@ void BootController::Label2_Click() {
 }
 
 void BootController::Save() {
-    hooks_.SaveSettings(lists_);
+    // Leaving saves more than once; a program folder that keeps nothing is told only the first time.
+    if (!hooks_.SaveSettings(lists_) && !toldSettingsNotWritten_) {
+        toldSettingsNotWritten_ = true;
+        messages::Messages().ShowPlain(SettingsNotWritten(SaveLogFile()));
+    }
 }
 void BootController::End() {
     hooks_.EndApplication();

@@ -61,7 +61,8 @@ public:
     // been told and the application ends).
     bool Boot_Form_Load();
 
-    // "确定选书": loads the chosen unit and points reading at it.
+    // "确定选书": loads the chosen unit and points reading at it. Reading waits while the unit
+    // loads and then starts at its first word.
     void CmdOk_Click();
 
     // The hand-over. The enter button takes the whole choice; the resolution list's double-click
@@ -118,6 +119,7 @@ private:
     std::string gateText_;
     std::string txtUserName_;
     std::string txtZw_;
+    bool toldSettingsNotWritten_ = false;
 };
 
 }  // namespace trainer

@@ -22,6 +22,12 @@ public:
     virtual void InitMenu(bool run) = 0;
     // Moves the character beside the main window (its lower right corner).
     virtual void MoveCharacterBesideWindow() = 0;
+    // A unit is about to load: reading aloud stops, so that no word of a unit whose sounds are
+    // still being made is read while the load lets the application's events run.
+    virtual void HoldReading() = 0;
+    // The load has ended (or was stopped): reading, if it ran before, starts again at the unit's
+    // first word.
+    virtual void ReadFromFirstWord() = 0;
 
     // The windows the buttons and the character's menu open.
     virtual void ShowVoiceSet() = 0;           // "语音设置": the speech window, modal
@@ -41,8 +47,8 @@ public:
     virtual bool CloseWindow() = 0;
     // Ends the application at once: every window, the speech engine and the character go.
     virtual void EndApplication() = 0;
-    // Writes the settings file with the main window's choices.
-    virtual void SaveSettings(const BookSelection& lists) = 0;
+    // Writes the settings file with the main window's choices. False when it could not be written.
+    virtual bool SaveSettings(const BookSelection& lists) = 0;
 };
 
 }  // namespace trainer

@@ -1,9 +1,7 @@
 #include "trainer/boot/trainer_app.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QGuiApplication>
-#include <QLocale>
 #include <QScreen>
 
 #include "platform/character/character.h"
@@ -39,6 +37,8 @@ public:
     }
     void InitMenu(bool run) override { app_.agent_->InitMenu(run); }
     void MoveCharacterBesideWindow() override { app_.MoveCharacterBesideWindow(); }
+    void HoldReading() override { app_.reading_->Hold(); }
+    void ReadFromFirstWord() override { app_.reading_->StartOver(); }
     void ShowVoiceSet() override {
         if (app_.voiceSet_)
             app_.voiceSet_->ShowModal();
@@ -72,7 +72,7 @@ public:
         else
             QCoreApplication::exit(0);
     }
-    void SaveSettings(const BookSelection& lists) override { trainer::SaveSettings(lists); }
+    bool SaveSettings(const BookSelection& lists) override { return trainer::SaveSettings(lists); }
 
 private:
     TrainerApp& app_;
@@ -93,9 +93,6 @@ TrainerApp::TrainerApp(std::unique_ptr<agent::Host> host, VoiceSetModel::EngineF
       boot_(std::make_unique<Boot>(controller_)),
       helpKey_(std::make_unique<HelpKey>([this] { return agent_->HelpFile(); })) {
     agent_->SetWordWavPaths = [] { SetWordWavPaths(); };
-    agent_->NowText = [] {
-        return QLocale::system().toString(QDateTime::currentDateTime(), QLocale::ShortFormat).toStdString();
-    };
     reading_->ConnectMenu(*menu_);
     menu_->InstallRightClickHook(boot_.get());
     WireMenu();

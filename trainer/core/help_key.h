@@ -1,11 +1,15 @@
 #pragma once
 // F1 opens the application's help file in the desktop's browser, from any of the trainer's
-// windows, as long as the trainer's windows are up (the battle has keys of its own).
+// windows, as long as the trainer's windows are up (the battle has keys of its own). Where the
+// desktop cannot open it (no browser launcher), the page shows in a window of the trainer's own.
 #include <QObject>
+#include <QPointer>
 #include <QUrl>
 
 #include <functional>
 #include <string>
+
+class QTextBrowser;
 
 namespace trainer {
 
@@ -19,17 +23,23 @@ public:
     ~HelpKey() override;
 
     // Watches the keys of every window of the application while enabled (from the start).
-    void SetEnabled(bool on) { enabled_ = on; }
+    // Disabling closes the trainer's own help window.
+    void SetEnabled(bool on);
     bool Enabled() const { return enabled_; }
 
+    // Opens the page; false when the desktop could not.
     UrlOpener OpenUrl;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void ShowPage(const QUrl& page);
+    void CloseWindow();
+
     std::function<std::string()> helpFile_;
     bool enabled_ = true;
+    QPointer<QTextBrowser> window_;  // the trainer's own help window, while it is open
 };
 
 }  // namespace trainer

@@ -73,6 +73,19 @@ void ReadAloud::menu_xm_read_Click() {
     Timer1_Timer();
 }
 
+void ReadAloud::Hold() {
+    heldWhileReading_ = heldWhileReading_ || timer1_.isActive();
+    timer1_.stop();
+}
+
+void ReadAloud::StartOver() {
+    State().CurrentWordIndex = 0;
+    if (!heldWhileReading_)
+        return;
+    heldWhileReading_ = false;
+    menu_xm_read_Click();
+}
+
 void ReadAloud::menu_showzw_Click() {
     showMeaning_ = !showMeaning_;
     if (showzwAction_)

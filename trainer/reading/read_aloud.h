@@ -30,6 +30,10 @@ public:
     void Timer1_Timer();
     // Starts reading: enables Timer1 and reads one word at once.
     void menu_xm_read_Click();
+    // While a unit loads: Hold stops the reading; StartOver then puts it on the unit's first
+    // word and, if it was reading when held, starts it again.
+    void Hold();
+    void StartOver();
     // Turns the "显示中文" check mark over.
     void menu_showzw_Click();
     bool ShowMeaning() const { return showMeaning_; }
@@ -44,6 +48,7 @@ private:
     QTimer timer1_;
     bool showMeaning_ = true;
     bool errorBoxOpen_ = false;
+    bool heldWhileReading_ = false;
     QPointer<QAction> showzwAction_;
 };
 

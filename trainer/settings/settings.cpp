@@ -55,14 +55,19 @@ std::string SaveLogFile() {
     return files::ProgramFolder() + "save.log";
 }
 
-void SaveSettings(const BookSelection& lists) {
+bool SaveSettings(const BookSelection& lists) {
     rwini ini;
     ini.SpecifyIni(SaveLogFile());
-    ini.WriteString(kSection, "Book", std::to_string(lists.Selected(SelectionList::Book)));
-    ini.WriteString(kSection, "unit", std::to_string(lists.Selected(SelectionList::Unit)));
-    ini.WriteString(kSection, "team", std::to_string(lists.Selected(SelectionList::Team)));
-    ini.WriteString(kSection, "username", State().UserName);
-    ini.WriteString(kSection, "jl", std::to_string(State().AgentIndex));
+    bool written = ini.WriteString(kSection, "Book", std::to_string(lists.Selected(SelectionList::Book)));
+    written &= ini.WriteString(kSection, "unit", std::to_string(lists.Selected(SelectionList::Unit)));
+    written &= ini.WriteString(kSection, "team", std::to_string(lists.Selected(SelectionList::Team)));
+    written &= ini.WriteString(kSection, "username", State().UserName);
+    written &= ini.WriteString(kSection, "jl", std::to_string(State().AgentIndex));
+    return written;
+}
+
+std::string SettingsNotWritten(const std::string& path) {
+    return "设置文件 " + path + " " + kIniWriteFailed + "，设置没有保存";
 }
 
 std::optional<SettingsTexts> LoadSettings(BookSelection& lists) {

@@ -2,7 +2,8 @@
 // The learner's settings between runs, kept in save.log in the program folder: section "set"
 // holds the chosen book, unit size and unit rows, the name, the character in use and the rank;
 // section "sex" holds each character's voice (read and written by the character code through
-// ReadSaveLogInt and rwini). Every routine uses its own rwini and reports no failure.
+// ReadSaveLogInt and rwini). Every routine uses its own rwini; only SaveSettings reports a
+// failure, to the caller, which tells the learner.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -23,8 +24,11 @@ std::string ConvZw();
 std::string SaveLogFile();
 
 // Writes "Book", "unit", "team" (the selected rows), "username" and "jl" (AgentIndex) to section
-// "set" of save.log.
-void SaveSettings(const BookSelection& lists);
+// "set" of save.log. False when the file could not be written (a read-only program folder).
+bool SaveSettings(const BookSelection& lists);
+
+// What the learner is told when SaveSettings could not write the file at path.
+std::string SettingsNotWritten(const std::string& path);
 
 // What LoadSettings puts into the main window's two text boxes.
 struct SettingsTexts {

@@ -13,6 +13,8 @@ struct FileDialogRequest {
     std::string filter;
     int filterIndex = 2;
     std::string initialDir;
+    // A save dialog adds this extension (without the dot) to a name typed without one.
+    std::string defaultExtension;
 };
 
 // The parts of the window a change touches, so the view repaints only those.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <filesystem>
 #include <iterator>
 #include <stdexcept>
 
@@ -61,6 +62,11 @@ long TextToLong(const std::string& text) {
     if (value > 2147483647.0 || value < -2147483648.0)
         throw std::out_of_range("Overflow");
     return static_cast<long>(vb::Round(value));
+}
+
+// A file name typed without an extension gets ".wav", as a save dialog with a filter gives it.
+std::string WithWaveExtension(const std::string& name) {
+    return std::filesystem::path(name).extension().empty() ? name + ".wav" : name;
 }
 
 }  // namespace
@@ -636,11 +642,11 @@ void VoiceSetModel::menuFileOpenText_Click() {
 }
 
 void VoiceSetModel::menuFileSaveToWave_Click() {
-    const auto name = host_.AskSaveFile({"Save to a Wave File", kWaveFilter, 2, ""});
+    const auto name = host_.AskSaveFile({"Save to a Wave File", kWaveFilter, 2, "", "wav"});
     if (!name)
         return;
     try {
-        RenderToFile(mainText_, *name, static_cast<int>(speakFlags_));
+        RenderToFile(mainText_, WithWaveExtension(*name), static_cast<int>(speakFlags_));
     } catch (const std::exception& e) {
         AddDebugInfo("Save to Wave file Error: ", e.what());
         return;

@@ -280,10 +280,16 @@ std::optional<std::string> VoiceSetWindow::AskOpenFile(const FileDialogRequest& 
 std::optional<std::string> VoiceSetWindow::AskSaveFile(const FileDialogRequest& r) {
     QStringList filters;
     for (const auto& f : ToQtFilters(r.filter)) filters << QString::fromStdString(f);
-    QString selected = filters.value(r.filterIndex - 1);
-    const QString name = QFileDialog::getSaveFileName(this, QString::fromStdString(r.title),
-                                                      QString::fromStdString(r.initialDir),
-                                                      filters.join(QStringLiteral(";;")), &selected);
+    QFileDialog dialog(this, QString::fromStdString(r.title), QString::fromStdString(r.initialDir));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters(filters);
+    dialog.selectNameFilter(filters.value(r.filterIndex - 1));
+    // The overwrite question then names the file that is written.
+    dialog.setDefaultSuffix(QString::fromStdString(r.defaultExtension));
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    const QString name = dialog.selectedFiles().value(0);
     if (name.isEmpty())
         return std::nullopt;
     return name.toStdString();

@@ -8,7 +8,11 @@
 #include <QTest>
 
 #include <algorithm>
+#include <cmath>
 
+#include "platform/audio/mixer.h"
+#include "platform/audio/testing/disk_audio.h"
+#include "platform/audio/testing/fake_playback.h"
 #include "platform/speech/testing/wave_reader.h"
 #include "platform/speech/wave_file.h"
 
@@ -259,15 +263,39 @@ TEST_F(EspeakEngineTest, AFileNameSpeaksTheFile) {
     EXPECT_THROW(engine.Speak(Path("missing.txt"), kIsFilename), SpeechError);
 }
 
+// A second of a tone as a wave file: spoken with IsFilename, it sounds the same every time.
+std::string ToneFile(const QTemporaryDir& dir) {
+    const std::string path = dir.filePath("tone.wav").toStdString();
+    WaveFile tone(22);
+    tone.Open(path);
+    std::vector<int16_t> samples(22050);
+    for (size_t i = 0; i < samples.size(); ++i)
+        samples[i] = static_cast<int16_t>(8000 * std::sin(static_cast<double>(i) * 0.125));
+    tone.AppendPcm16Mono(samples.data(), samples.size(), 22050);
+    tone.Close();
+    return path;
+}
+
+// What speaking text with flags renders into a file of the format code.
+std::string RenderedData(EspeakEngine& engine, const std::string& text, int flags, int code,
+                         const QTemporaryDir& dir) {
+    const std::string path = dir.filePath("rendered.wav").toStdString();
+    WaveFile file(code);
+    file.Open(path);
+    engine.SetOutputFile(&file);
+    engine.Speak(text, flags);
+    engine.SetOutputFile(nullptr);
+    file.Close();
+    const auto w = testing::ReadWave(path);
+    return w ? w->data : std::string();
+}
+
 // Listing the devices starts and stops the audio system: binding the voice to its output again
-// after each rendered file must not list them each time.
+// after each rendered file must not list them each time, nor open the device again.
 TEST(EspeakEngineOutputs, TheDevicesAreListedOnceAndAgainOnlyWhenAsked) {
-    int listings = 0;
-    std::vector<std::string> devices = {"Speakers", "Headphones"};
-    EspeakEngine engine([&] {
-        ++listings;
-        return devices;
-    });
+    auto fake = std::make_unique<audio::testing::FakePlaybackDevices>();
+    audio::testing::FakePlaybackDevices& devices = *fake;
+    EspeakEngine engine(std::move(fake));
     QTemporaryDir dir;
     for (int i = 0; i < 5; ++i) {
         WaveFile file(22);
@@ -276,17 +304,123 @@ TEST(EspeakEngineOutputs, TheDevicesAreListedOnceAndAgainOnlyWhenAsked) {
         engine.Speak("word", kDefaultFlags);
         engine.WaitUntilDone(-1);
         engine.SetAudioOutput(1);
+        engine.SetAudioFormat(22);
         file.Close();
     }
-    EXPECT_EQ(listings, 1);
+    EXPECT_EQ(devices.listings, 1);
+    EXPECT_EQ(devices.opened.size(), 1u);
     EXPECT_THROW(engine.SetAudioOutput(2), SpeechError);
 
-    devices.push_back("USB");
+    devices.names.insert(devices.names.begin(), "USB");
     EXPECT_EQ(engine.GetAudioOutputs().size(), 3u);
-    EXPECT_EQ(listings, 2);
-    EXPECT_NO_THROW(engine.SetAudioOutput(2));
-    EXPECT_EQ(listings, 2);
+    EXPECT_EQ(devices.listings, 2);
+    EXPECT_NO_THROW(engine.SetAudioOutput(2));  // "Headphones", open already
+    EXPECT_EQ(devices.listings, 2);
+    EXPECT_EQ(devices.opened.size(), 1u);
     QCoreApplication::processEvents();
+}
+
+// The speech window binds its voice to the chosen output and then sets the chosen format.
+TEST(EspeakEngineOutputs, SpeechPlaysOnTheChosenDeviceInTheChosenFormat) {
+    auto fake = std::make_unique<audio::testing::FakePlaybackDevices>();
+    audio::testing::FakePlaybackDevices& devices = *fake;
+    EspeakEngine engine(std::move(fake));
+    ASSERT_EQ(engine.GetAudioOutputs(), (std::vector<std::string>{"Speakers", "Headphones"}));
+    engine.SetAudioOutput(1);
+    engine.SetAudioFormat(4);  // "SAFT8kHz8BitMono"
+    // One device open at a time: the format opened it again.
+    ASSERT_EQ(devices.opened.size(), 2u);
+    EXPECT_EQ(devices.opened[0]->spec, (audio::PcmSpec{22050, 16, 1}));
+    EXPECT_TRUE(devices.opened[0]->closed);
+    auto headphones = devices.opened[1];
+    EXPECT_EQ(headphones->name, "Headphones");
+    EXPECT_EQ(headphones->spec, (audio::PcmSpec{8000, 8, 1}));
+
+    QTemporaryDir dir;
+    const std::string tone = ToneFile(dir);
+    engine.Speak(tone, kPurgeBeforeSpeak | kIsFilename);
+    // The device played what a file of that format holds for the same sound.
+    const std::string rendered = RenderedData(engine, tone, kPurgeBeforeSpeak | kIsFilename, 4, dir);
+    EXPECT_EQ(rendered.size(), 8000u);
+    EXPECT_EQ(headphones->played, rendered);
+    EXPECT_EQ(devices.opened.size(), 2u);
+
+    // Pausing holds the device; stopping empties it.
+    const long stream = engine.Speak("one two three four five", kDefaultFlags);
+    engine.Pause();
+    engine.Resume();
+    engine.Speak("", kPurgeBeforeSpeak);
+    const std::vector<std::string> tail(headphones->calls.end() - 4, headphones->calls.end());
+    EXPECT_EQ(tail[0].rfind("Play ", 0), 0u);
+    EXPECT_EQ(std::vector<std::string>(tail.begin() + 1, tail.end()),
+              (std::vector<std::string>{"Pause", "Resume", "Stop"}));
+    EXPECT_GT(stream, 0);
+
+    // The default output is the mixer's: the device closes.
+    engine.SetAudioOutput(-1);
+    EXPECT_TRUE(headphones->closed);
+    engine.Speak("hello", kPurgeBeforeSpeak);
+    EXPECT_TRUE(devices.StillOpen().empty());
+    QCoreApplication::processEvents();
+}
+
+TEST(EspeakEngineOutputs, ADeviceThatCannotBeOpenedLeavesTheOutputAsItWas) {
+    auto fake = std::make_unique<audio::testing::FakePlaybackDevices>();
+    audio::testing::FakePlaybackDevices& devices = *fake;
+    EspeakEngine engine(std::move(fake));
+    engine.SetAudioOutput(0);
+    devices.refusing = {"Headphones"};
+    try {
+        engine.SetAudioOutput(1);
+        ADD_FAILURE() << "the busy device was taken";
+    } catch (const SpeechError& e) {
+        EXPECT_STREQ(e.what(), "Headphones is busy");
+    }
+    // The speakers, closed for the attempt, are open again and play.
+    auto open = devices.StillOpen();
+    ASSERT_EQ(open.size(), 1u);
+    EXPECT_EQ(open[0]->name, "Speakers");
+    devices.refusing = {"Speakers"};
+    EXPECT_THROW(engine.SetAudioFormat(39), SpeechError);
+    EXPECT_EQ(engine.AudioFormat(), 22);
+    // Nothing could be opened again: the speech goes to the default output.
+    EXPECT_TRUE(devices.StillOpen().empty());
+    engine.Speak("hello", kPurgeBeforeSpeak);
+    QCoreApplication::processEvents();
+}
+
+// A sound card that writes what it plays to a file.
+class DiskDriverTest : public ::testing::Test {
+protected:
+    // The mixer, which earlier speech opened, lets the audio system go, so the disk driver can
+    // start; it opens again on the test's own driver when it is next used.
+    static QTemporaryDir& MixerClosed(QTemporaryDir& dir) {
+        audio::Mixer::Instance().Close();
+        return dir;
+    }
+    void TearDown() override { audio::Mixer::Instance().Close(); }
+
+    QTemporaryDir dir;
+    audio::testing::ScopedDiskAudio disk{MixerClosed(dir).filePath("played.raw").toStdString()};
+};
+
+TEST_F(DiskDriverTest, SpeechPlaysOnTheChosenOutputInTheChosenFormat) {
+    const std::string tone = ToneFile(dir);
+    std::string rendered;
+    {
+        EspeakEngine engine;
+        ASSERT_EQ(engine.GetAudioOutputs(), std::vector<std::string>{"System audio output device"});
+        engine.SetAudioOutput(0);
+        engine.SetAudioFormat(4);  // 8 kHz, 8 bits, mono
+        engine.Speak(tone, kPurgeBeforeSpeak | kIsFilename);
+        QTest::qWait(500);  // the device's last buffers
+        rendered = RenderedData(engine, tone, kPurgeBeforeSpeak | kIsFilename, 4, dir);
+        QCoreApplication::processEvents();
+    }
+    ASSERT_EQ(rendered.size(), 8000u);
+    // The device played those very bytes: the sound, in that format, on that device.
+    const std::string played = disk.Played();
+    EXPECT_NE(played.find(rendered), std::string::npos) << played.size() << " bytes played";
 }
 
 }  // namespace

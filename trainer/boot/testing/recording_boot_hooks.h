@@ -24,6 +24,8 @@ public:
                         std::to_string(State().ReadingWords.size()) + " words");
     }
     void MoveCharacterBesideWindow() override { calls.push_back("MoveCharacterBesideWindow"); }
+    void HoldReading() override { calls.push_back("HoldReading"); }
+    void ReadFromFirstWord() override { calls.push_back("ReadFromFirstWord"); }
     void ShowVoiceSet() override {}
     void ShowReadmeModeless() override {}
     void ShowReadmeModal() override { calls.push_back("ShowReadmeModal"); }
@@ -42,10 +44,11 @@ public:
     }
     void EndApplication() override { calls.push_back("EndApplication"); }
     // The settings file is written as the trainer writes it.
-    void SaveSettings(const BookSelection& lists) override {
+    bool SaveSettings(const BookSelection& lists) override {
         ++saves;
-        trainer::SaveSettings(lists);
+        const bool written = trainer::SaveSettings(lists);
         calls.push_back("SaveSettings");
+        return written;
     }
 
     std::vector<std::string> calls;

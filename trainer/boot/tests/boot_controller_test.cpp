@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "trainer/boot/tests/boot_fixture.h"
 #include "trainer/core/rwini.h"
@@ -92,6 +93,32 @@ TEST_F(BootControllerTest, EscAnsweredYesWritesTheSettingsTwiceAndEnds) {
     boot.Boot_Form_KeyDown(kKeyEscape);
     EXPECT_EQ(saves, 2);
     EXPECT_THAT(calls, ElementsAre("SaveSettings", "SaveSettings", "EndApplication"));
+    EXPECT_TRUE(folder.Exists("save.log"));
+}
+
+// A program folder that keeps no settings (here a save.log without write permission): the
+// learner is told once, with the file, however often leaving saves.
+TEST_F(BootControllerTest, SettingsThatCannotBeWrittenAreToldOnceWithTheirPath) {
+    ASSERT_TRUE(boot.Boot_Form_Load());
+    folder.Write("save.log", "[set]\r\nBook=2\r\n");
+    ASSERT_EQ(::chmod(folder.File("save.log").c_str(), 0444), 0);
+    messages->Answer(false);
+    boot.Boot_Form_KeyDown(kKeyEscape);
+    messages->Answer(true);
+    boot.Boot_Form_KeyDown(kKeyEscape);
+    EXPECT_EQ(saves, 3);
+    EXPECT_EQ(Count("EndApplication"), 1);
+    const std::string told = "设置文件 " + folder.File("save.log") + " 写入失败，设置没有保存";
+    EXPECT_THAT(messages->Shown(), ElementsAre(told, kExitQuestion, kExitQuestion));
+    EXPECT_THAT(messages->Prompts(Kind::ShowPlain), ElementsAre(told));
+    EXPECT_EQ(folder.Read("save.log"), "[set]\r\nBook=2\r\n");
+}
+
+TEST_F(BootControllerTest, SettingsWrittenAreNotTold) {
+    ASSERT_TRUE(boot.Boot_Form_Load());
+    messages->Answer(true);
+    boot.Boot_Form_KeyDown(kKeyEscape);
+    EXPECT_THAT(messages->Shown(), ElementsAre(kExitQuestion));
     EXPECT_TRUE(folder.Exists("save.log"));
 }
 

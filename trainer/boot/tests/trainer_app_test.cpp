@@ -1,5 +1,7 @@
 #include <QApplication>
+#include <QDateTime>
 #include <QListWidget>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -29,6 +31,20 @@ namespace {
 using ::testing::Contains;
 using ::testing::HasSubstr;
 
+// A scripted voice that lets a test look on as each word file is rendered.
+class WatchedEngine : public speech::FakeEngine {
+public:
+    explicit WatchedEngine(std::function<void()>& onWordFile) : onWordFile_(onWordFile) {}
+    long Speak(const std::string& text, int flags) override {
+        if (boundFile && onWordFile_)
+            onWordFile_();
+        return FakeEngine::Speak(text, flags);
+    }
+
+private:
+    std::function<void()>& onWordFile_;
+};
+
 class TrainerAppTest : public BootFixture {
 protected:
     TrainerAppTest() {
@@ -38,7 +54,7 @@ protected:
         auto fake = std::make_unique<agent::FakeHost>();
         host = fake.get();
         app = std::make_unique<TrainerApp>(
-            std::move(fake), [] { return std::make_unique<speech::FakeEngine>(); },
+            std::move(fake), [this] { return std::make_unique<WatchedEngine>(onWordFile); },
             // Ending the application is recorded, not done.
             [this] { calls.push_back("EndApplication"); });
     }
@@ -63,6 +79,8 @@ protected:
     }
 
     agent::FakeHost* host = nullptr;
+    // Runs as each word file is rendered.
+    std::function<void()> onWordFile;
     std::unique_ptr<TrainerApp> app;
 };
 
@@ -82,6 +100,35 @@ TEST_F(TrainerAppTest, StartUpBringsTheCharacterInAndReadsTheFirstWord) {
     EXPECT_EQ(State().ChineseVoiceIndex, 4);
     for (const char* voice : {"emale", "efemale", "cmale"})
         EXPECT_TRUE(folder.Exists("english/" + std::string(voice) + "/" + first + ".wav")) << voice;
+}
+
+// The progress of the files runs the application's events between them, the reading timer's
+// among them: no word of a unit whose sounds are still being made is read.
+TEST_F(TrainerAppTest, ReadingWaitsWhileAUnitLoadsThenStartsItFromItsFirstWord) {
+    ASSERT_TRUE(app->Start());
+    for (int k = 0; k < 3; ++k) app->Reading().Timer1_Timer();  // reading has moved into the unit
+    int filesMade = 0;
+    int whileReading = 0;
+    onWordFile = [&] {
+        ++filesMade;
+        whileReading += app->Reading().Timer1().isActive();
+    };
+    host->log.clear();
+    app->MainWindow().ListTeam()->setCurrentRow(1);
+    QTest::mouseClick(app->MainWindow().CmdOk(), Qt::LeftButton);
+    EXPECT_GT(filesMade, 0);
+    EXPECT_EQ(whileReading, 0);
+    EXPECT_TRUE(app->Reading().Timer1().isActive());
+    const WordEntry& first = State().ReadingWords.at(0);
+    EXPECT_EQ(State().UnitFirstWord, State().WordsPerUnit + 1);  // the second unit
+    ASSERT_FALSE(first.EnglishWav.empty());
+    std::vector<std::string> spoken;
+    for (const std::string& line : host->log)
+        if (line.rfind("Speak ", 0) == 0)
+            spoken.push_back(line);
+    EXPECT_THAT(spoken, ::testing::ElementsAre("Speak " + first.Word + "\r\n" + first.Meaning + "|" +
+                                               first.EnglishWav));
+    EXPECT_EQ(State().CurrentWordIndex, 1);
 }
 
 TEST_F(TrainerAppTest, MenuItemsAndButtonsOpenTheirWindowsModally) {
@@ -147,6 +194,27 @@ TEST_F(TrainerAppTest, F1OpensTheHelpFileUntilTheBattleTakesOver) {
     battle.show();
     QTest::keyClick(&battle, Qt::Key_F1);
     EXPECT_EQ(opened.size(), 1u);
+}
+
+TEST_F(TrainerAppTest, TheCharacterTellsTheTimeWithItsSeconds) {
+    ASSERT_TRUE(app->Start());
+    // The system's short date and long time: the text of either second the command may fall in.
+    auto now = [] {
+        const QDateTime t = QDateTime::currentDateTime();
+        const QLocale loc = QLocale::system();
+        return "Speak It is now " +
+               (loc.toString(t.date(), QLocale::ShortFormat) + " " +
+                loc.toString(t.time(), QLocale::LongFormat))
+                   .toStdString() +
+               "!|";
+    };
+    const std::string before = now();
+    host->log.clear();
+    host->Command("SAYTIME");
+    const std::string after = now();
+    ASSERT_EQ(host->log.size(), 2u);
+    EXPECT_EQ(host->log[0], "Play Suggest");
+    EXPECT_THAT(host->log[1], ::testing::AnyOf(before, after));
 }
 
 TEST_F(TrainerAppTest, EnteringTheBattleHidesTheCharacterAndKeepsTheReadmeWindow) {

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDialog>
+#include <QFile>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTextBrowser>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -56,6 +60,52 @@ TEST_F(HelpKeyTest, NothingOpensWithoutAHelpFileOrOnceDisabledOrForOtherKeys) {
     help.SetEnabled(true);
     QTest::keyClick(box, Qt::Key_F1);
     EXPECT_EQ(opened.size(), 1u);
+}
+
+// The visible windows of the application that show a page.
+std::vector<QTextBrowser*> PageWindows() {
+    std::vector<QTextBrowser*> out;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* page = qobject_cast<QTextBrowser*>(w); page && page->isVisible())
+            out.push_back(page);
+    return out;
+}
+
+// Where the desktop cannot open the page (no browser launcher), F1 shows it in a window of the
+// program's own, one window however often F1 is pressed.
+TEST_F(HelpKeyTest, WithoutABrowserF1ShowsThePageInAWindowOfItsOwn) {
+    QTemporaryDir dir;
+    file = dir.filePath("wordhelp.html").toStdString();
+    {
+        QFile page(QString::fromStdString(file));
+        ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+        page.write(
+            "<html><head><title>拾语灯塔 帮助</title></head><body><h1>选择学习内容</h1></body></html>");
+    }
+    help.OpenUrl = [this](const QUrl& url) {
+        opened.push_back(url);
+        return false;
+    };
+    ASSERT_TRUE(PageWindows().empty());
+    QTest::keyClick(box, Qt::Key_F1);
+    ASSERT_EQ(opened.size(), 1u);
+    auto pages = PageWindows();
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_TRUE(pages[0]->toPlainText().contains(QStringLiteral("选择学习内容")));
+    EXPECT_EQ(pages[0]->windowTitle(), QStringLiteral("拾语灯塔 帮助"));
+    EXPECT_EQ(pages[0]->source(), QUrl::fromLocalFile(QString::fromStdString(file)));
+
+    QTest::keyClick(box, Qt::Key_F1);
+    EXPECT_EQ(PageWindows().size(), 1u);
+    // Once the trainer's windows are gone, so is the page's.
+    help.SetEnabled(false);
+    EXPECT_TRUE(PageWindows().empty());
+}
+
+TEST_F(HelpKeyTest, ABrowserThatOpensThePageLeavesNoWindowOfOurs) {
+    QTest::keyClick(box, Qt::Key_F1);
+    EXPECT_EQ(opened.size(), 1u);
+    EXPECT_TRUE(PageWindows().empty());
 }
 
 }  // namespace

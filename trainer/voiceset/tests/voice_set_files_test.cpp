@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <fstream>
@@ -124,6 +126,29 @@ TEST_F(FilesTest, SaveToWaveFileSavesTheMainTextAndSaysSo) {
     model.menuFileSaveToWave_Click();
     EXPECT_EQ(host.fileSaved, 1);
     EXPECT_EQ(LogLines().back().rfind("Save to Wave file Error: ", 0), 0u);
+}
+
+TEST_F(FilesTest, SaveToWaveFileAddsTheWaveExtensionToANameWithout) {
+    struct Case {
+        const char* typed;
+        const char* written;
+    } const cases[] = {
+        {"speech", "speech.wav"},     {"speech.wav", "speech.wav"},       {"speech.WAV", "speech.WAV"},
+        {"speech.raw", "speech.raw"}, {"v1.2/speech", "v1.2/speech.wav"},  // a dot in a folder's name is no
+                                                                           // extension
+    };
+    ASSERT_TRUE(QDir(dir.path()).mkdir("v1.2"));
+    model.Load();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        host.answers = {Path(c.typed)};
+        model.menuFileSaveToWave_Click();
+        EXPECT_TRUE(speech::testing::ReadWave(Path(c.written)));
+        if (std::string(c.typed) != c.written) {
+            EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(Path(c.typed))));
+        }
+    }
+    EXPECT_EQ(host.fileSaved, 5);
 }
 
 TEST_F(FilesTest, SpeakWaveFileSpeaksTheFileAndLeavesIsFilenameTicked) {

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
+
+#include "platform/audio/testing/fake_playback.h"
+#include "platform/speech/espeak_engine.h"
 #include "trainer/showmsg/show_msg_links.h"
 #include "trainer/voiceset/tests/model_fixture.h"
 
@@ -69,6 +73,50 @@ TEST_F(ModelTest, OpeningTheOutputListListsTheDevicesAgain) {
     fake->outputs = {"Speakers"};
     model.RefreshAudioOutputs();
     EXPECT_TRUE(model.outputEnabled());
+}
+
+// The real voice over recording devices: what the 输出 and 格式 lists choose is where and how the
+// speech window's speech plays; word files leave it there, and "重置" gives the default output.
+TEST(VoiceSetWithEspeak, SpeechPlaysOnTheOutputAndInTheFormatChosen) {
+    audio::testing::FakePlaybackDevices* devices = nullptr;
+    testing::FakeHost host;
+    VoiceSetModel model(
+        [&devices] {
+            auto fake = std::make_unique<audio::testing::FakePlaybackDevices>();
+            devices = fake.get();
+            return std::make_unique<speech::EspeakEngine>(std::move(fake));
+        },
+        host);
+    model.Load();
+    ASSERT_NE(devices, nullptr);
+    EXPECT_EQ(model.outputItems(), (std::vector<std::string>{"Speakers", "Headphones"}));
+    auto open = devices->StillOpen();
+    ASSERT_EQ(open.size(), 1u);
+    EXPECT_EQ(open[0]->name, "Speakers");  // start-up chooses the first output
+    EXPECT_EQ(open[0]->spec, (audio::PcmSpec{22050, 16, 1}));
+
+    model.SelectAudioOutput(1);
+    model.SelectFormat(35);  // "SAFT48kHz16BitStereo"
+    open = devices->StillOpen();
+    ASSERT_EQ(open.size(), 1u);
+    const auto headphones = open[0];
+    EXPECT_EQ(headphones->name, "Headphones");
+    EXPECT_EQ(headphones->spec, (audio::PcmSpec{48000, 16, 2}));
+    model.SetSpeakText("hello");
+    model.SpeakBtn_Click();
+    EXPECT_GT(headphones->played.size(), 4800u);  // a tenth of a second at least
+    EXPECT_EQ(headphones->played.size() % 4, 0u);
+
+    QTemporaryDir dir;
+    const size_t openings = devices->opened.size();
+    model.FileSaveToWave("apple", dir.filePath("apple.wav").toStdString());
+    EXPECT_EQ(devices->opened.size(), openings);
+    EXPECT_FALSE(headphones->closed);
+
+    model.ResetBtn_Click();
+    EXPECT_TRUE(devices->StillOpen().empty());
+    EXPECT_EQ(model.debugText().find("error"), std::string::npos) << model.debugText();
+    model.Unload();
 }
 
 // Every way start-up can fail brings the advice window and leaves no voice, and every control is
