@@ -66,6 +66,15 @@ std::vector<std::string> SdlPlaybackDevices::Names() {
             if (const char* name = SDL_GetAudioDeviceName(i, 0))
                 names.emplace_back(name);
         }
+        // The system's default output stands first, whatever its place in the list.
+        char* defaultName = nullptr;
+        SDL_AudioSpec spec{};
+        if (SDL_GetDefaultAudioInfo(&defaultName, &spec, 0) == 0 && defaultName) {
+            const std::string name(defaultName);
+            SDL_free(defaultName);
+            std::erase(names, name);
+            names.insert(names.begin(), name);
+        }
     } catch (const std::runtime_error&) {
         // No audio at all: no device to list.
     }

@@ -36,7 +36,7 @@ public:
 class PlaybackDevices {
 public:
     virtual ~PlaybackDevices() = default;
-    // The names of the playback devices, in the system's order.
+    // The names of the playback devices, the system's default output first.
     virtual std::vector<std::string> Names() = 0;
     // Opens the named device for PCM in spec. Throws std::runtime_error, with the system's
     // reason, when it cannot.

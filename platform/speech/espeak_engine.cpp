@@ -134,8 +134,11 @@ void EspeakEngine::SetAudioOutput(int index) {
     if (index < -1 || index >= static_cast<int>(outputs_->size()))
         throw SpeechError("no audio output number " + std::to_string(index));
     file_ = nullptr;
-    // By name: listed again since it was opened, the same device may stand at another index.
-    const std::string name = index == -1 ? std::string() : (*outputs_)[static_cast<size_t>(index)];
+    // The first output is the system's default, where the mixer already plays: speech goes through
+    // the mixer there, so it never takes the device from the character's and the battle's sounds.
+    // Another output is opened by name beside it (listed again since it was opened, the same
+    // device may stand at another index).
+    const std::string name = index <= 0 ? std::string() : (*outputs_)[static_cast<size_t>(index)];
     if (name != deviceName_)
         ChangeOutput(name, formatCode_);
 }

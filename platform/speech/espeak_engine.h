@@ -50,10 +50,10 @@ public:
     std::vector<std::string> GetAudioOutputs() const override;
     int Voice() const override { return voice_; }
     void SetVoice(int index) override;
-    // Opens the device of that name in the current format, beside the mixer's (-1: the default
-    // output, through the mixer); speech being spoken goes on there. Binding again to the device
-    // already open opens nothing. Throws SpeechError, keeping the output it had, when the device
-    // cannot be opened.
+    // Output 0 (the system's default) and -1 play through the mixer; any other output's device is
+    // opened by name in the current format, beside the mixer's. Speech being spoken goes on there. Binding
+    // again to the device already open opens nothing. Throws SpeechError, keeping the output it had, when the
+    // device cannot be opened.
     void SetAudioOutput(int index) override;
     // Opens the chosen device again in the new format; throws SpeechError, keeping the format it
     // had, when it cannot.

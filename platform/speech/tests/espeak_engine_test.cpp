@@ -367,25 +367,42 @@ TEST(EspeakEngineOutputs, SpeechPlaysOnTheChosenDeviceInTheChosenFormat) {
 TEST(EspeakEngineOutputs, ADeviceThatCannotBeOpenedLeavesTheOutputAsItWas) {
     auto fake = std::make_unique<audio::testing::FakePlaybackDevices>();
     audio::testing::FakePlaybackDevices& devices = *fake;
+    devices.names.push_back("USB");
     EspeakEngine engine(std::move(fake));
-    engine.SetAudioOutput(0);
-    devices.refusing = {"Headphones"};
+    engine.SetAudioOutput(1);
+    devices.refusing = {"USB"};
     try {
-        engine.SetAudioOutput(1);
+        engine.SetAudioOutput(2);
         ADD_FAILURE() << "the busy device was taken";
     } catch (const SpeechError& e) {
-        EXPECT_STREQ(e.what(), "Headphones is busy");
+        EXPECT_STREQ(e.what(), "USB is busy");
     }
-    // The speakers, closed for the attempt, are open again and play.
+    // The headphones, closed for the attempt, are open again and play.
     auto open = devices.StillOpen();
     ASSERT_EQ(open.size(), 1u);
-    EXPECT_EQ(open[0]->name, "Speakers");
-    devices.refusing = {"Speakers"};
+    EXPECT_EQ(open[0]->name, "Headphones");
+    devices.refusing = {"Headphones"};
     EXPECT_THROW(engine.SetAudioFormat(39), SpeechError);
     EXPECT_EQ(engine.AudioFormat(), 22);
     // Nothing could be opened again: the speech goes to the default output.
     EXPECT_TRUE(devices.StillOpen().empty());
     engine.Speak("hello", kPurgeBeforeSpeak);
+    QCoreApplication::processEvents();
+}
+
+// The first output is the system's default, where the mixer plays: choosing it opens no device of
+// its own, so a sound system that lets one user at a time have the device keeps it for the mixer.
+TEST(EspeakEngineOutputs, TheDefaultOutputPlaysThroughTheMixer) {
+    auto fake = std::make_unique<audio::testing::FakePlaybackDevices>();
+    audio::testing::FakePlaybackDevices& devices = *fake;
+    EspeakEngine engine(std::move(fake));
+    engine.SetAudioOutput(1);
+    ASSERT_EQ(devices.StillOpen().size(), 1u);
+    engine.SetAudioOutput(0);
+    engine.SetAudioFormat(4);
+    engine.Speak("hello", kPurgeBeforeSpeak);
+    EXPECT_TRUE(devices.StillOpen().empty());
+    EXPECT_EQ(devices.opened.size(), 1u);
     QCoreApplication::processEvents();
 }
 
@@ -404,23 +421,20 @@ protected:
     audio::testing::ScopedDiskAudio disk{MixerClosed(dir).filePath("played.raw").toStdString()};
 };
 
-TEST_F(DiskDriverTest, SpeechPlaysOnTheChosenOutputInTheChosenFormat) {
-    const std::string tone = ToneFile(dir);
-    std::string rendered;
+// On a driver with one device, the speech window's start-up choice (output 0 in its start-up
+// format) leaves the device to the mixer, which then plays the speech and every other sound.
+TEST_F(DiskDriverTest, TheDefaultOutputLeavesTheDeviceToTheMixer) {
     {
         EspeakEngine engine;
         ASSERT_EQ(engine.GetAudioOutputs(), std::vector<std::string>{"System audio output device"});
         engine.SetAudioOutput(0);
-        engine.SetAudioFormat(4);  // 8 kHz, 8 bits, mono
-        engine.Speak(tone, kPurgeBeforeSpeak | kIsFilename);
-        QTest::qWait(500);  // the device's last buffers
-        rendered = RenderedData(engine, tone, kPurgeBeforeSpeak | kIsFilename, 4, dir);
+        engine.SetAudioFormat(22);
+        engine.Speak(ToneFile(dir), kPurgeBeforeSpeak | kIsFilename);
+        EXPECT_TRUE(audio::Mixer::Instance().IsOpen());
+        QTest::qWait(300);
         QCoreApplication::processEvents();
     }
-    ASSERT_EQ(rendered.size(), 8000u);
-    // The device played those very bytes: the sound, in that format, on that device.
-    const std::string played = disk.Played();
-    EXPECT_NE(played.find(rendered), std::string::npos) << played.size() << " bytes played";
+    EXPECT_FALSE(disk.Played().empty());
 }
 
 }  // namespace

@@ -90,14 +90,12 @@ TEST(VoiceSetWithEspeak, SpeechPlaysOnTheOutputAndInTheFormatChosen) {
     model.Load();
     ASSERT_NE(devices, nullptr);
     EXPECT_EQ(model.outputItems(), (std::vector<std::string>{"Speakers", "Headphones"}));
-    auto open = devices->StillOpen();
-    ASSERT_EQ(open.size(), 1u);
-    EXPECT_EQ(open[0]->name, "Speakers");  // start-up chooses the first output
-    EXPECT_EQ(open[0]->spec, (audio::PcmSpec{22050, 16, 1}));
+    // Start-up chooses the first output, the system's default, where the mixer plays.
+    EXPECT_TRUE(devices->StillOpen().empty());
 
     model.SelectAudioOutput(1);
     model.SelectFormat(35);  // "SAFT48kHz16BitStereo"
-    open = devices->StillOpen();
+    auto open = devices->StillOpen();
     ASSERT_EQ(open.size(), 1u);
     const auto headphones = open[0];
     EXPECT_EQ(headphones->name, "Headphones");
