@@ -115,13 +115,14 @@ namespace {
 
 class TileSearch {
 public:
-    TileSearch(const World& w, int avoidTerrain, bool check) : w_(w), avoid_(avoidTerrain), check_(check) {}
+    TileSearch(const World& w, int avoidTerrain, bool check, int ownSlot)
+        : w_(w), avoid_(avoidTerrain), check_(check), own_(ownSlot) {}
 
     bool Usable(int a, int b) const {
         if (!MapTileGrid::Contains(a, b))
             return false;
         const MapTile& t = w_.MapTiles(a, b);
-        if (t.Occupied || t.Terrain == avoid_)
+        if ((t.Occupied && (own_ == 0 || t.Occupant != own_)) || t.Terrain == avoid_)
             return false;
         return !check_ || !w_.Services.entities->IsLiveEntityDestination(a, b);
     }
@@ -142,14 +143,16 @@ private:
     const World& w_;
     int avoid_;
     bool check_;
+    int own_;
     int tries_ = 0;
     std::pair<int, int> found_;
 };
 
 }  // namespace
 
-Vector3 FindFreeTileNear(const World& w, int x, int y, int avoidTerrain, bool checkDestinations) {
-    TileSearch search(w, avoidTerrain, checkDestinations);
+Vector3 FindFreeTileNear(const World& w, int x, int y, int avoidTerrain, bool checkDestinations,
+                         int ownSlot) {
+    TileSearch search(w, avoidTerrain, checkDestinations, ownSlot);
     const Vector3 asked{static_cast<float>(x), static_cast<float>(y), 0};
     if (search.Usable(x, y))
         return asked;
