@@ -1,6 +1,7 @@
 #include "game/world/map/occupancy.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "platform/basic/vb.h"
 
@@ -21,13 +22,17 @@ int HalfSide(double size) {
 }
 
 // Calls f(tile) for every tile of the square footprint that lies in the grid, column by column.
+// Only the grid's part of the square is walked: a definition's SIZE may be any number.
 template <typename F>
 void ForSquare(World& w, int x, int y, int half, F f) {
-    for (int a = x - half; a <= x + half; ++a) {
-        for (int b = y - half; b <= y + half; ++b) {
-            if (MapTileGrid::Contains(a, b))
-                f(w.MapTiles(a, b));
-        }
+    auto first = [half](int centre) {
+        return static_cast<int>(std::max<int64_t>(int64_t{centre} - half, MapTileGrid::kFirst));
+    };
+    auto last = [half](int centre) {
+        return static_cast<int>(std::min<int64_t>(int64_t{centre} + half, MapTileGrid::kLast));
+    };
+    for (int a = first(x); a <= last(x); ++a) {
+        for (int b = first(y); b <= last(y); ++b) f(w.MapTiles(a, b));
     }
 }
 
