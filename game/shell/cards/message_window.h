@@ -26,6 +26,9 @@ struct TextPlacement {
 struct MessageWindowLayout {
     int Left = 0;  // the window's top-left corner
     int Top = 0;
+    // Rows the window is taller than its picture: 0 while the lines fit in the picture (six lines
+    // in the carried one); more lines stretch it, as far as the screen's height allows.
+    int AddedRows = 0;
     TextPlacement Title;
     std::vector<TextPlacement> Lines;
 };
@@ -40,7 +43,9 @@ std::vector<std::string> MessagePieces(std::string_view text);
 // fit, it is wrapped over as many lines of 26 cells as it needs.
 std::vector<std::string> MessageWindowLines(std::string_view text);
 
-// The layout for a window picture of the given half size (120 x 60 when the picture is missing).
+// The layout for a window picture of the given half size (120 x 60 when the picture is missing),
+// centred on the screen's centre; a window stretched for its lines stays centred and on the
+// screen.
 MessageWindowLayout LayOutMessageWindow(const CardState& card, int halfScreenWidth, int halfScreenHeight,
                                         int pictureHalfWidth, int pictureHalfHeight);
 

@@ -65,6 +65,9 @@ public:
     // Alt+Tab: minimise and wait; afterwards the keys are cleared, except those pressed during
     // the wait (an Esc that brought the learner back still acts). Not re-entered while waiting.
     void CheckAltTab();
+    // The game window has lost the keyboard to another window, as a window manager's Alt+Tab
+    // does without the keys ever reaching the window: the same as Alt+Tab. Nothing while waiting.
+    void WindowDeactivated();
     // Gives the display back and waits until the window is restored: until it no longer says it
     // is minimised, is shown and active again after it has left the screen, or has not left the
     // screen within minimiseGrace (no window manager took it), or the window gets a key, a click
@@ -83,6 +86,8 @@ private:
     InputState& input() const { return ui_.input(); }
     int LocalPlayer() const;
     BuildPanelPlayers& players() const { return *links_.players; }
+    // Minimises and waits, then clears the keys but those pressed during the wait.
+    void WaitWhileAway();
     void PlaceBuildingAtMouse();
     void ClickBuildSlot(int slot);
 

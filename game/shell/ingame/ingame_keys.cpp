@@ -69,9 +69,18 @@ void InGameInput::CheckTaskSwitch() {
 }
 
 void InGameInput::CheckAltTab() {
+    const InputState& in = input();
+    if (!waiting_ && in.KeyStates[vk::kTab] && in.KeyStates[vk::kMenu])
+        WaitWhileAway();
+}
+
+void InGameInput::WindowDeactivated() {
+    if (!waiting_)
+        WaitWhileAway();
+}
+
+void InGameInput::WaitWhileAway() {
     InputState& in = input();
-    if (waiting_ || !in.KeyStates[vk::kTab] || !in.KeyStates[vk::kMenu])
-        return;
     const auto before = in.KeyStates;
     MinimizeAndWait();
     const auto after = in.KeyStates;

@@ -26,6 +26,10 @@ ViewForm::ViewForm(ViewFormModel& model) : model_(model) {
 }
 
 bool ViewForm::event(QEvent* e) {
+    if (e->type() == QEvent::WindowActivate)
+        active_ = true;
+    else if (e->type() == QEvent::WindowDeactivate)
+        LostActivation();
     // Tab and Backtab are keys of the game, not focus moves.
     if (e->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(e);
@@ -35,6 +39,17 @@ bool ViewForm::event(QEvent* e) {
         }
     }
     return display::FrameView::event(e);
+}
+
+void ViewForm::LostActivation() {
+    if (!active_)
+        return;
+    active_ = false;
+    // Not inside the event: the model's answer may run a loop of its own.
+    QTimer::singleShot(0, this, [this] {
+        if (!active_)
+            model_.Form_Deactivate();
+    });
 }
 
 void ViewForm::keyPressEvent(QKeyEvent* e) {

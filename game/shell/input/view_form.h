@@ -28,12 +28,18 @@ protected:
     void changeEvent(QEvent* e) override;
 
 private:
+    // The window has lost the keyboard: the model hears of it once the event is over, unless
+    // the window has it back by then. Only a window that had the keyboard can lose it, so a
+    // deactivation before the first activation, or another one before the window is active again
+    // (while it is minimised and waiting), is not passed on.
+    void LostActivation();
     void MouseEvent(QMouseEvent* e, int kind);
     // A release that follows its press within kShortestPress ms reaches the model only once that
     // time is up, so that a quick tap is still down when the game next looks at the buttons.
     void Release(int button, int shift, float x, float y);
     static constexpr int kShortestPress = 40;
     ViewFormModel& model_;
+    bool active_ = false;
     std::array<QElapsedTimer, 6> pressedAt_;
     std::array<unsigned, 6> pressCount_{};
     // The same for keys, by Windows key code.

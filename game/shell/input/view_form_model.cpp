@@ -76,6 +76,13 @@ void ViewFormModel::Form_MouseMove(int, int, float x, float y) {
     input_.MousePos = MousePoint{x, y};
 }
 
+void ViewFormModel::Form_Deactivate() {
+    Guarded([&] {
+        if (WindowDeactivated)
+            WindowDeactivated();
+    });
+}
+
 void ViewFormModel::KeyPressed(int keyCode, std::u32string_view text, int shift) {
     ++activity_;
     if (keyCode > 0) {

@@ -26,9 +26,11 @@ public:
     InputBox& KeyboardInputBox() { return box_; }
 
     // What the window's owners hook in: the typed word's check (on Enter), the task-switch check
-    // after each key down, the word timer's work, and giving the input box the keyboard focus.
+    // after each key down, what to do when the window loses the keyboard to another window, the
+    // word timer's work, and giving the input box the keyboard focus.
     std::function<void(const std::string&)> SubmitTypedWord;
     std::function<void()> CheckTaskSwitch;
+    std::function<void()> WindowDeactivated;
     std::function<void()> OnTimerWord;
     std::function<void()> FocusRequested;
 
@@ -40,6 +42,9 @@ public:
     void Form_MouseDown(int button, int shift, float x, float y);
     void Form_MouseUp(int button, int shift, float x, float y);
     void Form_MouseMove(int button, int shift, float x, float y);
+    // The window has lost the keyboard to another window: under a window manager, Alt+Tab is the
+    // manager's and never reaches the window as keys.
+    void Form_Deactivate();
 
     // A key press as the window delivers it: the window's key down, the box's key down, then
     // for each character the window's key press and the box's edit.

@@ -95,6 +95,7 @@ BattleProgram::BattleProgram(std::string programFolder, BattleHandover handoverF
     view.OnTimerWord = [this] { TimerWord_Timer(); };
     view.SubmitTypedWord = [this](const std::string& typed) { director_.SubmitTypedWord(typed); };
     view.CheckTaskSwitch = [this] { ingame_->CheckTaskSwitch(); };
+    view.WindowDeactivated = [this] { ingame_->WindowDeactivated(); };
 }
 
 world::WorldServices BattleProgram::OwnWorldServices() {
@@ -153,6 +154,7 @@ BattleProgram::~BattleProgram() {
     view.OnTimerWord = nullptr;
     view.SubmitTypedWord = nullptr;
     view.CheckTaskSwitch = nullptr;
+    view.WindowDeactivated = nullptr;
     world.Services.selection = world::WorldServices{}.selection;
     world.Services.relay = world::WorldServices{}.relay;
     world.Services.panel = world::WorldServices{}.panel;

@@ -1,5 +1,7 @@
 #include "game/world/effects/visual_effects.h"
 
+#include <algorithm>
+
 #include "game/world/maths/angles.h"
 #include "platform/basic/vb.h"
 
@@ -28,6 +30,12 @@ void LowerCount(const Records& records, int& count) {
 
 int IntOf(double value) {
     return static_cast<int>(vb::Int(value));
+}
+
+// How many of a spawn of `count` are made: no more than the list holds, since the rest could only
+// overwrite its spare record. A definition's explosion values may be any number.
+int Capped(int count, int capacity) {
+    return std::min(count, capacity);
 }
 
 // Steps 1 to 3 of a particle's frame: fade, fly along the heading, climb and fall.
@@ -116,6 +124,7 @@ void AddEffect4(World& w, double x, double y, double z, int rate, int fade) {
 }
 
 void SpawnParticles(World& w, double x, double y, double z, int scheme, double speed, int count) {
+    count = Capped(count, kMaxParticles);
     for (int i = 0; i < count; ++i) {
         const int heading = IntOf(360 * w.Rng().Rnd());
         AddParticle(w, x, y, z, scheme, heading, speed, 20, 6, 1);
@@ -124,6 +133,7 @@ void SpawnParticles(World& w, double x, double y, double z, int scheme, double s
 
 void SpawnParticlesAt(World& w, double x, double y, double z, int scheme, double speed, int count,
                       int angle) {
+    count = Capped(count, kMaxParticles);
     for (int i = 0; i < count; ++i) {
         const int a = WrapAngleVar(angle + IntOf(140 * w.Rng().Rnd()) - 80);
         AddParticle(w, x, y, z, scheme, a, speed, 20, 4, 1);
@@ -131,6 +141,7 @@ void SpawnParticlesAt(World& w, double x, double y, double z, int scheme, double
 }
 
 void SpawnBurst(World& w, double x, double y, double z, int scheme, int count) {
+    count = Capped(count, kMaxScatterParticles);
     for (int i = 0; i < count; ++i) {
         const int heading = IntOf(360 * w.Rng().Rnd());
         AddEffect3(w, x, y, z, scheme, heading, 3, 20, 3, 1);
@@ -174,7 +185,8 @@ void UpdateFireEmitters(World& w) {
         f.Life -= f.Fade;
         if (f.Life < 1)
             f.InUse = false;  // the count stays: later passes skip the freed record
-        for (int i = 0; i < f.Rate; ++i) {
+        const int sparks = Capped(f.Rate, kMaxParticles);
+        for (int i = 0; i < sparks; ++i) {
             const double heading = 360 * static_cast<double>(w.Rng().Rnd());
             AddParticle(w, f.X, f.Y, f.Z, 5, heading, 1.5, 35, 4, 0);
         }

@@ -29,6 +29,8 @@ void AddEffect3(World& w, double x, double y, double z, int scheme, double headi
 // A fire emitter with Life 100.
 void AddEffect4(World& w, double x, double y, double z, int rate, int fade);
 
+// The spawns, and a fire emitter's sparks of one frame, make at most as many as their list holds
+// (a larger count could only overwrite the spare record 0).
 // count particles in all directions (each heading drawn before the particle's own draws).
 void SpawnParticles(World& w, double x, double y, double z, int scheme, double speed, int count);
 // count particles in a cone from 80 degrees on one side of angle to 59 on the other.

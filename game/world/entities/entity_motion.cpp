@@ -27,7 +27,7 @@ void SetCellFromPosition(World& w, int slot) {
     e.CellY = static_cast<float>(PixelToTileY(e.Y));
 }
 
-void SetEntityDestination(World& w, int slot, float x, float y, float z, bool ownDestinationCounts) {
+void SetEntityDestination(World& w, int slot, float x, float y, float z, DestinationSearch search) {
     Entity& e = EntityAt(w, slot);
     if (x < 0)
         x = 0;
@@ -37,9 +37,10 @@ void SetEntityDestination(World& w, int slot, float x, float y, float z, bool ow
     // finds its place once the map stands (SettleSetUpTanks).
     if (EntityIs(w, slot, kIsPhysical) && MapBuilt(w)) {
         // The destination being replaced must not keep the entity itself off the tile it asks for.
-        if (!ownDestinationCounts)
+        if (search == DestinationSearch::kOrder)
             e.DestX = e.DestY = -1;
-        const Vector3 free = FindFreeTileNear(w, vb::RoundInt(x), vb::RoundInt(y), kTerrainWater, true);
+        const int own = search == DestinationSearch::kSettleOnNewMap ? slot : 0;
+        const Vector3 free = FindFreeTileNear(w, vb::RoundInt(x), vb::RoundInt(y), kTerrainWater, true, own);
         x = free.x;
         y = free.y;
     }

@@ -76,9 +76,9 @@ void InitEntity(Entity& e, const ObjectDef& d, int def, int side, int x, int y, 
 // taken, so it rolls onto the nearest free tile and goes idle there, ready for the computer player
 // and auto-engage, which send only idle tanks (a tank heading for the tile it stands on would stay
 // in state 2 for ever).
-void SettleTank(World& w, int s) {
+void SettleTank(World& w, int s, DestinationSearch search = DestinationSearch::kSettle) {
     const Entity& e = EntityAt(w, s);
-    SetEntityDestination(w, s, e.CellX, e.CellY, 0, true);
+    SetEntityDestination(w, s, e.CellX, e.CellY, 0, search);
 }
 
 // A new tank throws up dust around itself and is told to hold its own tile. With a map it settles
@@ -264,8 +264,11 @@ void SettleSetUpTanks(World& w) {
         const bool ownTile = e.DestX == e.CellX && e.DestY == e.CellY;
         const int dx = static_cast<int>(vb::Round(e.DestX));
         const int dy = static_cast<int>(vb::Round(e.DestY));
-        if (ownTile || !IsTileFree(w, dx, dy))
-            SettleTank(w, s);
+        // A tile under its own footprint is not taken from it.
+        const bool taken =
+            !IsTileFree(w, dx, dy) && (!MapTileGrid::Contains(dx, dy) || w.MapTiles(dx, dy).Occupant != s);
+        if (ownTile || taken)
+            SettleTank(w, s, DestinationSearch::kSettleOnNewMap);
     }
 }
 

@@ -48,7 +48,8 @@ void ClearEntities(World& w);
 
 // Once the map is built: every live tank in state 2 still heading for the tile it stands on (made
 // before there was a map), or for a tile that the new map's scenery has taken, settles on the
-// nearest free tile, as a tank made on a map does at once.
+// nearest free tile, as a tank made on a map does at once: its own footprint, which such a tank
+// has not stamped yet when it looks, does not count.
 void SettleSetUpTanks(World& w);
 
 // The per-frame loop: every live entity not marked NoUpdate, up to the bound the loop starts with.

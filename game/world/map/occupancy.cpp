@@ -1,6 +1,7 @@
 #include "game/world/map/occupancy.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "platform/basic/vb.h"
 
@@ -21,13 +22,17 @@ int HalfSide(double size) {
 }
 
 // Calls f(tile) for every tile of the square footprint that lies in the grid, column by column.
+// Only the grid's part of the square is walked: a definition's SIZE may be any number.
 template <typename F>
 void ForSquare(World& w, int x, int y, int half, F f) {
-    for (int a = x - half; a <= x + half; ++a) {
-        for (int b = y - half; b <= y + half; ++b) {
-            if (MapTileGrid::Contains(a, b))
-                f(w.MapTiles(a, b));
-        }
+    auto first = [half](int centre) {
+        return static_cast<int>(std::max<int64_t>(int64_t{centre} - half, MapTileGrid::kFirst));
+    };
+    auto last = [half](int centre) {
+        return static_cast<int>(std::min<int64_t>(int64_t{centre} + half, MapTileGrid::kLast));
+    };
+    for (int a = first(x); a <= last(x); ++a) {
+        for (int b = first(y); b <= last(y); ++b) f(w.MapTiles(a, b));
     }
 }
 
@@ -115,13 +120,14 @@ namespace {
 
 class TileSearch {
 public:
-    TileSearch(const World& w, int avoidTerrain, bool check) : w_(w), avoid_(avoidTerrain), check_(check) {}
+    TileSearch(const World& w, int avoidTerrain, bool check, int ownSlot)
+        : w_(w), avoid_(avoidTerrain), check_(check), own_(ownSlot) {}
 
     bool Usable(int a, int b) const {
         if (!MapTileGrid::Contains(a, b))
             return false;
         const MapTile& t = w_.MapTiles(a, b);
-        if (t.Occupied || t.Terrain == avoid_)
+        if ((t.Occupied && (own_ == 0 || t.Occupant != own_)) || t.Terrain == avoid_)
             return false;
         return !check_ || !w_.Services.entities->IsLiveEntityDestination(a, b);
     }
@@ -142,14 +148,16 @@ private:
     const World& w_;
     int avoid_;
     bool check_;
+    int own_;
     int tries_ = 0;
     std::pair<int, int> found_;
 };
 
 }  // namespace
 
-Vector3 FindFreeTileNear(const World& w, int x, int y, int avoidTerrain, bool checkDestinations) {
-    TileSearch search(w, avoidTerrain, checkDestinations);
+Vector3 FindFreeTileNear(const World& w, int x, int y, int avoidTerrain, bool checkDestinations,
+                         int ownSlot) {
+    TileSearch search(w, avoidTerrain, checkDestinations, ownSlot);
     const Vector3 asked{static_cast<float>(x), static_cast<float>(y), 0};
     if (search.Usable(x, y))
         return asked;

@@ -31,7 +31,10 @@ bool ImprintHitsOccupied(const World& w, int x, int y, int imprint);
 // A usable tile near (x, y): (x, y) itself when usable, else the first usable tile of the rings
 // around it (each ring walked from its lower-left corner up, right, down and left, every candidate
 // clamped to the map), giving up after 400 candidates with (x, y). Usable: not taken, not of the
-// terrain to avoid, and, when checkDestinations, no live entity's destination. z is 0.
-Vector3 FindFreeTileNear(const World& w, int x, int y, int avoidTerrain, bool checkDestinations);
+// terrain to avoid, and, when checkDestinations, no live entity's destination. A tile taken by
+// slot `ownSlot` (not 0) counts as not taken: an entity looking for a place leaves its own
+// footprint out. z is 0.
+Vector3 FindFreeTileNear(const World& w, int x, int y, int avoidTerrain, bool checkDestinations,
+                         int ownSlot = 0);
 
 }  // namespace world

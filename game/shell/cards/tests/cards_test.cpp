@@ -4,6 +4,7 @@
 
 #include "game/shell/cards/cards.h"
 #include "game/shell/menus/testing/ui_fixture.h"
+#include "game/world/director/battle_reports.h"
 #include "platform/basic/text_cells.h"
 #include "platform/basic/vb.h"
 
@@ -223,6 +224,100 @@ TEST(MessageWindow, EveryCardTextStaysInsideTheWindowInEveryMode) {
             EXPECT_LE(e.box[3], 120 - 4) << w << " " << card.StatusText;
         }
     }
+}
+
+namespace {
+
+constexpr std::pair<int, int> kScreenModes[] = {{320, 200}, {640, 400}, {640, 480}, {800, 600}};
+
+// A victory report's card for every honour band, the appointment included (a learner of the
+// lowest post); 601 words and more give nine and ten lines.
+std::vector<CardState> VictoryReportCards() {
+    std::vector<CardState> cards;
+    for (int tanks : {1, 6, 11, 21, 31, 101, 301, 601, 1501, 3001, 100000})
+        cards.push_back(
+            {world::ReportTitle("0.09b"), world::MakeVictoryReport(0, 100, tanks, 0).text, false});
+    return cards;
+}
+
+struct Box {
+    int left = 100000, top = 100000, right = -1, bottom = -1;
+    void Add(int x, int y) {
+        left = std::min(left, x);
+        top = std::min(top, y);
+        right = std::max(right, x);
+        bottom = std::max(bottom, y);
+    }
+};
+
+}  // namespace
+
+// A card whose lines are more than the window picture holds stretches the window to hold them all,
+// on the screen in every mode: its text stays inside the window's frame.
+TEST(MessageWindow, AVictoryReportOfAnyLengthStaysInsideItsWindowInEveryMode) {
+    for (auto [w, h] : kScreenModes) {
+        UiFixture f(w, h);
+        for (const CardState& card : VictoryReportCards()) {
+            SCOPED_TRACE(::testing::Message()
+                         << w << "x" << h << ", " << MessageWindowLines(card.StatusText).size()
+                         << " lines: " << card.StatusText);
+            f.display.BackBuffer.Fill(0);
+            DrawMessageWindow(f.ui, card);
+            Box window, text;
+            for (int y = 0; y < h; ++y) {
+                for (int x = 0; x < w; ++x) {
+                    const uint16_t p = f.display.BackBuffer.Pixel(x, y);
+                    if (p == 0x3333)
+                        window.Add(x, y);
+                    else if (p != 0)
+                        text.Add(x, y);
+                }
+            }
+            EXPECT_EQ(window.right - window.left + 1, 240);
+            EXPECT_GE(window.bottom - window.top + 1, 120);
+            EXPECT_EQ(window.left + window.right + 1, w) << "centred across";
+            EXPECT_LE(std::abs(window.top + window.bottom + 1 - h), 1) << "centred down";
+            EXPECT_GE(text.left, window.left + 14);
+            EXPECT_LE(text.right, window.right - 14);
+            EXPECT_GE(text.top, window.top);
+            EXPECT_LE(text.bottom, window.bottom - 4) << "the last line lies inside the frame";
+        }
+    }
+}
+
+// A card the picture holds is drawn as it always was: the picture where it stands and the lines
+// from 38 pixels below its top, 12 pixels apart.
+TEST(MessageWindow, ACardThatFitsThePictureKeepsItsPixels) {
+    std::vector<CardState> cards = VictoryReportCards();
+    cards.push_back({"钢翼先锋0.09b", TitleCardText(), false});
+    cards.push_back({"", "", false});
+    int fitting = 0;
+    for (auto [w, h] : kScreenModes) {
+        UiFixture drawn(w, h), expected(w, h);
+        for (const CardState& card : cards) {
+            const std::vector<std::string> lines = MessageWindowLines(card.StatusText);
+            if (lines.size() > 6)
+                continue;
+            ++fitting;
+            drawn.display.BackBuffer.Fill(0);
+            DrawMessageWindow(drawn.ui, card);
+            expected.display.BackBuffer.Fill(0);
+            const int left = w / 2 - 120, top = h / 2 - 60;
+            const PicDef& pic =
+                expected.graphics.PicDefs[static_cast<size_t>(expected.picIds[kPicMessageWindow])];
+            expected.display.BackBuffer.BltFast(left, top, expected.display.LibrarySurfaces[1],
+                                                surface::Rect{pic.X, pic.Y, pic.X + 240, pic.Y + 120},
+                                                surface::BlitMode::Opaque);
+            expected.drawing->WriteText(card.StatusTitle,
+                                        w / 2 - (textcells::Width(card.StatusTitle) + 8) / 2, top + 13);
+            for (size_t i = 0; i < lines.size(); ++i)
+                expected.drawing->WriteText(lines[i], left + 15, top + 38 + 12 * static_cast<int>(i));
+            EXPECT_TRUE(std::equal(drawn.display.BackBuffer.data(), drawn.display.BackBuffer.data() + w * h,
+                                   expected.display.BackBuffer.data()))
+                << w << "x" << h << " " << card.StatusText;
+        }
+    }
+    EXPECT_GE(fitting, 4 * 8);
 }
 
 TEST(MessageWindow, LinesFitTwentySixCellsAndKeepTheirCentring) {

@@ -577,6 +577,37 @@ TEST_F(InGameTest, AltTabDuringTheWaitDoesNotStartASecondWait) {
     EXPECT_EQ(f.display.Phase, DisplayPhase::Active);
 }
 
+// Under a window manager Alt+Tab never reaches the window: the window only loses the keyboard,
+// and the battle waits as it does for Alt+Tab. Losing it again during the wait (the minimised
+// window) starts no second wait.
+TEST_F(InGameTest, LosingTheKeyboardMinimisesAndWaitsAsAltTabDoes) {
+    bool minimisedSeen = false;
+    int nested = 0;
+    int redraws = 0;
+    int waitsLeft = 3;
+    f.pump.step = [&](int turn) {
+        if (turn == 2) {
+            const DisplayPhase phase = f.display.Phase;
+            in.WindowDeactivated();
+            nested += f.display.Phase != phase;
+        }
+    };
+    in.SetLinks(InGameLinks{&players, &chat, &renderer, [&] { ++redraws; },
+                            [&] {
+                                minimisedSeen = minimisedSeen || f.presenter.minimised();
+                                return waitsLeft-- > 0;
+                            }});
+    input().KeyStates[vk::kUp] = true;  // held as the keyboard went to another window
+    in.WindowDeactivated();
+    EXPECT_TRUE(minimisedSeen);
+    EXPECT_EQ(nested, 0);
+    EXPECT_EQ(f.pump.turns, 3 + 2);
+    EXPECT_FALSE(f.presenter.minimised());
+    EXPECT_EQ(f.display.Phase, DisplayPhase::Active);
+    EXPECT_EQ(redraws, 1);
+    EXPECT_FALSE(input().KeyStates[vk::kUp]);
+}
+
 TEST_F(InGameTest, WithoutAWindowHookTheRestoreRedrawsPanelAndTerrain) {
     input().KeyStates[vk::kTab] = input().KeyStates[vk::kMenu] = true;
     in.CheckTaskSwitch();

@@ -233,5 +233,46 @@ TEST(ViewFormWindow, QtEventsReachTheModelInModePixels) {
     EXPECT_TRUE(view.Resting());
 }
 
+// Under a window manager Alt+Tab is the manager's: the window only loses the keyboard. The model
+// hears of it once the event is over, once per loss of a keyboard the window had.
+TEST(ViewFormWindow, LosingTheKeyboardReachesTheModelOnceItIsOver) {
+    InputState input;
+    ViewFormModel model(input);
+    int lost = 0;
+    model.WindowDeactivated = [&] { ++lost; };
+    auto deliver = [](QWidget* w, QEvent::Type type) {
+        QEvent e(type);
+        QCoreApplication::sendEvent(w, &e);
+    };
+    {
+        ViewForm neverActive(model);
+        deliver(&neverActive, QEvent::WindowDeactivate);  // at start, before it ever had the keyboard
+        QtEventPump().DoEvents();
+        EXPECT_EQ(lost, 0);
+    }
+    GameView view(model);
+    ASSERT_TRUE(view.Open(320, 200));
+    QtEventPump().DoEvents();
+    ViewForm* w = view.window();
+    deliver(w, QEvent::WindowActivate);
+    deliver(w, QEvent::WindowDeactivate);
+    EXPECT_EQ(lost, 0) << "not inside the event";
+    QtEventPump().DoEvents();
+    EXPECT_EQ(lost, 1);
+    deliver(w, QEvent::WindowDeactivate);  // again, without having had the keyboard back
+    QtEventPump().DoEvents();
+    EXPECT_EQ(lost, 1);
+    // Lost and back again before the loss is acted on: nothing to do.
+    deliver(w, QEvent::WindowActivate);
+    deliver(w, QEvent::WindowDeactivate);
+    deliver(w, QEvent::WindowActivate);
+    QtEventPump().DoEvents();
+    EXPECT_EQ(lost, 1);
+    deliver(w, QEvent::WindowDeactivate);
+    QtEventPump().DoEvents();
+    EXPECT_EQ(lost, 2);
+    view.DestroyGameView();
+}
+
 }  // namespace
 }  // namespace shell

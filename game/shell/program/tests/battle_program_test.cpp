@@ -97,6 +97,20 @@ TEST_F(ProgramTest, StartUpLoadsTheCarriedDataAndInterfacePictures) {
     EXPECT_TRUE(QFile::exists(IniPath()));
 }
 
+// The game window losing the keyboard to another window is the battle's Alt+Tab: the battle
+// gives the display back, minimised, until the window is back.
+TEST_F(ProgramTest, TheWindowLosingTheKeyboardMinimisesTheBattleUntilItIsBack) {
+    ASSERT_TRUE(program->InitGame());
+    bool minimisedSeen = false;
+    pump.step = [&](int) { minimisedSeen = minimisedSeen || presenter.minimised(); };
+    input().KeyStates[37] = true;
+    program->view.Form_Deactivate();
+    EXPECT_TRUE(minimisedSeen);
+    EXPECT_FALSE(presenter.minimised());
+    EXPECT_EQ(program->display.Phase, DisplayPhase::Active);
+    EXPECT_FALSE(input().KeyStates[37]);
+}
+
 TEST_F(ProgramTest, MenuChoicesThatDoNothingShowTheMenuAgainAndQuitExitsOnceSavingFirst) {
     ASSERT_TRUE(program->InitGame());
     QFile::remove(IniPath());

@@ -71,7 +71,9 @@ TEST_F(DirectorTest, SecondLevelBuildsItsMapAndTenSpawnPointsInTheFarCorner) {
 }
 
 // A new game builds the battle on a cleared map and only then generates the map. Every tank of the
-// set-up heads for its own tile until there is a map, then drives to a free tile beside it.
+// set-up heads for its own tile until there is a map, then drives to a free tile beside it, as a
+// tank made on the built map does: the footprint it stamped before the map does not push it a
+// ring further out (the second level's Base Builder covers its eight neighbours).
 TEST_F(DirectorTest, SetUpTanksWaitForTheMapThenSettleBesideTheirOwnTiles) {
     links.players.localPlayer = 1;
     for (int level : {0, 1, kWordBattleLevel}) {
@@ -101,9 +103,10 @@ TEST_F(DirectorTest, SetUpTanksWaitForTheMapThenSettleBesideTheirOwnTiles) {
             const Entity& e = E(t.slot);
             const int dx = static_cast<int>(e.DestX) - t.x;
             const int dy = static_cast<int>(e.DestY) - t.y;
-            EXPECT_TRUE(dx != 0 || dy != 0) << t.slot << " would stay in state 2 on its own tile";
-            EXPECT_LE(std::max(std::abs(dx), std::abs(dy)), 2) << t.slot << " at " << t.x << "," << t.y;
-            EXPECT_FALSE(w.MapTiles(static_cast<int>(e.DestX), static_cast<int>(e.DestY)).Occupied) << t.slot;
+            EXPECT_EQ(std::max(std::abs(dx), std::abs(dy)), 1)
+                << t.slot << " (definition " << e.Def << ") at " << t.x << "," << t.y;
+            const MapTile& dest = w.MapTiles(static_cast<int>(e.DestX), static_cast<int>(e.DestY));
+            EXPECT_TRUE(!dest.Occupied || dest.Occupant == t.slot) << t.slot << " heads for a taken tile";
         }
     }
 }

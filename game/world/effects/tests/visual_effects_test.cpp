@@ -316,6 +316,23 @@ TEST_F(EffectsTest, OneFrameRunsFireBeforeParticlesSoNewSparksAgeAtOnce) {
     EXPECT_EQ(e.FireEmitters[1].Life, 99);
 }
 
+// A definition's explosion intensity and radius become particle counts and a fire's rate: any
+// number, however large, fills the list at most and returns at once.
+TEST_F(EffectsTest, SpawnsOfAnySizeFillTheListAtMostAndEndAtOnce) {
+    constexpr int kHuge = 2'000'000'000;
+    SpawnParticlesAt(w, 50, 50, 0, 5, 3, kHuge, 90);
+    EXPECT_EQ(LiveParticles(), kMaxParticles);
+    e = VisualEffects{};
+    SpawnParticles(w, 50, 50, 0, 4, 5, kHuge);
+    EXPECT_EQ(LiveParticles(), kMaxParticles);
+    SpawnBurst(w, 50, 50, 0, 5, kHuge);
+    EXPECT_EQ(e.ScatterParticleCount, kMaxScatterParticles);
+    e = VisualEffects{};
+    AddEffect4(w, 50, 50, 0, kHuge, 15);
+    UpdateFireEmitters(w);
+    EXPECT_EQ(LiveParticles(), kMaxParticles);
+}
+
 TEST_F(EffectsTest, ASpriteEmitterScattersExplosionsWhileItLives) {
     SpriteEmitter& s = e.SpriteEmitters[1];
     s = SpriteEmitter{100, 200, 0, 2, true, 10, 4};

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "game/world/entities/entity_orders.h"
+#include "game/world/map/map_generation.h"
 #include "game/world/testing/entity_fixture.h"
 
 namespace world {
@@ -97,6 +98,57 @@ TEST_F(EntityTest, ANewTankStandsOnItsTileCentreAndSettlesOnTheNearestFreeTile) 
     EXPECT_EQ(w.MapTiles(20, 30).Occupant, s);
     EXPECT_EQ(links.effects.CountOf(3), 10) << "dust around a new tank";
     EXPECT_THAT(links.sounds.played, ElementsAre(kTankSpawnSound));
+}
+
+// A grass map of 140 x 140 tiles with water on the tiles given.
+void LayGrassMap(World& w, const std::vector<std::pair<int, int>>& water) {
+    for (int x = 0; x <= 140; ++x) {
+        for (int y = 0; y <= 140; ++y) w.MapTiles(x, y).Terrain = kTerrainGrass;
+    }
+    for (auto [x, y] : water) w.MapTiles(x, y).Terrain = kTerrainWater;
+    SetMapSize(w, 140, 140);
+}
+
+// The battle's set-up makes its tanks before there is a map; once the map stands each one must
+// head where the same tank made on the built map heads. That one looks for its place before its
+// footprint is on the tiles, so the footprint it has already stamped must not keep it off its own
+// neighbours (a Base Builder covers the eight tiles around its own).
+TEST(SetUpSettling, ATankMadeBeforeTheMapSettlesWhereOneMadeOnTheBuiltMapDoes) {
+    struct Case {
+        const char* name;
+        int def, x, y;
+        std::vector<std::pair<int, int>> water;
+        int destX, destY;
+    } cases[] = {
+        {"heavy tank", kDefHeavyTank, 20, 30, {}, 19, 31},
+        {"base builder", kDefBaseBuilder, 7, 7, {}, 6, 8},
+        {"base builder beside water", kDefBaseBuilder, 7, 7, {{6, 8}, {6, 7}}, 6, 6},
+        {"base builder in the corner", kDefBaseBuilder, 0, 0, {}, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EntityWorld early;
+        ClearMap(early.w);
+        const int s = early.Make(c.def, 1, c.x, c.y);
+        ASSERT_NE(s, 0);
+        ASSERT_EQ(early.E(s).DestX, c.x) << "no map yet: it holds its own tile";
+        LayGrassMap(early.w, c.water);
+        early.store.OnMapBuilt();
+
+        EntityWorld late;
+        ClearMap(late.w);
+        LayGrassMap(late.w, c.water);
+        const int t = late.Make(c.def, 1, c.x, c.y);
+        ASSERT_NE(t, 0);
+
+        EXPECT_EQ(early.E(s).DestX, late.E(t).DestX);
+        EXPECT_EQ(early.E(s).DestY, late.E(t).DestY);
+        EXPECT_EQ(late.E(t).DestX, c.destX);
+        EXPECT_EQ(late.E(t).DestY, c.destY);
+        EXPECT_EQ(early.E(s).State, kStateMoving);
+        EXPECT_TRUE(early.w.MapTiles(c.x, c.y).Occupied) << "its footprint stays on the map";
+        EXPECT_EQ(early.w.MapTiles(c.x, c.y).Occupant, s);
+    }
 }
 
 TEST_F(EntityTest, AReusedSlotStartsFromAnEmptyRecord) {

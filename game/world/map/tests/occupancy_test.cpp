@@ -54,6 +54,29 @@ TEST_F(OccupancyTest, SquareFootprintsBySize) {
     EXPECT_FALSE(w.MapTiles(21, 21).Occupied);
 }
 
+// A definition may give any SIZE; its square is walked over the grid's tiles only, so even one
+// far wider than the grid, or a negative one, is stamped and freed at once.
+TEST_F(OccupancyTest, ASquareOfAnySizeTakesOnlyTheGridsTiles) {
+    constexpr int kGridTiles = MapTileGrid::kSpan * MapTileGrid::kSpan;
+    struct Case {
+        int size, x, y, taken;
+    } cases[] = {
+        {2'000'000'000, 10, 10, kGridTiles},
+        {2'147'483'647, -2'000'000'000, 10, 0},
+        {401, 500, 500, 0},
+        {401, 300, 10, (MapTileGrid::kLast - 100 + 1) * MapTileGrid::kSpan},
+        {-2'000'000'000, 10, 10, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        w.ObjectDefs[kDefHeavyTank].Attributes[attribute::kSize] = c.size;
+        PlaceObjectImprint(w, 3, kDefHeavyTank, c.x, c.y);
+        EXPECT_EQ(TakenTiles(), c.taken);
+        RemoveObjectImprint(w, 3, kDefHeavyTank, c.x, c.y);
+        EXPECT_EQ(TakenTiles(), 0);
+    }
+}
+
 TEST_F(OccupancyTest, ImprintFootprintCoversItsCellsAroundTheTile) {
     PlaceObjectImprint(w, 5, kDefUnitBuilder, 50, 60);  // EDF_BuilderImprint
     const std::pair<int, int> cells[] = {{4, 5}, {4, 6}, {5, 4}, {5, 5}, {5, 6}, {6, 4}, {6, 5}};
