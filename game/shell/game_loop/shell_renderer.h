@@ -34,7 +34,7 @@ public:
 class ShellRenderer : public FrameRenderer {
 public:
     ShellRenderer(const UiContext& ui, const ScreenLayout& layout, const ScrollState& scroll,
-                  const CardState& card);
+                  const CardState& card, TerrainLayer* terrainLayer = nullptr);
 
     // ComposeFrame, then the flip.
     void RenderFrame() override;
