@@ -55,8 +55,9 @@ private:
 // Every part is built in the order of the members below, each from the parts before it, and is
 // given its links in its constructor. Only the pairs of parts that point at each other are
 // connected once both stand (see the constructor): the world and the parts that serve it, the game
-// loop and its links, the network client and its event runner, the renderer and the frame it
-// paints, and the game window and the parts that answer its events.
+// loop and its links, the network client and its event runner, the network client and the game
+// loop it tells the local player, the renderer and the frame it paints, and the game window and
+// the parts that answer its events.
 class BattleProgram {
 public:
     // programFolder is AppPath: the program folder, ending in "/". handover is what the trainer
