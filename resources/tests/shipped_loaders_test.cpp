@@ -22,7 +22,7 @@ namespace {
 namespace a = world::attribute;
 
 // The world's view of the shell's tables.
-class ShellAssets : public world::AssetLookup {
+class ShellAssets : public world::NullAssetLookup {
 public:
     ShellAssets(const shell::GraphicsTables& g, const shell::SoundState& s) : g_(g), s_(s) {}
     int FindSprite(std::string_view name) const override { return shell::FindSprite(g_, name); }

@@ -79,7 +79,7 @@ private:
 };
 
 int Measure(shell::BattleProgram& program, double seconds, bool scroll) {
-    if (!program.InitGame())
+    if (!program.session().InitGame())
         return 1;
     TimedRenderer timed(program.renderer(), program.ui());
     program.loop().SetLinks(shell::GameLoopLinks{nullptr, &timed, nullptr, &program.ingame()});
@@ -93,23 +93,23 @@ int Measure(shell::BattleProgram& program, double seconds, bool scroll) {
         }
         // Scroll right for two seconds, then left, and so on.
         const bool right = (turn / 120) % 2 == 0;
-        program.input.KeyStates[shell::vk::kRight] = scroll && right;
-        program.input.KeyStates[shell::vk::kLeft] = scroll && !right;
+        program.input().KeyStates[shell::vk::kRight] = scroll && right;
+        program.input().KeyStates[shell::vk::kLeft] = scroll && !right;
         const double elapsed =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         if (elapsed >= seconds)
             program.loop().EndGame(1);
     };
-    program.input.MousePos = {100, 100};
+    program.input().MousePos = {100, 100};
     const auto wallStart = std::chrono::steady_clock::now();
     program.loop().StartNewGame(1, 1, 1);
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     const double cpu = CpuSeconds() - cpuStart;
     const int frames = std::max(timed.frames, 1);
-    std::printf("game data: %s, sounds from %s\n", program.settings.MapFileName.c_str(),
-                program.settings.DataFolder.c_str());
-    std::printf("mode %dx%d: %d frames in %.2f s (%.1f per second)\n", program.display.ScreenWidth,
-                program.display.ScreenHeight, timed.frames, wall, timed.frames / wall);
+    std::printf("game data: %s, sounds from %s\n", program.settings().MapFileName.c_str(),
+                program.settings().DataFolder.c_str());
+    std::printf("mode %dx%d: %d frames in %.2f s (%.1f per second)\n", program.display().ScreenWidth,
+                program.display().ScreenHeight, timed.frames, wall, timed.frames / wall);
     std::printf("frame composition: %.3f ms a frame; flip (copy, show, wait): %.3f ms a frame\n",
                 timed.compose / frames, timed.flip / frames);
     std::printf("terrain: %d whole redraws, %.3f ms each; %d scroll shifts, %.3f ms each\n", timed.redraws,
@@ -117,7 +117,7 @@ int Measure(shell::BattleProgram& program, double seconds, bool scroll) {
                 timed.scroll / std::max(timed.scrolls, 1));
     std::printf("CPU share: %.1f%% of one core\n", 100.0 * cpu / wall);
     std::fflush(stdout);
-    program.ExitGame();
+    program.session().ExitGame();
     return 0;
 }
 
@@ -283,6 +283,6 @@ int main(int argc, char** argv) {
     shell::BattleProgram program(launch::AppPath(), std::move(handover), std::move(options));
     if (c.measure > 0)
         return Measure(program, c.measure, c.scroll);
-    program.GameMain();
+    program.session().GameMain();
     return 0;
 }

@@ -5,6 +5,7 @@
 
 #include "game/shell/menus/menu_toolkit.h"
 #include "game/world/map/map_generation.h"
+#include "platform/basic/shared_null.h"
 #include "platform/basic/vb.h"
 
 namespace shell {
@@ -32,11 +33,11 @@ GameLoop::GameLoop(const UiContext& ui, world::World& world, bool& soundOn)
 void GameLoop::SetLinks(const GameLoopLinks& links) {
     links_ = links;
     if (!links_.battle)
-        links_.battle = &nullBattle_;
+        links_.battle = basic::SharedNull<NullBattleWorld>();
     if (!links_.renderer)
-        links_.renderer = &nullRenderer_;
+        links_.renderer = basic::SharedNull<NullRenderer>();
     if (!links_.network)
-        links_.network = &nullNetwork_;
+        links_.network = basic::SharedNull<NullNetworkLink>();
     if (!links_.input)
         links_.input = standInInput_.get();
 }

@@ -73,9 +73,6 @@ private:
     world::World& world_;
     bool& soundOn_;
     GameLoopLinks links_;
-    BattleWorld nullBattle_;
-    NullRenderer nullRenderer_;
-    NetworkLink nullNetwork_;
     std::unique_ptr<GameInterface> standInInput_;
 };
 
@@ -84,6 +81,8 @@ private:
 class ScrollAndEscInput final : public GameInterface {
 public:
     void UpdateInterface(GameLoop& loop) override;
+    // Keeps nothing from one game to the next.
+    void ResetForNewGame() override {}
 };
 
 // Re-seeds the process-wide random generator from a number.

@@ -3,8 +3,8 @@
 namespace shell {
 
 ShellRenderer::ShellRenderer(const UiContext& ui, const ScreenLayout& layout, const ScrollState& scroll,
-                             const CardState& card)
-    : ui_(ui), layout_(layout), scroll_(scroll), card_(card) {}
+                             const CardState& card, TerrainLayer* terrainLayer)
+    : terrain(terrainLayer), ui_(ui), layout_(layout), scroll_(scroll), card_(card) {}
 
 void ShellRenderer::RenderFrame() {
     ComposeFrame();

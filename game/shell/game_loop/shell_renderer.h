@@ -10,23 +10,31 @@
 
 namespace shell {
 
-// What the battle draws into a frame around the shell's layers; nothing by default.
+// What the battle draws into a frame around the shell's layers.
 class FramePainter {
 public:
     virtual ~FramePainter() = default;
     // The build buttons on the panel layer, after its background and radar button.
-    virtual void DrawBuildButtons() {}
+    virtual void DrawBuildButtons() = 0;
     // Everything on the world layer between the terrain copy and the copy to the back buffer.
-    virtual void DrawWorldLayer() {}
+    virtual void DrawWorldLayer() = 0;
     // What lies over the game view on the back buffer: HUD texts, message lines, chat line and
     // radar box.
-    virtual void DrawOverlays() {}
+    virtual void DrawOverlays() = 0;
+};
+
+// Draws nothing over the shell's layers.
+class NullFramePainter : public FramePainter {
+public:
+    void DrawBuildButtons() override {}
+    void DrawWorldLayer() override {}
+    void DrawOverlays() override {}
 };
 
 class ShellRenderer : public FrameRenderer {
 public:
     ShellRenderer(const UiContext& ui, const ScreenLayout& layout, const ScrollState& scroll,
-                  const CardState& card);
+                  const CardState& card, TerrainLayer* terrainLayer = nullptr);
 
     // ComposeFrame, then the flip.
     void RenderFrame() override;

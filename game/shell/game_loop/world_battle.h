@@ -33,6 +33,11 @@ public:
     void UpdateVisualEffects() override;
     // Every entity moves, fights and builds for one turn.
     void UpdateEntities() override;
+    // Without a battle director no battle is set up, no mission runs and nothing ends the game.
+    void StartBattle(double, double, double) override {}
+    void ResetBattleCounters() override {}
+    void DirectBattle() override {}
+    void CheckBattleEnd() override {}
 
     world::World& world() { return world_; }
 

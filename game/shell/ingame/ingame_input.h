@@ -98,8 +98,6 @@ private:
     SelectionKeeper keeper_{state_.selection};
     InGameLinks links_;
     bool waiting_ = false;
-    BuildPanelPlayers noPlayers_;
-    ChatSender noChat_;
 };
 
 }  // namespace shell

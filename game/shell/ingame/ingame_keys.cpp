@@ -1,6 +1,7 @@
 #include "game/shell/display_setup/display_state.h"
 #include "game/shell/ingame/ingame_input.h"
 #include "game/shell/menus/menu_toolkit.h"
+#include "platform/basic/shared_null.h"
 
 namespace shell {
 
@@ -17,9 +18,9 @@ InGameInput::InGameInput(const UiContext& ui, world::World& world, GameLoop& loo
 void InGameInput::SetLinks(const InGameLinks& links) {
     links_ = links;
     if (!links_.players)
-        links_.players = &noPlayers_;
+        links_.players = basic::SharedNull<NullBuildPanelPlayers>();
     if (!links_.chat)
-        links_.chat = &noChat_;
+        links_.chat = basic::SharedNull<NullChatSender>();
 }
 
 int InGameInput::LocalPlayer() const {

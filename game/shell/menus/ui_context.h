@@ -41,7 +41,7 @@ public:
     virtual void PlayMusicSound(int index, int volume) = 0;
     virtual void StopAllSounds() = 0;
     // A new turn of the game loop: the entities' event sounds may play once more.
-    virtual void StartTurn() {}
+    virtual void StartTurn() = 0;
 };
 
 class SilentSound final : public SoundControl {
@@ -49,6 +49,7 @@ public:
     std::optional<int> FindSoundByName(std::string_view) override { return std::nullopt; }
     void PlayMusicSound(int, int) override {}
     void StopAllSounds() override {}
+    void StartTurn() override {}
 };
 
 struct UiContext {

@@ -4,21 +4,20 @@
 
 #include "game/shell/game_loop/game_loop.h"
 #include "game/shell/menus/menu_toolkit.h"
-#include "game/shell/program/battle_program.h"
 #include "game/world/entities/entity_store.h"
 
 namespace shell {
 
 void ProgramDirectorShell::ShowStatusScreen(std::string_view code) {
-    shell::ShowStatusScreen(program_.ui(), program_.card, "", "", code);
+    shell::ShowStatusScreen(parts_.ui, parts_.card, "", "", code);
 }
 
 void ProgramDirectorShell::ShowMessageScreen(const std::string& title, const std::string& text) {
-    shell::ShowMessageScreen(program_.ui(), program_.card, title, text);
+    shell::ShowMessageScreen(parts_.ui, parts_.card, title, text);
 }
 
 std::string ProgramDirectorShell::GameVersion() const {
-    return program_.GameVersion;
+    return parts_.gameVersion;
 }
 
 void ProgramDirectorShell::Beep() {
@@ -26,11 +25,11 @@ void ProgramDirectorShell::Beep() {
 }
 
 void ProgramDirectorShell::EndProgram() {
-    program_.EndBattle(false);
+    session_.EndBattle(false);
 }
 
 double ProgramDirectorShell::SystemTimer() const {
-    return program_.SystemTimer();
+    return session_.SystemTimer();
 }
 
 void ProgramDirectorShell::SeedRandom(double seed) {
@@ -38,52 +37,52 @@ void ProgramDirectorShell::SeedRandom(double seed) {
 }
 
 void ProgramDirectorShell::SetSoundOn(bool on) {
-    program_.settings.SoundOn = on;
+    parts_.settings.SoundOn = on;
 }
 
 std::string ProgramDirectorShell::ProgramFolder() const {
-    return program_.AppPath;
+    return parts_.programFolder;
 }
 
 void ProgramDirectorShell::SpeakToWave(const std::string& word, const std::string& file) {
     // Without the trainer's speech voice no file is made; the word timer then finds no wave for
     // the word and plays nothing.
-    if (program_.handover.speakToWave)
-        program_.handover.speakToWave(word, file);
+    if (handover_.speakToWave)
+        handover_.speakToWave(word, file);
 }
 
 world::BattleChoice ProgramDirectorShell::Choice() const {
-    return program_.handover.choice;
+    return handover_.choice;
 }
 
 void ProgramDirectorShell::SetGameLevel(int16_t level) {
-    program_.handover.choice.GameLevel = level;
-    if (program_.handover.setStage)
-        program_.handover.setStage(level);
+    handover_.choice.GameLevel = level;
+    if (handover_.setStage)
+        handover_.setStage(level);
 }
 
 void ProgramDirectorShell::SaveRankLevel(int16_t post) {
-    program_.handover.choice.RankLevel = post;
-    if (program_.handover.saveRank)
-        program_.handover.saveRank(post);
+    handover_.choice.RankLevel = post;
+    if (handover_.saveRank)
+        handover_.saveRank(post);
 }
 
 void ProgramDirectorShell::StartWordTimer() {
-    program_.view.SetTimerWordEnabled(true);
-    program_.TimerWord_Timer();
+    parts_.view.SetTimerWordEnabled(true);
+    session_.TimerWord_Timer();
 }
 
 void ProgramDirectorShell::ComputeScreenLayout() {
-    program_.loop().ComputeScreenLayout();
+    parts_.loop.ComputeScreenLayout();
 }
 
 void ProgramDirectorShell::ResetInput() {
-    ClearKeys(program_.input);
-    FocusInputBox(program_.view);
+    ClearKeys(parts_.input);
+    FocusInputBox(parts_.view);
 }
 
 void ProgramDirectorShell::LoadMusic() {
-    shell::LoadMusic(program_.sound);
+    shell::LoadMusic(parts_.sound);
 }
 
 }  // namespace shell

@@ -1,18 +1,20 @@
 #pragma once
-// The battle director inside the battle program: its cards, beep, clock and word timer come
-// from the program, the learner's choice, speech voice and saved post from the trainer's
-// hand-over, and the game loop reaches it through the battle-world interface.
+// The battle director inside the battle program: its cards, beep, clock, word timer and end come
+// from the battle's session and the parts it runs, the learner's choice, speech voice and saved
+// post from the trainer's hand-over, and the game loop reaches it through the battle-world
+// interface.
 #include "game/shell/game_loop/game_links.h"
 #include "game/shell/game_loop/world_battle.h"
+#include "game/shell/launch/battle_handover.h"
+#include "game/shell/program/battle_session.h"
 #include "game/world/director/battle_director.h"
 
 namespace shell {
 
-class BattleProgram;
-
 class ProgramDirectorShell final : public world::DirectorShell {
 public:
-    explicit ProgramDirectorShell(BattleProgram& program) : program_(program) {}
+    ProgramDirectorShell(BattleSession& session, BattleHandover& handover)
+        : session_(session), parts_(session.parts()), handover_(handover) {}
 
     void ShowStatusScreen(std::string_view code) override;
     void ShowMessageScreen(const std::string& title, const std::string& text) override;
@@ -33,7 +35,9 @@ public:
     void LoadMusic() override;
 
 private:
-    BattleProgram& program_;
+    BattleSession& session_;
+    const BattleSessionParts& parts_;
+    BattleHandover& handover_;
 };
 
 // What the game loop asks of the battle world: the world's own turn (entities, players,

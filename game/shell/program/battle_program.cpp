@@ -1,21 +1,9 @@
 #include "game/shell/program/battle_program.h"
 
 #include <QCoreApplication>
-#include <QTime>
 #include <QWindow>
-#include <cstdio>
-#include <cstdlib>
 
-#include "game/shell/data_files/data_files.h"
 #include "game/shell/launch/launch.h"
-#include "game/shell/network/network_screens.h"
-#include "game/world/behaviour/entity_update.h"
-#include "game/world/defs/object_defs.h"
-#include "game/world/defs/object_imprints.h"
-#include "game/world/director/battle_words.h"
-#include "game/world/effects/visual_effects.h"
-#include "game/world/map/terrain_profiles.h"
-#include "game/world/maths/trig_tables.h"
 #include "platform/socket/qt_client_socket.h"
 
 namespace shell {
@@ -50,58 +38,79 @@ QtEventPump QtPumpResting(GameView* gameView) {
 
 }  // namespace
 
+GameWindowHooks::GameWindowHooks(ViewFormModel& view, BattleSession& session, world::BattleDirector& director,
+                                 InGameInput& ingame)
+    : view_(view) {
+    view.OnTimerWord = [&session] { session.TimerWord_Timer(); };
+    view.SubmitTypedWord = [&director](const std::string& typed) { director.SubmitTypedWord(typed); };
+    view.CheckTaskSwitch = [&ingame] { ingame.CheckTaskSwitch(); };
+    view.WindowDeactivated = [&ingame] { ingame.WindowDeactivated(); };
+}
+
+GameWindowHooks::~GameWindowHooks() {
+    view_.OnTimerWord = nullptr;
+    view_.SubmitTypedWord = nullptr;
+    view_.CheckTaskSwitch = nullptr;
+    view_.WindowDeactivated = nullptr;
+}
+
 BattleProgram::BattleProgram(std::string programFolder, BattleHandover handoverFromTrainer,
                              BattleOptions options)
     : options_(std::move(options)),
-      startNetworkGame([this] {
-          net::StartNetworkGame(ui_, *network_, settings, card, [this] { loop_->JoinNetworkGame(1); });
-      }),
-      AppPath(std::move(programFolder)),
-      ProgramFolder(AppPath),
-      handover(std::move(handoverFromTrainer)),
-      PicIDs(NoPictures()),
-      settings(SettingsIn(options_.settingsFolder)),
-      display(CurrentDisplay()),
-      world{.Battle = {.EnglishWavFolder = handover.englishWavFolder}, .Services = OwnWorldServices()},
+      programFolder_(std::move(programFolder)),
+      handover_(std::move(handoverFromTrainer)),
+      picIds_(NoPictures()),
+      settings_(SettingsIn(options_.settingsFolder)),
+      display_(CurrentDisplay()),
+      world_{.Battle = {.EnglishWavFolder = handover_.englishWavFolder}, .Services = OwnWorldServices()},
       gameView_(MakeGameView()),
       presenter_(options_.presenter ? options_.presenter : gameView_.get()),
       qtPump_(QtPumpResting(gameView_.get())),
       pump_(options_.pump ? options_.pump : &qtPump_),
-      drawing_(std::make_unique<Drawing>(display, graphics)),
-      ui_{&display, &graphics, drawing_.get(), &view, pump_, &soundControl_, &PicIDs, &GameVersion},
-      loop_(std::make_unique<GameLoop>(ui_, world, settings.SoundOn)),
-      terrain_(std::make_unique<TerrainRenderer>(*drawing_, world, loop_->scroll, loop_->layout)),
-      renderer_(MakeRenderer()),
+      drawing_(std::make_unique<Drawing>(display_, graphics_)),
+      ui_{&display_, &graphics_, drawing_.get(), &view_, pump_, &soundControl_, &picIds_, &gameVersion_},
+      loop_(std::make_unique<GameLoop>(ui_, world_, settings_.SoundOn)),
+      terrain_(std::make_unique<TerrainRenderer>(*drawing_, world_, loop_->scroll, loop_->layout)),
+      renderer_(std::make_unique<ShellRenderer>(ui_, loop_->layout, loop_->scroll, card_, terrain_.get())),
       socket_(std::make_unique<netsock::QtClientSocket>()),
       network_(MakeNetwork()),
-      networkLinks_(std::make_unique<NetworkWorldLinks>(*network_, world)),
-      buildPanel_(std::make_unique<WorldBuildPanel>(world, *renderer_)),
-      ingame_(std::make_unique<InGameInput>(ui_, world, *loop_, MakeInGameLinks())),
-      pointer_(std::make_unique<InGamePointer>(ingame_->state(), input)),
-      playerPanel_(std::make_unique<WorldPlayerPanel>(world)),
-      battleSource_(std::make_unique<WorldBattleSource>(world, handover)),
+      networkLinks_(std::make_unique<NetworkWorldLinks>(*network_, world_)),
+      buildPanel_(std::make_unique<WorldBuildPanel>(world_, *renderer_)),
+      ingame_(std::make_unique<InGameInput>(ui_, world_, *loop_, MakeInGameLinks())),
+      pointer_(std::make_unique<InGamePointer>(ingame_->state(), input_)),
+      playerPanel_(std::make_unique<WorldPlayerPanel>(world_)),
+      battleSource_(std::make_unique<WorldBattleSource>(world_, handover_)),
       frame_(std::make_unique<BattleFrame>(
-          ui_, world, loop_->layout, loop_->scroll, loop_->lines,
-          FrameLinks{battleSource_.get(), playerPanel_.get(), pointer_.get(), &frameSounds_})) {
-    // The links back to parts built after the part that holds them.
+          ui_, world_, loop_->layout, loop_->scroll, loop_->lines,
+          FrameLinks{battleSource_.get(), playerPanel_.get(), pointer_.get(), &frameSounds_})),
+      session_(SessionParts()) {
+    // The pairs of parts that point at each other, each connected once both stand.
+    // The renderer and the frame: the renderer has the frame paint the battle, and the frame draws
+    // the in-game input's selection and drag box, which asks the renderer to redraw the panel.
     renderer_->painter = frame_.get();
+    // The network client and its event runner: the runner sends and receives through the client,
+    // which runs every game event the relay server sends through the runner.
     network_->SetGameEventRunner(networkLinks_.get());
-    world.Services.view = loop_.get();
-    world.Services.panel = buildPanel_.get();
-    world.Services.relay = networkLinks_.get();
-    world.Services.selection = &ingame_->selectionLink();
-    world.Services.counters = &director_;
+    // The world and the parts that serve it, each of which acts on the world: the game loop keeps
+    // its view, the build panel its control panel, the network its relay, the in-game input its
+    // selection and the director its counters. (The entity store is given to the world when it is
+    // built, and the battle world plugs its players in itself.)
+    world_.Services.view = loop_.get();
+    world_.Services.panel = buildPanel_.get();
+    world_.Services.relay = networkLinks_.get();
+    world_.Services.selection = &ingame_->selectionLink();
+    world_.Services.counters = &director_;
+    // The game loop and its links: the battle world, the renderer, the network client and the
+    // in-game input each read the loop's layout, scroll or message lines, or drive the loop.
     loop_->SetLinks(GameLoopLinks{&battleWorld_, renderer_.get(), network_.get(), ingame_.get()});
-    view.OnTimerWord = [this] { TimerWord_Timer(); };
-    view.SubmitTypedWord = [this](const std::string& typed) { director_.SubmitTypedWord(typed); };
-    view.CheckTaskSwitch = [this] { ingame_->CheckTaskSwitch(); };
-    view.WindowDeactivated = [this] { ingame_->WindowDeactivated(); };
 }
+
+BattleProgram::~BattleProgram() = default;
 
 world::WorldServices BattleProgram::OwnWorldServices() {
     world::WorldServices services;
     services.assets = &assets_;
-    services.entities = &entityStore;
+    services.entities = &entityStore_;
     services.messages = &messages_;
     services.sounds = &entitySounds_;
     services.behaviour = &entityUpdater_;
@@ -112,17 +121,13 @@ world::WorldServices BattleProgram::OwnWorldServices() {
 std::unique_ptr<GameView> BattleProgram::MakeGameView() {
     if (options_.presenter)
         return nullptr;
-    return std::make_unique<GameView>(view);
-}
-
-std::unique_ptr<ShellRenderer> BattleProgram::MakeRenderer() {
-    auto renderer = std::make_unique<ShellRenderer>(ui_, loop_->layout, loop_->scroll, card);
-    renderer->terrain = terrain_.get();
-    return renderer;
+    return std::make_unique<GameView>(view_);
 }
 
 std::unique_ptr<net::NetClient> BattleProgram::MakeNetwork() {
-    auto network = std::make_unique<net::NetClient>(*socket_, *pump_, loop_->lines, settings);
+    auto network = std::make_unique<net::NetClient>(*socket_, *pump_, loop_->lines, settings_);
+    // The network client and the game loop: the client tells the loop and the battle world which
+    // player this machine is, and the loop polls the client every turn.
     network->OnLocalPlayer = [this](int slot) {
         loop_->LocalPlayer = slot;
         battleWorld_.SetLocalPlayer(slot);
@@ -146,152 +151,30 @@ InGameLinks BattleProgram::MakeInGameLinks() {
                    w->isActiveWindow();
         };
     }
-    links.requestPanelRedraw = [this] { display.PanelRedrawRequested = true; };
+    links.requestPanelRedraw = [this] { display_.PanelRedrawRequested = true; };
     return links;
 }
 
-BattleProgram::~BattleProgram() {
-    view.OnTimerWord = nullptr;
-    view.SubmitTypedWord = nullptr;
-    view.CheckTaskSwitch = nullptr;
-    view.WindowDeactivated = nullptr;
-    world.Services.selection = world::WorldServices{}.selection;
-    world.Services.relay = world::WorldServices{}.relay;
-    world.Services.panel = world::WorldServices{}.panel;
-    world.Services.view = world::WorldServices{}.view;
-    view.SetTimerWordEnabled(false);
-    if (display.Phase != DisplayPhase::ShutDown)
-        ShutdownGraphics(display);
-}
-
-void BattleProgram::GameMain() {
-    if (!InitGame())
-        return;
-    ShowLoadingScreen(ui_, card);
-    ShowTitleCard(ui_, card);
-    for (;;) {
-        ClearMouseButtons(input);
-        if (!DispatchMainMenu(ShowMainMenu()))
-            break;
-    }
-    ExitGame();
-}
-
-bool BattleProgram::DispatchMainMenu(int choice) {
-    switch (choice) {
-        case kMenuNewGame:
-            ShowLoadingScreen(ui_, card);
-            loop_->StartNewGame(1, 1, 1);
-            return true;
-        case kMenuConnect:
-            if (startNetworkGame)
-                startNetworkGame();
-            return true;
-        case kMenuAbout:
-            ShowCredits(ui_);
-            return true;
-        case kMenuQuit:
-            return false;
-        default:
-            return true;
-    }
-}
-
-bool BattleProgram::InitGame() {
-    loop_->ComputeScreenLayout();
-    world::InitTrigTables(world.Trig);
-    ReadCommandLineGame(settings, CommandLineText(options_.arguments), ProgramFolder);
-    ReadPatchSettings(settings);
-    LoadGameSettings(settings);
-    if (!InitDirectDraw(display, *presenter_, settings.UsesSystemMemoryForBackBuffer)) {
-        EndBattle(false);
-        return false;
-    }
-    InitDirectSound(sound);
-    LoadGameDataFiles();
-    LoadInterfacePictures();
-    ReadGameVersion();
-    return true;
-}
-
-void BattleProgram::LoadGameDataFiles() {
-    LoadGraphicsLibs(graphics, display);
-    LoadPictureDefs(graphics);
-    LoadSpriteDefs(graphics);
-    LoadMusic(sound);
-    text::LineReader imprints = OpenGameDataFile(world::kObjectImprintsFile);
-    world::LoadObjectImprints(world, imprints);
-    LoadSoundDefs(sound, settings.DataFolder);
-    text::LineReader units = OpenGameDataFile(world::kUnitsFile);
-    world::LoadObjectDefinitions(world, units);
-    text::LineReader profiles = OpenGameDataFile(world::kTerrainProfilesFile);
-    world::LoadTerrainProfiles(world, profiles);
-    LoadBuiltinWords(builtinWords);
-}
-
-void BattleProgram::LoadInterfacePictures() {
-    static const char* const kNames[] = {"",
-                                         "ControlPanelBackground",
-                                         "RadarBackground",
-                                         "ProgramBackground",
-                                         "MessageWindowPic",
-                                         "Font",
-                                         "QMOLogoRed",
-                                         "InterfaceBackground",
-                                         "RadarButton",
-                                         "BuildDisabledPic",
-                                         "BuildReadyPic",
-                                         "INTERFACE_BUTTONLARGE"};
-    for (int i = 1; i <= 11; ++i) {
-        PicIDs[static_cast<size_t>(i)] =
-            i == kPicFontLibrary ? FindGraphicsLib(graphics, kNames[i]) : FindPicture(graphics, kNames[i]);
-    }
-}
-
-void BattleProgram::ReadGameVersion() {
-    GameVersion = shell::ReadGameVersion(settings.MapFileName);
-}
-
-void BattleProgram::ShutdownGame() {
-    ReleaseDirectSound(sound);
-    ShutdownGraphics(display);
-    StopMusic(sound);
-}
-
-void BattleProgram::EndBattle(bool saveGameSettings) {
-    if (ended_)
-        return;
-    ended_ = true;
-    view.SetTimerWordEnabled(false);
-    if (saveGameSettings)
-        SaveGameSettings(settings);
-    ShutdownGame();
-    std::fflush(nullptr);
-    if (options_.endProcess)
-        options_.endProcess(0);
-    else
-        std::exit(0);
-}
-
-double BattleProgram::SystemTimer() const {
-    if (options_.systemTimer)
-        return options_.systemTimer();
-    return QTime::currentTime().msecsSinceStartOfDay() / 1000.0;
-}
-
-void BattleProgram::TimerWord_Timer() {
-    for (const world::BattleWord& w : BattleWords) {
-        if (w.Assigned != 0 && w.Target != -1) {
-            // The file the battle's set-up made for the word; a word that names no file plays
-            // nothing.
-            const std::string file = world::WordWavePath(EnglishWavFolder, w.Word);
-            if (file.empty())
-                return;
-            sound.SoundDefs[kWordSoundSlot].FileName = file;
-            PlaySound(sound, settings.SoundOn, kWordSoundSlot);
-            return;
-        }
-    }
+BattleSessionParts BattleProgram::SessionParts() {
+    return BattleSessionParts{
+        .options = options_,
+        .programFolder = programFolder_,
+        .settings = settings_,
+        .display = display_,
+        .presenter = *presenter_,
+        .graphics = graphics_,
+        .sound = sound_,
+        .builtinWords = builtinWords_,
+        .picIds = picIds_,
+        .gameVersion = gameVersion_,
+        .input = input_,
+        .view = view_,
+        .card = card_,
+        .world = world_,
+        .ui = ui_,
+        .loop = *loop_,
+        .network = *network_,
+    };
 }
 
 std::vector<std::string> ProcessArguments() {
@@ -308,7 +191,7 @@ void RegisterBattleProgram(BattleOptions base) {
         // Lives until the process ends: the battle never returns.
         static BattleProgram* program = nullptr;
         program = new BattleProgram(launch::AppPath(), std::move(handover), std::move(options));
-        program->GameMain();
+        program->session().GameMain();
     });
 }
 

@@ -2,8 +2,8 @@
 // What the battle director asks of the program around it: the cards, the system beep, the end of
 // the program, the clock, the random seed, the sound switch, the word timer, the speech voice that
 // makes word wave files, the learner's choice of unit and stage and the learner's post, and the
-// screen and input resets of a rebuilt battle. Every member does nothing by default, so a director
-// works on its own in tests.
+// screen and input resets of a rebuilt battle. NullDirectorShell does nothing, so a director works
+// on its own in tests.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -25,40 +25,63 @@ public:
     virtual ~DirectorShell() = default;
 
     // A status card by code ("WIN", "LOST", "LOST2", "GATE1" ...); returns on a mouse button.
-    virtual void ShowStatusScreen(std::string_view /*code*/) {}
+    virtual void ShowStatusScreen(std::string_view code) = 0;
     // A message card; returns on a mouse button.
-    virtual void ShowMessageScreen(const std::string& /*title*/, const std::string& /*text*/) {}
+    virtual void ShowMessageScreen(const std::string& title, const std::string& text) = 0;
     // The version text of the card titles.
-    virtual std::string GameVersion() const { return {}; }
-    virtual void Beep() {}
+    virtual std::string GameVersion() const = 0;
+    virtual void Beep() = 0;
     // Ends the battle and with it the process, saving no settings. Returns only under test.
-    virtual void EndProgram() {}
+    virtual void EndProgram() = 0;
 
     // Seconds since midnight.
-    virtual double SystemTimer() const { return 0; }
+    virtual double SystemTimer() const = 0;
     // Re-seeds the process-wide random generator.
-    virtual void SeedRandom(double /*seed*/) {}
+    virtual void SeedRandom(double seed) = 0;
     // The battle's sound switch.
-    virtual void SetSoundOn(bool /*on*/) {}
+    virtual void SetSoundOn(bool on) = 0;
 
     // The program folder, ending in "/".
-    virtual std::string ProgramFolder() const { return {}; }
+    virtual std::string ProgramFolder() const = 0;
     // Speaks the word into the wave file with the speech voice; returns when the file is written.
-    virtual void SpeakToWave(const std::string& /*word*/, const std::string& /*file*/) {}
+    virtual void SpeakToWave(const std::string& word, const std::string& file) = 0;
     // The learner's choice as it stands now.
-    virtual BattleChoice Choice() const { return {}; }
+    virtual BattleChoice Choice() const = 0;
     // The stage after a won one.
-    virtual void SetGameLevel(int16_t /*level*/) {}
+    virtual void SetGameLevel(int16_t level) = 0;
     // Keeps the learner's new post and writes it to the trainer's settings file.
-    virtual void SaveRankLevel(int16_t /*post*/) {}
+    virtual void SaveRankLevel(int16_t post) = 0;
     // Enables the word timer and fires it once at once.
-    virtual void StartWordTimer() {}
+    virtual void StartWordTimer() = 0;
 
     // A battle rebuilt in place: the screen layout again, the keys cleared and the input box
     // focused, the music reloaded.
-    virtual void ComputeScreenLayout() {}
-    virtual void ResetInput() {}
-    virtual void LoadMusic() {}
+    virtual void ComputeScreenLayout() = 0;
+    virtual void ResetInput() = 0;
+    virtual void LoadMusic() = 0;
+};
+
+// A director on its own: no cards, no sound, no clock (always midnight), no folder, no speech, the
+// empty choice, nothing kept or reset.
+class NullDirectorShell : public DirectorShell {
+public:
+    void ShowStatusScreen(std::string_view) override {}
+    void ShowMessageScreen(const std::string&, const std::string&) override {}
+    std::string GameVersion() const override { return {}; }
+    void Beep() override {}
+    void EndProgram() override {}
+    double SystemTimer() const override { return 0; }
+    void SeedRandom(double) override {}
+    void SetSoundOn(bool) override {}
+    std::string ProgramFolder() const override { return {}; }
+    void SpeakToWave(const std::string&, const std::string&) override {}
+    BattleChoice Choice() const override { return {}; }
+    void SetGameLevel(int16_t) override {}
+    void SaveRankLevel(int16_t) override {}
+    void StartWordTimer() override {}
+    void ComputeScreenLayout() override {}
+    void ResetInput() override {}
+    void LoadMusic() override {}
 };
 
 }  // namespace world

@@ -55,7 +55,7 @@ private:
     EntityUpdater updater_;
     EffectListsLink effects_;
     PlayersStoreLink players_;
-    DirectorShell shell_;
+    NullDirectorShell shell_;
     BattleDirector director_{*world_, shell_};
     std::unique_ptr<const World> snapshot_;
     vb::Random rngSnapshot_;

@@ -162,7 +162,7 @@ TEST(MessageLines, OneLineLeavesAtATime) {
 }
 
 // Logs the world's calls with the sound switch as it stood.
-class RecordingBattle : public BattleWorld {
+class RecordingBattle : public NullBattleWorld {
 public:
     explicit RecordingBattle(const bool& soundOn) : soundOn_(soundOn) {}
     void ClearEntities() override { log.push_back("ClearEntities"); }
@@ -196,7 +196,7 @@ private:
     int players_ = 0;
 };
 
-class RecordingRenderer : public FrameRenderer {
+class RecordingRenderer : public NullRenderer {
 public:
     explicit RecordingRenderer(std::vector<std::string>& log) : log_(log) {}
     void RenderFrame() override { log_.push_back("RenderFrame"); }

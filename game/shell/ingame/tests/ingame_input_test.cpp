@@ -56,7 +56,7 @@ public:
     void SendChatMessage(std::string_view text) override { sent.emplace_back(text); }
 };
 
-class CountingRenderer : public FrameRenderer {
+class CountingRenderer : public NullRenderer {
 public:
     int panels = 0, terrains = 0;
     void RenderFrame() override {}

@@ -40,7 +40,7 @@ protected:
         o.endProcess = [this](int status) {
             ++exits;
             iniAtExit = QFile::exists(IniPath());
-            displayShutAtExit = program->display.Phase == DisplayPhase::ShutDown;
+            displayShutAtExit = program->display().Phase == DisplayPhase::ShutDown;
             throw ProcessEnded{status};
         };
         o.systemTimer = [this] {
@@ -55,15 +55,15 @@ protected:
         h.englishWavFolder = dir.path().toStdString() + "/english/";
         return h;
     }
-    InputState& input() { return program->input; }
-    world::BattleChoice& choice() { return program->handover.choice; }
+    InputState& input() { return program->input(); }
+    world::BattleChoice& choice() { return program->handover().choice; }
     QString IniPath() const { return dir.filePath("razevezo.Ini"); }
 
     // The screen point inside main-menu control i.
     MousePoint MenuPoint(int i) {
         MenuControl c =
-            CentreRect(BuildMainMenu(program->graphics, program->PicIDs).Controls[static_cast<size_t>(i)],
-                       program->display);
+            CentreRect(BuildMainMenu(program->graphics(), program->picIds()).Controls[static_cast<size_t>(i)],
+                       program->display());
         return MousePoint{static_cast<float>(c.Left + 3), static_cast<float>(c.Top + 3)};
     }
 
@@ -79,20 +79,20 @@ protected:
 
 // The program plugs its game loop and its build panel into the world it owns.
 TEST_F(ProgramTest, TheWorldDrawsThroughTheProgramsLoopAndBuildPanel) {
-    EXPECT_EQ(program->world.Services.view, &program->loop());
-    EXPECT_NE(dynamic_cast<WorldBuildPanel*>(program->world.Services.panel), nullptr);
+    EXPECT_EQ(program->world().Services.view, &program->loop());
+    EXPECT_NE(dynamic_cast<WorldBuildPanel*>(program->world().Services.panel), nullptr);
 }
 
 TEST_F(ProgramTest, StartUpLoadsTheCarriedDataAndInterfacePictures) {
-    ASSERT_TRUE(program->InitGame());
-    EXPECT_EQ(program->GameVersion, "0.09b");
-    for (int i = 1; i <= 11; ++i) EXPECT_GT(program->PicIDs[static_cast<size_t>(i)], 0) << i;
+    ASSERT_TRUE(program->session().InitGame());
+    EXPECT_EQ(program->gameVersion(), "0.09b");
+    for (int i = 1; i <= 11; ++i) EXPECT_GT(program->picIds()[static_cast<size_t>(i)], 0) << i;
     EXPECT_EQ(program->loop().layout.PanelRect.Top, 560);
-    EXPECT_EQ(program->display.Phase, DisplayPhase::Active);
+    EXPECT_EQ(program->display().Phase, DisplayPhase::Active);
     EXPECT_TRUE(presenter.IsOpen());
-    EXPECT_GT(program->world.ObjectDefCount, 0);
-    EXPECT_EQ(FindSoundByName(program->sound, "MainMenu"), std::optional<int>(7));
-    EXPECT_NE(program->world.Trig.SinTable[90], 0.0f);
+    EXPECT_GT(program->world().ObjectDefCount, 0);
+    EXPECT_EQ(FindSoundByName(program->sound(), "MainMenu"), std::optional<int>(7));
+    EXPECT_NE(program->world().Trig.SinTable[90], 0.0f);
     // The settings file is made with its defaults when missing.
     EXPECT_TRUE(QFile::exists(IniPath()));
 }
@@ -100,19 +100,19 @@ TEST_F(ProgramTest, StartUpLoadsTheCarriedDataAndInterfacePictures) {
 // The game window losing the keyboard to another window is the battle's Alt+Tab: the battle
 // gives the display back, minimised, until the window is back.
 TEST_F(ProgramTest, TheWindowLosingTheKeyboardMinimisesTheBattleUntilItIsBack) {
-    ASSERT_TRUE(program->InitGame());
+    ASSERT_TRUE(program->session().InitGame());
     bool minimisedSeen = false;
     pump.step = [&](int) { minimisedSeen = minimisedSeen || presenter.minimised(); };
     input().KeyStates[37] = true;
-    program->view.Form_Deactivate();
+    program->view().Form_Deactivate();
     EXPECT_TRUE(minimisedSeen);
     EXPECT_FALSE(presenter.minimised());
-    EXPECT_EQ(program->display.Phase, DisplayPhase::Active);
+    EXPECT_EQ(program->display().Phase, DisplayPhase::Active);
     EXPECT_FALSE(input().KeyStates[37]);
 }
 
 TEST_F(ProgramTest, MenuChoicesThatDoNothingShowTheMenuAgainAndQuitExitsOnceSavingFirst) {
-    ASSERT_TRUE(program->InitGame());
+    ASSERT_TRUE(program->session().InitGame());
     QFile::remove(IniPath());
     // Turn by turn: the title card's click, then one menu per choice.
     std::vector<std::function<void()>> script;
@@ -134,14 +134,14 @@ TEST_F(ProgramTest, MenuChoicesThatDoNothingShowTheMenuAgainAndQuitExitsOnceSavi
     };
     int status = -1;
     try {
-        ShowLoadingScreen(program->ui(), program->card);
-        ShowTitleCard(program->ui(), program->card);
+        ShowLoadingScreen(program->ui(), program->card());
+        ShowTitleCard(program->ui(), program->card());
         for (;;) {
-            ClearMouseButtons(program->input);
-            if (!program->DispatchMainMenu(program->ShowMainMenu()))
+            ClearMouseButtons(program->input());
+            if (!program->session().DispatchMainMenu(program->session().ShowMainMenu()))
                 break;
         }
-        program->ExitGame();
+        program->session().ExitGame();
     } catch (const ProcessEnded& e) {
         status = e.status;
     }
@@ -151,14 +151,14 @@ TEST_F(ProgramTest, MenuChoicesThatDoNothingShowTheMenuAgainAndQuitExitsOnceSavi
     EXPECT_TRUE(iniAtExit);
     EXPECT_TRUE(displayShutAtExit);
     EXPECT_FALSE(presenter.IsOpen());
-    EXPECT_EQ(program->world.MapSize.Width, 0);  // no game was started
+    EXPECT_EQ(program->world().MapSize.Width, 0);  // no game was started
     // Another road out after the first does nothing more.
-    program->EndBattle(true);
+    program->session().EndBattle(true);
     EXPECT_EQ(exits, 1);
 }
 
 TEST_F(ProgramTest, ConnectButtonRunsTheDialogTheLobbyAndANetworkGame) {
-    ASSERT_TRUE(program->InitGame());
+    ASSERT_TRUE(program->session().InitGame());
     program->network().options.connectTimeout = std::chrono::milliseconds(100);
     int phase = 0;
     pump.step = [&](int) {
@@ -170,10 +170,10 @@ TEST_F(ProgramTest, ConnectButtonRunsTheDialogTheLobbyAndANetworkGame) {
                 phase = 1;
                 break;
             case 1: {  // the dialog: OK with the settings' empty address
-                MenuControl ok =
-                    CentreRect(net::BuildConnectDialog(program->graphics, program->PicIDs, program->settings)
-                                   .Controls[8],
-                               program->display);
+                MenuControl ok = CentreRect(
+                    net::BuildConnectDialog(program->graphics(), program->picIds(), program->settings())
+                        .Controls[8],
+                    program->display());
                 input().MousePos =
                     MousePoint{static_cast<float>(ok.Left + 3), static_cast<float>(ok.Top + 3)};
                 input().MouseButtons[0] = true;
@@ -203,13 +203,13 @@ TEST_F(ProgramTest, ConnectButtonRunsTheDialogTheLobbyAndANetworkGame) {
         }
     };
     for (;;) {
-        ClearMouseButtons(program->input);
-        if (!program->DispatchMainMenu(program->ShowMainMenu()))
+        ClearMouseButtons(program->input());
+        if (!program->session().DispatchMainMenu(program->session().ShowMainMenu()))
             break;
     }
     EXPECT_EQ(phase, 4);
     EXPECT_FALSE(program->network().Connected());
-    EXPECT_EQ(program->card.StatusText, "正在载入...");
+    EXPECT_EQ(program->card().StatusText, "正在载入...");
 }
 
 TEST_F(ProgramTest, GameMainRunsAGameAndCreditsAndQuits) {
@@ -217,11 +217,11 @@ TEST_F(ProgramTest, GameMainRunsAGameAndCreditsAndQuits) {
     int gameTurns = 0;
     pump.step = [&](int) {
         InputState& in = input();
-        if (program->card.ShowingMessage) {  // title card
+        if (program->card().ShowingMessage) {  // title card
             in.MouseButtons[0] = true;
             return;
         }
-        if (program->world.MapSize.Width > 0 && gameTurns >= 0) {  // in the game
+        if (program->world().MapSize.Width > 0 && gameTurns >= 0) {  // in the game
             if (++gameTurns == 5) {
                 EXPECT_GT(program->loop().scroll.ScrollX, 0);
                 in.KeyStates[39] = false;
@@ -247,7 +247,7 @@ TEST_F(ProgramTest, GameMainRunsAGameAndCreditsAndQuits) {
             in.MouseButtons[0] = true;
         }
     };
-    EXPECT_THROW(program->GameMain(), ProcessEnded);
+    EXPECT_THROW(program->session().GameMain(), ProcessEnded);
     EXPECT_EQ(exits, 1);
     EXPECT_EQ(gameTurns, -1);
     EXPECT_EQ(menus, 5);
@@ -262,9 +262,9 @@ TEST_F(ProgramTest, NoDisplayEndsTheBattleWithoutSaving) {
     int ended = 0;
     o.endProcess = [&](int) { ++ended; };
     BattleProgram p(dir.path().toStdString() + "/", Handover(), std::move(o));
-    EXPECT_FALSE(p.InitGame());
+    EXPECT_FALSE(p.session().InitGame());
     EXPECT_EQ(ended, 1);
-    EXPECT_TRUE(p.ended());
+    EXPECT_TRUE(p.session().ended());
 }
 
 TEST_F(ProgramTest, WordTimerPlaysTheFirstWordOnATankNotYetTyped) {
@@ -275,21 +275,23 @@ TEST_F(ProgramTest, WordTimerPlaysTheFirstWordOnATankNotYetTyped) {
         e.Target = target;
         return e;
     };
-    program->BattleWords = {entry("typed", -1, -1), entry("free", 0, 0), entry("ride", -1, 12)};
-    program->TimerWord_Timer();
-    EXPECT_EQ(program->sound.SoundDefs[kWordSoundSlot].FileName, program->EnglishWavFolder + "ride.wav");
-    program->BattleWords[2].Target = -1;
-    program->sound.SoundDefs[kWordSoundSlot].FileName = "kept";
-    program->TimerWord_Timer();
-    EXPECT_EQ(program->sound.SoundDefs[kWordSoundSlot].FileName, "kept");
-    program->BattleWords = {entry("..", -1, 3), entry("ride", -1, 12)};
-    program->TimerWord_Timer();
-    EXPECT_EQ(program->sound.SoundDefs[kWordSoundSlot].FileName, "kept") << "a word that names no file";
+    program->world().Battle.BattleWords = {entry("typed", -1, -1), entry("free", 0, 0),
+                                           entry("ride", -1, 12)};
+    program->session().TimerWord_Timer();
+    EXPECT_EQ(program->sound().SoundDefs[kWordSoundSlot].FileName,
+              program->world().Battle.EnglishWavFolder + "ride.wav");
+    program->world().Battle.BattleWords[2].Target = -1;
+    program->sound().SoundDefs[kWordSoundSlot].FileName = "kept";
+    program->session().TimerWord_Timer();
+    EXPECT_EQ(program->sound().SoundDefs[kWordSoundSlot].FileName, "kept");
+    program->world().Battle.BattleWords = {entry("..", -1, 3), entry("ride", -1, 12)};
+    program->session().TimerWord_Timer();
+    EXPECT_EQ(program->sound().SoundDefs[kWordSoundSlot].FileName, "kept") << "a word that names no file";
     // A word with a path separator plays the file the trainer's wave cache made for it.
-    program->BattleWords = {entry("in/on time", -1, 3)};
-    program->TimerWord_Timer();
-    EXPECT_EQ(program->sound.SoundDefs[kWordSoundSlot].FileName,
-              program->EnglishWavFolder + "in_on time.wav");
+    program->world().Battle.BattleWords = {entry("in/on time", -1, 3)};
+    program->session().TimerWord_Timer();
+    EXPECT_EQ(program->sound().SoundDefs[kWordSoundSlot].FileName,
+              program->world().Battle.EnglishWavFolder + "in_on time.wav");
 }
 
 TEST_F(ProgramTest, AWordBattleIsWonByTypingTheWordOnTheEnemyTankAndEndsWithoutSavingSettings) {
@@ -305,37 +307,37 @@ TEST_F(ProgramTest, AWordBattleIsWonByTypingTheWordOnTheEnemyTankAndEndsWithoutS
     for (const char* line : {"first", "一", "tank", "坦克"})
         book.write((cipher::EncodeWordLine(line, cipher::kWordBookKey).text + "\r\n").c_str());
     book.close();
-    ASSERT_TRUE(program->InitGame());
+    ASSERT_TRUE(program->session().InitGame());
     QFile::remove(IniPath());  // made with its defaults at start-up
 
     std::vector<std::string> cards;
     bool typed = false;
     pump.step = [&](int) {
         InputState& in = input();
-        if (program->card.ShowingMessage) {
-            if (cards.empty() || cards.back() != program->card.StatusTitle)
-                cards.push_back(program->card.StatusTitle);
+        if (program->card().ShowingMessage) {
+            if (cards.empty() || cards.back() != program->card().StatusTitle)
+                cards.push_back(program->card().StatusTitle);
             in.MouseButtons[0] = true;
             return;
         }
-        const auto& words = program->world.Battle.BattleWords;
+        const auto& words = program->world().Battle.BattleWords;
         if (!typed && !words.empty() && words[0].Target > 0) {
-            EXPECT_EQ(program->world.Entities.EntityList[static_cast<size_t>(words[0].Target)].Meaning,
+            EXPECT_EQ(program->world().Entities.EntityList[static_cast<size_t>(words[0].Target)].Meaning,
                       "坦克");
-            for (char c : std::string("tank")) program->view.Form_KeyPress(static_cast<char32_t>(c));
-            program->view.Form_KeyDown(vk::kReturn, 0);
+            for (char c : std::string("tank")) program->view().Form_KeyPress(static_cast<char32_t>(c));
+            program->view().Form_KeyDown(vk::kReturn, 0);
             typed = true;
         }
     };
-    EXPECT_THROW(program->DispatchMainMenu(kMenuNewGame), ProcessEnded);
+    EXPECT_THROW(program->session().DispatchMainMenu(kMenuNewGame), ProcessEnded);
     EXPECT_TRUE(typed);
-    EXPECT_EQ(program->world.Battle.WordsAnswered, 1);
-    EXPECT_TRUE(program->world.Battle.WordHitFlag);
+    EXPECT_EQ(program->world().Battle.WordsAnswered, 1);
+    EXPECT_TRUE(program->world().Battle.WordHitFlag);
     EXPECT_EQ(exits, 1);
     EXPECT_FALSE(iniAtExit) << "a report ends the battle without saving its settings";
     ASSERT_EQ(cards.size(), 2u);
     EXPECT_EQ(cards.front(), "第三关");
-    EXPECT_EQ(cards.back(), "钢翼先锋" + program->GameVersion);
+    EXPECT_EQ(cards.back(), "钢翼先锋" + program->gameVersion());
     EXPECT_EQ(t.RankLevel, 0) << "one word raises no post";
 }
 
@@ -343,7 +345,7 @@ TEST_F(ProgramTest, AWordBattleIsWonByTypingTheWordOnTheEnemyTankAndEndsWithoutS
 // its own copy, so the stage it moves on to and the post it saves are the ones it then reads.
 TEST_F(ProgramTest, TheDirectorsStagePostAndSpeechGoThroughTheHandover) {
     std::vector<std::string> told;
-    BattleHandover& h = program->handover;
+    BattleHandover& h = program->handover();
     h.choice.GameLevel = 0;
     h.choice.RankLevel = 3;
     h.setStage = [&](int16_t level) { told.push_back("stage " + std::to_string(level)); };
@@ -351,7 +353,7 @@ TEST_F(ProgramTest, TheDirectorsStagePostAndSpeechGoThroughTheHandover) {
     h.speakToWave = [&](const std::string& word, const std::string& file) {
         told.push_back("speak " + word + " to " + file);
     };
-    ProgramDirectorShell shell(*program);
+    ProgramDirectorShell shell(program->session(), program->handover());
     shell.SetGameLevel(1);
     shell.SaveRankLevel(4);
     shell.SpeakToWave("tank", "/w/tank.wav");
@@ -386,17 +388,17 @@ struct SetUpTank {
 TEST_F(ProgramTest, ASecondLevelLeftToItselfIsFoughtToItsEnd) {
     choice().GameLevel = 1;
     launch::SetDisplayResolution(320, 200, 16);
-    ASSERT_TRUE(program->InitGame());
+    ASSERT_TRUE(program->session().InitGame());
     std::vector<std::string> cards;
     pump.step = [&](int) {
-        if (program->card.ShowingMessage) {
-            if (cards.empty() || cards.back() != program->card.StatusTitle)
-                cards.push_back(program->card.StatusTitle);
+        if (program->card().ShowingMessage) {
+            if (cards.empty() || cards.back() != program->card().StatusTitle)
+                cards.push_back(program->card().StatusTitle);
             input().MouseButtons[0] = true;
         }
     };
     vb::GlobalRandom().Seed(2024);  // the new game's seed is drawn from it
-    const world::World& w = program->world;
+    const world::World& w = program->world();
     std::vector<SetUpTank> tanks;
     int lastTurn = 0;
     clock = 3600;
@@ -419,7 +421,8 @@ TEST_F(ProgramTest, ASecondLevelLeftToItselfIsFoughtToItsEnd) {
         if (turn == 20000)
             program->loop().EndGame(1);  // a battle that never ends
     };
-    EXPECT_THROW(program->DispatchMainMenu(kMenuNewGame), ProcessEnded) << "after " << lastTurn << " turns";
+    EXPECT_THROW(program->session().DispatchMainMenu(kMenuNewGame), ProcessEnded)
+        << "after " << lastTurn << " turns";
     EXPECT_LT(lastTurn, 20000);
     EXPECT_EQ(tanks.size(), 8u) << "the Base Builder and seven tanks";
     for (const SetUpTank& t : tanks) EXPECT_TRUE(t.settled) << t.slot << " made on " << t.x << "," << t.y;
@@ -436,22 +439,22 @@ TEST_F(ProgramTest, ASecondLevelLeftToItselfIsFoughtToItsEnd) {
 TEST_F(ProgramTest, AFirstLevelLeftToItselfMovesOnOnceATankTakesOnTheNearBase) {
     choice().GameLevel = 0;
     launch::SetDisplayResolution(320, 200, 16);
-    ASSERT_TRUE(program->InitGame());
+    ASSERT_TRUE(program->session().InitGame());
     pump.step = [&](int) {
-        if (program->card.ShowingMessage)
+        if (program->card().ShowingMessage)
             input().MouseButtons[0] = true;
     };
     vb::GlobalRandom().Seed(2024);
     int stepTwoAt = 0;
     program->loop().afterTurn = [&](int turn) {
-        if (stepTwoAt == 0 && program->world.Battle.MissionStep >= 2)
+        if (stepTwoAt == 0 && program->world().Battle.MissionStep >= 2)
             stepTwoAt = turn;
         if (stepTwoAt != 0 || turn == 5000)
             program->loop().EndGame(1);
     };
-    program->DispatchMainMenu(kMenuNewGame);
+    program->session().DispatchMainMenu(kMenuNewGame);
     EXPECT_GT(stepTwoAt, 0) << "the first step never ended";
-    EXPECT_GT(program->world.Battle.BuildingsLost[2], 0);
+    EXPECT_GT(program->world().Battle.BuildingsLost[2], 0);
 }
 
 struct Stopped {};

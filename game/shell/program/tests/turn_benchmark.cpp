@@ -164,16 +164,16 @@ bool RunBattle(int tanks, int turns, double paceMs, BattleRun& run) {
                                  std::move(options));
     // The level's gate card goes at the first click.
     pump.step = [&](int) {
-        if (program.card.ShowingMessage)
-            program.input.MouseButtons[0] = true;
+        if (program.card().ShowingMessage)
+            program.input().MouseButtons[0] = true;
     };
-    if (!program.InitGame())
+    if (!program.session().InitGame())
         return false;
     std::vector<int> tankSlots;
     double last = 0;
     auto turnStart = std::chrono::steady_clock::now();
     program.loop().afterTurn = [&](int turn) {
-        world::World& w = program.world;
+        world::World& w = program.world();
         if (turn == 1) {
             int meaning = 0;
             tankSlots = PlaceTanks(w, 1, 2, tanks / 2, meaning);

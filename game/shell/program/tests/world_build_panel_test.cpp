@@ -7,7 +7,7 @@
 namespace shell {
 namespace {
 
-class CountingRenderer : public FrameRenderer {
+class CountingRenderer : public NullRenderer {
 public:
     int panelRedraws = 0;
     void RenderFrame() override {}

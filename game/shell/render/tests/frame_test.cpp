@@ -144,7 +144,7 @@ public:
     std::unique_ptr<ShellRenderer> renderer;
 };
 
-class FakePlayer : public LocalPlayerPanel {
+class FakePlayer : public NullLocalPlayerPanel {
 public:
     std::vector<BuildOptionView> options{{}, {true, true, 1}, {true, false, 2}, {false, false, 1}};
     std::vector<BuildQueueView> queue{{}, {true, 2}, {false, 1}};
@@ -159,7 +159,7 @@ public:
 };
 
 // The battle at a given stage.
-class StageBattle : public BattleFrameSource {
+class StageBattle : public NullBattleFrameSource {
 public:
     explicit StageBattle(int level) : level_(level) {}
     int GameLevel() const override { return level_; }

@@ -131,7 +131,7 @@ TEST(DrawEffects, ParticlesScatterParticlesAndEffectSprites) {
     EXPECT_EQ(f.display.CurrentDC, nullptr);
 }
 
-class FakePointer : public PointerSource {
+class FakePointer : public NullPointerSource {
 public:
     std::vector<int> selection;
     bool placing = false;
@@ -222,7 +222,7 @@ TEST(DrawMouseOverlays, DragBoxAndPlacementPreview) {
     EXPECT_EQ(h.At(18, 35), 0);
 }
 
-class FakeBattle : public BattleFrameSource {
+class FakeBattle : public NullBattleFrameSource {
 public:
     bool flag = false;
     int target = 0;

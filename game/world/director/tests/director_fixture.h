@@ -21,7 +21,7 @@
 
 namespace world {
 
-class RecordingShell : public DirectorShell {
+class RecordingShell : public NullDirectorShell {
 public:
     std::vector<std::string> cards;  // status codes, and "MSG:" + title + "|" + text for messages
     int beeps = 0;
