@@ -52,6 +52,25 @@ void ProgramDirectorShell::SpeakToWave(const std::string& word, const std::strin
         program_.handover.speakToWave(word, file);
 }
 
+std::string ProgramDirectorShell::TrainerWavFolder() const {
+    return program_.handover.trainerWavFolder;
+}
+
+bool ProgramDirectorShell::ShowWaveProgress(int done, int total) {
+    // A word is spoken in about a millisecond: the card is redrawn once a frame, not once a word.
+    constexpr std::chrono::milliseconds kFrame(16);
+    const auto now = std::chrono::steady_clock::now();
+    if (done > 0 && now - lastProgressFrame_ < kFrame)
+        return true;
+    lastProgressFrame_ = now;
+    ShowStatusProgress(program_.ui(), program_.card, WaveProgressLine(done, total));
+    program_.ui().DoEvents();
+    if (!program_.input.KeyStates[vk::kEscape])
+        return true;
+    program_.loop().EndGame(1);
+    return false;
+}
+
 world::BattleChoice ProgramDirectorShell::Choice() const {
     return program_.handover.choice;
 }

@@ -2,6 +2,8 @@
 // The battle director inside the battle program: its cards, beep, clock and word timer come
 // from the program, the learner's choice, speech voice and saved post from the trainer's
 // hand-over, and the game loop reaches it through the battle-world interface.
+#include <chrono>
+
 #include "game/shell/game_loop/game_links.h"
 #include "game/shell/game_loop/world_battle.h"
 #include "game/world/director/battle_director.h"
@@ -24,6 +26,10 @@ public:
     void SetSoundOn(bool on) override;
     std::string ProgramFolder() const override;
     void SpeakToWave(const std::string& word, const std::string& file) override;
+    std::string TrainerWavFolder() const override;
+    // The level card stays up with a progress line under its text, redrawn at most once a frame,
+    // the window's events delivered with it; Esc ends the game as it does in the game.
+    bool ShowWaveProgress(int done, int total) override;
     world::BattleChoice Choice() const override;
     void SetGameLevel(int16_t level) override;
     void SaveRankLevel(int16_t post) override;
@@ -34,6 +40,7 @@ public:
 
 private:
     BattleProgram& program_;
+    std::chrono::steady_clock::time_point lastProgressFrame_;
 };
 
 // What the game loop asks of the battle world: the world's own turn (entities, players,

@@ -45,6 +45,12 @@ public:
     virtual std::string ProgramFolder() const { return {}; }
     // Speaks the word into the wave file with the speech voice; returns when the file is written.
     virtual void SpeakToWave(const std::string& /*word*/, const std::string& /*file*/) {}
+    // The folder (ending in "/") where the trainer keeps its own English waves of the same words,
+    // named as the battle names them; "" when there is none.
+    virtual std::string TrainerWavFolder() const { return {}; }
+    // Before each word still to be spoken: `done` of `total` are spoken. False stops the speaking
+    // (the learner pressed Esc); no further word is spoken.
+    virtual bool ShowWaveProgress(int /*done*/, int /*total*/) { return true; }
     // The learner's choice as it stands now.
     virtual BattleChoice Choice() const { return {}; }
     // The stage after a won one.

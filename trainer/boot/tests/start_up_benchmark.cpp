@@ -40,6 +40,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kWords = 8000;
+// A unit size is offered only for a book with more words than it.
+constexpr int kBookWords = kWords + 1;
 constexpr int kLargestUnitRow = 9;  // 集团军坦克: 8,000 words
 
 void EnsureApplication() {
@@ -68,8 +70,8 @@ void WriteSparse(const std::string& path, off_t size) {
     }
 }
 
-// A program folder: the shipped characters, help and sounds, one book of 8,000 words ("w1" ..
-// "w8000") and the good wave files of all of them; save.log chooses the unit size by row.
+// A program folder: the shipped characters, help and sounds, one book of 8,001 words ("w1" ..
+// "w8001") and the good wave files of all of them; save.log chooses the unit size by row.
 class Home {
 public:
     explicit Home(int unitRow) {
@@ -80,9 +82,9 @@ public:
             if (name != "word" && name != "book.txt" && name != ".gitkeep")
                 fs::create_symlink(entry.path(), root / name);
         }
-        WriteFile(root / "book.txt", "1\r\n1\r\nbig\r\n" + std::to_string(kWords) + "\r\n");
+        WriteFile(root / "book.txt", "1\r\n1\r\nbig\r\n" + std::to_string(kBookWords) + "\r\n");
         std::string book;
-        for (int i = 1; i <= kWords; ++i) {
+        for (int i = 1; i <= kBookWords; ++i) {
             book += cipher::EncodeWordLine("w" + std::to_string(i), cipher::kWordBookKey).text + "\r\n";
             book += cipher::EncodeWordLine("义" + std::to_string(i), cipher::kWordBookKey).text + "\r\n";
         }
@@ -91,7 +93,7 @@ public:
                                          "\r\nteam=0\r\nusername=bench\r\njl=0\r\n");
         for (const char* voice : {"emale", "efemale", "cmale"}) {
             fs::create_directories(root / "english" / voice);
-            for (int i = 1; i <= kWords; ++i)
+            for (int i = 1; i <= kBookWords; ++i)
                 WriteSparse((root / "english" / voice / ("w" + std::to_string(i) + ".wav")).string(), 20000);
         }
         folder_ = root.string() + "/";
@@ -161,7 +163,8 @@ void BM_FirstPaint(benchmark::State& state) {
             return;
         }
         WaitForPaint(watch, 1);
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         state.counters["words"] = static_cast<double>(trainer::State().ReadingWords.size());
     }
 }
@@ -185,11 +188,16 @@ void BM_SwitchToLargestUnit(benchmark::State& state) {
         boot.CmdOk()->click();
         boot.update();
         WaitForPaint(watch, 1);
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         state.counters["words"] = static_cast<double>(trainer::State().ReadingWords.size());
     }
 }
-BENCHMARK(BM_SwitchToLargestUnit)->Iterations(5)->Repetitions(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SwitchToLargestUnit)
+    ->Iterations(5)
+    ->Repetitions(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_BattleStart(benchmark::State& state) {
     EnsureApplication();
@@ -210,7 +218,8 @@ void BM_BattleStart(benchmark::State& state) {
         options.pump = &pump;
         options.settingsFolder = settings.path().toStdString() + "/";
         options.endProcess = [](int) {};
-        shell::BattleProgram program(home.Folder(), trainer::TrainerBattleHandover(*t.app), std::move(options));
+        shell::BattleProgram program(home.Folder(), trainer::TrainerBattleHandover(*t.app),
+                                     std::move(options));
         if (!program.InitGame()) {
             state.SkipWithError("the battle program did not start");
             return;
