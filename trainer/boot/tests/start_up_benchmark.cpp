@@ -1,7 +1,8 @@
 // The freezes a learner meets with the largest unit (8,000 words) of a book whose wave files are
 // all made (the three folders under english/ hold a good file for every word):
 // - BM_FirstPaint: from building the trainer to the first paint of its main window (the whole
-//   start-up with the real speech window, character host and saved character);
+//   start-up with the real speech window, character host and saved character); application_ms is
+//   what the application object took to come up before it, once, in a fresh process;
 // - BM_SwitchToLargestUnit: the confirm button loading the 8,000-word unit after a small one;
 // - BM_BattleStart: in the word battle over that unit, from the click on the level card to the
 //   first game frame (english/ empty at every start, the trainer's waves in place), with the words
@@ -44,14 +45,21 @@ constexpr int kWords = 8000;
 constexpr int kBookWords = kWords + 1;
 constexpr int kLargestUnitRow = 9;  // 集团军坦克: 8,000 words
 
+// How long the application object and the process root took to come up, as main() makes them
+// before the trainer: the part of the start before the trainer's own.
+double applicationMs = 0;
+
 void EnsureApplication() {
     static int argc = 1;
     static char name[] = "start_up_benchmark";
     static char* argv[] = {name, nullptr};
     if (!QCoreApplication::instance()) {
         setenv("SDL_AUDIODRIVER", "dummy", 0);
+        const auto start = std::chrono::steady_clock::now();
         static QApplication app(argc, argv);
         static process::ProcessRoot root;
+        applicationMs =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     }
 }
 
@@ -166,6 +174,7 @@ void BM_FirstPaint(benchmark::State& state) {
         state.SetIterationTime(
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         state.counters["words"] = static_cast<double>(trainer::State().ReadingWords.size());
+        state.counters["application_ms"] = applicationMs;
     }
 }
 BENCHMARK(BM_FirstPaint)->Iterations(5)->Repetitions(3)->UseManualTime()->Unit(benchmark::kMillisecond);
