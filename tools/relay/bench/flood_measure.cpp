@@ -73,9 +73,8 @@ public:
     quint16 port = 0;
 };
 
-// A connection that names itself and keeps every whole message it reads. readRate bytes a second
-// (0: as fast as they come); every `every` ms it takes up to what the rate has earned, or `chunk`
-// bytes when given.
+// A connection that names itself and hands every whole message it reads to onMessage. It reads
+// all that comes, or once paced, a given number of bytes at a time.
 struct Peer {
     Peer(quint16 port, const std::string& name, const QHostAddress& from = QHostAddress::LocalHost) {
         if (from != QHostAddress::LocalHost)
@@ -86,7 +85,7 @@ struct Peer {
         if (!name.empty())
             Say("1001" + name + "|");
         QObject::connect(&socket, &QTcpSocket::readyRead, [this] {
-            if (readRate == 0 && !paced)
+            if (!paced)
                 Take(socket.bytesAvailable());
         });
     }
@@ -112,7 +111,6 @@ struct Peer {
     QTimer timer;
     std::string partial;
     bool paced = false;
-    qint64 readRate = 0;
     std::function<void(const std::string&)> onMessage;
 };
 
