@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
     EntityUpdater updater;
     EffectListsLink effects;
     PlayersStoreLink players;
-    DirectorShell shell;
+    NullDirectorShell shell;
     BattleDirector director{w, shell};
     EchoRelay relay;
     w.Services.assets = &assets;
