@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "platform/messages/testing/fake_messages.h"
+#include "platform/testing/temp_folder.h"
 #include "trainer/core/testing/fake_voice.h"
 #include "trainer/core/trainer_state.h"
 
@@ -17,22 +18,15 @@ namespace {
 
 class WaveCacheTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ResetState();
-        dir = fs::temp_directory_path() / ("wavecache-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override {
-        fs::remove_all(dir);
-        ResetState();
-    }
+    void SetUp() override { ResetState(); }
+    void TearDown() override { ResetState(); }
     std::string Folder() const { return dir.string() + "/"; }
     void WriteFile(const std::string& name, size_t bytes) {
         std::ofstream(Folder() + name, std::ios::binary) << std::string(bytes, 'x');
     }
 
-    fs::path dir;
+    platform_testing::TempFolder scratch;
+    const fs::path dir = fs::path(scratch.Path()).parent_path();  // without the closing "/"
     FakeVoice voice;
     messages::testing::ScopedFakeMessages fakeMessages;
     messages::testing::FakeMessages* messages = &*fakeMessages;

@@ -18,6 +18,7 @@
 #include "game/world/testing/fixtures.h"
 #include "game/world/testing/recording_links.h"
 #include "platform/basic/vb.h"
+#include "platform/testing/temp_folder.h"
 
 namespace world {
 
@@ -71,24 +72,8 @@ public:
 };
 
 // A scratch folder removed again with the fixture; its path ends in "/".
-struct ScratchFolder {
-    ScratchFolder() {
-        static int counter = 0;
-        path = (std::filesystem::temp_directory_path() /
-                ("director_test_" + std::to_string(::getpid()) + "_" + std::to_string(++counter)))
-                   .string() +
-               "/";
-        std::filesystem::create_directories(path);
-    }
-    ~ScratchFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-    void Write(const std::string& name, const std::string& bytes) const {
-        std::filesystem::create_directories(std::filesystem::path(path + name).parent_path());
-        std::ofstream(path + name, std::ios::binary) << bytes;
-    }
-    std::string path;
+struct ScratchFolder : platform_testing::TempFolder {
+    const std::string path = Path();
 };
 
 // A word book of the given words and meanings, enciphered as the shipped books are.
