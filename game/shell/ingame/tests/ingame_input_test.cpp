@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "game/shell/game_loop/testing/game_loop_fakes.h"
 #include "game/shell/ingame/ingame_input.h"
 #include "game/shell/menus/testing/ui_fixture.h"
 #include "game/world/events/game_event.h"
@@ -54,15 +55,6 @@ class RecordingChat : public ChatSender {
 public:
     std::vector<std::string> sent;
     void SendChatMessage(std::string_view text) override { sent.emplace_back(text); }
-};
-
-class CountingRenderer : public NullRenderer {
-public:
-    int panels = 0, terrains = 0;
-    void RenderFrame() override {}
-    void RedrawControlPanel() override { ++panels; }
-    void RedrawTerrainView() override { ++terrains; }
-    void ScrollTerrainView(int, int) override {}
 };
 
 class InGameTest : public ::testing::Test, public world::EntityWorld {
@@ -119,7 +111,7 @@ protected:
     InGameInput in{f.ui, w, loop};
     FakePlayers players;
     RecordingChat chat;
-    CountingRenderer renderer;
+    shell_test::RecordingRenderer renderer;
 };
 
 TEST(SelectionList, HoldsNinetyAndRemovesByIndex) {
