@@ -53,12 +53,8 @@ TEST_F(WaveCacheTest, RendersOnlyMissingOrShortFiles) {
 
 TEST_F(WaveCacheTest, ShortFileStillMissingAfterRenderingIsReported) {
     // A voice whose rendering leaves no file behind.
-    struct Failing : FakeVoice {
-        void FileSaveToWave(const std::string& text, const std::string& file) override {
-            FakeVoice::FileSaveToWave(text, file);
-            std::filesystem::remove(file);
-        }
-    } failing;
+    FakeVoice failing;
+    failing.leavesNoFile = true;
     State().ReadingWords = {{"apple", "n. 苹果"}, {"bread", "n. 面包"}};
     WriteFile("apple.wav", 10);
     WriteFile("bread.wav", 10);
