@@ -2,7 +2,9 @@
 
 #include <zip.h>
 
+#include <QBuffer>
 #include <QFile>
+#include <QImageReader>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -78,7 +80,40 @@ std::optional<QByteArray> ReadEntry(zip_t* zip, const std::string& name) {
     return bytes;
 }
 
+// The picture size a PNG file's header gives; none when the bytes are not a PNG file.
+std::optional<QSize> PngSize(const QByteArray& bytes) {
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "PNG");
+    const QSize size = reader.size();
+    if (!reader.canRead() || !size.isValid())
+        return std::nullopt;
+    return size;
+}
+
 }  // namespace
+
+void AcsImages::Add(QByteArray png, QSize size) {
+    png_.push_back(std::move(png));
+    sizes_.push_back(size);
+    images_.emplace_back();
+    decoded_.push_back(false);
+}
+
+const QImage& AcsImages::operator[](size_t index) const {
+    if (!decoded_[index]) {
+        QImage image;
+        if (image.loadFromData(png_[index], "PNG") && image.size() == sizes_[index]) {
+            images_[index] = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        } else {
+            images_[index] = QImage(sizes_[index], QImage::Format_ARGB32_Premultiplied);
+            images_[index].fill(Qt::transparent);
+        }
+        decoded_[index] = true;
+    }
+    return images_[index];
+}
 
 const AcsAnimation* AcsCharacter::Find(const std::string& animationName) const {
     const std::string key = Lower(animationName);
@@ -129,16 +164,17 @@ std::optional<AcsCharacter> ParseAcs(const QByteArray& manifest, const ImageSour
             auto it = imageIndex.find(file);
             if (it == imageIndex.end()) {
                 std::optional<QByteArray> bytes = images(file);
-                QImage img;
-                if (!bytes || !img.loadFromData(*bytes, "PNG")) {
+                // Only the PNG header is read here; the picture is decoded when first shown.
+                const std::optional<QSize> size = bytes ? PngSize(*bytes) : std::nullopt;
+                if (!size) {
                     Fail(error, "缺少或无法读取画面 " + file);
                     return std::nullopt;
                 }
-                if (img.width() != c.width || img.height() != c.height) {
+                if (size->width() != c.width || size->height() != c.height) {
                     Fail(error, "画面 " + file + " 的尺寸与清单不符");
                     return std::nullopt;
                 }
-                c.images.push_back(img.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+                c.images.Add(std::move(*bytes), *size);
                 it = imageIndex.emplace(file, static_cast<int>(c.images.size()) - 1).first;
             }
             anim.frames.push_back({it->second, std::max(10, fo.value("duration").toInt(100))});

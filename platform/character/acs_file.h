@@ -28,13 +28,34 @@ struct AcsAnimation {
     std::vector<AcsFrame> frames;
 };
 
+// The character's frame pictures, kept as the PNG files they came in and each decoded the first
+// time it is asked for, so a character comes in without decoding frames it may never show.
+class AcsImages {
+public:
+    size_t size() const { return png_.size(); }
+    bool empty() const { return png_.empty(); }
+    // The picture (premultiplied ARGB), decoded on first use; it stays at the same address for
+    // the character's life. A file that cannot be decoded shows as a transparent picture.
+    const QImage& operator[](size_t index) const;
+    bool IsDecoded(size_t index) const { return decoded_[index]; }
+
+    // While the character is built: a PNG file of the given picture size.
+    void Add(QByteArray png, QSize size);
+
+private:
+    std::vector<QByteArray> png_;
+    std::vector<QSize> sizes_;
+    mutable std::vector<QImage> images_;
+    mutable std::vector<bool> decoded_;
+};
+
 struct AcsCharacter {
     std::string name;
     int width = 0;
     int height = 0;
     std::string speaking;  // name of the talking loop ("" when the character has none)
     std::vector<AcsAnimation> animations;
-    std::vector<QImage> images;
+    AcsImages images;
 
     // Looks an animation up by name, ignoring case; nullptr when there is none.
     const AcsAnimation* Find(const std::string& animationName) const;

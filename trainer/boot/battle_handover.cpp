@@ -17,6 +17,13 @@ world::BattleChoice BattleChoiceOf(const TrainerState& trainer) {
     return choice;
 }
 
+std::string TrainerEnglishWavFolder(const TrainerState& trainer) {
+    const bool male = trainer.AgentIndex >= 0 &&
+                      static_cast<size_t>(trainer.AgentIndex) < trainer.AgentCharacters.size() &&
+                      trainer.AgentCharacters[static_cast<size_t>(trainer.AgentIndex)].IsMale != 0;
+    return male ? trainer.MaleWavFolder : trainer.FemaleWavFolder;
+}
+
 shell::BattleHandover TrainerBattleHandover(const VoiceSource& voices) {
     const TrainerState& s = State();
     shell::BattleHandover h;
@@ -24,6 +31,7 @@ shell::BattleHandover TrainerBattleHandover(const VoiceSource& voices) {
     h.shotWavPath = s.ShotWavPath;
     h.blastWavPath = s.BlastWavPath;
     h.englishWavFolder = launch::BattleFolder() + "english/";
+    h.trainerWavFolder = TrainerEnglishWavFolder(s);
     h.speakToWave = [&voices](const std::string& word, const std::string& file) {
         // The speech window as it is when the battle asks: none loaded, no file.
         if (VoiceFace* voice = voices.CurrentVoices())

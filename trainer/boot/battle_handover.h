@@ -11,6 +11,10 @@ namespace trainer {
 // The learner's unit, stage and post as the battle reads them.
 world::BattleChoice BattleChoiceOf(const TrainerState& trainer);
 
+// The folder of the English waves the trainer plays for the current character (male or female);
+// empty before a unit has been loaded.
+std::string TrainerEnglishWavFolder(const TrainerState& trainer);
+
 // The hand-over from the trainer's state; englishWavFolder is the program folder's "english/"
 // as the battle sees that folder. The battle's words are spoken by the voices the source has
 // when the battle asks; the source must outlive the battle.

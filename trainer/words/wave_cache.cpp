@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <limits>
+#include <optional>
 
 #include "platform/basic/vb.h"
 #include "platform/files/wave_name.h"
@@ -61,43 +62,49 @@ int32_t GetFileSizeBytes(const std::string& path) {
 
 namespace {
 
-bool NeedsMaking(const std::string& file) {
-    std::error_code ec;
-    return !fs::exists(file, ec) || GetFileSizeBytes(file) < kShortestGoodWave;
+bool NeedsMaking(const files::FolderListing& listing, const std::string& name) {
+    const std::optional<uint64_t> size = listing.Size(name);
+    return !size || *size < static_cast<uint64_t>(kShortestGoodWave);
 }
 
 }  // namespace
 
 int CountWordWavsToMake(const std::string& folder) {
+    return CountWordWavsToMake(files::FolderListing::Read(folder));
+}
+
+int CountWordWavsToMake(const files::FolderListing& listing) {
     int count = 0;
     for (const WordEntry& entry : State().ReadingWords) {
         const std::string name = WaveFileName(entry.Word);
-        if (!name.empty() && NeedsMaking(folder + name))
+        if (!name.empty() && NeedsMaking(listing, name))
             ++count;
     }
     return count;
 }
 
 bool MakeWordWavs(VoiceFace* voice, int32_t& voiceIndex, const std::string& folder, bool speakMeaning,
-                  WaveRun* run) {
+                  WaveRun* run, files::FolderListing* listing) {
     TrainerState& s = State();
     if (voiceIndex == -1)
         voiceIndex = 0;
     if (!voice || voiceIndex < 0 || voiceIndex >= voice->VoiceCount())
         return true;
     voice->SelectVoice(voiceIndex);
+    files::FolderListing ownListing;
+    if (!listing) {
+        ownListing = files::FolderListing::Read(folder);
+        listing = &ownListing;
+    }
     bool checkedFolder = false;
     for (const WordEntry& entry : s.ReadingWords) {
         if (run && run->stopped)
             return true;
         std::string name = WaveFileName(entry.Word);
-        if (name.empty())
+        if (name.empty() || !NeedsMaking(*listing, name))
             continue;
         const std::string file = folder + name;
-        std::error_code ec;
-        const bool missing = !fs::exists(file, ec);
-        if (!missing && GetFileSizeBytes(file) >= kShortestGoodWave)
-            continue;
+        const bool missing = !listing->Size(name);
         // A folder that takes no new files (a read-only program folder) makes nothing at all.
         if (!checkedFolder && !TakesNewFiles(folder))
             return false;
@@ -111,9 +118,10 @@ bool MakeWordWavs(VoiceFace* voice, int32_t& voiceIndex, const std::string& fold
             voice->SelectVoice(voiceIndex);
         const std::string text = speakMeaning ? entry.Meaning : SpokenWord(entry.Word);
         voice->FileSaveToWave(text, file);
+        listing->Refresh(folder, name);
         if (run)
             ++run->done;
-        if (!missing && !fs::exists(file, ec))
+        if (!missing && !listing->Size(name))
             messages::Messages().ShowPlain(file + "err");
     }
     return true;

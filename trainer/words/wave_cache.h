@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/files/folder_listing.h"
 #include "trainer/words/wave_progress.h"
 
 namespace trainer {
@@ -35,11 +36,14 @@ std::string SpokenWord(std::string_view word);
 // caller's variable). speakMeaning renders the meaning instead of the word. A voice outside the voice list
 // makes nothing. False, making nothing, when files are to be made but the folder cannot take new files. With
 // a run, each file is counted and announced to its progress first, and a stopped run makes no further file.
+// The files are looked up in `listing`, one reading of the folder, kept up to date as files are
+// made (the folder is read here when none is given).
 bool MakeWordWavs(VoiceFace* voices, int32_t& voiceIndex, const std::string& folder, bool speakMeaning,
-                  WaveRun* run = nullptr);
+                  WaveRun* run = nullptr, files::FolderListing* listing = nullptr);
 
-// How many of the unit's files in the folder are missing or too short.
+// How many of the unit's files in the folder (or in one reading of it) are missing or too short.
 int CountWordWavsToMake(const std::string& folder);
+int CountWordWavsToMake(const files::FolderListing& listing);
 
 // The message for wave folders that could not take new files, naming them.
 std::string WavesNotMade(const std::vector<std::string>& folders);

@@ -72,11 +72,15 @@ void ApplyMarks(int32_t bookNumber, WordList& words) {
 // Returns the folders that could not take new files.
 std::vector<std::string> MakeUnitWavs(VoiceFace* voices, const WaveProgressMaker& makeProgress) {
     TrainerState& s = State();
+    // Each folder is read once; the count and the passes look the words' files up in the readings.
+    files::FolderListing male = files::FolderListing::Read(s.MaleWavFolder);
+    files::FolderListing female = files::FolderListing::Read(s.FemaleWavFolder);
+    files::FolderListing chinese = files::FolderListing::Read(s.ChineseWavFolder);
     WaveRun run;
     std::unique_ptr<WaveProgress> progress;
     if (makeProgress) {
-        const int total = CountWordWavsToMake(s.MaleWavFolder) + CountWordWavsToMake(s.FemaleWavFolder) +
-                          CountWordWavsToMake(s.ChineseWavFolder);
+        const int total =
+            CountWordWavsToMake(male) + CountWordWavsToMake(female) + CountWordWavsToMake(chinese);
         if (total > 0)
             progress = makeProgress();
         if (progress) {
@@ -85,11 +89,11 @@ std::vector<std::string> MakeUnitWavs(VoiceFace* voices, const WaveProgressMaker
         }
     }
     std::vector<std::string> unwritable;
-    if (!MakeWordWavs(voices, s.MaleVoiceIndex, s.MaleWavFolder, false, &run))
+    if (!MakeWordWavs(voices, s.MaleVoiceIndex, s.MaleWavFolder, false, &run, &male))
         unwritable.push_back(s.MaleWavFolder);
-    if (!MakeWordWavs(voices, s.FemaleVoiceIndex, s.FemaleWavFolder, false, &run))
+    if (!MakeWordWavs(voices, s.FemaleVoiceIndex, s.FemaleWavFolder, false, &run, &female))
         unwritable.push_back(s.FemaleWavFolder);
-    if (!MakeWordWavs(voices, s.ChineseVoiceIndex, s.ChineseWavFolder, true, &run))
+    if (!MakeWordWavs(voices, s.ChineseVoiceIndex, s.ChineseWavFolder, true, &run, &chinese))
         unwritable.push_back(s.ChineseWavFolder);
     if (progress)
         progress->Finish();

@@ -12,19 +12,23 @@ std::string Quoted(const char* nickname) {
     return std::string(1, kQuote) + nickname + std::string(1, kQuote);
 }
 
+void DrawCard(const UiContext& ui, const CardState& card, bool statusWindow) {
+    DrawProgramBackground(ui);
+    ui.drawing->DrawPicCentred(ui.Pic(kPicInterfaceBackground));
+    if (statusWindow)
+        DrawStatusWindow(ui, card, 0);
+    else
+        DrawMessageWindow(ui, card);
+    ui.drawing->FlipScreen();
+}
+
 // Waits, redrawing the card each turn, until a mouse button is pressed; uses the press up.
 void RunCard(const UiContext& ui, CardState& card, bool statusWindow) {
     card.ShowingMessage = true;
     InputState& input = ui.input();
     for (;;) {
         ui.DoEvents();
-        DrawProgramBackground(ui);
-        ui.drawing->DrawPicCentred(ui.Pic(kPicInterfaceBackground));
-        if (statusWindow)
-            DrawStatusWindow(ui, card, 0);
-        else
-            DrawMessageWindow(ui, card);
-        ui.drawing->FlipScreen();
+        DrawCard(ui, card, statusWindow);
         int pressed = -1;
         for (int i = 0; i < kMouseButtonCount && pressed < 0; ++i) {
             if (input.MouseButtons[static_cast<size_t>(i)])
@@ -154,6 +158,25 @@ void ShowStatusScreen(const UiContext& ui, CardState& card, std::string_view, st
                       std::string_view code) {
     StatusCardTexts(code, text, card.StatusTitle, card.StatusText);
     RunCard(ui, card, true);
+}
+
+std::string WaveProgressLine(int done, int total) {
+    return "正在生成单词读音 " + std::to_string(done) + "/" + std::to_string(total);
+}
+
+std::string WithProgressLine(std::string_view text, std::string_view line) {
+    // The window cuts its text into pieces of 26 characters, one a line: the text is filled up to
+    // its last piece's end, one blank piece follows, then the line.
+    std::string padded(text);
+    const size_t length = vb::Len(padded);
+    padded.append((26 - length % 26) % 26 + 26, ' ');
+    return padded + std::string(line);
+}
+
+void ShowStatusProgress(const UiContext& ui, const CardState& card, std::string_view line) {
+    CardState withLine = card;
+    withLine.StatusText = WithProgressLine(card.StatusText, line);
+    DrawCard(ui, withLine, true);
 }
 
 }  // namespace shell

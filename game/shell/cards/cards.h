@@ -31,4 +31,11 @@ void ShowMessageScreen(const UiContext& ui, CardState& card, std::string_view ti
 void ShowStatusScreen(const UiContext& ui, CardState& card, std::string_view first, std::string_view text,
                       std::string_view code);
 
+// The progress line of the words still to be spoken into wave files.
+std::string WaveProgressLine(int done, int total);
+// The card's text with one more line, a blank line below it.
+std::string WithProgressLine(std::string_view text, std::string_view line);
+// Draws the status card as it stands, with the progress line under its text, and flips once.
+void ShowStatusProgress(const UiContext& ui, const CardState& card, std::string_view line);
+
 }  // namespace shell

@@ -20,6 +20,10 @@ struct BattleHandover {
     std::string blastWavPath;
     // Where the words' English waves are made and played from, ending in "/".
     std::string englishWavFolder;
+    // Where the trainer keeps its own English waves of the words (the voice its character speaks
+    // with), ending in "/"; the battle takes a sound one from there instead of speaking the word
+    // again. Empty: every wave is spoken.
+    std::string trainerWavFolder;
 
     // Makes the wave file of a word with the trainer's speech voice; unset, no file is made.
     std::function<void(const std::string& word, const std::string& file)> speakToWave;

@@ -51,6 +51,25 @@ void ProgramDirectorShell::SpeakToWave(const std::string& word, const std::strin
         handover_.speakToWave(word, file);
 }
 
+std::string ProgramDirectorShell::TrainerWavFolder() const {
+    return handover_.trainerWavFolder;
+}
+
+bool ProgramDirectorShell::ShowWaveProgress(int done, int total) {
+    // A word is spoken in about a millisecond: the card is redrawn once a frame, not once a word.
+    constexpr std::chrono::milliseconds kFrame(16);
+    const auto now = std::chrono::steady_clock::now();
+    if (done > 0 && now - lastProgressFrame_ < kFrame)
+        return true;
+    lastProgressFrame_ = now;
+    ShowStatusProgress(parts_.ui, parts_.card, WaveProgressLine(done, total));
+    parts_.ui.DoEvents();
+    if (!parts_.input.KeyStates[vk::kEscape])
+        return true;
+    parts_.loop.EndGame(1);
+    return false;
+}
+
 world::BattleChoice ProgramDirectorShell::Choice() const {
     return handover_.choice;
 }

@@ -3,6 +3,8 @@
 // from the battle's session and the parts it runs, the learner's choice, speech voice and saved
 // post from the trainer's hand-over, and the game loop reaches it through the battle-world
 // interface.
+#include <chrono>
+
 #include "game/shell/game_loop/game_links.h"
 #include "game/shell/game_loop/world_battle.h"
 #include "game/shell/launch/battle_handover.h"
@@ -26,6 +28,10 @@ public:
     void SetSoundOn(bool on) override;
     std::string ProgramFolder() const override;
     void SpeakToWave(const std::string& word, const std::string& file) override;
+    std::string TrainerWavFolder() const override;
+    // The level card stays up with a progress line under its text, redrawn at most once a frame,
+    // the window's events delivered with it; Esc ends the game as it does in the game.
+    bool ShowWaveProgress(int done, int total) override;
     world::BattleChoice Choice() const override;
     void SetGameLevel(int16_t level) override;
     void SaveRankLevel(int16_t post) override;
@@ -38,6 +44,7 @@ private:
     BattleSession& session_;
     const BattleSessionParts& parts_;
     BattleHandover& handover_;
+    std::chrono::steady_clock::time_point lastProgressFrame_;
 };
 
 // What the game loop asks of the battle world: the world's own turn (entities, players,

@@ -2,9 +2,14 @@
 
 #include <filesystem>
 #include <system_error>
+#include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "cipher/word_line.h"
 #include "platform/basic/vb.h"
+#include "platform/files/folder_listing.h"
+#include "platform/files/link_or_copy.h"
 #include "platform/files/wave_name.h"
 
 namespace world {
@@ -50,6 +55,44 @@ bool WaveNeedsMaking(const std::string& path) {
         return true;
     const auto size = std::filesystem::file_size(path, ec);
     return ec || size < 2049;
+}
+
+bool WaveNeedsMaking(std::optional<uint64_t> size) {
+    return !size || *size < 2049;
+}
+
+WaveMaking MakeWordWaveFiles(
+    const BattleWordList& words, const std::string& folder, const std::string& trainerFolder,
+    const std::function<void(const std::string& word, const std::string& file)>& speak,
+    const std::function<bool(int done, int total)>& progress) {
+    // Each folder is read once; every word is then answered from the readings.
+    files::FolderListing made = files::FolderListing::Read(folder);
+    const files::FolderListing trainer =
+        trainerFolder.empty() ? files::FolderListing() : files::FolderListing::Read(trainerFolder);
+    WaveMaking result;
+    std::unordered_set<std::string> toSpeakNames;
+    std::vector<std::pair<const BattleWord*, std::string>> toSpeak;
+    for (const BattleWord& word : words) {
+        const std::string name = files::WordWaveFileName(word.Word);
+        if (name.empty() || !WaveNeedsMaking(made.Size(name)) || toSpeakNames.contains(name))
+            continue;
+        if (!trainerFolder.empty() && !WaveNeedsMaking(trainer.Size(name)) &&
+            files::LinkOrCopyFile(trainerFolder + name, folder + name)) {
+            made.Refresh(folder, name);
+            ++result.reused;
+            continue;
+        }
+        toSpeakNames.insert(name);
+        toSpeak.emplace_back(&word, name);
+    }
+    const int total = static_cast<int>(toSpeak.size());
+    for (const auto& [word, name] : toSpeak) {
+        if (progress && !progress(result.spoken, total))
+            break;
+        speak(word->Word, folder + name);
+        ++result.spoken;
+    }
+    return result;
 }
 
 }  // namespace world

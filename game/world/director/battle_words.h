@@ -1,6 +1,9 @@
 #pragma once
 // The word battle's words: the chosen unit read from the enciphered word book, and the wave
 // files that speak them.
+#include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -28,5 +31,20 @@ std::string WordWavePath(const std::string& folder, std::string_view word);
 
 // A wave file is made again when it is missing or no longer than 2048 bytes.
 bool WaveNeedsMaking(const std::string& path);
+// The same rule for a file of the given size (none: missing).
+bool WaveNeedsMaking(std::optional<uint64_t> size);
+
+// Makes the missing or too short wave files of the words in `folder`: a word whose wave the
+// trainer already holds, sound, in `trainerFolder` ("" for none) gets that file (linked, or
+// copied); the others are spoken by `speak`, each announced first to `progress` (done, total),
+// which may stop the speaking. A word named twice is made once.
+struct WaveMaking {
+    int reused = 0;  // files taken from the trainer
+    int spoken = 0;  // files spoken
+};
+WaveMaking MakeWordWaveFiles(
+    const BattleWordList& words, const std::string& folder, const std::string& trainerFolder,
+    const std::function<void(const std::string& word, const std::string& file)>& speak,
+    const std::function<bool(int done, int total)>& progress);
 
 }  // namespace world

@@ -45,6 +45,12 @@ public:
     virtual std::string ProgramFolder() const = 0;
     // Speaks the word into the wave file with the speech voice; returns when the file is written.
     virtual void SpeakToWave(const std::string& word, const std::string& file) = 0;
+    // The folder (ending in "/") where the trainer keeps its own English waves of the same words,
+    // named as the battle names them; "" when there is none.
+    virtual std::string TrainerWavFolder() const = 0;
+    // Before each word still to be spoken: `done` of `total` are spoken. False stops the speaking
+    // (the learner pressed Esc); no further word is spoken.
+    virtual bool ShowWaveProgress(int done, int total) = 0;
     // The learner's choice as it stands now.
     virtual BattleChoice Choice() const = 0;
     // The stage after a won one.
@@ -75,6 +81,8 @@ public:
     void SetSoundOn(bool) override {}
     std::string ProgramFolder() const override { return {}; }
     void SpeakToWave(const std::string&, const std::string&) override {}
+    std::string TrainerWavFolder() const override { return {}; }
+    bool ShowWaveProgress(int, int) override { return true; }
     BattleChoice Choice() const override { return {}; }
     void SetGameLevel(int16_t) override {}
     void SaveRankLevel(int16_t) override {}

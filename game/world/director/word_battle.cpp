@@ -65,11 +65,10 @@ bool BattleDirector::LoadWords() {
 
 void BattleDirector::MakeWordWaves() {
     BattleState& b = w_.Battle;
-    for (const BattleWord& word : b.BattleWords) {
-        const std::string file = WordWavePath(b.EnglishWavFolder, word.Word);
-        if (!file.empty() && WaveNeedsMaking(file))
-            shell_.SpeakToWave(word.Word, file);
-    }
+    MakeWordWaveFiles(
+        b.BattleWords, b.EnglishWavFolder, shell_.TrainerWavFolder(),
+        [this](const std::string& word, const std::string& file) { shell_.SpeakToWave(word, file); },
+        [this](int done, int total) { return shell_.ShowWaveProgress(done, total); });
 }
 
 void BattleDirector::RunWordBattle() {

@@ -20,6 +20,10 @@ public:
     int rankSaves = 0;
     int timerStarts = 0;
     std::vector<std::pair<std::string, std::string>> spoken;
+    // The words spoken and the progress shown, in order.
+    std::vector<std::string> steps;
+    std::string trainerFolder;
+    int escapeAt = -1;  // the progress of that many words done answers Esc
     std::vector<double> seeds;
     std::vector<bool> soundSwitches;
     double now = 1000;
@@ -45,6 +49,12 @@ public:
     std::string ProgramFolder() const override { return folder; }
     void SpeakToWave(const std::string& word, const std::string& file) override {
         spoken.emplace_back(word, file);
+        steps.push_back("speak " + word);
+    }
+    std::string TrainerWavFolder() const override { return trainerFolder; }
+    bool ShowWaveProgress(int done, int total) override {
+        steps.push_back("progress " + std::to_string(done) + "/" + std::to_string(total));
+        return done != escapeAt;
     }
     BattleChoice Choice() const override { return choice; }
     void SetGameLevel(int16_t level) override { choice.GameLevel = level; }

@@ -9,8 +9,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/character/tests/test_character.h"
+#include "platform/testing/test_paths.h"
 
 using agent::LoadAcs;
 using agent::PackAcs;
@@ -111,4 +115,86 @@ TEST(AcsFile, FramesOfTheWrongSizeAreRefused) {
     std::string error;
     EXPECT_FALSE(PackAcs(folder, (tmp.path() + "/T.acs").toStdString(), &error));
     EXPECT_NE(error.find("尺寸"), std::string::npos) << error;
+}
+
+// A character comes in with no frame decoded; each frame is decoded when first asked for, once,
+// with the pixels an eager decode of its PNG gives. Checked on every shipped character's frames.
+TEST(AcsFile, FramesAreDecodedWhenFirstShownWithTheSamePixels) {
+    for (const char* file : {"XM.acs", "MERLIN.acs", "ORBAT.acs"}) {
+        const std::string path = testpaths::DataDir() + "/acs/" + file;
+        int code = 0;
+        zip_t* zip = zip_open(path.c_str(), ZIP_RDONLY, &code);
+        ASSERT_NE(zip, nullptr) << path;
+        auto entry = [zip](const std::string& name) -> std::optional<QByteArray> {
+            zip_stat_t st;
+            zip_stat_init(&st);
+            if (zip_stat(zip, name.c_str(), 0, &st) != 0)
+                return std::nullopt;
+            QByteArray bytes(static_cast<qsizetype>(st.size), Qt::Uninitialized);
+            zip_file_t* f = zip_fopen(zip, name.c_str(), 0);
+            const zip_int64_t got = zip_fread(f, bytes.data(), st.size);
+            zip_fclose(f);
+            return got == static_cast<zip_int64_t>(st.size) ? std::optional(bytes) : std::nullopt;
+        };
+        // The images in the order the loader first asks for them: its image indices.
+        std::vector<QByteArray> pngs;
+        std::vector<std::string> names;
+        auto recording = [&](const std::string& name) {
+            std::optional<QByteArray> bytes = entry(name);
+            if (bytes && std::find(names.begin(), names.end(), name) == names.end()) {
+                names.push_back(name);
+                pngs.push_back(*bytes);
+            }
+            return bytes;
+        };
+        std::string error;
+        const std::optional<agent::AcsCharacter> c =
+            agent::ParseAcs(*entry("manifest.json"), recording, &error);
+        zip_discard(zip);
+        ASSERT_TRUE(c) << file << ": " << error;
+        ASSERT_EQ(c->images.size(), pngs.size()) << file;
+        for (size_t i = 0; i < c->images.size(); ++i)
+            EXPECT_FALSE(c->images.IsDecoded(i)) << file << " " << i;
+        for (size_t i = 0; i < c->images.size(); ++i) {
+            const QImage eager =
+                QImage::fromData(pngs[i], "PNG").convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            const QImage& lazy = c->images[i];
+            EXPECT_TRUE(c->images.IsDecoded(i));
+            EXPECT_EQ(lazy.format(), eager.format());
+            EXPECT_TRUE(lazy == eager) << file << " " << names[i];
+            EXPECT_EQ(&c->images[i], &lazy) << "decoded once, at one address";
+        }
+    }
+}
+
+// A frame whose header is sound but whose picture data is not loads, and shows as a transparent
+// picture of the character's size; bytes that are no PNG at all are refused at once.
+TEST(AcsFile, AFrameThatCannotBeDecodedShowsTransparent) {
+    QTemporaryDir tmp;
+    agent::testing::WriteCharacterFolder(tmp.path() + "/src");
+    auto read = [&](const std::string& name) -> std::optional<QByteArray> {
+        QFile f(tmp.path() + "/src/" + QString::fromStdString(name));
+        if (!f.open(QIODevice::ReadOnly))
+            return std::nullopt;
+        QByteArray bytes = f.readAll();
+        if (name == "f2.png") {
+            // The header stands; the picture data does not.
+            const qsizetype data = bytes.indexOf("IDAT") + 4;
+            for (qsizetype i = data; i < data + 8 && i < bytes.size(); ++i) bytes[i] = '\xff';
+        }
+        return bytes;
+    };
+    std::string error;
+    auto c = agent::ParseAcs(*read("manifest.json"), read, &error);
+    ASSERT_TRUE(c) << error;
+    const QImage& broken = c->images[2];
+    EXPECT_EQ(broken.size(), QSize(32, 32));
+    EXPECT_EQ(broken.pixel(16, 16), 0u);
+    EXPECT_NE(c->images[3].pixel(16, 16), 0u);
+
+    auto notPng = [&](const std::string& name) -> std::optional<QByteArray> {
+        return name == "f1.png" ? std::optional<QByteArray>("not a picture") : read(name);
+    };
+    EXPECT_FALSE(agent::ParseAcs(*read("manifest.json"), notPng, &error));
+    EXPECT_NE(error.find("无法读取画面 f1.png"), std::string::npos) << error;
 }

@@ -52,6 +52,24 @@ TEST_F(BattleHandoverTest, CarriesTheLasersWavesAndTheWordWaveFolderOfTheProgram
     EXPECT_EQ(h.englishWavFolder, folder.File("english/"));
 }
 
+// The battle takes the trainer's English waves from the folder of the voice its character speaks
+// with: the male voice's for a male character, else (a female one, or none) the female voice's.
+TEST_F(BattleHandoverTest, PointsAtTheTrainersWavesOfTheCharactersVoice) {
+    State().MaleWavFolder = folder.File("english/emale/");
+    State().FemaleWavFolder = folder.File("english/efemale/");
+    State().AgentCharacters.resize(2);
+    State().AgentCharacters[0].IsMale = -1;
+    const struct {
+        int agent;
+        const char* folder;
+    } cases[] = {
+        {0, "english/emale/"}, {1, "english/efemale/"}, {-1, "english/efemale/"}, {5, "english/efemale/"}};
+    for (const auto& c : cases) {
+        State().AgentIndex = c.agent;
+        EXPECT_EQ(TrainerBattleHandover(voices).trainerWavFolder, folder.File(c.folder)) << c.agent;
+    }
+}
+
 // The battle's stage and post reach the trainer's state, and the post its save file; without a
 // speech window no word wave is made.
 TEST_F(BattleHandoverTest, ItsServicesWriteTheTrainersStageAndSavedPost) {

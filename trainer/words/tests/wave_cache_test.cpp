@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "platform/messages/testing/fake_messages.h"
 #include "platform/testing/temp_folder.h"
@@ -49,6 +51,33 @@ TEST_F(WaveCacheTest, RendersOnlyMissingOrShortFiles) {
     voice.rendered.clear();
     MakeWordWavs(&voice, index, Folder(), false);  // everything good now: nothing rendered
     EXPECT_TRUE(voice.rendered.empty());
+}
+
+// One reading of the folder answers every word: the count and the pass agree on what is missing
+// or too short (a link to a good file is good, a folder in a file's place is not), a word named
+// twice is made once, and the reading given is kept up to date with the files made.
+TEST_F(WaveCacheTest, OneReadingOfTheFolderAnswersEveryWord) {
+    State().ReadingWords = {{"apple", "1"}, {"bread", "2"}, {"cake", "3"}, {"apple", "4"},
+                            {"dough", "5"}, {"egg", "6"},   {"fig", "7"}};
+    WriteFile("bread.wav", 2049);
+    WriteFile("cake.wav", 2048);
+    WriteFile("good.wav", 4000);
+    fs::create_symlink(dir / "good.wav", dir / "dough.wav");
+    fs::create_directory(dir / "egg.wav");
+    files::FolderListing listing = files::FolderListing::Read(Folder());
+    EXPECT_EQ(CountWordWavsToMake(listing), 5);  // apple twice, cake, egg, fig
+    EXPECT_EQ(CountWordWavsToMake(Folder()), 5);
+
+    // The stand-in voice writes a good file.
+    FakeVoice writing;
+    writing.renderedSize = 3000;
+    int32_t index = 0;
+    MakeWordWavs(&writing, index, Folder(), false, nullptr, &listing);
+    std::vector<std::string> made;
+    for (const auto& r : writing.rendered) made.push_back(r.file.substr(Folder().size()));
+    EXPECT_EQ(made, (std::vector<std::string>{"apple.wav", "cake.wav", "egg.wav", "fig.wav"}));
+    EXPECT_EQ(CountWordWavsToMake(listing), 1) << "only the folder named egg.wav is left";
+    EXPECT_EQ(listing.Size("fig.wav"), 3000u);
 }
 
 TEST_F(WaveCacheTest, ShortFileStillMissingAfterRenderingIsReported) {

@@ -3,7 +3,10 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTime>
+
+#include <cstring>
 
 #include "cipher/word_line.h"
 #include "game/shell/launch/launch.h"
@@ -339,6 +342,84 @@ TEST_F(ProgramTest, AWordBattleIsWonByTypingTheWordOnTheEnemyTankAndEndsWithoutS
     EXPECT_EQ(cards.front(), "第三关");
     EXPECT_EQ(cards.back(), "钢翼先锋" + program->gameVersion());
     EXPECT_EQ(t.RankLevel, 0) << "one word raises no post";
+}
+
+// What was on the screen as the words were spoken.
+struct SpokenFrames {
+    QImage card;                 // the level card as it waits for the click
+    std::vector<QImage> frames;  // the last frame presented when each word was spoken
+    std::vector<int> flips;      // and the flips so far
+};
+
+// A word battle over four words, one of which the trainer holds a sound wave of: that one is
+// taken, the others are spoken with the level card still up and a progress line on it.
+TEST_F(ProgramTest, WordsStillToBeSpokenShowTheirProgressOnTheLevelCardAndEscStopsThem) {
+    world::BattleChoice& t = choice();
+    t.GameLevel = 2;
+    t.BookNumber = 1;
+    t.BookWordCount = 4;
+    t.UnitFirstWord = 1;
+    t.UnitLastWord = 4;
+    QDir(dir.path()).mkpath("word");
+    QDir(dir.path()).mkpath("english/emale");
+    QFile book(dir.filePath("word/book1.txt"));
+    ASSERT_TRUE(book.open(QIODevice::WriteOnly));
+    for (const char* line : {"one", "一", "two", "二", "three", "三", "four", "四"})
+        book.write((cipher::EncodeWordLine(line, cipher::kWordBookKey).text + "\r\n").c_str());
+    book.close();
+    QFile taken(dir.filePath("english/emale/two.wav"));  // the trainer's sound wave: taken, not spoken
+    ASSERT_TRUE(taken.open(QIODevice::WriteOnly));
+    taken.write(QByteArray(3000, 'w'));
+    taken.close();
+    program->handover().trainerWavFolder = dir.path().toStdString() + "/english/emale/";
+    ASSERT_TRUE(program->session().InitGame());
+
+    SpokenFrames seen;
+    bool escape = false;
+    program->handover().speakToWave = [&](const std::string&, const std::string&) {
+        seen.frames.push_back(presenter.lastFrame());
+        seen.flips.push_back(presenter.flips());
+        QTest::qSleep(20);  // longer than a frame: the card is redrawn before the next word
+    };
+    pump.step = [&](int) {
+        if (program->card().ShowingMessage) {
+            // Clicked once the card has been presented.
+            seen.card = presenter.lastFrame();
+            input().MouseButtons[0] = presenter.flips() > 0;
+        } else if (escape && seen.frames.size() == 2) {
+            input().KeyStates[vk::kEscape] = true;
+        }
+    };
+    program->loop().afterTurn = [&](int) { program->loop().EndGame(0); };
+    program->loop().StartNewGame(1, 1, 1);
+    ASSERT_EQ(seen.frames.size(), 3u) << "one, three and four spoken; two taken from the trainer";
+    EXPECT_TRUE(QFile::exists(dir.filePath("english/two.wav")));
+    for (size_t i = 0; i < seen.frames.size(); ++i) {
+        // The card as it was, with one line of text more under it.
+        const QImage& frame = seen.frames[i];
+        int top = frame.height(), bottom = -1;
+        for (int y = 0; y < frame.height(); ++y) {
+            if (memcmp(frame.constScanLine(y), seen.card.constScanLine(y),
+                       static_cast<size_t>(frame.bytesPerLine())))
+                top = std::min(top, y), bottom = y;
+        }
+        EXPECT_GE(bottom, 0) << "word " << i << ": a progress line is drawn";
+        EXPECT_LT(bottom - top, 16) << "word " << i << ": nothing but one line changes";
+        if (i > 0) {
+            EXPECT_GT(seen.flips[i], seen.flips[i - 1]) << "the screen flips while words are spoken";
+            EXPECT_NE(frame, seen.frames[i - 1]) << "the count moves on";
+        }
+    }
+    EXPECT_EQ(program->loop().GameResult, 0);
+
+    // Esc after the second word: the third is not spoken and the game ends as Esc ends it.
+    for (const char* name : {"one.wav", "three.wav", "four.wav"})
+        QFile::remove(dir.filePath("english/") + name);
+    seen = SpokenFrames{};
+    escape = true;
+    program->loop().StartNewGame(1, 1, 1);
+    EXPECT_EQ(seen.frames.size(), 2u);
+    EXPECT_EQ(program->loop().GameResult, 1);
 }
 
 // The director's stage, post and word waves go through the trainer's hand-over: the battle reads

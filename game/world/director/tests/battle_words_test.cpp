@@ -77,5 +77,29 @@ TEST(WaveNeedsMaking, AMissingFileOrOneOf2048BytesOrLessIsMadeAgain) {
     EXPECT_FALSE(WaveNeedsMaking(folder.path + "full.wav"));
 }
 
+// A word named twice in the unit is made once, whether taken from the trainer or spoken; a word
+// that names no file makes nothing.
+TEST(MakeWordWaveFiles, AWordNamedTwiceIsMadeOnce) {
+    ScratchFolder folder;
+    folder.Write("emale/taken.wav", std::string(4000, 'm'));
+    BattleWordList words(5);
+    words[0].Word = "taken";
+    words[1].Word = "said";
+    words[2].Word = " taken ";
+    words[3].Word = "said";
+    words[4].Word = "..";
+    std::vector<std::string> spoken;
+    const WaveMaking made = MakeWordWaveFiles(
+        words, folder.path, folder.path + "emale/",
+        [&](const std::string& word, const std::string& file) {
+            spoken.push_back(word + ">" + file);
+            folder.Write("said.wav", std::string(3000, 's'));
+        },
+        nullptr);
+    EXPECT_THAT(spoken, ::testing::ElementsAre("said>" + folder.path + "said.wav"));
+    EXPECT_EQ(made.reused, 1);
+    EXPECT_EQ(made.spoken, 1);
+}
+
 }  // namespace
 }  // namespace world

@@ -54,6 +54,50 @@ TEST_F(WordBattleTest, SetUpLoadsTheUnitMakesMissingWavesAndStartsTheWordTimer) 
     EXPECT_EQ(shell.ends, 0);
 }
 
+// The trainer's own sound waves of the unit's words are taken over; only what it lacks, or holds
+// too short, is spoken, with the progress shown before each word.
+TEST_F(WordBattleTest, TheTrainersSoundWavesAreTakenAndOnlyTheRestIsSpokenWithProgress) {
+    choice.BookNumber = 1;
+    choice.BookWordCount = 6;
+    choice.UnitFirstWord = 1;
+    choice.UnitLastWord = 6;
+    scratch.Write("word/book1.txt", EncipheredBook(NumberedWords(6)));
+    shell.trainerFolder = scratch.path + "english/emale/";
+    const std::string good(3000, 'm');
+    scratch.Write("english/word1.wav", std::string(2049, 'e'));  // the battle's own, sound: kept
+    scratch.Write("english/word2.wav", std::string(2048, 'e'));  // too short: the trainer's instead
+    for (const char* name : {"word1.wav", "word2.wav", "word3.wav", "word6.wav"})
+        scratch.Write(std::string("english/emale/") + name, good);
+    scratch.Write("english/emale/word4.wav", std::string(2048, 'm'));  // too short to take: spoken
+    director.StartBattle(1, 1, 1);
+
+    EXPECT_THAT(shell.steps, ElementsAre("progress 0/2", "speak word4", "progress 1/2", "speak word5"));
+    EXPECT_EQ(shell.spoken[0].second, scratch.path + "english/word4.wav");
+    EXPECT_EQ(scratch.Read("english/word1.wav"), std::string(2049, 'e'));
+    for (const char* name : {"word2.wav", "word3.wav", "word6.wav"}) {
+        EXPECT_EQ(scratch.Read(std::string("english/") + name), good) << name;
+        EXPECT_EQ(scratch.Read(std::string("english/emale/") + name), good) << name << " stays the trainer's";
+    }
+    EXPECT_FALSE(scratch.Exists("english/word4.wav")) << "the stand-in voice makes no file";
+    EXPECT_EQ(b().WordCount, 6);
+    EXPECT_EQ(shell.timerStarts, 1);
+}
+
+// Esc while the words are spoken: no further word is spoken, and the set-up goes on.
+TEST_F(WordBattleTest, EscWhileWordsAreSpokenStopsTheSpeaking) {
+    choice.BookNumber = 1;
+    choice.BookWordCount = 4;
+    choice.UnitFirstWord = 1;
+    choice.UnitLastWord = 4;
+    scratch.Write("word/book1.txt", EncipheredBook(NumberedWords(4)));
+    shell.escapeAt = 2;
+    director.StartBattle(1, 1, 1);
+    EXPECT_THAT(shell.steps,
+                ElementsAre("progress 0/4", "speak word1", "progress 1/4", "speak word2", "progress 2/4"));
+    EXPECT_EQ(b().WordCount, 4);
+    EXPECT_EQ(shell.timerStarts, 1);
+}
+
 TEST_F(WordBattleTest, ABookThatGivesNoWordEndsTheBattleWithAMessageInsteadOfAVictory) {
     choice.BookNumber = 9;
     choice.BookWordCount = 10;

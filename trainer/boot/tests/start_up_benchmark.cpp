@@ -1,0 +1,256 @@
+// The freezes a learner meets with the largest unit (8,000 words) of a book whose wave files are
+// all made (the three folders under english/ hold a good file for every word):
+// - BM_FirstPaint: from building the trainer to the first paint of its main window (the whole
+//   start-up with the real speech window, character host and saved character); application_ms is
+//   what the application object took to come up before it, once, in a fresh process;
+// - BM_SwitchToLargestUnit: the confirm button loading the 8,000-word unit after a small one;
+// - BM_BattleStart: in the word battle over that unit, from the click on the level card to the
+//   first game frame (english/ empty at every start, the trainer's waves in place), with the words
+//   still to be spoken rendered by espeak-ng through the trainer's speech window.
+//
+// Run from a Release build under a display (Xvfb) or with QT_QPA_PLATFORM=offscreen:
+//   build-rel/trainer/boot/start_up_benchmark
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "cipher/word_line.h"
+#include "game/shell/launch/launch.h"
+#include "game/shell/program/battle_program.h"
+#include "platform/display/null_presenter.h"
+#include "platform/process/process_root.h"
+#include "platform/testing/test_paths.h"
+#include "trainer/boot/battle_handover.h"
+#include "trainer/boot/boot_window.h"
+#include "trainer/boot/trainer_app.h"
+#include "trainer/core/trainer_state.h"
+#include "trainer/readme/tmp_window.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kWords = 8000;
+// A unit size is offered only for a book with more words than it.
+constexpr int kBookWords = kWords + 1;
+constexpr int kLargestUnitRow = 9;  // 集团军坦克: 8,000 words
+
+// How long the application object and the process root took to come up, as main() makes them
+// before the trainer: the part of the start before the trainer's own.
+double applicationMs = 0;
+
+void EnsureApplication() {
+    static int argc = 1;
+    static char name[] = "start_up_benchmark";
+    static char* argv[] = {name, nullptr};
+    if (!QCoreApplication::instance()) {
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        const auto start = std::chrono::steady_clock::now();
+        static QApplication app(argc, argv);
+        static process::ProcessRoot root;
+        applicationMs =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    }
+}
+
+void WriteFile(const fs::path& path, const std::string& bytes) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// A good wave file's size without its bytes: the cache only looks at the size.
+void WriteSparse(const std::string& path, off_t size) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd >= 0) {
+        if (::ftruncate(fd, size) != 0)
+            std::perror(path.c_str());
+        ::close(fd);
+    }
+}
+
+// A program folder: the shipped characters, help and sounds, one book of 8,001 words ("w1" ..
+// "w8001") and the good wave files of all of them; save.log chooses the unit size by row.
+class Home {
+public:
+    explicit Home(int unitRow) {
+        const fs::path root = dir_.path().toStdString();
+        const fs::path data = testpaths::DataDir();
+        for (const auto& entry : fs::directory_iterator(data)) {
+            const std::string name = entry.path().filename().string();
+            if (name != "word" && name != "book.txt" && name != ".gitkeep")
+                fs::create_symlink(entry.path(), root / name);
+        }
+        WriteFile(root / "book.txt", "1\r\n1\r\nbig\r\n" + std::to_string(kBookWords) + "\r\n");
+        std::string book;
+        for (int i = 1; i <= kBookWords; ++i) {
+            book += cipher::EncodeWordLine("w" + std::to_string(i), cipher::kWordBookKey).text + "\r\n";
+            book += cipher::EncodeWordLine("义" + std::to_string(i), cipher::kWordBookKey).text + "\r\n";
+        }
+        WriteFile(root / "word/book1.txt", book);
+        WriteFile(root / "save.log", "[set]\r\nBook=0\r\nunit=" + std::to_string(unitRow) +
+                                         "\r\nteam=0\r\nusername=bench\r\njl=0\r\n");
+        for (const char* voice : {"emale", "efemale", "cmale"}) {
+            fs::create_directories(root / "english" / voice);
+            for (int i = 1; i <= kBookWords; ++i)
+                WriteSparse((root / "english" / voice / ("w" + std::to_string(i) + ".wav")).string(), 20000);
+        }
+        folder_ = root.string() + "/";
+        setenv("WORDTANK_HOME", folder_.c_str(), 1);
+    }
+    ~Home() { unsetenv("WORDTANK_HOME"); }
+    const std::string& Folder() const { return folder_; }
+    // Empties english/ of the battle's own files (the voice folders stay).
+    void ClearBattleWaves() const {
+        for (const auto& entry : fs::directory_iterator(folder_ + "english"))
+            if (entry.is_regular_file())
+                fs::remove(entry.path());
+    }
+
+private:
+    QTemporaryDir dir_;
+    std::string folder_;
+};
+
+// Counts the paints of one widget.
+class PaintWatch : public QObject {
+public:
+    explicit PaintWatch(QObject* target) : target_(target) { qApp->installEventFilter(this); }
+    ~PaintWatch() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (o == target_ && e->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+    int paints = 0;
+
+private:
+    QObject* target_;
+};
+
+// A started trainer; torn down as the tests tear it down.
+struct StartedTrainer {
+    StartedTrainer() {
+        trainer::ResetState();
+        launch::SetDisplayResolution(800, 600, 16);
+        app = std::make_unique<trainer::TrainerApp>();
+    }
+    ~StartedTrainer() {
+        app.reset();
+        trainer::Tmp::ReleaseDefault();
+        trainer::ResetState();
+    }
+    std::unique_ptr<trainer::TrainerApp> app;
+};
+
+void WaitForPaint(const PaintWatch& watch, int paints) {
+    QElapsedTimer limit;
+    limit.start();
+    while (watch.paints < paints && limit.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+void BM_FirstPaint(benchmark::State& state) {
+    EnsureApplication();
+    Home home(kLargestUnitRow);
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        StartedTrainer t;
+        PaintWatch watch(&t.app->MainWindow());
+        if (!t.app->Start()) {
+            state.SkipWithError("the trainer did not start");
+            return;
+        }
+        WaitForPaint(watch, 1);
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        state.counters["words"] = static_cast<double>(trainer::State().ReadingWords.size());
+        state.counters["application_ms"] = applicationMs;
+    }
+}
+BENCHMARK(BM_FirstPaint)->Iterations(5)->Repetitions(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_SwitchToLargestUnit(benchmark::State& state) {
+    EnsureApplication();
+    Home home(0);
+    for (auto _ : state) {
+        StartedTrainer t;
+        if (!t.app->Start()) {
+            state.SkipWithError("the trainer did not start");
+            return;
+        }
+        trainer::Boot& boot = t.app->MainWindow();
+        boot.ListUnit()->setCurrentRow(kLargestUnitRow);
+        boot.ListTeam()->setCurrentRow(0);
+        QCoreApplication::processEvents();
+        PaintWatch watch(&boot);
+        const auto start = std::chrono::steady_clock::now();
+        boot.CmdOk()->click();
+        boot.update();
+        WaitForPaint(watch, 1);
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        state.counters["words"] = static_cast<double>(trainer::State().ReadingWords.size());
+    }
+}
+BENCHMARK(BM_SwitchToLargestUnit)
+    ->Iterations(5)
+    ->Repetitions(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+void BM_BattleStart(benchmark::State& state) {
+    EnsureApplication();
+    Home home(kLargestUnitRow);
+    StartedTrainer t;
+    if (!t.app->Start()) {
+        state.SkipWithError("the trainer did not start");
+        return;
+    }
+    trainer::State().GameLevel = 2;
+    QTemporaryDir settings;
+    for (auto _ : state) {
+        home.ClearBattleWaves();
+        display::NullPresenter presenter;
+        shell::ScriptedPump pump;
+        shell::BattleOptions options;
+        options.presenter = &presenter;
+        options.pump = &pump;
+        options.settingsFolder = settings.path().toStdString() + "/";
+        options.endProcess = [](int) {};
+        shell::BattleProgram program(home.Folder(), trainer::TrainerBattleHandover(*t.app),
+                                     std::move(options));
+        if (!program.session().InitGame()) {
+            state.SkipWithError("the battle program did not start");
+            return;
+        }
+        std::chrono::steady_clock::time_point clicked;
+        pump.step = [&](int) {
+            if (program.card().ShowingMessage && !program.input().MouseButtons[0]) {
+                program.input().MouseButtons[0] = true;
+                clicked = std::chrono::steady_clock::now();
+            }
+        };
+        double seconds = 0;
+        program.loop().afterTurn = [&](int turn) {
+            if (turn == 1)
+                seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - clicked).count();
+            program.loop().EndGame(1);
+        };
+        program.loop().StartNewGame(1, 1, 1);
+        state.SetIterationTime(seconds);
+        state.counters["words"] = static_cast<double>(program.world().Battle.BattleWords.size());
+    }
+}
+BENCHMARK(BM_BattleStart)->Iterations(1)->Repetitions(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
