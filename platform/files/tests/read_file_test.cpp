@@ -10,18 +10,16 @@
 #include <optional>
 #include <string>
 
+#include "platform/testing/temp_folder.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
 class ReadFileBytesTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("read-file-" + std::to_string(::getpid()));
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-    fs::path dir_;
+    platform_testing::TempFolder folder_;
+    const fs::path dir_ = folder_.Path();
 };
 
 // Files of every size come back byte for byte; what cannot be read comes back as nullopt with the

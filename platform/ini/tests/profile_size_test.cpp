@@ -11,6 +11,7 @@
 #include <new>
 
 #include "platform/ini/profile.h"
+#include "platform/testing/temp_folder.h"
 
 namespace {
 
@@ -84,9 +85,8 @@ TEST(ProfileSize, ALargeFileIsHeldCompactly) {
     constexpr size_t kFileBytes = 10 << 20;
     for (const SizeCase& c : {SizeCase{"empty lines", [](size_t) -> std::string { return "\r\n"; }},
                               SizeCase{"keys", [](size_t i) { return std::to_string(i) + "=1\r\n"; }}}) {
-        std::string pattern = (fs::temp_directory_path() / "ini-size-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        const std::string path = pattern + "/save.log";
+        platform_testing::TempFolder folder;
+        const std::string path = folder.File("save.log");
         {
             std::string bytes = "[set]\r\nBook=1\r\n";
             for (size_t i = 0; bytes.size() < kFileBytes; ++i) bytes += c.line(i);
@@ -107,7 +107,6 @@ TEST(ProfileSize, ALargeFileIsHeldCompactly) {
         std::printf("%s: peak %.2f times the file's size\n", c.name, times);
         EXPECT_LT(times, 8.0) << c.name;
         EXPECT_EQ(ini::GetProfileString(path, "set", "Book"), "2");
-        fs::remove_all(pattern);
     }
 }
 

@@ -31,20 +31,6 @@ namespace {
 using ::testing::Contains;
 using ::testing::HasSubstr;
 
-// A scripted voice that lets a test look on as each word file is rendered.
-class WatchedEngine : public speech::FakeEngine {
-public:
-    explicit WatchedEngine(std::function<void()>& onWordFile) : onWordFile_(onWordFile) {}
-    long Speak(const std::string& text, int flags) override {
-        if (boundFile && onWordFile_)
-            onWordFile_();
-        return FakeEngine::Speak(text, flags);
-    }
-
-private:
-    std::function<void()>& onWordFile_;
-};
-
 class TrainerAppTest : public BootFixture {
 protected:
     TrainerAppTest() {
@@ -54,7 +40,16 @@ protected:
         auto fake = std::make_unique<agent::FakeHost>();
         host = fake.get();
         app = std::make_unique<TrainerApp>(
-            std::move(fake), [this] { return std::make_unique<WatchedEngine>(onWordFile); },
+            std::move(fake),
+            [this] {
+                // A scripted voice that lets a test look on as each word file is rendered.
+                auto engine = std::make_unique<speech::FakeEngine>();
+                engine->beforeSpeak = [this](const speech::FakeEngine::SpeakCall& call) {
+                    if (call.toFile && onWordFile)
+                        onWordFile();
+                };
+                return engine;
+            },
             // Ending the application is recorded, not done.
             [this] { calls.push_back("EndApplication"); });
     }
