@@ -15,6 +15,8 @@
 // same mode ("x_sdl").
 //
 // Run from a Release build: build-rel/game/shell/program/turn_benchmark
+// With WORDTANK_FRAME_SUMS=file, the back-to-back runs also write a checksum of every presented
+// frame to file, one line per turn, so that two builds can be shown to draw the same pictures.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <time.h>
@@ -25,6 +27,7 @@
 #include <array>
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <optional>
 #include <random>
 #include <string>
@@ -251,6 +254,9 @@ bool RunBattle(int tanks, int turns, bool paced, BattleRun& run) {
         return false;
     double last = 0;
     Pacer pacer(paced);
+    std::optional<std::ofstream> frameSums;
+    if (const char* file = std::getenv("WORDTANK_FRAME_SUMS"); file && !paced)
+        frameSums.emplace(file, std::ios::app);
     program.loop().afterTurn = [&](int turn) {
         world::World& w = program.world;
         if (turn == 1) {
@@ -258,6 +264,12 @@ bool RunBattle(int tanks, int turns, bool paced, BattleRun& run) {
             run.live = LiveEntities(w);
         }
         const double now = ThreadCpuMs();
+        if (frameSums) {
+            const QImage& f = presenter.lastFrame();
+            *frameSums << tanks << ' ' << turn << ' '
+                       << qChecksum(QByteArrayView(f.constBits(), static_cast<qsizetype>(f.sizeInBytes())))
+                       << '\n';
+        }
         if (turn > kWarmUpTurns + 1)
             run.times.push_back(now - last);
         if (turn > kWarmUpTurns + turns) {
