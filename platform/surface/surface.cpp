@@ -55,7 +55,14 @@ Surface::Surface(int width, int height)
 
 void Surface::MarkDamaged(const Rect& r) {
     keyRunsValid_ = false;
-    for (Damage& d : damage_) d.Mark(r);
+    const int x0 = std::max(r.Left, 0), x1 = std::min(r.Right, width_);
+    const int y0 = std::max(r.Top, 0), y1 = std::min(r.Bottom, height_);
+    if (x0 >= x1 || y0 >= y1)
+        return;
+    // Every record has the surface's size, and so the same blocks.
+    const uint64_t blocks = damage_[0].Blocks(x0, x1);
+    for (int y = y0; y < y1; ++y)
+        for (Damage& d : damage_) d.MarkBlocks(y, blocks);
 }
 
 void Surface::AddDamage(int record, const void* reader, Damage& out) const {
@@ -83,9 +90,12 @@ uint16_t Surface::Pixel(int x, int y) const {
 void Surface::SetPixel(int x, int y, uint16_t value) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_)
         return;
+    uint16_t& p = pixels_[static_cast<size_t>(y) * width_ + x];
+    if (p == value)
+        return;
     keyRunsValid_ = false;
     for (Damage& d : damage_) d.MarkRow(y, x, x + 1);
-    pixels_[static_cast<size_t>(y) * width_ + x] = value;
+    p = value;
 }
 
 void Surface::WriteRowMasked(int x, int y, const uint16_t* pixels, const uint16_t* mask, int n) {
@@ -94,23 +104,34 @@ void Surface::WriteRowMasked(int x, int y, const uint16_t* pixels, const uint16_
     const int x0 = std::max(x, 0), x1 = static_cast<int>(std::min<int64_t>(int64_t{x} + n, width_));
     if (x0 >= x1)
         return;
-    keyRunsValid_ = false;
-    for (Damage& d : damage_) d.MarkRow(y, x0, x1);
     uint16_t* __restrict dst = Row(y) + x0;
     const uint16_t* __restrict src = pixels + (x0 - x);
     const uint16_t* __restrict keep = mask + (x0 - x);
     const int count = x1 - x0;
     int i = 0;
+    // Counted as written only where a pixel changed.
+    uint16_t changed = 0;
 #if defined(__SSE2__)
+    __m128i diff = _mm_setzero_si128();
     for (; i + 8 <= count; i += 8) {
         const __m128i m = _mm_loadu_si128(reinterpret_cast<const __m128i*>(keep + i));
         const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
         const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i),
-                         _mm_or_si128(_mm_and_si128(m, p), _mm_andnot_si128(m, d)));
+        const __m128i out = _mm_or_si128(_mm_and_si128(m, p), _mm_andnot_si128(m, d));
+        diff = _mm_or_si128(diff, _mm_xor_si128(out, d));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), out);
     }
+    changed = static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(diff, _mm_setzero_si128())) != 0xFFFF);
 #endif
-    for (; i < count; ++i) dst[i] = static_cast<uint16_t>((src[i] & keep[i]) | (dst[i] & ~keep[i]));
+    for (; i < count; ++i) {
+        const auto out = static_cast<uint16_t>((src[i] & keep[i]) | (dst[i] & ~keep[i]));
+        changed = static_cast<uint16_t>(changed | (out ^ dst[i]));
+        dst[i] = out;
+    }
+    if (!changed)
+        return;
+    keyRunsValid_ = false;
+    for (Damage& d : damage_) d.MarkRow(y, x0, x1);
 }
 
 void Surface::Fill(uint16_t value) {
@@ -264,15 +285,36 @@ bool Surface::BltFast(int x, int y, const Surface& src, const Rect& srcRect, Bli
     const bool runs = src.width_ < 65536 && src.height_ < 65536 && w <= 32767 && h <= 32767;
     if (mode == BlitMode::ColorKeyed && &src != this && runs) {
         CopyKeyedRuns(x, y, src, srcRect);
+    } else if (mode == BlitMode::Opaque && &src != this) {
+        // A row that already holds the source's pixels is left as it is and not counted as
+        // written: a picture drawn again where it stands (a menu redrawn every frame) changes
+        // nothing.
+        const uint64_t blocks = damage_[0].Blocks(x, x + w);
+        bool any = false;
+        for (int j = 0; j < h; ++j) {
+            uint16_t* d = Row(y + j) + x;
+            const uint16_t* s = src.row(srcRect.Top + j) + srcRect.Left;
+            if (std::memcmp(d, s, static_cast<size_t>(w) * 2) == 0)
+                continue;
+            any = true;
+            // Short rows (tiles, panel pictures) without a call each.
+            if (w <= 64)
+                CopyRun(d, s, w);
+            else
+                std::memcpy(d, s, static_cast<size_t>(w) * 2);
+            for (Damage& dm : damage_) dm.MarkBlocks(y + j, blocks);
+        }
+        if (any)
+            keyRunsValid_ = false;
+        return true;
     } else {
         for (int j = 0; j < h; ++j) {
             uint16_t* d = Row(y + j) + x;
             const uint16_t* s = src.row(srcRect.Top + j) + srcRect.Left;
-            if (mode == BlitMode::Opaque) {
+            if (mode == BlitMode::Opaque)
                 std::memcpy(d, s, static_cast<size_t>(w) * 2);
-            } else {
+            else
                 CopyRowKeyed(d, s, w);
-            }
         }
     }
     MarkDamaged(Rect{x, y, x + w, y + h});
@@ -287,16 +329,37 @@ bool Surface::CopyMarked(int x, int y, const Surface& src, const Rect& srcRect, 
     if (x < 0 || y < 0 || int64_t{x} + srcRect.Width() > width_ || int64_t{y} + srcRect.Height() > height_)
         return false;
     const int dx = x - srcRect.Left, dy = y - srcRect.Top;
-    where.ForEachSpan(
-        [&](int sy, int x0, int x1) {
-            x0 = std::max<int>(x0, srcRect.Left);
-            x1 = std::min<int>(x1, srcRect.Right);
+    const int block = where.blockWidth();
+    const uint64_t columns = where.Blocks(srcRect.Left, srcRect.Right);
+    // The blocks map straight onto the target's when both have the same blocks and no shift.
+    const bool sameBlocks = dx == 0 && damage_[0].blockWidth() == block && width_ == src.width_;
+    for (int sy = srcRect.Top; sy < srcRect.Bottom; ++sy) {
+        uint64_t m = where.RowBlocks(sy) & columns;
+        if (!m)
+            continue;
+        const uint16_t* from = src.row(sy);
+        uint16_t* to = Row(sy + dy) + dx;
+        while (m) {
+            // A run of marked blocks, taking in gaps of one block: copying pixels that are
+            // already the same costs less than another copy.
+            const int first = std::countr_zero(m);
+            int end = first + std::countr_one(m >> first);
+            while (end < 63 && ((m >> (end + 1)) & 1)) end += 1 + std::countr_one(m >> (end + 1));
+            const int x0 = std::max<int>(first * block, srcRect.Left);
+            const int x1 = std::min<int>(end * block, srcRect.Right);
+            m = end >= 64 ? 0 : m & (~uint64_t{0} << end);
             if (x0 >= x1)
-                return;
-            std::memcpy(Row(sy + dy) + x0 + dx, src.row(sy) + x0, static_cast<size_t>(x1 - x0) * 2);
-            for (Damage& d : damage_) d.MarkRow(sy + dy, x0 + dx, x1 + dx);
-        },
-        srcRect.Top, srcRect.Bottom);
+                continue;
+            if (x1 - x0 <= 64)
+                CopyRun(to + x0, from + x0, x1 - x0);
+            else
+                std::memcpy(to + x0, from + x0, static_cast<size_t>(x1 - x0) * 2);
+            if (!sameBlocks)
+                for (Damage& d : damage_) d.MarkRow(sy + dy, x0 + dx, x1 + dx);
+        }
+        if (sameBlocks)
+            for (Damage& d : damage_) d.MarkBlocks(sy + dy, where.RowBlocks(sy) & columns);
+    }
     keyRunsValid_ = false;
     return true;
 }

@@ -8,7 +8,8 @@
 //
 // A surface remembers where it has been written (its damage), so that layers copied onto each
 // other every frame need only copy what changed, and a frame that is the same as the last one
-// need not be shown again. It also keeps, for each rectangle that colour-keyed blits take from
+// need not be shown again. A write that leaves every pixel as it was (an opaque blit, a masked
+// row or a pixel) may count as no write. It also keeps, for each rectangle that colour-keyed blits take from
 // it, the runs of opaque pixels in that rectangle: made on the first such blit and dropped by any
 // write to the surface.
 #include <array>
@@ -61,6 +62,15 @@ public:
     void Mark(const Rect& r);
     // Marks columns x0 to x1 - 1 of row y (already inside the surface).
     void MarkRow(int y, int x0, int x1) { rows_[static_cast<size_t>(y)] |= Blocks(x0, x1); }
+    // The same in two steps, for marking many rows: the blocks of the columns, then a row.
+    uint64_t Blocks(int x0, int x1) const {
+        const int b0 = x0 / block_, b1 = (x1 - 1) / block_;
+        const uint64_t upTo = b1 >= 63 ? ~uint64_t{0} : (uint64_t{1} << (b1 + 1)) - 1;
+        return upTo & (~uint64_t{0} << b0);
+    }
+    void MarkBlocks(int y, uint64_t blocks) { rows_[static_cast<size_t>(y)] |= blocks; }
+    uint64_t RowBlocks(int y) const { return rows_[static_cast<size_t>(y)]; }
+    int blockWidth() const { return block_; }
     // Adds what other marks in the rows both have; other must be of the same width.
     void Add(const Damage& other);
     void Clear();
@@ -84,12 +94,6 @@ public:
     }
 
 private:
-    uint64_t Blocks(int x0, int x1) const {
-        const int b0 = x0 / block_, b1 = (x1 - 1) / block_;
-        const uint64_t upTo = b1 >= 63 ? ~uint64_t{0} : (uint64_t{1} << (b1 + 1)) - 1;
-        return upTo & (~uint64_t{0} << b0);
-    }
-
     int width_ = 0;
     int height_ = 0;
     int block_ = 16;

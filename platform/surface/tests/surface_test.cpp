@@ -202,7 +202,7 @@ TEST(SurfaceTest, DamageRecordsWhatWasWrittenForEachReader) {
     EXPECT_EQ(taken(Surface::kLayerDamage, &a), Spans{});
     s.SetPixel(20, 1, 7);
     s.BltFast(40, 3, Numbered(30, 2), Rect{0, 0, 30, 2}, BlitMode::ColorKeyed);
-    const uint16_t px[2] = {1, 2}, keep[2] = {0xFFFF, 0};
+    const uint16_t px[2] = {1, 2}, keep[2] = {0xFFFF, 0xFFFF};
     s.WriteRowMasked(-1, 5, px, keep, 2);                                  // only x = 0 is on it
     s.BltFast(98, 0, Numbered(4, 4), Rect{0, 0, 4, 4}, BlitMode::Opaque);  // refused
     EXPECT_EQ(taken(Surface::kLayerDamage, &a), (Spans{{1, 16, 32}, {3, 32, 80}, {4, 32, 80}, {5, 0, 16}}));
@@ -213,6 +213,18 @@ TEST(SurfaceTest, DamageRecordsWhatWasWrittenForEachReader) {
     EXPECT_EQ(taken(Surface::kLayerDamage, &a), everything);
     s.Fill(1);
     EXPECT_EQ(taken(Surface::kLayerDamage, &b), everything);
+    // Writes that leave every pixel as it was count as none.
+    s.ClearDamage(Surface::kLayerDamage, &b);
+    s.SetPixel(3, 3, 1);
+    s.WriteRowMasked(0, 2, px, keep, 2);
+    s.WriteRowMasked(0, 2, px, keep, 2);
+    EXPECT_EQ(taken(Surface::kLayerDamage, &b), (Spans{{2, 0, 16}}));
+    Surface ones(100, 6);
+    ones.Fill(1);
+    s.BltFast(0, 0, ones, ones.bounds(), BlitMode::Opaque);
+    s.ClearDamage(Surface::kLayerDamage, &b);
+    s.BltFast(0, 0, ones, ones.bounds(), BlitMode::Opaque);
+    EXPECT_EQ(taken(Surface::kLayerDamage, &b), Spans{});
 }
 
 TEST(SurfaceTest, CopyMarkedCopiesTheMarkedPartsAndRefusesWhatBltFastRefuses) {
