@@ -7,6 +7,7 @@
 #include "platform/display/frame_pacer.h"
 #include "platform/display/null_presenter.h"
 #include "platform/display/qt_presenter.h"
+#include "platform/display/testing/counting_view.h"
 
 namespace {
 
@@ -75,20 +76,8 @@ TEST(DisplayTest, PresentationCopiesWhatChangedAndTellsAnUnchangedFrame) {
     EXPECT_TRUE(SameAs(img, small));
 }
 
-// A frame view that counts the pictures it paints.
-class CountingView : public display::FrameView {
-public:
-    int paints = 0;
-
-protected:
-    void paintEvent(QPaintEvent* e) override {
-        ++paints;
-        display::FrameView::paintEvent(e);
-    }
-};
-
 TEST(DisplayTest, TheSamePictureIsNotHandedToTheWindowSystemAgain) {
-    CountingView view;
+    display::testing::CountingView view;
     view.setGeometry(0, 0, 64, 40);
     view.show();
     QCoreApplication::processEvents();

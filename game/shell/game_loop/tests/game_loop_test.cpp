@@ -5,6 +5,7 @@
 #include "game/shell/game_loop/game_loop.h"
 #include "game/shell/game_loop/shell_renderer.h"
 #include "game/shell/game_loop/testing/game_loop_fakes.h"
+#include "game/shell/game_loop/testing/scribbling_painter.h"
 #include "game/shell/menus/testing/ui_fixture.h"
 
 namespace shell {
@@ -326,71 +327,6 @@ TEST(ShellRenderer, WaterAnimatesOnlyWhileTheViewStandsStill) {
     EXPECT_EQ(terrain.animations, 2);
 }
 
-// Draws a few random things on the world layer and over the view on the back buffer, and checks
-// that each frame's drawing starts from the terrain layer and its overlays from the world layer.
-class ScribblingPainter : public FramePainter {
-public:
-    ScribblingPainter(DisplayState& d, std::mt19937& rng) : d_(d), rng_(rng) {}
-    void DrawWorldLayer() override {
-        worldWasTerrain = worldWasTerrain && Same(d_.WorldSurface, d_.TerrainSurface, d_.LayerRect);
-        Scribble(d_.WorldSurface);
-    }
-    void DrawOverlays() override {
-        backWasWorld = backWasWorld && Same(d_.BackBuffer, d_.WorldSurface, d_.LayerRect);
-        if (rng_() % 2)
-            Scribble(d_.BackBuffer);
-    }
-    // Writes to s by one of the ways a surface can be written.
-    void Scribble(surface::Surface& s) {
-        const int n = 1 + static_cast<int>(rng_() % 4);
-        for (int i = 0; i < n; ++i) {
-            const int x = static_cast<int>(rng_() % static_cast<unsigned>(s.width()));
-            const int y = static_cast<int>(rng_() % static_cast<unsigned>(s.height()));
-            const auto value = static_cast<uint16_t>(rng_());
-            switch (rng_() % 5) {
-                case 0:
-                    s.SetPixel(x, y, value);
-                    break;
-                case 1: {
-                    surface::Surface patch(1 + static_cast<int>(rng_() % 40),
-                                           1 + static_cast<int>(rng_() % 20));
-                    patch.Fill(value);
-                    patch.SetPixel(0, 0, 0);
-                    s.BltFast(std::min(x, s.width() - patch.width()),
-                              std::min(y, s.height() - patch.height()), patch, patch.bounds(),
-                              rng_() % 2 ? surface::BlitMode::Opaque : surface::BlitMode::ColorKeyed);
-                    break;
-                }
-                case 2:
-                    s.row(y)[x] = value;
-                    break;
-                case 3: {
-                    const uint16_t px[3] = {value, value, value}, mask[3] = {0xFFFF, 0, 0xFFFF};
-                    s.WriteRowMasked(x - 1, y, px, mask, 3);
-                    break;
-                }
-                default:
-                    if (rng_() % 8 == 0)
-                        s.Fill(value);
-                    break;
-            }
-        }
-    }
-    static bool Same(const surface::Surface& a, const surface::Surface& b, const surface::Rect& r) {
-        for (int y = r.Top; y < r.Bottom; ++y)
-            for (int x = r.Left; x < r.Right; ++x)
-                if (a.Pixel(x, y) != b.Pixel(x, y))
-                    return false;
-        return true;
-    }
-    bool worldWasTerrain = true;
-    bool backWasWorld = true;
-
-private:
-    DisplayState& d_;
-    std::mt19937& rng_;
-};
-
 TEST(ShellRenderer, EveryFrameShowsTheLayersAsWholeCopiesWould) {
     // The layers are copied only where they may differ: whatever is written to them between
     // frames, by any way, and by more than one renderer, each frame must come out as if the
@@ -402,7 +338,7 @@ TEST(ShellRenderer, EveryFrameShowsTheLayersAsWholeCopiesWould) {
     ScrollState scroll;
     CardState card;
     std::mt19937 rng(7);
-    ScribblingPainter painter(f.display, rng);
+    testing::ScribblingPainter painter(f.display, rng);
     ShellRenderer first(f.ui, layout, scroll, card), second(f.ui, layout, scroll, card);
     first.painter = second.painter = &painter;
     DisplayState& d = f.display;
@@ -423,7 +359,8 @@ TEST(ShellRenderer, EveryFrameShowsTheLayersAsWholeCopiesWould) {
         const surface::Surface terrain = d.TerrainSurface;
         (frame % 10 == 9 ? second : first).RenderFrame();
         ASSERT_TRUE(painter.worldWasTerrain) << "frame " << frame;
-        ASSERT_TRUE(ScribblingPainter::Same(d.TerrainSurface, terrain, d.LayerRect)) << "frame " << frame;
+        ASSERT_TRUE(testing::ScribblingPainter::Same(d.TerrainSurface, terrain, d.LayerRect))
+            << "frame " << frame;
         ASSERT_TRUE(painter.backWasWorld) << "frame " << frame;
         const QImage& shown = f.presenter.lastFrame();
         for (int y = 0; y < 200; ++y)
