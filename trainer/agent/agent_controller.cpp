@@ -140,8 +140,18 @@ void AgentController::InitMenu(bool bRun) {
         messages::ShowInfo("帮助文件" + s.HelpFilePath + "不存在");
     }
 
-    if (last >= 0)
-        LoadAgentCharacter(s.AgentIndex, true);
+    if (last >= 0) {
+        const int16_t chosen = s.AgentIndex;
+        LoadAgentCharacter(chosen, true);
+        // A character that cannot be used (told to the learner) leaves the start-up to the next
+        // one that can.
+        for (int i = 0; !character_ && i <= last; ++i) {
+            if (i != chosen)
+                LoadAgentCharacter(i, true);
+        }
+        if (!character_)
+            s.AgentIndex = chosen;
+    }
     if (StartReading)
         StartReading();
 }
