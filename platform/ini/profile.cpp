@@ -232,6 +232,7 @@ const ProfileDocument::Index& ProfileDocument::Lookup() const {
     // takes one slot; the keys' table, at most three quarters full, is sized for every key line.
     index.headers.reserve(headerLines);
     index.sections.assign(16, 0);
+    index.sectionCount = 0;
     index.keys.assign(keyLines + keyLines / 3 + 16, 0);
     size_t header = std::string_view::npos;
     for (size_t i = 0; i < LineCount(); ++i) {

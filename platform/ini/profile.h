@@ -86,7 +86,7 @@ private:
     struct Index {
         std::vector<Offset> headers;   // every header line, in order
         std::vector<Offset> sections;  // 1 + header line, 0 for an empty slot
-        size_t sectionCount = 0;       // sections' slots in use
+        size_t sectionCount;           // sections' slots in use
         std::vector<Offset> keys;      // 1 + line number, 0 for an empty slot
     };
     // The header line of the section that holds line (npos before the first header).
