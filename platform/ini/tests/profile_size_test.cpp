@@ -90,14 +90,15 @@ TEST(ProfileSize, ALargeFileIsHeldCompactly) {
         {"bare line feeds", [](size_t) -> std::string { return "\n"; }},
         {"keys", [](size_t i) { return std::to_string(i) + "=1\r\n"; }},
         {"bare keys", [](size_t) -> std::string { return "=\n"; }},
-        {"sections", [](size_t i) { return "[" + std::to_string(i) + "]\r\n"; }},
+        {"sections", [](size_t i) { return std::string("[").append(std::to_string(i)).append("]\r\n"); }},
         {"bare sections", [](size_t) -> std::string { return "[\n"; }},
         {"short sections",
          [](size_t i) {
-             return "[" + std::string(1, char('0' + i % 64)) + char('0' + i / 64 % 64) +
-                    char('0' + i / 4096 % 64) + "\n";
+             return std::string{'[', char('0' + i % 64), char('0' + i / 64 % 64), char('0' + i / 4096 % 64),
+                                '\n'};
          }},
-        {"sections of a key", [](size_t i) { return "[" + std::to_string(i) + "]\r\nk=1\r\n"; }},
+        {"sections of a key",
+         [](size_t i) { return std::string("[").append(std::to_string(i)).append("]\r\nk=1\r\n"); }},
         {"bare sections of a key", [](size_t) -> std::string { return "[\n=\n"; }},
     };
     for (const SizeCase& c : cases) {

@@ -95,7 +95,8 @@ TEST(ProfileDocument, ThousandsOfNamesFindTheFirstOfEach) {
                  "\r\n";
     for (int i = 0; i < 3000; i += 2) bytes += "[sec" + std::to_string(i) + "]\r\nkey=late\r\n";
     bytes += "[keys]\r\n";
-    for (int i = 0; i < 3000; ++i) bytes += "n" + std::to_string(i) + "=" + std::to_string(i) + "\r\n";
+    for (int i = 0; i < 3000; ++i)
+        bytes.append("n").append(std::to_string(i)).append("=").append(std::to_string(i)).append("\r\n");
     bytes += "N5=again\r\n";
     ini::ProfileDocument doc(bytes);
     for (int i = 0; i < 3000; ++i) {
