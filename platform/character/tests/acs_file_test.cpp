@@ -143,7 +143,7 @@ std::string WriteLargeCharacter(const QString& dir, const char* name, int side, 
         zip_file_add(z, entry.c_str(), src, 0);
     };
     add("manifest.json", manifest);
-    for (int i = 0; i < frames; ++i) add("f" + std::to_string(i) + ".png", png);
+    for (int i = 0; i < frames; ++i) add(QString("f%1.png").arg(i).toStdString(), png);
     zip_close(z);
     return out;
 }
