@@ -4,8 +4,10 @@
 #include <SDL_mixer.h>
 
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 
+#include "platform/files/read_file.h"
 #include "platform/wave/wave.h"
 
 namespace audio {
@@ -27,10 +29,9 @@ Sound::~Sound() {
 }
 
 std::unique_ptr<Sound> Sound::FromFile(const std::string& path) {
-    if (!Mixer::Instance().Open())
-        return nullptr;
-    Mix_Chunk* c = Mix_LoadWAV(path.c_str());
-    return c ? std::unique_ptr<Sound>(new Sound(c)) : nullptr;
+    // Read through the file reader, which takes regular files only: a FIFO is never waited on.
+    const std::optional<std::string> bytes = files::ReadFileBytes(path);
+    return bytes ? FromBytes(*bytes) : nullptr;
 }
 
 std::unique_ptr<Sound> Sound::FromBytes(std::string_view bytes) {

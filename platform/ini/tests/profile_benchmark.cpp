@@ -25,3 +25,22 @@ static void BM_SetInFileOfEmptyLines(benchmark::State& bench) {
     bench.SetBytesProcessed(bench.iterations() * bench.range(0) << 20);
 }
 BENCHMARK(BM_SetInFileOfEmptyLines)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond);
+
+// Finding a key in 10 MB of one shape, held in memory: the first look-up builds the index.
+static void BM_FirstLookUp(benchmark::State& bench, std::string (*line)(size_t)) {
+    std::string bytes = "[set]\r\nBook=1\r\n";
+    for (size_t i = 0; bytes.size() < (10u << 20); ++i) bytes += line(i);
+    for (auto _ : bench) {
+        ini::ProfileDocument doc(bytes);
+        benchmark::DoNotOptimize(doc.GetRaw("set", "Book"));
+    }
+}
+BENCHMARK_CAPTURE(BM_FirstLookUp, keys, [](size_t i) {
+    return std::to_string(i) + "=1\r\n";
+})->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FirstLookUp, sections, [](size_t i) {
+    return "[" + std::to_string(i) + "]\r\n";
+})->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FirstLookUp, bare_sections_of_a_key, [](size_t) -> std::string {
+    return "[\n=\n";
+})->Unit(benchmark::kMillisecond);

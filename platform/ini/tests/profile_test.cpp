@@ -87,6 +87,31 @@ TEST(ProfileDocument, ReadsTrimmedValuesAndMatchesNamesWithoutCase) {
     EXPECT_EQ(doc.GetRaw("other", "team"), "9");
 }
 
+// With thousands of names the look-up tables grow: every section and key is still found, by the
+// first of its name, whatever its case.
+TEST(ProfileDocument, ThousandsOfNamesFindTheFirstOfEach) {
+    std::string bytes;
+    for (int i = 0; i < 3000; ++i)
+        bytes += "[Sec" + std::to_string(i) + "]\r\nKey" + std::to_string(i % 7) + "=" + std::to_string(i) +
+                 "\r\n";
+    for (int i = 0; i < 3000; i += 2) bytes += "[sec" + std::to_string(i) + "]\r\nkey=late\r\n";
+    bytes += "[keys]\r\n";
+    for (int i = 0; i < 3000; ++i)
+        bytes.append("n").append(std::to_string(i)).append("=").append(std::to_string(i)).append("\r\n");
+    bytes += "N5=again\r\n";
+    ini::ProfileDocument doc(bytes);
+    for (int i = 0; i < 3000; ++i) {
+        const std::string n = std::to_string(i);
+        ASSERT_EQ(doc.GetRaw("SEC" + n, "key" + std::to_string(i % 7)), n);
+        ASSERT_EQ(doc.GetRaw("sec" + n, "key"), std::nullopt) << "a later section of the same name";
+        ASSERT_EQ(doc.GetRaw("keys", "N" + n), n);
+    }
+    EXPECT_EQ(doc.GetRaw("sec3000", "key"), std::nullopt);
+    ASSERT_TRUE(doc.Set("sec1500", "added", "1"));
+    EXPECT_EQ(doc.GetRaw("Sec1500", "ADDED"), "1");
+    EXPECT_EQ(doc.GetRaw("keys", "n2999"), "2999");
+}
+
 // Trail bytes of GBK characters may be ASCII letters, "]" or "[": names are compared and split
 // on decoded characters, never on raw bytes.
 TEST(ProfileDocument, GbkTrailBytesAreNeverTakenForAscii) {
