@@ -264,7 +264,7 @@ int main(int argc, char** argv) {
     // A post the battle awards is saved where the trainer keeps it.
     handover.saveRank = [](int16_t post) {
         trainer::State().RankLevel = post;
-        trainer::SaveRankLevel();
+        trainer::SaveRankLevel(trainer::State());
     };
     // The speech window, loaded hidden as the trainer loads it, makes the words' wave files.
     std::unique_ptr<trainer::VoiceSetWindow> voiceSet;

@@ -199,7 +199,7 @@ void AgentController::ReadAgentSex(int index) {
     auto& list = State().AgentCharacters;
     if (index < 0 || index >= static_cast<int>(list.size()))
         return;
-    rwini ini = SaveLogIni();
+    rwini ini = SaveLogIni(State());
     double v = ini.ReadInt("sex", list[static_cast<size_t>(index)].Name);
     list[static_cast<size_t>(index)].IsMale = IntToBool(static_cast<int16_t>(v == 1 ? 1 : 0)) ? -1 : 0;
 }
@@ -209,7 +209,7 @@ void AgentController::SaveAgentSex(int index) {
     if (index < 0 || index >= static_cast<int>(list.size()))
         return;
     const auto& e = list[static_cast<size_t>(index)];
-    rwini ini = SaveLogIni();
+    rwini ini = SaveLogIni(State());
     ini.WriteString("sex", e.Name, std::to_string(BoolToInt(e.IsMale != 0)));
 }
 

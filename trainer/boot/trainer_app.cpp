@@ -72,7 +72,9 @@ public:
         else
             QCoreApplication::exit(0);
     }
-    bool SaveSettings(const BookSelection& lists) override { return trainer::SaveSettings(lists); }
+    bool SaveSettings(const BookSelection& lists) override {
+        return trainer::SaveSettings(app_.state_, lists);
+    }
 
 private:
     TrainerApp& app_;
@@ -81,8 +83,10 @@ private:
 
 TrainerApp::TrainerApp(std::unique_ptr<agent::Host> host, VoiceSetModel::EngineFactory voiceEngine,
                        std::function<void()> endApplication)
-    : companions_(std::make_unique<Companions>(*this, std::move(endApplication))),
-      controller_(*this, *this, *companions_,
+    : state_(State()),
+      messages_(messages::Messages()),
+      companions_(std::make_unique<Companions>(*this, std::move(endApplication))),
+      controller_(*this, *this, *companions_, state_, messages_,
                   [this] { return std::make_unique<WaveProgressDialog>(boot_.get()); }),
       voiceEngine_(std::move(voiceEngine)),
       host_(host ? std::move(host) : std::make_unique<agent::QtHost>()),
@@ -92,7 +96,7 @@ TrainerApp::TrainerApp(std::unique_ptr<agent::Host> host, VoiceSetModel::EngineF
       reading_(std::make_unique<ReadAloud>(*agent_, static_cast<const VoiceSource&>(*this))),
       boot_(std::make_unique<Boot>(controller_)),
       helpKey_(std::make_unique<HelpKey>([this] { return agent_->HelpFile(); })) {
-    agent_->SetWordWavPaths = [] { SetWordWavPaths(); };
+    agent_->SetWordWavPaths = [this] { SetWordWavPaths(state_); };
     reading_->ConnectMenu(*menu_);
     menu_->InstallRightClickHook(boot_.get());
     WireMenu();

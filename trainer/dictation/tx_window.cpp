@@ -46,7 +46,7 @@ Tx::Tx(DictationHost& host, const trainer::CharacterSource& character, QWidget* 
     BuildControls();
     // Opening: the reading engine falls silent while the dictation runs.
     host_.StopReadingTimer();
-    timerTx_->setInterval(TxInterval(trainer::ReadSaveLogInt("txsec")));
+    timerTx_->setInterval(TxInterval(trainer::ReadSaveLogInt(trainer::State(), "txsec")));
     opened_ = model_.Open();
     if (opened_) {
         timerTx_->start();

@@ -10,7 +10,7 @@ void WriteAgentSex(int index) {
     if (index < 0 || static_cast<size_t>(index) >= state.AgentCharacters.size())
         return;
     const auto& entry = state.AgentCharacters[static_cast<size_t>(index)];
-    trainer::rwini ini = trainer::SaveLogIni();
+    trainer::rwini ini = trainer::SaveLogIni(state);
     ini.WriteString("sex", entry.Name, entry.IsMale != 0 ? "1" : "0");
 }
 
