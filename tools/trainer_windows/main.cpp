@@ -10,6 +10,7 @@
 
 #include "platform/character/character.h"
 #include "platform/files/program_folder.h"
+#include "platform/messages/messages.h"
 #include "trainer/core/character_source.h"
 #include "trainer/core/trainer_state.h"
 #include "trainer/dictation/dictation_host.h"
@@ -73,12 +74,11 @@ public:
     void SaveAgentSex(int index) override { setjl::WriteAgentSex(index); }
 };
 
-void FixtureUnit(int count) {
+void FixtureUnit(trainer::TrainerState& state, int count) {
     static const char* words[][2] = {{"apple", "苹果"},  {"banana", "香蕉"}, {"cherry", "樱桃"},
                                      {"grape", "葡萄"},  {"lemon", "柠檬"},  {"mango", "芒果"},
                                      {"orange", "橙子"}, {"peach", "桃子"},  {"pear", "梨"},
                                      {"plum", "李子"},   {"melon", "瓜"},    {"strawberry", "草莓"}};
-    auto& state = trainer::State();
     const std::string home = files::ProgramFolder();
     state.SaveLogPath = trainer::SaveLogIn(home);
     state.MarkFolder = home + "Mark";
@@ -115,7 +115,9 @@ int main(int argc, char** argv) {
         if (std::strcmp(argv[i], "--words") == 0 && i + 1 < argc)
             count = std::atoi(argv[++i]);
     }
-    FixtureUnit(count);
+    trainer::TrainerState& state = trainer::State();
+    messages::MessageService& messages = messages::Messages();
+    FixtureUnit(state, count);
     PrintingCharacter character;
     StandInCharacter standIn;
     if (withCharacter)
@@ -143,7 +145,7 @@ int main(int argc, char** argv) {
         viewer.exec();
         std::printf("ContinueFlag %d\n", viewer.ContinueFlag);
     } else if (which == "filter") {
-        filter::RunFilter(standIn);
+        filter::RunFilter(standIn, state, messages);
     } else if (which == "setjl") {
         PlainSetJlHost setJlHost;
         setjl::RunSetJl(setJlHost, standIn);

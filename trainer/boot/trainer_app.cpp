@@ -51,7 +51,7 @@ public:
             app_.boot_->raise();
         }
     }
-    void ShowFilter() override { filter::RunFilter(app_, app_.boot_.get()); }
+    void ShowFilter() override { filter::RunFilter(app_, app_.state_, app_.messages_, app_.boot_.get()); }
     void ShowDictation() override { dictation::RunDictation(app_, app_, app_.boot_.get()); }
     void ShowCharacterSettings() override { setjl::RunSetJl(app_, app_, app_.boot_.get()); }
     void ShowAbout() override { AboutBox::ShowModal(app_.boot_.get()); }
