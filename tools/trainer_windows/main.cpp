@@ -68,10 +68,12 @@ private:
 // straight into save.log.
 class PlainSetJlHost : public setjl::SetJlHost {
 public:
-    void LoadAgentCharacter(int index, bool) override {
-        trainer::State().AgentIndex = static_cast<int16_t>(index);
-    }
-    void SaveAgentSex(int index) override { setjl::WriteAgentSex(index); }
+    explicit PlainSetJlHost(trainer::TrainerState& state) : state_(state) {}
+    void LoadAgentCharacter(int index, bool) override { state_.AgentIndex = static_cast<int16_t>(index); }
+    void SaveAgentSex(int index) override { setjl::WriteAgentSex(state_, index); }
+
+private:
+    trainer::TrainerState& state_;
 };
 
 void FixtureUnit(trainer::TrainerState& state, int count) {
@@ -147,8 +149,8 @@ int main(int argc, char** argv) {
     } else if (which == "filter") {
         filter::RunFilter(standIn, state, messages);
     } else if (which == "setjl") {
-        PlainSetJlHost setJlHost;
-        setjl::RunSetJl(setJlHost, standIn);
+        PlainSetJlHost setJlHost(state);
+        setjl::RunSetJl(setJlHost, standIn, state);
     } else {
         std::fprintf(stderr, "unknown window %s\n", which.c_str());
         return 2;

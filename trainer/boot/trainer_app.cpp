@@ -53,7 +53,7 @@ public:
     }
     void ShowFilter() override { filter::RunFilter(app_, app_.state_, app_.messages_, app_.boot_.get()); }
     void ShowDictation() override { dictation::RunDictation(app_, app_, app_.boot_.get()); }
-    void ShowCharacterSettings() override { setjl::RunSetJl(app_, app_, app_.boot_.get()); }
+    void ShowCharacterSettings() override { setjl::RunSetJl(app_, app_, app_.state_, app_.boot_.get()); }
     void ShowAbout() override { AboutBox::ShowModal(app_.boot_.get()); }
     void CloseMenu() override { app_.menu_->menu_xm()->hide(); }
     void Unloaded() override {

@@ -1,12 +1,10 @@
 #include "trainer/setjl/setjl_host.h"
 
-#include "trainer/core/trainer_state.h"
 #include "trainer/settings/save_log.h"
 
 namespace setjl {
 
-void WriteAgentSex(int index) {
-    auto& state = trainer::State();
+void WriteAgentSex(const trainer::TrainerState& state, int index) {
     if (index < 0 || static_cast<size_t>(index) >= state.AgentCharacters.size())
         return;
     const auto& entry = state.AgentCharacters[static_cast<size_t>(index)];
