@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/basic/vb.h"
 #include "platform/character/character.h"
 #include "platform/files/program_folder.h"
 #include "platform/messages/messages.h"
@@ -127,7 +128,7 @@ int main(int argc, char** argv) {
     PrintingDictationHost dictationHost(standIn);
 
     if (which == "tx") {
-        dictation::RunDictation(dictationHost, standIn);
+        dictation::RunDictation(dictationHost, standIn, state, messages, vb::GlobalRandom());
     } else if (which == "showtest") {
         results::ShowTest viewer;
         viewer.SetScoreText("您的得分是：66.67分，继续努力!\r\n总共听写了3个单词\r\n答对2个\r\n答错:1");

@@ -52,7 +52,9 @@ public:
         }
     }
     void ShowFilter() override { filter::RunFilter(app_, app_.state_, app_.messages_, app_.boot_.get()); }
-    void ShowDictation() override { dictation::RunDictation(app_, app_, app_.boot_.get()); }
+    void ShowDictation() override {
+        dictation::RunDictation(app_, app_, app_.state_, app_.messages_, app_.random_, app_.boot_.get());
+    }
     void ShowCharacterSettings() override { setjl::RunSetJl(app_, app_, app_.state_, app_.boot_.get()); }
     void ShowAbout() override { AboutBox::ShowModal(app_.boot_.get()); }
     void CloseMenu() override { app_.menu_->menu_xm()->hide(); }
@@ -85,6 +87,7 @@ TrainerApp::TrainerApp(std::unique_ptr<agent::Host> host, VoiceSetModel::EngineF
                        std::function<void()> endApplication)
     : state_(State()),
       messages_(messages::Messages()),
+      random_(vb::GlobalRandom()),
       companions_(std::make_unique<Companions>(*this, std::move(endApplication))),
       controller_(*this, *this, *companions_, state_, messages_,
                   [this] { return std::make_unique<WaveProgressDialog>(boot_.get()); }),

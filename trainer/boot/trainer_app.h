@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+#include "platform/basic/vb.h"
 #include "platform/character/host.h"
 #include "platform/messages/messages.h"
 #include "trainer/boot/boot_controller.h"
@@ -75,10 +76,11 @@ private:
     void WireMenu();
     void MoveCharacterBesideWindow();
 
-    // The process's one trainer state and message service, looked up here once and handed to
-    // every part that reads the state or tells the learner something.
+    // The process's one trainer state, message service and random sequence, looked up here once
+    // and handed to every part that needs them.
     TrainerState& state_;
     messages::MessageService& messages_;
+    vb::Random& random_;
     // What the main window asks of its companions, answered by this trainer.
     class Companions;
     std::unique_ptr<Companions> companions_;
