@@ -94,9 +94,10 @@ TrainerApp::TrainerApp(std::unique_ptr<agent::Host> host, VoiceSetModel::EngineF
       voiceEngine_(std::move(voiceEngine)),
       host_(host ? std::move(host) : std::make_unique<agent::QtHost>()),
       dialog_(std::make_unique<QtFileDialog>()),
-      agent_(std::make_unique<AgentController>(*host_, *dialog_)),
+      agent_(std::make_unique<AgentController>(*host_, *dialog_, state_, messages_, random_)),
       menu_(std::make_unique<AgentPopupMenu>(*agent_)),
-      reading_(std::make_unique<ReadAloud>(*agent_, static_cast<const VoiceSource&>(*this))),
+      reading_(std::make_unique<ReadAloud>(*agent_, static_cast<const VoiceSource&>(*this), state_, messages_,
+                                           random_)),
       boot_(std::make_unique<Boot>(controller_)),
       helpKey_(std::make_unique<HelpKey>([this] { return agent_->HelpFile(); })) {
     agent_->SetWordWavPaths = [this] { SetWordWavPaths(state_); };
