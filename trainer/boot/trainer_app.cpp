@@ -56,7 +56,7 @@ public:
         dictation::RunDictation(app_, app_, app_.state_, app_.messages_, app_.random_, app_.boot_.get());
     }
     void ShowCharacterSettings() override { setjl::RunSetJl(app_, app_, app_.state_, app_.boot_.get()); }
-    void ShowAbout() override { AboutBox::ShowModal(app_.boot_.get()); }
+    void ShowAbout() override { AboutBox::ShowModal(app_.random_, app_.boot_.get()); }
     void CloseMenu() override { app_.menu_->menu_xm()->hide(); }
     void Unloaded() override {
         app_.reading_->Timer1().stop();
