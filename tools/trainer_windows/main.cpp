@@ -120,6 +120,7 @@ int main(int argc, char** argv) {
     }
     trainer::TrainerState& state = trainer::State();
     messages::MessageService& messages = messages::Messages();
+    vb::Random& random = vb::GlobalRandom();
     FixtureUnit(state, count);
     PrintingCharacter character;
     StandInCharacter standIn;
@@ -128,14 +129,14 @@ int main(int argc, char** argv) {
     PrintingDictationHost dictationHost(standIn);
 
     if (which == "tx") {
-        dictation::RunDictation(dictationHost, standIn, state, messages, vb::GlobalRandom());
+        dictation::RunDictation(dictationHost, standIn, state, messages, random);
     } else if (which == "showtest") {
         results::ShowTest viewer;
         viewer.SetScoreText("您的得分是：66.67分，继续努力!\r\n总共听写了3个单词\r\n答对2个\r\n答错:1");
         std::vector<results::ResultLine> lines;
         double running = 0, height = 5244;
         for (int i = 0; i < count; ++i) {
-            const auto& w = trainer::State().ReadingWords[static_cast<size_t>(i)];
+            const auto& w = state.ReadingWords[static_cast<size_t>(i)];
             const bool right = i % 3 != 0;
             const std::string text = std::to_string(i + 1) + ":" + (right ? w.Word : "xx<>" + w.Word);
             const double top = i == 0 ? 0 : running + 50;
