@@ -1,6 +1,7 @@
 #pragma once
-// The application's message boxes and its beep. Callers reach them through Messages() so tests
-// can script the answers.
+// The application's message boxes and its beep. The trainer's parts are handed the service by the
+// trainer, which looks it up once with Messages(); the battle's start-up code still reaches it
+// through Messages() itself. Tests hand in, or install, a scripted one.
 #include <memory>
 #include <string>
 

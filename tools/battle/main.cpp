@@ -262,9 +262,10 @@ int main(int argc, char** argv) {
     handover.blastWavPath = launch::AppPath() + "wavfire/bao.wav";
     handover.englishWavFolder = launch::AppPath() + "english/";
     // A post the battle awards is saved where the trainer keeps it.
-    handover.saveRank = [](int16_t post) {
-        trainer::State().RankLevel = post;
-        trainer::SaveRankLevel();
+    trainer::TrainerState& trainerState = trainer::State();
+    handover.saveRank = [&trainerState](int16_t post) {
+        trainerState.RankLevel = post;
+        trainer::SaveRankLevel(trainerState);
     };
     // The speech window, loaded hidden as the trainer loads it, makes the words' wave files.
     std::unique_ptr<trainer::VoiceSetWindow> voiceSet;

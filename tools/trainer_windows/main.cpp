@@ -8,8 +8,10 @@
 #include <cstring>
 #include <string>
 
+#include "platform/basic/vb.h"
 #include "platform/character/character.h"
 #include "platform/files/program_folder.h"
+#include "platform/messages/messages.h"
 #include "trainer/core/character_source.h"
 #include "trainer/core/trainer_state.h"
 #include "trainer/dictation/dictation_host.h"
@@ -67,18 +69,19 @@ private:
 // straight into save.log.
 class PlainSetJlHost : public setjl::SetJlHost {
 public:
-    void LoadAgentCharacter(int index, bool) override {
-        trainer::State().AgentIndex = static_cast<int16_t>(index);
-    }
-    void SaveAgentSex(int index) override { setjl::WriteAgentSex(index); }
+    explicit PlainSetJlHost(trainer::TrainerState& state) : state_(state) {}
+    void LoadAgentCharacter(int index, bool) override { state_.AgentIndex = static_cast<int16_t>(index); }
+    void SaveAgentSex(int index) override { setjl::WriteAgentSex(state_, index); }
+
+private:
+    trainer::TrainerState& state_;
 };
 
-void FixtureUnit(int count) {
+void FixtureUnit(trainer::TrainerState& state, int count) {
     static const char* words[][2] = {{"apple", "苹果"},  {"banana", "香蕉"}, {"cherry", "樱桃"},
                                      {"grape", "葡萄"},  {"lemon", "柠檬"},  {"mango", "芒果"},
                                      {"orange", "橙子"}, {"peach", "桃子"},  {"pear", "梨"},
                                      {"plum", "李子"},   {"melon", "瓜"},    {"strawberry", "草莓"}};
-    auto& state = trainer::State();
     const std::string home = files::ProgramFolder();
     state.SaveLogPath = trainer::SaveLogIn(home);
     state.MarkFolder = home + "Mark";
@@ -115,7 +118,10 @@ int main(int argc, char** argv) {
         if (std::strcmp(argv[i], "--words") == 0 && i + 1 < argc)
             count = std::atoi(argv[++i]);
     }
-    FixtureUnit(count);
+    trainer::TrainerState& state = trainer::State();
+    messages::MessageService& messages = messages::Messages();
+    vb::Random& random = vb::GlobalRandom();
+    FixtureUnit(state, count);
     PrintingCharacter character;
     StandInCharacter standIn;
     if (withCharacter)
@@ -123,14 +129,14 @@ int main(int argc, char** argv) {
     PrintingDictationHost dictationHost(standIn);
 
     if (which == "tx") {
-        dictation::RunDictation(dictationHost, standIn);
+        dictation::RunDictation(dictationHost, standIn, state, messages, random);
     } else if (which == "showtest") {
         results::ShowTest viewer;
         viewer.SetScoreText("您的得分是：66.67分，继续努力!\r\n总共听写了3个单词\r\n答对2个\r\n答错:1");
         std::vector<results::ResultLine> lines;
         double running = 0, height = 5244;
         for (int i = 0; i < count; ++i) {
-            const auto& w = trainer::State().ReadingWords[static_cast<size_t>(i)];
+            const auto& w = state.ReadingWords[static_cast<size_t>(i)];
             const bool right = i % 3 != 0;
             const std::string text = std::to_string(i + 1) + ":" + (right ? w.Word : "xx<>" + w.Word);
             const double top = i == 0 ? 0 : running + 50;
@@ -143,10 +149,10 @@ int main(int argc, char** argv) {
         viewer.exec();
         std::printf("ContinueFlag %d\n", viewer.ContinueFlag);
     } else if (which == "filter") {
-        filter::RunFilter(standIn);
+        filter::RunFilter(standIn, state, messages);
     } else if (which == "setjl") {
-        PlainSetJlHost setJlHost;
-        setjl::RunSetJl(setJlHost, standIn);
+        PlainSetJlHost setJlHost(state);
+        setjl::RunSetJl(setJlHost, standIn, state);
     } else {
         std::fprintf(stderr, "unknown window %s\n", which.c_str());
         return 2;

@@ -4,8 +4,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "platform/basic/vb.h"
-
 namespace trainer {
 
 const char* const kAboutText = "拾语灯塔 0.1 版\n岚溪工坊 出品\nwordtank.example.org";
@@ -32,7 +30,7 @@ QFont KaiTiFont() {
 
 }  // namespace
 
-AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
+AboutBox::AboutBox(vb::Random& random, QWidget* parent) : QDialog(parent), random_(random) {
     setWindowTitle(QString::fromUtf8(kAboutTitle));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -59,8 +57,8 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
     timer2_.start();
 }
 
-void AboutBox::ShowModal(QWidget* owner) {
-    AboutBox box(owner);
+void AboutBox::ShowModal(vb::Random& random, QWidget* owner) {
+    AboutBox box(random, owner);
     box.exec();
 }
 
@@ -79,7 +77,7 @@ void AboutBox::Timer2_Timer() {
 void AboutBox::Timer1_Timer() {
     const QPoint origin = label1_->pos();
     QImage& canvas = canvas_;
-    fire_.Step([] { return vb::GlobalRandom().Rnd(); }, label1_->height(),
+    fire_.Step([this] { return random_.Rnd(); }, label1_->height(),
                [&canvas, origin](int x, int y, FireColour c) {
                    const int px = origin.x() + x;
                    const int py = origin.y() + y;

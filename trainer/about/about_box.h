@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QTimer>
 
+#include "platform/basic/vb.h"
 #include "trainer/about/fire_model.h"
 
 class QLabel;
@@ -18,10 +19,11 @@ extern const char* const kAboutText;
 class AboutBox : public QDialog {
     Q_OBJECT
 public:
-    explicit AboutBox(QWidget* parent = nullptr);
+    // The flame flickers with random's draws.
+    explicit AboutBox(vb::Random& random, QWidget* parent = nullptr);
 
     // Shows a new about box modally and releases it when it closes.
-    static void ShowModal(QWidget* owner);
+    static void ShowModal(vb::Random& random, QWidget* owner);
 
     QLabel* Label1() const { return label1_; }
     QTimer& Timer1() { return timer1_; }
@@ -40,6 +42,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    vb::Random& random_;
     QLabel* label1_;
     QTimer timer1_;
     QTimer timer2_;

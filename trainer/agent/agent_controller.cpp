@@ -5,9 +5,7 @@
 #include <filesystem>
 
 #include "platform/basic/vb.h"
-#include "platform/messages/messages.h"
 #include "trainer/core/rwini.h"
-#include "trainer/core/trainer_state.h"
 #include "trainer/settings/save_log.h"
 
 namespace trainer {
@@ -46,7 +44,9 @@ std::vector<std::string> ListCharacterFiles(const std::string& folder) {
 
 }  // namespace
 
-AgentController::AgentController(agent::Host& host, FileDialog& dialog) : host_(host), dialog_(dialog) {
+AgentController::AgentController(agent::Host& host, FileDialog& dialog, TrainerState& state,
+                                 messages::MessageService& messages, vb::Random& random)
+    : host_(host), dialog_(dialog), state_(state), messages_(messages), random_(random) {
     SystemFolders.push_back("/usr/share/wordtank/characters");
     const char* home = std::getenv("HOME");
     HomeFolder = home && *home ? home : "/";
@@ -97,7 +97,7 @@ std::string AgentController::AcsDisplayName(const std::string& file, bool* isMal
 
 bool AgentController::CharacterNameExists(const std::string& name) const {
     const std::string key = Normalize(name);
-    for (const auto& e : State().AgentCharacters)
+    for (const auto& e : state_.AgentCharacters)
         if (Normalize(e.Name) == key)
             return true;
     return false;
@@ -105,12 +105,12 @@ bool AgentController::CharacterNameExists(const std::string& name) const {
 
 std::string AgentController::AcsCopyTarget(const std::string& path) const {
     size_t slash = path.find_last_of('/');
-    return State().AcsPath + (slash == std::string::npos ? path : path.substr(slash + 1));
+    return state_.AcsPath + (slash == std::string::npos ? path : path.substr(slash + 1));
 }
 
 std::vector<std::string> AgentController::AcsMenuCaptions() const {
     std::vector<std::string> captions;
-    for (const auto& e : State().AgentCharacters) captions.push_back(e.Name);
+    for (const auto& e : state_.AgentCharacters) captions.push_back(e.Name);
     captions.push_back(kAddCharacterCaption);
     return captions;
 }
@@ -118,7 +118,7 @@ std::vector<std::string> AgentController::AcsMenuCaptions() const {
 void AgentController::InitMenu(bool bRun) {
     if (!bRun)
         return;
-    auto& s = State();
+    auto& s = state_;
     for (const std::string& name : ListCharacterFiles(s.AcsPath)) {
         bool male = true;
         AgentCharacterEntry e;
@@ -132,13 +132,13 @@ void AgentController::InitMenu(bool bRun) {
         static_cast<int16_t>(s.SavedAgentIndex >= 0 && s.SavedAgentIndex <= last ? s.SavedAgentIndex : 0);
 
     if (last < 0)
-        messages::Messages().ShowPlain("没有动画色文件*.acs");
+        messages_.ShowPlain("没有动画色文件*.acs");
 
     std::error_code ec;
     if (fs::is_regular_file(s.HelpFilePath, ec)) {
         helpFile_ = s.HelpFilePath;
     } else {
-        messages::ShowInfo("帮助文件" + s.HelpFilePath + "不存在");
+        messages_.ShowInfo("帮助文件" + s.HelpFilePath + "不存在");
     }
 
     if (last >= 0) {
@@ -163,7 +163,7 @@ bool AgentController::LoadAndShow(const std::string& file) {
     AgentAnimations.clear();
     std::string error;
     if (!host_.Load(kAgentId, file, &error)) {
-        messages::Messages().ShowPlain("动画角色文件" + file + "无法使用：" + error);
+        messages_.ShowPlain("动画角色文件" + file + "无法使用：" + error);
         return false;
     }
     character_ = host_.Find(kAgentId);
@@ -185,7 +185,7 @@ void AgentController::UnloadCharacter() {
 }
 
 void AgentController::LoadAgentCharacter(int index, bool readSex) {
-    auto& s = State();
+    auto& s = state_;
     if (index < 0 || index >= static_cast<int>(s.AgentCharacters.size()))
         return;
     LoadAndShow(s.AgentCharacters[static_cast<size_t>(index)].AcsPath);
@@ -196,20 +196,20 @@ void AgentController::LoadAgentCharacter(int index, bool readSex) {
 }
 
 void AgentController::ReadAgentSex(int index) {
-    auto& list = State().AgentCharacters;
+    auto& list = state_.AgentCharacters;
     if (index < 0 || index >= static_cast<int>(list.size()))
         return;
-    rwini ini = SaveLogIni();
+    rwini ini = SaveLogIni(state_);
     double v = ini.ReadInt("sex", list[static_cast<size_t>(index)].Name);
     list[static_cast<size_t>(index)].IsMale = IntToBool(static_cast<int16_t>(v == 1 ? 1 : 0)) ? -1 : 0;
 }
 
 void AgentController::SaveAgentSex(int index) {
-    auto& list = State().AgentCharacters;
+    auto& list = state_.AgentCharacters;
     if (index < 0 || index >= static_cast<int>(list.size()))
         return;
     const auto& e = list[static_cast<size_t>(index)];
-    rwini ini = SaveLogIni();
+    rwini ini = SaveLogIni(state_);
     ini.WriteString("sex", e.Name, std::to_string(BoolToInt(e.IsMale != 0)));
 }
 
@@ -222,7 +222,7 @@ std::string AgentController::AddDialogFolder() const {
 }
 
 void AgentController::Menu_Acs_Click(int index) {
-    auto& s = State();
+    auto& s = state_;
     const int last = static_cast<int>(s.AgentCharacters.size()) - 1;
     if (index < 0)
         return;
@@ -240,14 +240,14 @@ void AgentController::Menu_Acs_Click(int index) {
     bool isMale = true;
     const std::string name = AcsDisplayName(path, &isMale);
     if (CharacterNameExists(name)) {
-        messages::ShowInfo(std::string("同名动画角色") + "已经存在");
+        messages_.ShowInfo(std::string("同名动画角色") + "已经存在");
         RefreshWavPaths();
         return;
     }
     const std::string prompt =
         "要将此文件\r\n" + path + "\r\n复制到\r\n" + s.AcsPath + "吗？\r\n这样下次启动则不需重复调入";
     AgentCharacterEntry added;
-    if (messages::AskYesNo(prompt)) {
+    if (messages_.AskYesNo(prompt)) {
         const std::string target = AcsCopyTarget(path);
         std::error_code ec, same;
         fs::create_directories(s.AcsPath, ec);
@@ -255,7 +255,7 @@ void AgentController::Menu_Acs_Click(int index) {
         fs::copy_file(path, target, fs::copy_options::overwrite_existing, ec);
         bool copied = (!ec || fs::equivalent(path, target, same)) && fs::exists(target, same);
         if (!copied) {
-            messages::Messages().ShowPlain("复制不成功");
+            messages_.ShowPlain("复制不成功");
             return;
         }
         added = {AcsDisplayName(target), target, 0};

@@ -11,8 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/basic/vb.h"
 #include "platform/character/host.h"
+#include "platform/messages/messages.h"
 #include "trainer/core/character_source.h"
+#include "trainer/core/trainer_state.h"
 
 namespace trainer {
 
@@ -29,7 +32,10 @@ inline constexpr const char* kAddCharacterCaption = "添加卡通人物……";
 
 class AgentController : public agent::HostListener, public CharacterSource {
 public:
-    AgentController(agent::Host& host, FileDialog& dialog);
+    // The characters' list, the one in use and the help file live in state; the learner is told
+    // and asked through messages; random picks animations and places.
+    AgentController(agent::Host& host, FileDialog& dialog, TrainerState& state,
+                    messages::MessageService& messages, vb::Random& random);
     ~AgentController() override;
 
     // Hooks the main window fills in.
@@ -104,6 +110,9 @@ private:
 
     agent::Host& host_;
     FileDialog& dialog_;
+    TrainerState& state_;
+    messages::MessageService& messages_;
+    vb::Random& random_;
     int screenWidth_ = 800;
     int screenHeight_ = 600;
     std::string helpFile_;

@@ -6,10 +6,8 @@
 #include <filesystem>
 
 #include "platform/basic/vb.h"
-#include "platform/messages/messages.h"
 #include "trainer/agent/agent_controller.h"
 #include "trainer/core/character_grid.h"
-#include "trainer/core/trainer_state.h"
 
 namespace trainer {
 
@@ -35,7 +33,7 @@ std::string DefaultNowText() {
 }  // namespace
 
 std::string AgentController::RandomAnimationName() {
-    const double r = vb::GlobalRandom().Rnd();
+    const double r = random_.Rnd();
     if (AgentAnimations.empty())
         return "";
     const int64_t last = static_cast<int64_t>(AgentAnimations.size()) - 1;
@@ -77,17 +75,17 @@ std::string AgentController::ChooseFile(const std::string& kind, const std::stri
     } else if (k == "ACCESS") {
         filter = "Access 文件 (*.mdb)|*.mdb";
     } else if (k != "DIR") {
-        messages::ShowInfo("未知文件类型，请指定");
+        messages_.ShowInfo("未知文件类型，请指定");
         return "";
     }
     std::optional<std::string> chosen = dialog_.Open(vb::Trim(start), filter);
     if (!chosen || chosen->empty()) {
-        messages::ShowInfo("请指定一个文件");
+        messages_.ShowInfo("请指定一个文件");
         return "";
     }
     std::error_code ec;
     if (!std::filesystem::exists(*chosen, ec)) {
-        messages::Messages().ShowPlain("指定文件不存在");
+        messages_.ShowPlain("指定文件不存在");
         return "";
     }
     return *chosen;
@@ -117,8 +115,8 @@ void AgentController::Agent1_Command(const std::string& cmd) {
         ch->Speak("It is now " + (NowText ? NowText() : DefaultNowText()) + "!");
     } else if (cmd == "FLY") {
         // Anywhere on the screen where the whole figure stays visible.
-        const double r1 = vb::GlobalRandom().Rnd();
-        const double r2 = vb::GlobalRandom().Rnd();
+        const double r1 = random_.Rnd();
+        const double r2 = random_.Rnd();
         const int w = std::max(0, screenWidth_ - ch->Width());
         const int h = std::max(0, screenHeight_ - ch->Height());
         ch->MoveTo(static_cast<int>(vb::Round(r1 * w)), static_cast<int>(vb::Round(r2 * h)));

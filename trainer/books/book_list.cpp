@@ -12,9 +12,7 @@
 #include "platform/basic/vb.h"
 #include "platform/files/program_folder.h"
 #include "platform/files/read_file.h"
-#include "platform/messages/messages.h"
 #include "platform/text/line_reader.h"
-#include "trainer/core/trainer_state.h"
 
 namespace trainer {
 namespace {
@@ -169,7 +167,8 @@ std::string BookListProblem(const BookListFile& file) {
     return list + "\n" + refused;
 }
 
-BookSelection::BookSelection() : formations_(BuildFormations()) {}
+BookSelection::BookSelection(TrainerState& state, messages::MessageService& messages)
+    : state_(state), messages_(messages), formations_(BuildFormations()) {}
 
 bool BookSelection::LoadBookList() {
     return LoadBookList(files::ProgramFolder() + "book.txt");
@@ -180,7 +179,7 @@ bool BookSelection::LoadBookList(const std::string& bookTxtPath) {
     std::string problem = BookListProblem(file);
     SetBooks(std::move(file.books));
     if (!problem.empty())
-        messages::ShowInfo(problem);
+        messages_.ShowInfo(problem);
     return !books_.empty();
 }
 
@@ -223,7 +222,7 @@ bool BookSelection::SelectTeam(int row) {
 }
 
 void BookSelection::ListBook_Click() {
-    TrainerState& s = State();
+    TrainerState& s = state_;
     int row = Selected(SelectionList::Book);
     if (row >= 0)
         s.BookWordCount = books_[static_cast<size_t>(row)].WordCount;
@@ -247,7 +246,7 @@ void BookSelection::ListUnit_Click() {
     int k = Selected(SelectionList::Unit);
     if (k < 0)
         return;
-    TrainerState& s = State();
+    TrainerState& s = state_;
     const Formation& f = formations_[static_cast<size_t>(k)];
     s.WordsPerUnit = f.Threshold;
     int64_t units = (int64_t{s.BookWordCount} + f.Threshold - 1) / f.Threshold;
@@ -260,19 +259,19 @@ void BookSelection::ListUnit_Click() {
 
 void BookSelection::ClearUnits() {
     SetRows(SelectionList::Team, {});
-    State().WordsPerUnit = 0;
+    state_.WordsPerUnit = 0;
 }
 
 bool BookSelection::HasLoadableUnit() const {
     int book = Selected(SelectionList::Book);
     bool bookKnown = book >= 0 || books_.size() > 1;
-    return bookKnown && Selected(SelectionList::Team) >= 0 && State().WordsPerUnit > 0;
+    return bookKnown && Selected(SelectionList::Team) >= 0 && state_.WordsPerUnit > 0;
 }
 
 bool BookSelection::ApplyUnitRange() const {
     if (!HasLoadableUnit())
         return false;
-    TrainerState& s = State();
+    TrainerState& s = state_;
     int book = Selected(SelectionList::Book);
     s.BookNumber = books_[static_cast<size_t>(book >= 0 ? book : 1)].Number;
     s.UnitIndex = Selected(SelectionList::Team);

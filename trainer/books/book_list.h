@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/messages/messages.h"
+#include "trainer/core/trainer_state.h"
+
 namespace trainer {
 
 struct BookEntry {
@@ -55,10 +58,11 @@ enum class SelectionList { Book, Unit, Team };
 
 class BookSelection {
 public:
-    BookSelection();
+    // The selection keeps the unit size and range in state and tells the learner through messages.
+    BookSelection(TrainerState& state, messages::MessageService& messages);
 
     // Reads book.txt (default: the program folder's), fills the book list and selects its first
-    // row. A missing, empty or short file is told to the learner through ShowInfo; the list then
+    // row. A missing, empty or short file is told to the learner in an information box; the list then
     // holds the books that were read completely (possibly none). False when it holds none.
     bool LoadBookList();
     bool LoadBookList(const std::string& bookTxtPath);
@@ -86,7 +90,7 @@ public:
     // True when a book and a unit are selected, so the unit range can be taken.
     bool HasLoadableUnit() const;
     // The unit range rule: sets BookNumber, UnitIndex, UnitFirstWord and UnitLastWord of the
-    // trainer state from the selection. False, changing nothing, when no unit is selected.
+    // state from the selection. False, changing nothing, when no unit is selected.
     bool ApplyUnitRange() const;
 
     // Called after a list's rows were replaced (its selection is then -1 until reported again).
@@ -99,6 +103,8 @@ private:
     void SetSelected(SelectionList list, int row);
     void ClearUnits();
 
+    TrainerState& state_;
+    messages::MessageService& messages_;
     std::vector<BookEntry> books_;
     std::vector<Formation> formations_;
     std::vector<std::string> rows_[3];

@@ -24,8 +24,7 @@ std::string TrainerEnglishWavFolder(const TrainerState& trainer) {
     return male ? trainer.MaleWavFolder : trainer.FemaleWavFolder;
 }
 
-shell::BattleHandover TrainerBattleHandover(const VoiceSource& voices) {
-    const TrainerState& s = State();
+shell::BattleHandover TrainerBattleHandover(TrainerState& s, const VoiceSource& voices) {
     shell::BattleHandover h;
     h.choice = BattleChoiceOf(s);
     h.shotWavPath = s.ShotWavPath;
@@ -37,10 +36,10 @@ shell::BattleHandover TrainerBattleHandover(const VoiceSource& voices) {
         if (VoiceFace* voice = voices.CurrentVoices())
             voice->FileSaveToWave(word, file);
     };
-    h.setStage = [](int16_t level) { State().GameLevel = level; };
-    h.saveRank = [](int16_t post) {
-        State().RankLevel = post;
-        SaveRankLevel();
+    h.setStage = [&s](int16_t level) { s.GameLevel = level; };
+    h.saveRank = [&s](int16_t post) {
+        s.RankLevel = post;
+        SaveRankLevel(s);
     };
     return h;
 }

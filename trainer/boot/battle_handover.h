@@ -15,9 +15,10 @@ world::BattleChoice BattleChoiceOf(const TrainerState& trainer);
 // empty before a unit has been loaded.
 std::string TrainerEnglishWavFolder(const TrainerState& trainer);
 
-// The hand-over from the trainer's state; englishWavFolder is the program folder's "english/"
+// The hand-over from the trainer's state, which the battle's stage and post then reach (it must
+// outlive the battle); englishWavFolder is the program folder's "english/"
 // as the battle sees that folder. The battle's words are spoken by the voices the source has
 // when the battle asks; the source must outlive the battle.
-shell::BattleHandover TrainerBattleHandover(const VoiceSource& voices);
+shell::BattleHandover TrainerBattleHandover(TrainerState& state, const VoiceSource& voices);
 
 }  // namespace trainer

@@ -30,8 +30,15 @@ const std::vector<ScreenMode>& ScreenModes() {
 }
 
 BootController::BootController(const CharacterSource& character, const VoiceSource& voices, BootHooks& hooks,
+                               TrainerState& state, messages::MessageService& messages,
                                WaveProgressMaker progress)
-    : character_(character), voices_(voices), hooks_(hooks), progress_(std::move(progress)) {}
+    : character_(character),
+      voices_(voices),
+      hooks_(hooks),
+      state_(state),
+      messages_(messages),
+      progress_(std::move(progress)),
+      lists_(state, messages) {}
 
 void BootController::SetResolutionRow(int row) {
     if (row >= -1 && row < static_cast<int>(resolutionRows_.size()))
@@ -51,7 +58,7 @@ std::optional<int16_t> BootController::GameLevelOf(const std::string& gateText) 
 bool BootController::Boot_Form_Load() {
     // Every setting start-up takes from save.log comes from one reading of it.
     const SaveLogReading reading;
-    TrainerState& s = State();
+    TrainerState& s = state_;
     const std::string folder = files::ProgramFolder();
     hooks_.CloseMenu();
     s.SaveLogPath = SaveLogIn(folder);
@@ -78,13 +85,13 @@ bool BootController::Boot_Form_Load() {
     gateRows_ = {"1", "2", "3"};
     gateText_ = gateRows_[kDefaultGateRow];
 
-    if (auto texts = LoadSettings(lists_)) {
+    if (auto texts = LoadSettings(s, lists_)) {
         txtZw_ = texts->Zw;
         txtUserName_ = texts->UserName;
     }
     hooks_.CloseMenu();
     if (auto choice = ChosenUnit())
-        LoadUnitWords(*choice, voices_.CurrentVoices(), progress_);
+        LoadUnitWords(s, messages_, *choice, voices_.CurrentVoices(), progress_);
     hooks_.InitMenu(true);
     return true;
 }
@@ -95,7 +102,7 @@ std::optional<UnitChoice> BootController::ChosenUnit() const {
     int book = lists_.Selected(SelectionList::Book);
     UnitChoice choice;
     choice.BookNumber = lists_.Books()[static_cast<size_t>(book >= 0 ? book : 1)].Number;
-    choice.WordsPerUnit = State().WordsPerUnit;
+    choice.WordsPerUnit = state_.WordsPerUnit;
     choice.UnitIndex = lists_.Selected(SelectionList::Team);
     return choice;
 }
@@ -106,7 +113,7 @@ void BootController::CmdOk_Click() {
         return;
     hooks_.HoldReading();
     try {
-        trainer::CmdOk_Click(*choice, voices_.CurrentVoices(), progress_);
+        trainer::CmdOk_Click(state_, messages_, *choice, voices_.CurrentVoices(), progress_);
     } catch (...) {
         hooks_.ReadFromFirstWord();
         throw;
@@ -122,12 +129,12 @@ void BootController::HideCharacter() {
 void BootController::EnterProgramButton_Click() {
     std::optional<int16_t> level = GameLevelOf(gateText_);
     if (!level) {
-        messages::ShowInfo(kBadStageMessage);
+        messages_.ShowInfo(kBadStageMessage);
         return;
     }
     HideCharacter();
     lists_.ApplyUnitRange();
-    State().GameLevel = *level;
+    state_.GameLevel = *level;
     StartGame(resolutionRow_);
 }
 
@@ -152,7 +159,7 @@ void BootController::StartGame(int row) {
     CloseMainWindow();
     // The battle ends the application itself; while there is none, the trainer ends here, its
     // settings saved by the closing.
-    if (!launch::StartGameProgram(TrainerBattleHandover(voices_)))
+    if (!launch::StartGameProgram(TrainerBattleHandover(state_, voices_)))
         End();
 }
 
@@ -172,7 +179,7 @@ BootController::CloseAnswer BootController::Boot_Form_QueryUnload() {
     Save();
     if (LeavingForGame)
         return CloseAnswer::Close;
-    if (!messages::AskYesNo(kExitQuestion))
+    if (!messages_.AskYesNo(kExitQuestion))
         return CloseAnswer::Cancel;
     Save();
     End();
@@ -186,7 +193,7 @@ void BootController::Boot_Form_Unload() {
 
 void BootController::menu_endapp_Click() {
     hooks_.MoveCharacterBesideWindow();
-    if (!messages::AskYesNo(kEndAppQuestion))
+    if (!messages_.AskYesNo(kEndAppQuestion))
         return;
     Boot_Form_Unload();
     Save();
@@ -230,7 +237,7 @@ void BootController::Save() {
     // Leaving saves more than once; a program folder that keeps nothing is told only the first time.
     if (!hooks_.SaveSettings(lists_) && !toldSettingsNotWritten_) {
         toldSettingsNotWritten_ = true;
-        messages::Messages().ShowPlain(SettingsNotWritten(SaveLogFile()));
+        messages_.ShowPlain(SettingsNotWritten(SaveLogFile(state_)));
     }
 }
 void BootController::End() {

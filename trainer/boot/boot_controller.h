@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/messages/messages.h"
 #include "trainer/books/book_list.h"
 #include "trainer/boot/boot_hooks.h"
 #include "trainer/core/character_source.h"
+#include "trainer/core/trainer_state.h"
 #include "trainer/core/voice_source.h"
 #include "trainer/words/word_loading.h"
 
@@ -32,9 +34,10 @@ const std::vector<ScreenMode>& ScreenModes();
 
 class BootController {
 public:
-    // progress shows the making of a unit's wave files (none when empty).
+    // The start-up fills state and the choices land in it; the learner is told and asked through
+    // messages. progress shows the making of a unit's wave files (none when empty).
     BootController(const CharacterSource& character, const VoiceSource& voices, BootHooks& hooks,
-                   WaveProgressMaker progress = {});
+                   TrainerState& state, messages::MessageService& messages, WaveProgressMaker progress = {});
 
     // The book, unit size and unit lists.
     BookSelection& Lists() { return lists_; }
@@ -104,6 +107,8 @@ private:
     const CharacterSource& character_;
     const VoiceSource& voices_;
     BootHooks& hooks_;
+    TrainerState& state_;
+    messages::MessageService& messages_;
     WaveProgressMaker progress_;
 
     void Save();

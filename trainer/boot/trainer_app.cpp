@@ -51,10 +51,12 @@ public:
             app_.boot_->raise();
         }
     }
-    void ShowFilter() override { filter::RunFilter(app_, app_.boot_.get()); }
-    void ShowDictation() override { dictation::RunDictation(app_, app_, app_.boot_.get()); }
-    void ShowCharacterSettings() override { setjl::RunSetJl(app_, app_, app_.boot_.get()); }
-    void ShowAbout() override { AboutBox::ShowModal(app_.boot_.get()); }
+    void ShowFilter() override { filter::RunFilter(app_, app_.state_, app_.messages_, app_.boot_.get()); }
+    void ShowDictation() override {
+        dictation::RunDictation(app_, app_, app_.state_, app_.messages_, app_.random_, app_.boot_.get());
+    }
+    void ShowCharacterSettings() override { setjl::RunSetJl(app_, app_, app_.state_, app_.boot_.get()); }
+    void ShowAbout() override { AboutBox::ShowModal(app_.random_, app_.boot_.get()); }
     void CloseMenu() override { app_.menu_->menu_xm()->hide(); }
     void Unloaded() override {
         app_.reading_->Timer1().stop();
@@ -72,7 +74,9 @@ public:
         else
             QCoreApplication::exit(0);
     }
-    bool SaveSettings(const BookSelection& lists) override { return trainer::SaveSettings(lists); }
+    bool SaveSettings(const BookSelection& lists) override {
+        return trainer::SaveSettings(app_.state_, lists);
+    }
 
 private:
     TrainerApp& app_;
@@ -81,18 +85,22 @@ private:
 
 TrainerApp::TrainerApp(std::unique_ptr<agent::Host> host, VoiceSetModel::EngineFactory voiceEngine,
                        std::function<void()> endApplication)
-    : companions_(std::make_unique<Companions>(*this, std::move(endApplication))),
-      controller_(*this, *this, *companions_,
+    : state_(State()),
+      messages_(messages::Messages()),
+      random_(vb::GlobalRandom()),
+      companions_(std::make_unique<Companions>(*this, std::move(endApplication))),
+      controller_(*this, *this, *companions_, state_, messages_,
                   [this] { return std::make_unique<WaveProgressDialog>(boot_.get()); }),
       voiceEngine_(std::move(voiceEngine)),
       host_(host ? std::move(host) : std::make_unique<agent::QtHost>()),
       dialog_(std::make_unique<QtFileDialog>()),
-      agent_(std::make_unique<AgentController>(*host_, *dialog_)),
+      agent_(std::make_unique<AgentController>(*host_, *dialog_, state_, messages_, random_)),
       menu_(std::make_unique<AgentPopupMenu>(*agent_)),
-      reading_(std::make_unique<ReadAloud>(*agent_, static_cast<const VoiceSource&>(*this))),
+      reading_(std::make_unique<ReadAloud>(*agent_, static_cast<const VoiceSource&>(*this), state_, messages_,
+                                           random_)),
       boot_(std::make_unique<Boot>(controller_)),
       helpKey_(std::make_unique<HelpKey>([this] { return agent_->HelpFile(); })) {
-    agent_->SetWordWavPaths = [] { SetWordWavPaths(); };
+    agent_->SetWordWavPaths = [this] { SetWordWavPaths(state_); };
     reading_->ConnectMenu(*menu_);
     menu_->InstallRightClickHook(boot_.get());
     WireMenu();

@@ -8,9 +8,12 @@
 #include <functional>
 #include <memory>
 
+#include "platform/basic/vb.h"
 #include "platform/character/host.h"
+#include "platform/messages/messages.h"
 #include "trainer/boot/boot_controller.h"
 #include "trainer/core/character_source.h"
+#include "trainer/core/trainer_state.h"
 #include "trainer/core/voice_source.h"
 #include "trainer/dictation/dictation_host.h"
 #include "trainer/setjl/setjl_host.h"
@@ -73,6 +76,11 @@ private:
     void WireMenu();
     void MoveCharacterBesideWindow();
 
+    // The process's one trainer state, message service and random sequence, looked up here once
+    // and handed to every part that needs them.
+    TrainerState& state_;
+    messages::MessageService& messages_;
+    vb::Random& random_;
     // What the main window asks of its companions, answered by this trainer.
     class Companions;
     std::unique_ptr<Companions> companions_;

@@ -1,7 +1,9 @@
 #pragma once
 // The trainer's process-wide state: the learner's choice handed to the battle, the paths of the
-// program's files, the voices, the reading position and the animated characters. One instance
-// lives as long as the process; tests reset it with ResetState().
+// program's files, the voices, the reading position and the animated characters. The process's
+// one instance, State(), lives as long as the process: the trainer looks it up once and hands it
+// to every part that reads or changes it. Tests hand the parts this one (reset with ResetState())
+// or their own.
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -54,8 +54,9 @@ int32_t TxInterval(double txsec);
 
 class DictationModel {
 public:
+    // Dictates the words of state's unit; random uncovers letters.
     DictationModel(DictationHost& host, const trainer::CharacterSource& character,
-                   trainer::TrainerState& state = trainer::State(), vb::Random& random = vb::GlobalRandom());
+                   trainer::TrainerState& state, vb::Random& random);
 
     // Check boxes of the window ("显示中文", "听写所有单词(不过滤)"), both ticked at first.
     bool ChkGB = true;

@@ -41,12 +41,17 @@ QSlider* Slider(QWidget* parent, QRect geometry) {
 
 }  // namespace
 
-Tx::Tx(DictationHost& host, const trainer::CharacterSource& character, QWidget* parent)
-    : QDialog(parent), host_(host), character_(character), model_(host, character) {
+Tx::Tx(DictationHost& host, const trainer::CharacterSource& character, trainer::TrainerState& state,
+       messages::MessageService& messages, vb::Random& random, QWidget* parent)
+    : QDialog(parent),
+      host_(host),
+      character_(character),
+      messages_(messages),
+      model_(host, character, state, random) {
     BuildControls();
     // Opening: the reading engine falls silent while the dictation runs.
     host_.StopReadingTimer();
-    timerTx_->setInterval(TxInterval(trainer::ReadSaveLogInt("txsec")));
+    timerTx_->setInterval(TxInterval(trainer::ReadSaveLogInt(state, "txsec")));
     opened_ = model_.Open();
     if (opened_) {
         timerTx_->start();
@@ -209,7 +214,7 @@ void Tx::HandIn() {
     timerTx_->stop();
     const Score score = model_.HandIn(txtInput_->text().toStdString());
     if (score.NothingToScore)
-        messages::Messages().ShowPlain(kNothingToScore);
+        messages_.ShowPlain(kNothingToScore);
     auto viewer = std::make_unique<results::ShowTest>(this);
     viewer->OnFilter = [this] { SetFilter(); };
     if (!score.NothingToScore)
@@ -270,10 +275,12 @@ void Tx::reject() {
         host_.ShowMainWindow();
 }
 
-void RunDictation(DictationHost& host, const trainer::CharacterSource& character, QWidget* boot) {
-    Tx tx(host, character, boot);
+void RunDictation(DictationHost& host, const trainer::CharacterSource& character,
+                  trainer::TrainerState& state, messages::MessageService& messages, vb::Random& random,
+                  QWidget* boot) {
+    Tx tx(host, character, state, messages, random, boot);
     if (!tx.Opened()) {
-        messages::Messages().ShowPlain(kEmptyUnit);
+        messages.ShowPlain(kEmptyUnit);
         host.ShowMainWindow();
         return;
     }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/messages/messages.h"
 #include "trainer/dictation/dictation_model.h"
 
 class QCheckBox;
@@ -25,7 +26,10 @@ namespace dictation {
 class Tx : public QDialog {
     Q_OBJECT
 public:
-    Tx(DictationHost& host, const trainer::CharacterSource& character, QWidget* parent = nullptr);
+    // Dictates the words of state's unit (its timer set from state's save.log); the learner is
+    // told through messages, and random uncovers letters.
+    Tx(DictationHost& host, const trainer::CharacterSource& character, trainer::TrainerState& state,
+       messages::MessageService& messages, vb::Random& random, QWidget* parent = nullptr);
     ~Tx() override;
 
     // Marks the words written correctly in the last hand-in.
@@ -68,6 +72,7 @@ private:
 
     DictationHost& host_;
     const trainer::CharacterSource& character_;
+    messages::MessageService& messages_;
     DictationModel model_;
     bool opened_ = false;
     bool placed_ = false;
@@ -89,6 +94,8 @@ private:
 };
 
 // The main window's menu entry: opens the dictation modally and returns when it has closed.
-void RunDictation(DictationHost& host, const trainer::CharacterSource& character, QWidget* boot = nullptr);
+void RunDictation(DictationHost& host, const trainer::CharacterSource& character,
+                  trainer::TrainerState& state, messages::MessageService& messages, vb::Random& random,
+                  QWidget* boot = nullptr);
 
 }  // namespace dictation

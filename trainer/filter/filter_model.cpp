@@ -4,7 +4,8 @@
 
 namespace filter {
 
-FilterModel::FilterModel(trainer::TrainerState& state) : state_(state) {}
+FilterModel::FilterModel(trainer::TrainerState& state, messages::MessageService& messages)
+    : state_(state), messages_(messages) {}
 
 std::vector<FilterRow> FilterModel::Rows() const {
     std::vector<FilterRow> rows;
@@ -26,12 +27,12 @@ void FilterModel::SetAllChecks(int16_t check, int16_t flag) {
 }
 
 void FilterModel::DeleteMark(const FileRemover& remove) {
-    DeleteCurrentMarks(state_, remove);
+    DeleteCurrentMarks(state_, messages_, remove);
     SetAllChecks(0, -1);
 }
 
 void FilterModel::DeleteMarkAll(const FileRemover& remove) {
-    DeleteAllMarks(state_, remove);
+    DeleteAllMarks(state_, messages_, remove);
     SetAllChecks(0, -1);
 }
 

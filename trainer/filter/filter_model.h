@@ -18,7 +18,8 @@ struct FilterRow {
 
 class FilterModel {
 public:
-    explicit FilterModel(trainer::TrainerState& state = trainer::State());
+    // The rows are the words of state's unit; the marks files' troubles are told through messages.
+    FilterModel(trainer::TrainerState& state, messages::MessageService& messages);
 
     // The rows as the list shows them when the window loads.
     std::vector<FilterRow> Rows() const;
@@ -29,13 +30,14 @@ public:
     // The buttons: "删除当前课文的过滤标记", "删除所有课文过滤标记", "保存".
     void DeleteMark(const FileRemover& remove = RemoveFile);
     void DeleteMarkAll(const FileRemover& remove = RemoveFile);
-    void Save() { SaveSkip(state_); }
+    void Save() { SaveSkip(state_, messages_); }
 
     // The check state of every row after SetAllChecks (the view mirrors it).
     bool AllChecked() const { return allChecked_; }
 
 private:
     trainer::TrainerState& state_;
+    messages::MessageService& messages_;
     bool allChecked_ = false;
 };
 

@@ -20,8 +20,9 @@ QPushButton* Button(QWidget* parent, const char* caption, QRect geometry) {
 
 }  // namespace
 
-Filter::Filter(const trainer::CharacterSource& character, QWidget* parent)
-    : QDialog(parent), character_(character) {
+Filter::Filter(const trainer::CharacterSource& character, trainer::TrainerState& state,
+               messages::MessageService& messages, QWidget* parent)
+    : QDialog(parent), character_(character), model_(state, messages) {
     setWindowTitle(QStringLiteral("在已经熟悉的单词上打勾，可在学习中跳过此单词"));
     setFixedSize(560, 420);
     lvWord_ = new QTreeWidget(this);
@@ -106,8 +107,9 @@ void Filter::showEvent(QShowEvent* event) {
     }
 }
 
-void RunFilter(const trainer::CharacterSource& character, QWidget* boot) {
-    Filter filter(character, boot);
+void RunFilter(const trainer::CharacterSource& character, trainer::TrainerState& state,
+               messages::MessageService& messages, QWidget* boot) {
+    Filter filter(character, state, messages, boot);
     filter.exec();
 }
 

@@ -14,7 +14,10 @@ namespace filter {
 class Filter : public QDialog {
     Q_OBJECT
 public:
-    explicit Filter(const trainer::CharacterSource& character, QWidget* parent = nullptr);
+    // The words of state's unit, with their marks; troubles with the marks files are told through
+    // messages.
+    Filter(const trainer::CharacterSource& character, trainer::TrainerState& state,
+           messages::MessageService& messages, QWidget* parent = nullptr);
 
     FilterModel& Model() { return model_; }
     QTreeWidget* lvWord() const { return lvWord_; }
@@ -44,6 +47,7 @@ private:
 };
 
 // The main window's menu entry "过滤单词": a new filter window, shown modally.
-void RunFilter(const trainer::CharacterSource& character, QWidget* boot = nullptr);
+void RunFilter(const trainer::CharacterSource& character, trainer::TrainerState& state,
+               messages::MessageService& messages, QWidget* boot = nullptr);
 
 }  // namespace filter

@@ -7,7 +7,6 @@
 #include "platform/basic/vb.h"
 #include "platform/files/read_file.h"
 #include "platform/ini/profile.h"
-#include "platform/messages/messages.h"
 #include "trainer/core/rwini.h"
 #include "trainer/filter/marks_merge.h"
 
@@ -28,13 +27,13 @@ std::string MarksFilePath(const trainer::TrainerState& state) {
     return Folder(state) + "/" + std::to_string(state.BookNumber) + ".bak";
 }
 
-void SaveSkip(const trainer::TrainerState& state) {
+void SaveSkip(const trainer::TrainerState& state, messages::MessageService& messages) {
     const std::string folder = Folder(state);
     std::error_code ec;
     if (!fs::is_directory(folder, ec))
         fs::create_directories(folder, ec);
     if (!fs::is_directory(folder, ec)) {
-        messages::Messages().ShowPlain(std::string(kCannotMakeFolder) + kMarksNotSaved);
+        messages.ShowPlain(std::string(kCannotMakeFolder) + kMarksNotSaved);
         return;
     }
     // One read and one write of the file for the whole unit: a unit of thousands of words must
@@ -60,7 +59,7 @@ void SaveSkip(const trainer::TrainerState& state) {
         saved = ini::WriteFileBytes(path, MergeMarks(before, values));
     }
     if (!saved)
-        messages::Messages().ShowPlain(MarksNotWritten(path));
+        messages.ShowPlain(MarksNotWritten(path));
 }
 
 std::string MarksNotWritten(const std::string& path) {
@@ -73,15 +72,17 @@ bool RemoveFile(const std::string& path) {
     return !fs::exists(path, ec);
 }
 
-void DeleteCurrentMarks(const trainer::TrainerState& state, const FileRemover& remove) {
+void DeleteCurrentMarks(const trainer::TrainerState& state, messages::MessageService& messages,
+                        const FileRemover& remove) {
     const std::string path = MarksFilePath(state);
     std::error_code ec;
     if (fs::is_regular_file(path, ec) && !remove(path)) {
-        messages::Messages().ShowPlain("标记文件" + path + "不能删除");
+        messages.ShowPlain("标记文件" + path + "不能删除");
     }
 }
 
-int DeleteAllMarks(const trainer::TrainerState& state, const FileRemover& remove) {
+int DeleteAllMarks(const trainer::TrainerState& state, messages::MessageService& messages,
+                   const FileRemover& remove) {
     std::vector<std::string> found;
     std::error_code ec;
     for (fs::directory_iterator it(Folder(state), ec), end; !ec && it != end; it.increment(ec)) {
@@ -96,7 +97,7 @@ int DeleteAllMarks(const trainer::TrainerState& state, const FileRemover& remove
     int deleted = 0;
     for (const std::string& path : found) {
         if (!remove(path)) {
-            messages::Messages().ShowPlain("标记文件" + path + "不能删除");
+            messages.ShowPlain("标记文件" + path + "不能删除");
             break;
         }
         ++deleted;

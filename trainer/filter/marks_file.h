@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/messages/messages.h"
 #include "trainer/core/trainer_state.h"
 
 namespace filter {
@@ -17,8 +18,8 @@ std::string MarksFilePath(const trainer::TrainerState& state);
 // `SaveSkip`: writes the marks of the unit (keys UnitFirstWord + i) in one write of the file.
 // When the folder cannot be made: "不能建立路径 标记不能保存" and nothing is written. When the
 // file cannot be read or written, the learner is told once (MarksNotWritten) and the file on
-// disk stays as it was.
-void SaveSkip(const trainer::TrainerState& state = trainer::State());
+// disk stays as it was. The learner is told through messages.
+void SaveSkip(const trainer::TrainerState& state, messages::MessageService& messages);
 
 // The message for a marks file that could not be written, naming it.
 std::string MarksNotWritten(const std::string& path);
@@ -27,11 +28,13 @@ std::string MarksNotWritten(const std::string& path);
 using FileRemover = std::function<bool(const std::string& path)>;
 bool RemoveFile(const std::string& path);
 
-// Deletes the current book's marks file when it exists.
-void DeleteCurrentMarks(const trainer::TrainerState& state, const FileRemover& remove = RemoveFile);
+// Deletes the current book's marks file when it exists; one that stays is reported.
+void DeleteCurrentMarks(const trainer::TrainerState& state, messages::MessageService& messages,
+                        const FileRemover& remove = RemoveFile);
 
 // Deletes every "*.bak" of the marks folder in one pass; a file that cannot be deleted is
 // reported once and ends the pass. Returns the number of files deleted.
-int DeleteAllMarks(const trainer::TrainerState& state, const FileRemover& remove = RemoveFile);
+int DeleteAllMarks(const trainer::TrainerState& state, messages::MessageService& messages,
+                   const FileRemover& remove = RemoveFile);
 
 }  // namespace filter

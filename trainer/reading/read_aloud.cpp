@@ -4,10 +4,8 @@
 
 #include "platform/basic/vb.h"
 #include "platform/character/character.h"
-#include "platform/messages/messages.h"
 #include "trainer/agent/agent_controller.h"
 #include "trainer/agent/agent_menu.h"
-#include "trainer/core/trainer_state.h"
 #include "trainer/core/voice_face.h"
 
 namespace trainer {
@@ -18,8 +16,9 @@ std::string Normalize(const std::string& s) {
 }
 }  // namespace
 
-ReadAloud::ReadAloud(AgentController& agent, const VoiceSource& voices, QObject* parent)
-    : QObject(parent), agent_(agent), voices_(voices) {
+ReadAloud::ReadAloud(AgentController& agent, const VoiceSource& voices, TrainerState& state,
+                     messages::MessageService& messages, vb::Random& random, QObject* parent)
+    : QObject(parent), agent_(agent), voices_(voices), state_(state), messages_(messages), random_(random) {
     timer1_.setInterval(3000);
     connect(&timer1_, &QTimer::timeout, this, &ReadAloud::Timer1_Timer);
 }
@@ -30,10 +29,10 @@ void ReadAloud::Timer1_Timer() {
     if (errorBoxOpen_)
         return;
     try {
-        auto& s = State();
+        auto& s = state_;
         if (agent::Character* c = agent_.CurrentCharacter())
             c->Stop();
-        if (vb::Int(vb::GlobalRandom().Rnd() * 10) == 5) {
+        if (vb::Int(random_.Rnd() * 10) == 5) {
             std::string random;
             agent_.PlayAgentAnimation(random);
         }
@@ -63,7 +62,7 @@ void ReadAloud::Timer1_Timer() {
             i = 0;
     } catch (const std::exception& e) {
         errorBoxOpen_ = true;
-        messages::Messages().ShowPlain(e.what());
+        messages_.ShowPlain(e.what());
         errorBoxOpen_ = false;
     }
 }
@@ -79,7 +78,7 @@ void ReadAloud::Hold() {
 }
 
 void ReadAloud::StartOver() {
-    State().CurrentWordIndex = 0;
+    state_.CurrentWordIndex = 0;
     if (!heldWhileReading_)
         return;
     heldWhileReading_ = false;

@@ -9,6 +9,9 @@
 
 #include <string>
 
+#include "platform/basic/vb.h"
+#include "platform/messages/messages.h"
+#include "trainer/core/trainer_state.h"
 #include "trainer/core/voice_source.h"
 
 namespace trainer {
@@ -20,8 +23,10 @@ class VoiceFace;
 class ReadAloud : public QObject {
     Q_OBJECT
 public:
-    // Reads with the agent's character and the speech window's voices.
-    ReadAloud(AgentController& agent, const VoiceSource& voices, QObject* parent = nullptr);
+    // Reads the words of state's unit with the agent's character and the speech window's voices;
+    // a failed step is told through messages, and random picks when the character plays.
+    ReadAloud(AgentController& agent, const VoiceSource& voices, TrainerState& state,
+              messages::MessageService& messages, vb::Random& random, QObject* parent = nullptr);
 
     // 3000 ms, disabled until reading starts. The dictation window stops it.
     QTimer& Timer1() { return timer1_; }
@@ -45,6 +50,9 @@ public:
 private:
     AgentController& agent_;
     const VoiceSource& voices_;
+    TrainerState& state_;
+    messages::MessageService& messages_;
+    vb::Random& random_;
     QTimer timer1_;
     bool showMeaning_ = true;
     bool errorBoxOpen_ = false;

@@ -1,6 +1,8 @@
 #pragma once
 // What the character settings window needs of the character code: loading a character by its
 // row and saving a character's voice sex. The trainer hands one to the window when it opens it.
+#include "trainer/core/trainer_state.h"
+
 namespace setjl {
 
 class SetJlHost {
@@ -13,8 +15,8 @@ public:
     virtual void SaveAgentSex(int index) = 0;
 };
 
-// Saving a character's voice sex without the character code: rwini on save.log (SaveLogPath, or
-// the program folder's save.log).
-void WriteAgentSex(int index);
+// Saving a character's voice sex without the character code: rwini on save.log (the state's
+// SaveLogPath, or the program folder's save.log).
+void WriteAgentSex(const trainer::TrainerState& state, int index);
 
 }  // namespace setjl

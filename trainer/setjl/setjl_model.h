@@ -43,8 +43,8 @@ int64_t WavDurationMs(const std::string& path);
 
 class SetJlModel {
 public:
-    SetJlModel(SetJlHost& host, const trainer::CharacterSource& character,
-               trainer::TrainerState& state = trainer::State());
+    // One row per character of state.
+    SetJlModel(SetJlHost& host, const trainer::CharacterSource& character, trainer::TrainerState& state);
 
     // The test button works only with a character and a word to say.
     bool CanTest() const;

@@ -43,8 +43,9 @@ QPushButton* Button(QWidget* parent, const char* caption, QRect geometry) {
 
 }  // namespace
 
-SetJl::SetJl(SetJlHost& host, const trainer::CharacterSource& character, QWidget* parent)
-    : pane::PaneWindow(45, 45, true, parent), model_(host, character) {
+SetJl::SetJl(SetJlHost& host, const trainer::CharacterSource& character, trainer::TrainerState& state,
+             QWidget* parent)
+    : pane::PaneWindow(45, 45, true, parent), state_(state), model_(host, character, state) {
     // The window's caption and heading as the trainer has always shown them.
     setWindowTitle(QStringLiteral("听写成绩"));
     auto* lblScore = new QLabel(QStringLiteral("考试成绩"), this);
@@ -75,7 +76,7 @@ SetJl::~SetJl() {
 }
 
 void SetJl::BuildRows() {
-    const auto& characters = trainer::State().AgentCharacters;
+    const auto& characters = state_.AgentCharacters;
     const SetJlLayout layout = LayOutRows(characters.size(), Pane().Content().Height);
     QFont nameFont;
     nameFont.setFamilies(
@@ -136,8 +137,9 @@ void SetJl::hideEvent(QHideEvent* event) {
     pane::PaneWindow::hideEvent(event);
 }
 
-void RunSetJl(SetJlHost& host, const trainer::CharacterSource& character, QWidget* boot) {
-    SetJl window(host, character, boot);
+void RunSetJl(SetJlHost& host, const trainer::CharacterSource& character, trainer::TrainerState& state,
+              QWidget* boot) {
+    SetJl window(host, character, state, boot);
     window.exec();
 }
 

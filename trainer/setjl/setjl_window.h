@@ -19,7 +19,9 @@ namespace setjl {
 class SetJl : public pane::PaneWindow {
     Q_OBJECT
 public:
-    SetJl(SetJlHost& host, const trainer::CharacterSource& character, QWidget* parent = nullptr);
+    // One row per character of state.
+    SetJl(SetJlHost& host, const trainer::CharacterSource& character, trainer::TrainerState& state,
+          QWidget* parent = nullptr);
     ~SetJl() override;
 
     SetJlModel& Model() { return model_; }
@@ -41,6 +43,7 @@ private:
     void BuildRows();
     std::vector<bool> Choices() const;
 
+    const trainer::TrainerState& state_;
     SetJlModel model_;
     QElapsedTimer clock_;
     QTimer* timer1_;
@@ -55,6 +58,7 @@ private:
 };
 
 // The main window's menu entry: a new settings window, shown modally.
-void RunSetJl(SetJlHost& host, const trainer::CharacterSource& character, QWidget* boot = nullptr);
+void RunSetJl(SetJlHost& host, const trainer::CharacterSource& character, trainer::TrainerState& state,
+              QWidget* boot = nullptr);
 
 }  // namespace setjl

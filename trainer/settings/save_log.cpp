@@ -5,7 +5,6 @@
 
 #include "platform/files/program_folder.h"
 #include "trainer/core/blank.h"
-#include "trainer/core/trainer_state.h"
 
 namespace trainer {
 namespace {
@@ -27,14 +26,14 @@ std::string SaveLogIn(const std::string& folder) {
     return folder + "save.log";
 }
 
-std::string SaveLogFile() {
-    const std::string& set = State().SaveLogPath;
+std::string SaveLogFile(const TrainerState& state) {
+    const std::string& set = state.SaveLogPath;
     return set.empty() ? SaveLogIn(files::ProgramFolder()) : set;
 }
 
-rwini SaveLogIni() {
+rwini SaveLogIni(const TrainerState& state) {
     Shared& shared = SharedCopy();
-    const std::string path = SaveLogFile();
+    const std::string path = SaveLogFile(state);
     if (shared.readings == 0) {
         rwini ini;
         ini.SpecifyIni(path);
@@ -45,11 +44,11 @@ rwini SaveLogIni() {
     return rwini(shared.file);
 }
 
-int32_t ReadSaveLogInt(const std::string& key, const std::string& section) {
+int32_t ReadSaveLogInt(const TrainerState& state, const std::string& key, const std::string& section) {
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(SaveLogFile(), ec))
+    if (!std::filesystem::is_regular_file(SaveLogFile(state), ec))
         return 0;
-    return static_cast<int32_t>(SaveLogIni().ReadInt(IsBlank(section) ? "set" : section, key));
+    return static_cast<int32_t>(SaveLogIni(state).ReadInt(IsBlank(section) ? "set" : section, key));
 }
 
 SaveLogReading::SaveLogReading() {

@@ -17,9 +17,9 @@ constexpr const char* kSection = "set";
 constexpr const char* kNoName = "无名";
 constexpr int32_t kUserNameSize = 50;
 
-bool SaveLogExists() {
+bool SaveLogExists(const TrainerState& state) {
     std::error_code ec;
-    return std::filesystem::is_regular_file(SaveLogFile(), ec);
+    return std::filesystem::is_regular_file(SaveLogFile(state), ec);
 }
 
 // Selects a stored row when it lies from 1 to below the list's row count.
@@ -45,20 +45,20 @@ const std::vector<std::string>& RankTitles() {
     return titles;
 }
 
-std::string ConvZw() {
-    int level = State().RankLevel;
+std::string ConvZw(const TrainerState& state) {
+    int level = state.RankLevel;
     if (level >= 1 && level <= 10)
         return RankTitles()[static_cast<size_t>(level)];
     return {};
 }
 
-bool SaveSettings(const BookSelection& lists) {
-    rwini ini = SaveLogIni();
+bool SaveSettings(const TrainerState& state, const BookSelection& lists) {
+    rwini ini = SaveLogIni(state);
     bool written = ini.WriteString(kSection, "Book", std::to_string(lists.Selected(SelectionList::Book)));
     written &= ini.WriteString(kSection, "unit", std::to_string(lists.Selected(SelectionList::Unit)));
     written &= ini.WriteString(kSection, "team", std::to_string(lists.Selected(SelectionList::Team)));
-    written &= ini.WriteString(kSection, "username", State().UserName);
-    written &= ini.WriteString(kSection, "jl", std::to_string(State().AgentIndex));
+    written &= ini.WriteString(kSection, "username", state.UserName);
+    written &= ini.WriteString(kSection, "jl", std::to_string(state.AgentIndex));
     return written;
 }
 
@@ -66,11 +66,10 @@ std::string SettingsNotWritten(const std::string& path) {
     return "设置文件 " + path + " " + kIniWriteFailed + "，设置没有保存";
 }
 
-std::optional<SettingsTexts> LoadSettings(BookSelection& lists) {
-    if (!SaveLogExists())
+std::optional<SettingsTexts> LoadSettings(TrainerState& s, BookSelection& lists) {
+    if (!SaveLogExists(s))
         return std::nullopt;
-    TrainerState& s = State();
-    rwini ini = SaveLogIni();
+    rwini ini = SaveLogIni(s);
     double book = ini.ReadInt(kSection, "Book");
     double unit = ini.ReadInt(kSection, "unit");
     double team = ini.ReadInt(kSection, "Team");
@@ -85,20 +84,20 @@ std::optional<SettingsTexts> LoadSettings(BookSelection& lists) {
     if (zw >= 1 && zw <= 10)
         s.RankLevel = static_cast<int16_t>(zw);
     SettingsTexts texts;
-    texts.Zw = ConvZw();
+    texts.Zw = ConvZw(s);
     if (IsBlank(s.UserName))
         s.UserName = kNoName;
     texts.UserName = s.UserName;
     return texts;
 }
 
-void SaveRankLevel() {
+void SaveRankLevel(const TrainerState& state) {
     // The battle sets AppPath when it starts; should it not have, the program folder still holds
     // the one save.log, so the rank is never written anywhere else.
     std::string folder = launch::AppPath().empty() ? files::ProgramFolder() : launch::AppPath();
     rwini ini;
     ini.SpecifyIni(SaveLogIn(folder));
-    ini.WriteString(kSection, "zw", std::to_string(State().RankLevel));
+    ini.WriteString(kSection, "zw", std::to_string(state.RankLevel));
 }
 
 }  // namespace trainer

@@ -18,13 +18,12 @@ class BookSelection;
 // The eleven post titles, 上士 (0) to 司令 (10).
 const std::vector<std::string>& RankTitles();
 
-// The title of the rank level in the trainer state: positions 1 to 10 of RankTitles(), otherwise
-// empty text.
-std::string ConvZw();
+// The title of the state's rank level: positions 1 to 10 of RankTitles(), otherwise empty text.
+std::string ConvZw(const TrainerState& state);
 
 // Writes "Book", "unit", "team" (the selected rows), "username" and "jl" (AgentIndex) to section
 // "set" of save.log. False when the file could not be written (a read-only program folder).
-bool SaveSettings(const BookSelection& lists);
+bool SaveSettings(const TrainerState& state, const BookSelection& lists);
 
 // What the learner is told when SaveSettings could not write the file at path.
 std::string SettingsNotWritten(const std::string& path);
@@ -39,9 +38,9 @@ struct SettingsTexts {
 // from 1 to below the list's row count, selecting it as a click would), the rank (only 1 to 10),
 // SavedAgentIndex ("jl", -1 when absent) and UserName ("无名" when blank). Without save.log it
 // does nothing and returns nullopt: the text boxes keep their text.
-std::optional<SettingsTexts> LoadSettings(BookSelection& lists);
+std::optional<SettingsTexts> LoadSettings(TrainerState& state, BookSelection& lists);
 
 // Writes "zw" = RankLevel to section "set" of the battle's program folder's save.log.
-void SaveRankLevel();
+void SaveRankLevel(const TrainerState& state);
 
 }  // namespace trainer

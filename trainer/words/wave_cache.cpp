@@ -9,21 +9,19 @@
 
 #include "platform/basic/vb.h"
 #include "platform/files/wave_name.h"
-#include "platform/messages/messages.h"
-#include "trainer/core/trainer_state.h"
 #include "trainer/core/voice_face.h"
 
 namespace fs = std::filesystem;
 
 namespace trainer {
 
-bool EnsureFolder(const std::string& folder) {
+bool EnsureFolder(const std::string& folder, messages::MessageService& messages) {
     std::error_code ec;
     if (!fs::exists(folder, ec))
         fs::create_directory(folder, ec);
     if (!fs::is_directory(folder, ec)) {
-        messages::Messages().Beep();
-        messages::Messages().ShowPlain("建立" + folder + "不成功!");
+        messages.Beep();
+        messages.ShowPlain("建立" + folder + "不成功!");
         return false;
     }
     return true;
@@ -69,13 +67,13 @@ bool NeedsMaking(const files::FolderListing& listing, const std::string& name) {
 
 }  // namespace
 
-int CountWordWavsToMake(const std::string& folder) {
-    return CountWordWavsToMake(files::FolderListing::Read(folder));
+int CountWordWavsToMake(const TrainerState& state, const std::string& folder) {
+    return CountWordWavsToMake(state, files::FolderListing::Read(folder));
 }
 
-int CountWordWavsToMake(const files::FolderListing& listing) {
+int CountWordWavsToMake(const TrainerState& state, const files::FolderListing& listing) {
     int count = 0;
-    for (const WordEntry& entry : State().ReadingWords) {
+    for (const WordEntry& entry : state.ReadingWords) {
         const std::string name = WaveFileName(entry.Word);
         if (!name.empty() && NeedsMaking(listing, name))
             ++count;
@@ -83,9 +81,9 @@ int CountWordWavsToMake(const files::FolderListing& listing) {
     return count;
 }
 
-bool MakeWordWavs(VoiceFace* voice, int32_t& voiceIndex, const std::string& folder, bool speakMeaning,
-                  WaveRun* run, files::FolderListing* listing) {
-    TrainerState& s = State();
+bool MakeWordWavs(const TrainerState& state, messages::MessageService& messages, VoiceFace* voice,
+                  int32_t& voiceIndex, const std::string& folder, bool speakMeaning, WaveRun* run,
+                  files::FolderListing* listing) {
     if (voiceIndex == -1)
         voiceIndex = 0;
     if (!voice || voiceIndex < 0 || voiceIndex >= voice->VoiceCount())
@@ -97,7 +95,7 @@ bool MakeWordWavs(VoiceFace* voice, int32_t& voiceIndex, const std::string& fold
         listing = &ownListing;
     }
     bool checkedFolder = false;
-    for (const WordEntry& entry : s.ReadingWords) {
+    for (const WordEntry& entry : state.ReadingWords) {
         if (run && run->stopped)
             return true;
         std::string name = WaveFileName(entry.Word);
@@ -122,7 +120,7 @@ bool MakeWordWavs(VoiceFace* voice, int32_t& voiceIndex, const std::string& fold
         if (run)
             ++run->done;
         if (!missing && !listing->Size(name))
-            messages::Messages().ShowPlain(file + "err");
+            messages.ShowPlain(file + "err");
     }
     return true;
 }
@@ -133,8 +131,7 @@ std::string WavesNotMade(const std::vector<std::string>& folders) {
     return "文件夹 " + names + " 不能写入，新单词的声音文件无法生成，这些单词将没有读音。";
 }
 
-void SetWordWavPaths() {
-    TrainerState& s = State();
+void SetWordWavPaths(TrainerState& s) {
     bool male = false;
     if (s.AgentIndex >= 0 && static_cast<size_t>(s.AgentIndex) < s.AgentCharacters.size()) {
         male = s.AgentCharacters[static_cast<size_t>(s.AgentIndex)].IsMale != 0;

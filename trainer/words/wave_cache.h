@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "platform/files/folder_listing.h"
+#include "platform/messages/messages.h"
+#include "trainer/core/trainer_state.h"
 #include "trainer/words/wave_progress.h"
 
 namespace trainer {
@@ -18,7 +20,7 @@ inline constexpr int32_t kShortestGoodWave = 2049;
 
 // True when the folder exists (made, one level, when missing). On failure: a beep and the plain
 // box "建立" & folder & "不成功!", then false.
-bool EnsureFolder(const std::string& folder);
+bool EnsureFolder(const std::string& folder, messages::MessageService& messages);
 
 // True when the folder exists and new files can be made in it by the one running the program.
 bool TakesNewFiles(const std::string& folder);
@@ -31,26 +33,29 @@ std::string WaveFileName(std::string_view word);
 // What a voice speaks for a word: "." becomes " ", "(" and ")" are dropped.
 std::string SpokenWord(std::string_view word);
 
-// Renders the missing or too short files of every word of the unit into one folder with the voice
+// Renders the missing or too short files of every word of the state's unit into one folder with the voice
 // of the speech window's list (none: nothing is made) at voiceIndex (-1 becomes 0 and stays so in the
 // caller's variable). speakMeaning renders the meaning instead of the word. A voice outside the voice list
 // makes nothing. False, making nothing, when files are to be made but the folder cannot take new files. With
 // a run, each file is counted and announced to its progress first, and a stopped run makes no further file.
 // The files are looked up in `listing`, one reading of the folder, kept up to date as files are
-// made (the folder is read here when none is given).
-bool MakeWordWavs(VoiceFace* voices, int32_t& voiceIndex, const std::string& folder, bool speakMeaning,
-                  WaveRun* run = nullptr, files::FolderListing* listing = nullptr);
+// made (the folder is read here when none is given). A file that was there and is gone after its
+// rendering is told to the learner.
+bool MakeWordWavs(const TrainerState& state, messages::MessageService& messages, VoiceFace* voices,
+                  int32_t& voiceIndex, const std::string& folder, bool speakMeaning, WaveRun* run = nullptr,
+                  files::FolderListing* listing = nullptr);
 
-// How many of the unit's files in the folder (or in one reading of it) are missing or too short.
-int CountWordWavsToMake(const std::string& folder);
-int CountWordWavsToMake(const files::FolderListing& listing);
+// How many of the state's unit's files in the folder (or in one reading of it) are missing or too
+// short.
+int CountWordWavsToMake(const TrainerState& state, const std::string& folder);
+int CountWordWavsToMake(const TrainerState& state, const files::FolderListing& listing);
 
 // The message for wave folders that could not take new files, naming them.
 std::string WavesNotMade(const std::vector<std::string>& folders);
 
 // Sets EnglishWav (male or female folder by the current character) and, when still empty,
-// ChineseWav of every word of the unit.
-void SetWordWavPaths();
+// ChineseWav of every word of the state's unit.
+void SetWordWavPaths(TrainerState& state);
 
 // Size in bytes of the file at exactly this path; 0 when there is none.
 int32_t GetFileSizeBytes(const std::string& path);

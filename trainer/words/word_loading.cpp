@@ -11,9 +11,7 @@
 #include "platform/files/program_folder.h"
 #include "platform/files/read_file.h"
 #include "platform/ini/profile.h"
-#include "platform/messages/messages.h"
 #include "platform/text/line_reader.h"
-#include "trainer/core/trainer_state.h"
 #include "trainer/core/voice_face.h"
 #include "trainer/words/wave_cache.h"
 
@@ -22,8 +20,7 @@ namespace {
 
 // Reads pairs 1 .. min(UnitLastWord + 1, BookWordCount) and keeps those of the unit. On a failure
 // the words read so far are kept and the reason is returned.
-std::string ReadUnitPairs(const std::string& bookPath, WordList& words) {
-    const TrainerState& s = State();
+std::string ReadUnitPairs(const TrainerState& s, const std::string& bookPath, WordList& words) {
     auto reader = text::LineReader::FromFile(bookPath);
     if (!reader)
         return "找不到词书文件 " + bookPath;
@@ -54,12 +51,12 @@ std::string ReadUnitPairs(const std::string& bookPath, WordList& words) {
 // The marks file is read and parsed once for the whole unit; each word's key is then looked up in
 // memory. A value reads as the profile reader's ReadInt reads it: its leading whole number, and
 // -1 (not marked) when the key is absent.
-void ApplyMarks(int32_t bookNumber, WordList& words) {
-    const std::optional<std::string> bytes = files::ReadFileBytes(MarksFilePath(bookNumber));
+void ApplyMarks(const TrainerState& state, int32_t bookNumber, WordList& words) {
+    const std::optional<std::string> bytes = files::ReadFileBytes(MarksFilePath(state, bookNumber));
     if (!bytes)
         return;
     const ini::ProfileDocument marks(*bytes);
-    const int32_t first = State().UnitFirstWord;
+    const int32_t first = state.UnitFirstWord;
     for (size_t k = 0; k < words.size(); ++k) {
         const std::optional<std::string> raw =
             marks.GetRaw("mark", std::to_string(first + static_cast<int32_t>(k)));
@@ -70,8 +67,8 @@ void ApplyMarks(int32_t bookNumber, WordList& words) {
 
 // The three passes over the unit's words, with a progress when there is something to make.
 // Returns the folders that could not take new files.
-std::vector<std::string> MakeUnitWavs(VoiceFace* voices, const WaveProgressMaker& makeProgress) {
-    TrainerState& s = State();
+std::vector<std::string> MakeUnitWavs(TrainerState& s, messages::MessageService& messages, VoiceFace* voices,
+                                      const WaveProgressMaker& makeProgress) {
     // Each folder is read once; the count and the passes look the words' files up in the readings.
     files::FolderListing male = files::FolderListing::Read(s.MaleWavFolder);
     files::FolderListing female = files::FolderListing::Read(s.FemaleWavFolder);
@@ -80,7 +77,7 @@ std::vector<std::string> MakeUnitWavs(VoiceFace* voices, const WaveProgressMaker
     std::unique_ptr<WaveProgress> progress;
     if (makeProgress) {
         const int total =
-            CountWordWavsToMake(male) + CountWordWavsToMake(female) + CountWordWavsToMake(chinese);
+            CountWordWavsToMake(s, male) + CountWordWavsToMake(s, female) + CountWordWavsToMake(s, chinese);
         if (total > 0)
             progress = makeProgress();
         if (progress) {
@@ -89,11 +86,11 @@ std::vector<std::string> MakeUnitWavs(VoiceFace* voices, const WaveProgressMaker
         }
     }
     std::vector<std::string> unwritable;
-    if (!MakeWordWavs(voices, s.MaleVoiceIndex, s.MaleWavFolder, false, &run, &male))
+    if (!MakeWordWavs(s, messages, voices, s.MaleVoiceIndex, s.MaleWavFolder, false, &run, &male))
         unwritable.push_back(s.MaleWavFolder);
-    if (!MakeWordWavs(voices, s.FemaleVoiceIndex, s.FemaleWavFolder, false, &run, &female))
+    if (!MakeWordWavs(s, messages, voices, s.FemaleVoiceIndex, s.FemaleWavFolder, false, &run, &female))
         unwritable.push_back(s.FemaleWavFolder);
-    if (!MakeWordWavs(voices, s.ChineseVoiceIndex, s.ChineseWavFolder, true, &run, &chinese))
+    if (!MakeWordWavs(s, messages, voices, s.ChineseVoiceIndex, s.ChineseWavFolder, true, &run, &chinese))
         unwritable.push_back(s.ChineseWavFolder);
     if (progress)
         progress->Finish();
@@ -106,12 +103,12 @@ std::string WordBookPath(int32_t bookNumber) {
     return files::ProgramFolder() + "word/book" + std::to_string(bookNumber) + ".txt";
 }
 
-std::string MarksFilePath(int32_t bookNumber) {
-    return State().MarkFolder + "/" + std::to_string(bookNumber) + ".bak";
+std::string MarksFilePath(const TrainerState& state, int32_t bookNumber) {
+    return state.MarkFolder + "/" + std::to_string(bookNumber) + ".bak";
 }
 
-bool LoadUnitWords(const UnitChoice& choice, VoiceFace* voices, const WaveProgressMaker& progress) {
-    TrainerState& s = State();
+bool LoadUnitWords(TrainerState& s, messages::MessageService& messages, const UnitChoice& choice,
+                   VoiceFace* voices, const WaveProgressMaker& progress) {
     s.BookNumber = choice.BookNumber;
     s.WordsPerUnit = choice.WordsPerUnit;
     s.UnitIndex = choice.UnitIndex;
@@ -132,7 +129,7 @@ bool LoadUnitWords(const UnitChoice& choice, VoiceFace* voices, const WaveProgre
         std::error_code ec;
         if (!std::filesystem::exists(folder, ec) && !TakesNewFiles(parent))
             continue;
-        if (!EnsureFolder(folder))
+        if (!EnsureFolder(folder, messages))
             return false;
     }
 
@@ -142,22 +139,23 @@ bool LoadUnitWords(const UnitChoice& choice, VoiceFace* voices, const WaveProgre
     }
 
     WordList words;
-    const std::string failure = ReadUnitPairs(WordBookPath(choice.BookNumber), words);
-    ApplyMarks(choice.BookNumber, words);
+    const std::string failure = ReadUnitPairs(s, WordBookPath(choice.BookNumber), words);
+    ApplyMarks(s, choice.BookNumber, words);
     s.ReadingWords = std::move(words);
     if (!failure.empty())
-        messages::ShowInfo(failure);
+        messages.ShowInfo(failure);
 
     // The words are shown even when their sounds cannot be made; the learner is told once.
-    const std::vector<std::string> unwritable = MakeUnitWavs(voices, progress);
+    const std::vector<std::string> unwritable = MakeUnitWavs(s, messages, voices, progress);
     if (!unwritable.empty())
-        messages::Messages().ShowPlain(WavesNotMade(unwritable));
+        messages.ShowPlain(WavesNotMade(unwritable));
     return failure.empty();
 }
 
-void CmdOk_Click(const UnitChoice& choice, VoiceFace* voices, const WaveProgressMaker& progress) {
-    LoadUnitWords(choice, voices, progress);
-    SetWordWavPaths();
+void CmdOk_Click(TrainerState& state, messages::MessageService& messages, const UnitChoice& choice,
+                 VoiceFace* voices, const WaveProgressMaker& progress) {
+    LoadUnitWords(state, messages, choice, voices, progress);
+    SetWordWavPaths(state);
 }
 
 }  // namespace trainer

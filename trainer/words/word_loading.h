@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/messages/messages.h"
+#include "trainer/core/trainer_state.h"
 #include "trainer/words/wave_progress.h"
 
 namespace trainer {
@@ -17,19 +19,21 @@ struct UnitChoice {
     int32_t UnitIndex = 0;     // 0-based position of the unit
 };
 
-// Reads the unit's words of book N into ReadingWords, marks them from Mark/<N>.bak and makes their
-// missing wave files. A wave folder that cannot be made ends the load with the old list kept. A
-// missing word book, a book shorter than its count or a line that does not decipher stops the
-// reading there: the words read so far stay and the learner is told once. Returns false when the
-// load stopped early. The files are rendered with the speech window's voices (none: no file is
-// made); the progress, when given, shows their making.
-bool LoadUnitWords(const UnitChoice& choice, VoiceFace* voices, const WaveProgressMaker& progress = {});
+// Reads the unit's words of book N into the state's ReadingWords, marks them from Mark/<N>.bak and makes
+// their missing wave files. A wave folder that cannot be made ends the load with the old list kept. A missing
+// word book, a book shorter than its count or a line that does not decipher stops the reading there: the
+// words read so far stay and the learner is told once, through messages. Returns false when the load stopped
+// early. The files are rendered with the speech window's voices (none: no file is made); the progress, when
+// given, shows their making.
+bool LoadUnitWords(TrainerState& state, messages::MessageService& messages, const UnitChoice& choice,
+                   VoiceFace* voices, const WaveProgressMaker& progress = {});
 
 // The confirm button's work: load the unit, then point every word at its wave files.
-void CmdOk_Click(const UnitChoice& choice, VoiceFace* voices, const WaveProgressMaker& progress = {});
+void CmdOk_Click(TrainerState& state, messages::MessageService& messages, const UnitChoice& choice,
+                 VoiceFace* voices, const WaveProgressMaker& progress = {});
 
-// The path of book N's word book and marks file.
+// The path of book N's word book, and of its marks file in the state's marks folder.
 std::string WordBookPath(int32_t bookNumber);
-std::string MarksFilePath(int32_t bookNumber);
+std::string MarksFilePath(const TrainerState& state, int32_t bookNumber);
 
 }  // namespace trainer

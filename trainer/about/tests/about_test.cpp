@@ -81,7 +81,7 @@ TEST(FireModel, HeatRisesAndCoolsWhileTheTextStaysYellow) {
 }
 
 TEST(AboutBox, ShowsTheTextInKaiTiThenSetsItOnFire) {
-    AboutBox box;
+    AboutBox box(vb::GlobalRandom());
     box.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
     EXPECT_EQ(box.windowTitle(), "拾语灯塔");
@@ -126,7 +126,7 @@ TEST(AboutBox, AClickAnywhereClosesItEvenBeforeTheFire) {
         if (!closedByTheClick)
             box->close();
     });
-    AboutBox::ShowModal(nullptr);
+    AboutBox::ShowModal(vb::GlobalRandom(), nullptr);
     watchdog.stop();
     EXPECT_TRUE(clickedBeforeTheFire);
     EXPECT_TRUE(closedByTheClick);

@@ -47,7 +47,7 @@ protected:
     messages::testing::ScopedFakeMessages messages;
     agent::FakeHost host;
     ScriptedDialog dialog;
-    AgentController controller{host, dialog};
+    AgentController controller{host, dialog, State(), *messages, vb::GlobalRandom()};
     int wavPathRefreshes = 0;
     int readingStarts = 0;
     std::vector<std::pair<int, int>> popups;

@@ -21,7 +21,7 @@ void BM_BookListOfRowsNamingOneLargeBook(benchmark::State& bench) {
     folder.Write("book.txt", list);
     messages::testing::ScopedFakeMessages messages;
     for (auto _ : bench) {
-        trainer::BookSelection books;
+        trainer::BookSelection books(trainer::State(), *messages);
         benchmark::DoNotOptimize(books.LoadBookList(folder.File("book.txt")));
     }
 }

@@ -34,7 +34,7 @@ protected:
     void TearDown() override { trainer::ResetState(); }
     ScopedFakeMessages messages_;
     TempFolder dir_;
-    BookSelection model_;
+    BookSelection model_{State(), *messages_};
 };
 
 TEST(Formations, TenSizesNamedAfterTankFormations) {
@@ -152,7 +152,7 @@ TEST_F(Books, MissingEmptyOrShortBookListIsToldAndNeverCrashes) {
         std::string file = std::string(c.name) + ".txt";
         if (c.bytes)
             dir_.Write(file, c.bytes);
-        BookSelection model;
+        BookSelection model(State(), *messages_);
         EXPECT_EQ(model.LoadBookList(dir_.File(file)), c.books > 0);
         EXPECT_EQ(model.Books().size(), c.books);
         auto infos = messages_->Prompts(FakeMessages::Kind::ShowInfo);

@@ -14,6 +14,9 @@ namespace trainer::testing {
 
 class RecordingBootHooks : public BootHooks {
 public:
+    // The settings are written from state, as the trainer writes them.
+    explicit RecordingBootHooks(TrainerState& state) : state_(state) {}
+
     void LoadVoiceSet() override { calls.push_back("LoadVoiceSet"); }
     int FindVoiceIndex(const std::string& name, int fallback) override {
         calls.push_back("FindVoiceIndex " + name);
@@ -21,7 +24,7 @@ public:
     }
     void InitMenu(bool run) override {
         calls.push_back(std::string("InitMenu ") + (run ? "true" : "false") + " with " +
-                        std::to_string(State().ReadingWords.size()) + " words");
+                        std::to_string(state_.ReadingWords.size()) + " words");
     }
     void MoveCharacterBesideWindow() override { calls.push_back("MoveCharacterBesideWindow"); }
     void HoldReading() override { calls.push_back("HoldReading"); }
@@ -46,7 +49,7 @@ public:
     // The settings file is written as the trainer writes it.
     bool SaveSettings(const BookSelection& lists) override {
         ++saves;
-        const bool written = trainer::SaveSettings(lists);
+        const bool written = trainer::SaveSettings(state_, lists);
         calls.push_back("SaveSettings");
         return written;
     }
@@ -54,6 +57,9 @@ public:
     std::vector<std::string> calls;
     int saves = 0;
     std::function<void()> closeWindow;
+
+private:
+    TrainerState& state_;
 };
 
 }  // namespace trainer::testing

@@ -45,7 +45,7 @@ TEST_F(BattleHandoverTest, CarriesTheLasersWavesAndTheWordWaveFolderOfTheProgram
     State().ShotWavPath = folder.File("wavfire/MTW_004.wav");
     State().BlastWavPath = folder.File("wavfire/bao.wav");
     State().GameLevel = 1;
-    const shell::BattleHandover h = TrainerBattleHandover(voices);
+    const shell::BattleHandover h = TrainerBattleHandover(State(), voices);
     EXPECT_EQ(h.choice.GameLevel, 1);
     EXPECT_EQ(h.shotWavPath, folder.File("wavfire/MTW_004.wav"));
     EXPECT_EQ(h.blastWavPath, folder.File("wavfire/bao.wav"));
@@ -66,7 +66,7 @@ TEST_F(BattleHandoverTest, PointsAtTheTrainersWavesOfTheCharactersVoice) {
         {0, "english/emale/"}, {1, "english/efemale/"}, {-1, "english/efemale/"}, {5, "english/efemale/"}};
     for (const auto& c : cases) {
         State().AgentIndex = c.agent;
-        EXPECT_EQ(TrainerBattleHandover(voices).trainerWavFolder, folder.File(c.folder)) << c.agent;
+        EXPECT_EQ(TrainerBattleHandover(State(), voices).trainerWavFolder, folder.File(c.folder)) << c.agent;
     }
 }
 
@@ -74,12 +74,12 @@ TEST_F(BattleHandoverTest, PointsAtTheTrainersWavesOfTheCharactersVoice) {
 // speech window no word wave is made.
 TEST_F(BattleHandoverTest, ItsServicesWriteTheTrainersStageAndSavedPost) {
     launch::AppPath() = folder.Path();
-    const shell::BattleHandover h = TrainerBattleHandover(voices);
+    const shell::BattleHandover h = TrainerBattleHandover(State(), voices);
     h.setStage(2);
     EXPECT_EQ(State().GameLevel, 2);
     h.saveRank(4);
     EXPECT_EQ(State().RankLevel, 4);
-    EXPECT_EQ(ReadSaveLogInt("zw"), 4);
+    EXPECT_EQ(ReadSaveLogInt(State(), "zw"), 4);
     h.speakToWave("tank", folder.File("english/tank.wav"));
     EXPECT_FALSE(folder.Exists("english/tank.wav"));
     launch::AppPath().clear();
@@ -87,7 +87,7 @@ TEST_F(BattleHandoverTest, ItsServicesWriteTheTrainersStageAndSavedPost) {
 
 // The word waves come from the speech window loaded when the battle asks, not when it was handed over.
 TEST_F(BattleHandoverTest, SpeaksThroughTheSpeechWindowLoadedWhenTheBattleAsks) {
-    const shell::BattleHandover h = TrainerBattleHandover(voices);
+    const shell::BattleHandover h = TrainerBattleHandover(State(), voices);
     FakeVoice voice;
     voices.voices = &voice;
     h.speakToWave("tank", folder.File("english/tank.wav"));

@@ -66,8 +66,8 @@ protected:
     messages::testing::ScopedFakeMessages messages;
     FixedCharacter current;
     FixedVoices voices;
-    RecordingBootHooks hooks;
-    BootController boot{current, voices, hooks};
+    RecordingBootHooks hooks{State()};
+    BootController boot{current, voices, hooks, State(), *messages};
     int& saves = hooks.saves;
     std::vector<std::string>& calls = hooks.calls;
     std::vector<std::string> characterLog;

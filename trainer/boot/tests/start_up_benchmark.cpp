@@ -227,7 +227,7 @@ void BM_BattleStart(benchmark::State& state) {
         options.pump = &pump;
         options.settingsFolder = settings.path().toStdString() + "/";
         options.endProcess = [](int) {};
-        shell::BattleProgram program(home.Folder(), trainer::TrainerBattleHandover(*t.app),
+        shell::BattleProgram program(home.Folder(), trainer::TrainerBattleHandover(trainer::State(), *t.app),
                                      std::move(options));
         if (!program.session().InitGame()) {
             state.SkipWithError("the battle program did not start");

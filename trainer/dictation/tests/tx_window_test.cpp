@@ -60,7 +60,7 @@ TEST_F(TxWindowTest, TimerIntervalComesFromTheSettingsFile) {
                    Case{"[set]\r\ntxsec=60000\r\n", 3000}, Case{"[set]\r\nBook=1\r\n", 3000}}) {
         if (c.file)
             home.Write("save.log", c.file);
-        Tx tx(host, current);
+        Tx tx(host, current, State(), *messages, vb::GlobalRandom());
         EXPECT_EQ(tx.TimerTx()->interval(), c.ms) << (c.file ? c.file : "none");
         EXPECT_TRUE(tx.TimerTx()->isActive());
     }
@@ -68,7 +68,7 @@ TEST_F(TxWindowTest, TimerIntervalComesFromTheSettingsFile) {
 }
 
 TEST_F(TxWindowTest, StepsByEnterAndButtonsAndShowsTheStoredAnswer) {
-    Tx tx(host, current);
+    Tx tx(host, current, State(), *messages, vb::GlobalRandom());
     tx.show();
     EXPECT_EQ(State().CurrentWordIndex, 1);
     ASSERT_EQ(character.Of("MoveTo").size(), 1u);
@@ -101,7 +101,7 @@ TEST_F(TxWindowTest, StepsByEnterAndButtonsAndShowsTheStoredAnswer) {
 }
 
 TEST_F(TxWindowTest, QuickStepsLeaveOnlyTheShownWordToBeSpoken) {
-    Tx tx(host, current);
+    Tx tx(host, current, State(), *messages, vb::GlobalRandom());
     tx.show();
     // What the character still has to say, replayed as its queue keeps it: Stop drops the
     // speech under way and the speech waiting.
@@ -137,7 +137,7 @@ TEST_F(TxWindowTest, QuickStepsLeaveOnlyTheShownWordToBeSpoken) {
 }
 
 TEST_F(TxWindowTest, HandInThatGoesOnKeepsTheWindowWithTheTimerOff) {
-    Tx tx(host, current);
+    Tx tx(host, current, State(), *messages, vb::GlobalRandom());
     tx.show();
     tx.TxtInput()->setText("pear");  // not stepped: the hand-in stores it first
     QString score;
@@ -165,7 +165,7 @@ TEST_F(TxWindowTest, HandInThatGoesOnKeepsTheWindowWithTheTimerOff) {
 TEST_F(TxWindowTest, HandInThatEndsClosesAndShowsTheMainWindow) {
     for (auto ending : {0, 1}) {
         host.mainShown = 0;
-        Tx tx(host, current);
+        Tx tx(host, current, State(), *messages, vb::GlobalRandom());
         tx.show();
         tx.BeforeShowTest = [ending](results::ShowTest& viewer) {
             QTimer::singleShot(0, &viewer, [&viewer, ending] {
@@ -184,7 +184,7 @@ TEST_F(TxWindowTest, HandInThatEndsClosesAndShowsTheMainWindow) {
 
 TEST_F(TxWindowTest, EverythingFilteredStillOpensTheViewerEmpty) {
     for (auto& w : State().ReadingWords) w.Marked = -1;
-    Tx tx(host, current);
+    Tx tx(host, current, State(), *messages, vb::GlobalRandom());
     tx.ChkAll()->setChecked(false);
     QString score = "unset";
     int lines = -1;
@@ -203,7 +203,7 @@ TEST_F(TxWindowTest, EverythingFilteredStillOpensTheViewerEmpty) {
 
 TEST_F(TxWindowTest, EmptyUnitSaysSoAndClosesAndEmptyWordShowsNoLetters) {
     State().ReadingWords.clear();
-    dictation::RunDictation(host, current);
+    dictation::RunDictation(host, current, State(), *messages, vb::GlobalRandom());
     EXPECT_EQ(messages->Prompts(FakeMessages::Kind::ShowPlain),
               std::vector<std::string>{dictation::kEmptyUnit});
     EXPECT_EQ(host.mainShown, 1);
@@ -213,7 +213,7 @@ TEST_F(TxWindowTest, EmptyUnitSaysSoAndClosesAndEmptyWordShowsNoLetters) {
     blank.Word = " ";
     State().ReadingWords = {blank, blank};
     current.character = nullptr;  // no character: nothing to move or speak, no failure
-    Tx tx(host, current);
+    Tx tx(host, current, State(), *messages, vb::GlobalRandom());
     tx.show();
     ASSERT_EQ(tx.LblMask().size(), 1u);
     EXPECT_FALSE(tx.LblMask()[0]->isVisibleTo(&tx));

@@ -45,7 +45,7 @@ protected:
 }  // namespace
 
 TEST_F(FilterWindowTest, ListShowsTheWordsAndTheirMarks) {
-    filter::Filter f(current);
+    filter::Filter f(current, State(), *messages);
     f.show();
     ASSERT_EQ(f.lvWord()->topLevelItemCount(), 3);
     EXPECT_EQ(f.lvWord()->topLevelItem(0)->text(0), QStringLiteral("apple"));
@@ -66,7 +66,7 @@ TEST_F(FilterWindowTest, ListShowsTheWordsAndTheirMarks) {
 }
 
 TEST_F(FilterWindowTest, ClearThenSaveWritesZeros) {
-    filter::Filter f(current);
+    filter::Filter f(current, State(), *messages);
     f.CmeSel(1)->click();
     for (int i = 0; i < 3; ++i) EXPECT_EQ(Row(f, i), Qt::Unchecked);
     f.OKButton()->click();
@@ -74,9 +74,9 @@ TEST_F(FilterWindowTest, ClearThenSaveWritesZeros) {
 }
 
 TEST_F(FilterWindowTest, DeleteCurrentThenCancel) {
-    filter::SaveSkip();
+    filter::SaveSkip(State(), *messages);
     ASSERT_TRUE(home.Exists("Mark/3.bak"));
-    filter::Filter f(current);
+    filter::Filter f(current, State(), *messages);
     f.CmdDelMark()->click();
     f.CancelButton()->click();
     EXPECT_FALSE(home.Exists("Mark/3.bak"));

@@ -62,7 +62,7 @@ TEST_F(MarksFileTest, SavingUnitTwoWritesItsKeysAndLeavesTheOthers) {
     for (int n = 1; n <= 50; ++n) unitOne += std::to_string(n) + "=" + (n % 2 ? "1" : "0") + "\r\n";
     home.Write("Mark/7.bak", unitOne);
     Unit(2, 50);
-    filter::SaveSkip();
+    filter::SaveSkip(State(), *messages);
     EXPECT_EQ(filter::MarksFilePath(State()), home.Path() + "Mark/7.bak");
     const std::string bytes = *home.Read("Mark/7.bak");
     EXPECT_EQ(bytes.substr(0, unitOne.size()), unitOne);  // keys 1 to 50 untouched
@@ -71,7 +71,7 @@ TEST_F(MarksFileTest, SavingUnitTwoWritesItsKeysAndLeavesTheOthers) {
 
     // Saving again replaces the values in place.
     for (auto& w : State().ReadingWords) w.Marked = 0;
-    filter::SaveSkip();
+    filter::SaveSkip(State(), *messages);
     for (int n = 51; n <= 100; ++n) EXPECT_EQ(Key(n), 0) << n;
     EXPECT_EQ(home.Read("Mark/7.bak")->size(), bytes.size());
     EXPECT_TRUE(messages->Boxes().empty());
@@ -79,13 +79,13 @@ TEST_F(MarksFileTest, SavingUnitTwoWritesItsKeysAndLeavesTheOthers) {
 
 TEST_F(MarksFileTest, SavingMakesTheFolderOrSaysItCannot) {
     Unit(1, 5);
-    filter::SaveSkip();  // the folder is made
+    filter::SaveSkip(State(), *messages);  // the folder is made
     EXPECT_EQ(Key(1), 1);
     EXPECT_EQ(Key(2), 0);
 
     home.Write("blocker", "a file where the folder should be");
     State().MarkFolder = home.Path() + "blocker/Mark";
-    filter::SaveSkip();
+    filter::SaveSkip(State(), *messages);
     EXPECT_EQ(messages->Prompts(FakeMessages::Kind::ShowPlain),
               std::vector<std::string>{"不能建立路径 标记不能保存"});
     EXPECT_EQ(State().ReadingWords[0].Marked, -1);  // marks in memory stay
@@ -99,7 +99,7 @@ TEST_F(MarksFileTest, SavingNeverReplacesAMarksFileThatCannotBeRead) {
     chmod(path.c_str(), 0200);  // writable, not readable
     Unit(2, 5);
     const auto result = platform_testing::RunUnprivileged({home.Path()}, [&]() -> std::string {
-        filter::SaveSkip();
+        filter::SaveSkip(State(), *messages);
         if (messages->Prompts(FakeMessages::Kind::ShowPlain) != std::vector{filter::MarksNotWritten(path)})
             return "the learner was not told once that the marks were not saved";
         return {};
@@ -129,14 +129,14 @@ TEST_F(MarksFileTest, AFailedSaveIsToldOnceAndKeepsTheFile) {
                                             },
                                             {},
                                             {}});
-        filter::SaveSkip();
+        filter::SaveSkip(State(), *messages);
     }
     EXPECT_EQ(messages->Prompts(FakeMessages::Kind::ShowPlain), told);
     EXPECT_EQ(*home.Read("Mark/7.bak"), unitOne);
 
     messages->Clear();
     chmod(path.c_str(), 0444);
-    filter::SaveSkip();
+    filter::SaveSkip(State(), *messages);
     EXPECT_EQ(messages->Prompts(FakeMessages::Kind::ShowPlain), told);
     chmod(path.c_str(), 0644);
     EXPECT_EQ(*home.Read("Mark/7.bak"), unitOne);
@@ -146,7 +146,7 @@ TEST_F(MarksFileTest, AFailedSaveIsToldOnceAndKeepsTheFile) {
     std::filesystem::remove(path);
     chmod((home.Path() + "Mark").c_str(), 0555);
     const auto result = platform_testing::RunUnprivileged({home.Path()}, [&]() -> std::string {
-        filter::SaveSkip();
+        filter::SaveSkip(State(), *messages);
         if (messages->Prompts(FakeMessages::Kind::ShowPlain) != told)
             return "the learner was not told once that the marks were not saved";
         return {};
@@ -164,11 +164,11 @@ TEST_F(MarksFileTest, AFailedSaveIsToldOnceAndKeepsTheFile) {
 
 TEST_F(MarksFileTest, DeleteCurrentClearsMarksEvenWithoutAFile) {
     Unit(1, 6);
-    filter::FilterModel model;
+    filter::FilterModel model(State(), *messages);
     model.DeleteMark();  // no file: nothing deleted, marks still cleared
     for (const auto& w : State().ReadingWords) EXPECT_EQ(w.Marked, 0);
     Unit(1, 6);
-    filter::SaveSkip();
+    filter::SaveSkip(State(), *messages);
     home.Write("Mark/8.bak", "[mark]\r\n1=1\r\n");
     model.DeleteMark();
     EXPECT_FALSE(home.Exists("Mark/7.bak"));
@@ -187,7 +187,7 @@ TEST_F(MarksFileTest, DeleteAllMakesOnePassAndReportsAFailureOnce) {
             return false;
         return filter::RemoveFile(path);
     };
-    filter::FilterModel model;
+    filter::FilterModel model(State(), *messages);
     model.DeleteMarkAll(failOnTwo);
     EXPECT_EQ(tried, (std::vector<std::string>{"1.bak", "2.BAK"}));
     EXPECT_EQ(messages->Prompts(FakeMessages::Kind::ShowPlain),
@@ -196,10 +196,10 @@ TEST_F(MarksFileTest, DeleteAllMakesOnePassAndReportsAFailureOnce) {
     for (const auto& w : State().ReadingWords) EXPECT_EQ(w.Marked, 0);
 
     messages->Clear();
-    EXPECT_EQ(filter::DeleteAllMarks(State()), 2);
+    EXPECT_EQ(filter::DeleteAllMarks(State(), *messages), 2);
     EXPECT_FALSE(home.Exists("Mark/2.BAK"));
     EXPECT_TRUE(home.Exists("Mark/notes.txt"));
-    EXPECT_EQ(filter::DeleteAllMarks(State()), 0);  // none left, no folder trouble
+    EXPECT_EQ(filter::DeleteAllMarks(State(), *messages), 0);  // none left, no folder trouble
     EXPECT_TRUE(messages->Boxes().empty());
 }
 
@@ -209,7 +209,7 @@ TEST_F(MarksFileTest, DeleteAllWithAReadOnlyFolderReportsOnce) {
     home.Write("Mark/2.bak", "x");
     chmod((home.Path() + "Mark").c_str(), 0555);
     const auto result = platform_testing::RunUnprivileged({home.Path()}, [&]() -> std::string {
-        if (filter::DeleteAllMarks(State()) != 0)
+        if (filter::DeleteAllMarks(State(), *messages) != 0)
             return "a file was deleted from a read-only folder";
         if (messages->Prompts(FakeMessages::Kind::ShowPlain).size() != 1u)
             return "the failure was not reported exactly once";

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "platform/messages/testing/fake_messages.h"
 #include "trainer/core/testing/temp_folder.h"
 #include "trainer/core/trainer_state.h"
 #include "trainer/filter/marks_file.h"
@@ -15,7 +16,8 @@ static void BM_SaveSkip(benchmark::State& bench) {
     state.UnitFirstWord = 1;
     state.ReadingWords.resize(static_cast<size_t>(bench.range(0)));
     for (size_t i = 0; i < state.ReadingWords.size(); i += 2) state.ReadingWords[i].Marked = -1;
-    for (auto _ : bench) filter::SaveSkip(state);
+    messages::testing::FakeMessages messages;
+    for (auto _ : bench) filter::SaveSkip(state, messages);
     bench.SetItemsProcessed(bench.iterations() * bench.range(0));
 }
 BENCHMARK(BM_SaveSkip)->Arg(8000)->Unit(benchmark::kMillisecond);
@@ -28,11 +30,12 @@ static void BM_SaveSkipNewFile(benchmark::State& bench) {
     state.BookNumber = 1;
     state.UnitFirstWord = 1;
     state.ReadingWords.resize(static_cast<size_t>(bench.range(0)));
+    messages::testing::FakeMessages messages;
     for (auto _ : bench) {
         bench.PauseTiming();
         std::remove((home.Path() + "Mark/1.bak").c_str());
         bench.ResumeTiming();
-        filter::SaveSkip(state);
+        filter::SaveSkip(state, messages);
     }
 }
 BENCHMARK(BM_SaveSkipNewFile)->Arg(8000)->Unit(benchmark::kMillisecond);

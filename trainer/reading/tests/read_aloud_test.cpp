@@ -57,10 +57,11 @@ protected:
 
     messages::testing::ScopedFakeMessages messages;
     agent::FakeHost host;
-    ScriptedDialog dialog;                // cancelled
-    AgentController agent{host, dialog};  // no animations: the random pick plays nothing
+    ScriptedDialog dialog;  // cancelled
+    // No animations: the random pick plays nothing.
+    AgentController agent{host, dialog, State(), *messages, vb::GlobalRandom()};
     testing::FixedVoices speechWindow;
-    ReadAloud reader{agent, speechWindow};
+    ReadAloud reader{agent, speechWindow, State(), *messages, vb::GlobalRandom()};
 };
 
 TEST_F(ReadAloudTest, ReadsUnmarkedWordsInOrderAndWraps) {
@@ -155,8 +156,8 @@ TEST_F(ReadAloudTest, RandomAnimationOnAboutOneTickInTen) {
 
 TEST_F(ReadAloudTest, AnErrorInAStepShowsOneBoxAndKeepsThePosition) {
     // A box lets the timer tick while it is open, as a modal box does.
-    messages::testing::ScopedFakeMessages boxes;
-    boxes->WhileShown = [this](const messages::testing::FakeMessages::Box& box) {
+    messages::testing::FakeMessages& boxes = *messages;
+    boxes.WhileShown = [this](const messages::testing::FakeMessages::Box& box) {
         if (box.kind == messages::testing::FakeMessages::Kind::ShowPlain) {
             reader.Timer1_Timer();
             reader.Timer1_Timer();
@@ -168,10 +169,10 @@ TEST_F(ReadAloudTest, AnErrorInAStepShowsOneBoxAndKeepsThePosition) {
     Mark({0});
 
     reader.Timer1_Timer();
-    EXPECT_EQ(boxes->Shown(), Log{"voice list failed"});
+    EXPECT_EQ(boxes.Shown(), Log{"voice list failed"});
     EXPECT_EQ(State().CurrentWordIndex, 1);  // the search moved it; the step did not finish
     reader.Timer1_Timer();
-    EXPECT_EQ(boxes->Shown().size(), 2u);  // a later tick may show its own box again
+    EXPECT_EQ(boxes.Shown().size(), 2u);  // a later tick may show its own box again
 }
 
 TEST(FindVoiceIndex, FirstEntryEqualToOrHoldingTheName) {

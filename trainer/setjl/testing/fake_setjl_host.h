@@ -13,16 +13,22 @@ namespace setjl::testing {
 
 class FakeSetJlHost : public SetJlHost {
 public:
+    // Loads make the row current in state; saves write state's save.log.
+    explicit FakeSetJlHost(trainer::TrainerState& state) : state_(state) {}
+
     void LoadAgentCharacter(int index, bool readSex) override {
         loads.push_back({index, readSex});
-        trainer::State().AgentIndex = static_cast<int16_t>(index);
+        state_.AgentIndex = static_cast<int16_t>(index);
         if (afterLoad)
             afterLoad(index);
     }
-    void SaveAgentSex(int index) override { WriteAgentSex(index); }
+    void SaveAgentSex(int index) override { WriteAgentSex(state_, index); }
 
     std::vector<std::pair<int, bool>> loads;
     std::function<void(int index)> afterLoad;
+
+private:
+    trainer::TrainerState& state_;
 };
 
 }  // namespace setjl::testing

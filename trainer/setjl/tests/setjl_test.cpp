@@ -77,7 +77,7 @@ protected:
 
     TempFolder home;
     agent::FakeCharacter character;
-    setjl::testing::FakeSetJlHost host;
+    setjl::testing::FakeSetJlHost host{State()};
     trainer::testing::FixedCharacter current;
     std::vector<std::pair<int, bool>>& loads = host.loads;
 };
@@ -104,7 +104,7 @@ TEST(SetJlLayout, RowsAndContentHeights) {
 }
 
 TEST_F(SetJlTest, RowsShowNamesAndSavedSex) {
-    setjl::SetJl w(host, current);
+    setjl::SetJl w(host, current, State());
     ASSERT_EQ(w.RowCount(), 3u);
     EXPECT_EQ(w.LName(1)->text(), QStringLiteral("魔术师"));
     EXPECT_TRUE(w.ChkWoMan(0)->isChecked());
@@ -119,7 +119,7 @@ TEST_F(SetJlTest, RowsShowNamesAndSavedSex) {
 }
 
 TEST_F(SetJlTest, NoLineOfARowsFrameRunsThroughItsControls) {
-    setjl::SetJl w(host, current);
+    setjl::SetJl w(host, current, State());
     w.show();
     for (size_t i = 0; i < w.RowCount(); ++i) {
         QGroupBox* frame = w.FrameSex(static_cast<int>(i));
@@ -141,7 +141,7 @@ TEST_F(SetJlTest, NoLineOfARowsFrameRunsThroughItsControls) {
 }
 
 TEST_F(SetJlTest, SaveWritesEveryRowAndKeepsTheWindowOpen) {
-    setjl::SetJl w(host, current);
+    setjl::SetJl w(host, current, State());
     w.show();
     w.ChkMan(2)->setChecked(true);
     w.CmdContinute()->click();
@@ -157,7 +157,7 @@ TEST_F(SetJlTest, SaveWritesEveryRowAndKeepsTheWindowOpen) {
 }
 
 TEST_F(SetJlTest, TestSpeaksWithTheChosenVoiceAndNeverQueuesASecondSpeech) {
-    setjl::SetJlModel m(host, current);
+    setjl::SetJlModel m(host, current, State());
     m.Test(0, false, 0);
     ASSERT_EQ(loads, (std::vector<std::pair<int, bool>>{{0, false}}));
     ASSERT_EQ(character.Requests.size(), 2u);
@@ -184,7 +184,7 @@ TEST_F(SetJlTest, TestSpeaksWithTheChosenVoiceAndNeverQueuesASecondSpeech) {
 }
 
 TEST_F(SetJlTest, ClosingStopsTheTestTimer) {
-    setjl::SetJl w(host, current);
+    setjl::SetJl w(host, current, State());
     w.show();
     w.CmdTest(1)->click();
     EXPECT_TRUE(w.Timer1()->isActive());
@@ -198,14 +198,14 @@ TEST_F(SetJlTest, ClosingStopsTheTestTimer) {
 TEST_F(SetJlTest, TestIsDisabledWithoutCharacterOrWord) {
     current.character = nullptr;
     {
-        setjl::SetJl w(host, current);
+        setjl::SetJl w(host, current, State());
         EXPECT_FALSE(w.CmdTest(0)->isEnabled());
         w.Model().Test(0, true, 0);  // even when called, nothing happens
         EXPECT_TRUE(loads.empty());
     }
     current.character = &character;
     State().ReadingWords.clear();
-    setjl::SetJl w(host, current);
+    setjl::SetJl w(host, current, State());
     EXPECT_FALSE(w.CmdTest(2)->isEnabled());
     w.Model().Tick(99999);
     EXPECT_TRUE(character.Requests.empty());
@@ -213,7 +213,7 @@ TEST_F(SetJlTest, TestIsDisabledWithoutCharacterOrWord) {
 
 TEST_F(SetJlTest, NoCharactersMeansNoRows) {
     State().AgentCharacters.clear();
-    setjl::SetJl w(host, current);
+    setjl::SetJl w(host, current, State());
     EXPECT_EQ(w.RowCount(), 0u);
     w.CmdContinute()->click();
     EXPECT_FALSE(home.Exists("save.log"));

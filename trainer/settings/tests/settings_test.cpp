@@ -31,21 +31,21 @@ protected:
 
     messages::testing::ScopedFakeMessages messages_;
     TempFolder home_{TempFolder::AsProgramFolder::Yes};
-    BookSelection lists_;
+    BookSelection lists_{State(), *messages_};
 };
 
 TEST_F(Settings, FreshFolderLoadsNothingThenSavesTheFiveKeys) {
-    EXPECT_EQ(trainer::LoadSettings(lists_), std::nullopt);
+    EXPECT_EQ(trainer::LoadSettings(State(), lists_), std::nullopt);
     EXPECT_EQ(State().UserName, "");
     EXPECT_EQ(State().SavedAgentIndex, 0);
     EXPECT_FALSE(home_.Exists("save.log"));
-    EXPECT_EQ(trainer::ReadSaveLogInt("txsec"), 0);
+    EXPECT_EQ(trainer::ReadSaveLogInt(State(), "txsec"), 0);
     EXPECT_FALSE(home_.Exists("save.log"));
 
-    trainer::SaveSettings(lists_);
+    trainer::SaveSettings(State(), lists_);
     EXPECT_EQ(SaveLog(), "[set]\r\nBook=0\r\nunit=4\r\nteam=0\r\nusername=\r\njl=0\r\n");
 
-    auto texts = trainer::LoadSettings(lists_);
+    auto texts = trainer::LoadSettings(State(), lists_);
     ASSERT_TRUE(texts);
     EXPECT_EQ(texts->UserName, "无名");
     EXPECT_EQ(texts->Zw, "");
@@ -56,7 +56,7 @@ TEST_F(Settings, FreshFolderLoadsNothingThenSavesTheFiveKeys) {
 
 TEST_F(Settings, StoredRowsRestoreBookUnitSizeAndUnit) {
     home_.Write("save.log", "[set]\r\nBook=1\r\nunit=2\r\nteam=3\r\njl=2\r\n");
-    ASSERT_TRUE(trainer::LoadSettings(lists_));
+    ASSERT_TRUE(trainer::LoadSettings(State(), lists_));
     EXPECT_EQ(lists_.Selected(SelectionList::Book), 1);
     EXPECT_EQ(lists_.Selected(SelectionList::Unit), 2);
     EXPECT_EQ(lists_.Rows(SelectionList::Unit)[2], "大队坦克");
@@ -82,7 +82,7 @@ TEST_F(Settings, RowsOutsideOneToBelowTheRowCountAreNotRestored) {
         SCOPED_TRACE(c.file);
         lists_.SelectBook(0);
         home_.Write("save.log", c.file);
-        trainer::LoadSettings(lists_);
+        trainer::LoadSettings(State(), lists_);
         EXPECT_EQ(lists_.Selected(SelectionList::Book), c.book);
         EXPECT_EQ(lists_.Selected(SelectionList::Unit), c.unit);
         EXPECT_EQ(lists_.Selected(SelectionList::Team), c.team);
@@ -100,7 +100,7 @@ TEST_F(Settings, RankTitlesAtTheEndsOfTheirRange) {
     for (const Case& c : {Case{-1, ""}, Case{0, ""}, Case{1, "班长"}, Case{2, "代理排长"}, Case{3, "排长"},
                           Case{9, "军长"}, Case{10, "司令"}, Case{11, ""}}) {
         State().RankLevel = c.level;
-        EXPECT_EQ(trainer::ConvZw(), c.title) << c.level;
+        EXPECT_EQ(trainer::ConvZw(State()), c.title) << c.level;
     }
 }
 
@@ -117,7 +117,7 @@ TEST_F(Settings, StoredRankIsTakenOnlyFromOneToTen) {
         SCOPED_TRACE(c.zw ? c.zw : "absent");
         State().RankLevel = c.before;
         home_.Write("save.log", c.zw ? std::string("[set]\r\nzw=") + c.zw + "\r\n" : "[set]\r\n");
-        auto texts = trainer::LoadSettings(lists_);
+        auto texts = trainer::LoadSettings(State(), lists_);
         ASSERT_TRUE(texts);
         EXPECT_EQ(State().RankLevel, c.after);
         EXPECT_EQ(texts->Zw, c.title);
@@ -126,20 +126,20 @@ TEST_F(Settings, StoredRankIsTakenOnlyFromOneToTen) {
 
 TEST_F(Settings, ChineseNameRoundTripsAsGbkAndIsCutAtFortyNineBytes) {
     home_.Write("save.log", "[set]\r\nusername=\xD5\xC5\xC8\xFD\r\n");
-    auto texts = trainer::LoadSettings(lists_);
+    auto texts = trainer::LoadSettings(State(), lists_);
     ASSERT_TRUE(texts);
     EXPECT_EQ(texts->UserName, "张三");
-    trainer::SaveSettings(lists_);
+    trainer::SaveSettings(State(), lists_);
     EXPECT_EQ(SaveLog(), "[set]\r\nusername=\xD5\xC5\xC8\xFD\r\nBook=0\r\nunit=4\r\nteam=0\r\njl=0\r\n");
 
     std::string longName, cut;
     for (int i = 0; i < 30; ++i) longName += "\xBA\xBA";  // 汉
     for (int i = 0; i < 24; ++i) cut += "汉";
     home_.Write("save.log", "[set]\r\nusername=" + longName + "\r\n");
-    EXPECT_EQ(trainer::LoadSettings(lists_)->UserName, cut);
+    EXPECT_EQ(trainer::LoadSettings(State(), lists_)->UserName, cut);
 
     home_.Write("save.log", "[set]\r\nusername=   \r\n");
-    EXPECT_EQ(trainer::LoadSettings(lists_)->UserName, "无名");
+    EXPECT_EQ(trainer::LoadSettings(State(), lists_)->UserName, "无名");
 }
 
 TEST_F(Settings, SaveKeepsOtherKeysAndSectionsInPlace) {
@@ -148,7 +148,7 @@ TEST_F(Settings, SaveKeepsOtherKeysAndSectionsInPlace) {
     State().AgentIndex = 3;
     lists_.SelectBook(1);
     lists_.SelectTeam(1);
-    trainer::SaveSettings(lists_);
+    trainer::SaveSettings(State(), lists_);
     EXPECT_EQ(SaveLog(),
               "[sex]\r\nMerlin=1\r\n\r\n[set]\r\nzw=5\r\nteam=1\r\ntxsec=2000\r\nBook=1\r\nunit=4\r\n"
               "username=\xC0\xEE\xCB\xC4\r\njl=3\r\n");
@@ -156,25 +156,25 @@ TEST_F(Settings, SaveKeepsOtherKeysAndSectionsInPlace) {
 
 TEST_F(Settings, ReadSaveLogIntDefaultsToSectionSet) {
     home_.Write("save.log", "[set]\r\ntxsec=2500\r\n[sex]\r\n\xD0\xA1\xC3\xF7=0\r\nMerlin=1\r\n");
-    EXPECT_EQ(trainer::ReadSaveLogInt("txsec", ""), 2500);
-    EXPECT_EQ(trainer::ReadSaveLogInt("txsec", "   "), 2500);
-    EXPECT_EQ(trainer::ReadSaveLogInt("TXSEC"), 2500);
-    EXPECT_EQ(trainer::ReadSaveLogInt("小明", "sex"), 0);
-    EXPECT_EQ(trainer::ReadSaveLogInt("merlin", "SEX"), 1);
-    EXPECT_EQ(trainer::ReadSaveLogInt("Robby", "sex"), -1);
-    EXPECT_EQ(trainer::ReadSaveLogInt("txsec", "sex"), -1);
+    EXPECT_EQ(trainer::ReadSaveLogInt(State(), "txsec", ""), 2500);
+    EXPECT_EQ(trainer::ReadSaveLogInt(State(), "txsec", "   "), 2500);
+    EXPECT_EQ(trainer::ReadSaveLogInt(State(), "TXSEC"), 2500);
+    EXPECT_EQ(trainer::ReadSaveLogInt(State(), "小明", "sex"), 0);
+    EXPECT_EQ(trainer::ReadSaveLogInt(State(), "merlin", "SEX"), 1);
+    EXPECT_EQ(trainer::ReadSaveLogInt(State(), "Robby", "sex"), -1);
+    EXPECT_EQ(trainer::ReadSaveLogInt(State(), "txsec", "sex"), -1);
 }
 
 TEST_F(Settings, SaveRankLevelWritesIntoTheBattlesProgramFolder) {
     home_.Write("save.log", "[set]\r\nBook=1\r\nzw=2\r\n");
     State().RankLevel = 7;
-    trainer::SaveRankLevel();  // before the battle set AppPath: still the program folder
+    trainer::SaveRankLevel(State());  // before the battle set AppPath: still the program folder
     EXPECT_EQ(SaveLog(), "[set]\r\nBook=1\r\nzw=7\r\n");
 
     TempFolder battle;
     launch::AppPath() = battle.Path();
     State().RankLevel = 10;
-    trainer::SaveRankLevel();
+    trainer::SaveRankLevel(State());
     EXPECT_EQ(battle.Read("save.log"), "[set]\r\nzw=10\r\n");
     EXPECT_EQ(SaveLog(), "[set]\r\nBook=1\r\nzw=7\r\n");
 }
@@ -183,7 +183,7 @@ TEST_F(Settings, StartGameProgramPointsSaveRankLevelAtTheProgramFolder) {
     State().RankLevel = 4;
     launch::StartGameProgram({});  // no battle registered: only sets AppPath
     EXPECT_EQ(launch::AppPath(), home_.Path());
-    trainer::SaveRankLevel();
+    trainer::SaveRankLevel(State());
     EXPECT_EQ(SaveLog(), "[set]\r\nzw=4\r\n");
 }
 

@@ -41,7 +41,7 @@ TEST_F(WaveCacheTest, RendersOnlyMissingOrShortFiles) {
     WriteFile("apple.wav", 2048);  // too short: made again
     WriteFile("bread.wav", 2049);  // good: left alone
     int32_t index = 2;
-    MakeWordWavs(&voice, index, Folder(), false);
+    MakeWordWavs(State(), *messages, &voice, index, Folder(), false);
     ASSERT_EQ(voice.rendered.size(), 2u);
     EXPECT_EQ(voice.rendered[0].file, Folder() + "apple.wav");
     EXPECT_EQ(voice.rendered[1].file, Folder() + "cake.wav");
@@ -49,7 +49,8 @@ TEST_F(WaveCacheTest, RendersOnlyMissingOrShortFiles) {
     EXPECT_TRUE(messages->Shown().empty());
 
     voice.rendered.clear();
-    MakeWordWavs(&voice, index, Folder(), false);  // everything good now: nothing rendered
+    MakeWordWavs(State(), *messages, &voice, index, Folder(),
+                 false);  // everything good now: nothing rendered
     EXPECT_TRUE(voice.rendered.empty());
 }
 
@@ -65,18 +66,18 @@ TEST_F(WaveCacheTest, OneReadingOfTheFolderAnswersEveryWord) {
     fs::create_symlink(dir / "good.wav", dir / "dough.wav");
     fs::create_directory(dir / "egg.wav");
     files::FolderListing listing = files::FolderListing::Read(Folder());
-    EXPECT_EQ(CountWordWavsToMake(listing), 5);  // apple twice, cake, egg, fig
-    EXPECT_EQ(CountWordWavsToMake(Folder()), 5);
+    EXPECT_EQ(CountWordWavsToMake(State(), listing), 5);  // apple twice, cake, egg, fig
+    EXPECT_EQ(CountWordWavsToMake(State(), Folder()), 5);
 
     // The stand-in voice writes a good file.
     FakeVoice writing;
     writing.renderedSize = 3000;
     int32_t index = 0;
-    MakeWordWavs(&writing, index, Folder(), false, nullptr, &listing);
+    MakeWordWavs(State(), *messages, &writing, index, Folder(), false, nullptr, &listing);
     std::vector<std::string> made;
     for (const auto& r : writing.rendered) made.push_back(r.file.substr(Folder().size()));
     EXPECT_EQ(made, (std::vector<std::string>{"apple.wav", "cake.wav", "egg.wav", "fig.wav"}));
-    EXPECT_EQ(CountWordWavsToMake(listing), 1) << "only the folder named egg.wav is left";
+    EXPECT_EQ(CountWordWavsToMake(State(), listing), 1) << "only the folder named egg.wav is left";
     EXPECT_EQ(listing.Size("fig.wav"), 3000u);
 }
 
@@ -88,7 +89,7 @@ TEST_F(WaveCacheTest, ShortFileStillMissingAfterRenderingIsReported) {
     WriteFile("apple.wav", 10);
     WriteFile("bread.wav", 10);
     int32_t index = 0;
-    MakeWordWavs(&failing, index, Folder(), false);
+    MakeWordWavs(State(), *messages, &failing, index, Folder(), false);
     ASSERT_EQ(messages->Shown().size(), 2u);  // the pass goes on after the first failure
     EXPECT_EQ(messages->Shown()[0], Folder() + "apple.waverr");
     EXPECT_EQ(messages->Shown()[1], Folder() + "bread.waverr");
@@ -97,7 +98,7 @@ TEST_F(WaveCacheTest, ShortFileStillMissingAfterRenderingIsReported) {
 TEST_F(WaveCacheTest, SpokenTextAndMeaningAndVoiceFallback) {
     State().ReadingWords = {{"Mr. (Smith)", "先生"}};
     int32_t index = -1;
-    MakeWordWavs(&voice, index, Folder(), true);
+    MakeWordWavs(State(), *messages, &voice, index, Folder(), true);
     EXPECT_EQ(index, 0);  // -1 becomes 0 in the caller's variable
     ASSERT_EQ(voice.rendered.size(), 1u);
     EXPECT_EQ(voice.rendered[0].text, "先生");
@@ -106,7 +107,7 @@ TEST_F(WaveCacheTest, SpokenTextAndMeaningAndVoiceFallback) {
 
     voice.rendered.clear();
     int32_t outside = 7;  // not in a list of five voices: nothing is made
-    MakeWordWavs(&voice, outside, dir.string() + "/other/", false);
+    MakeWordWavs(State(), *messages, &voice, outside, dir.string() + "/other/", false);
     EXPECT_TRUE(voice.rendered.empty());
 }
 
@@ -132,24 +133,24 @@ TEST_F(WaveCacheTest, WavePathsFollowTheCharacterAndKeepTheChinesePath) {
     State().AgentCharacters = {{"Merlin", "/a/MERLIN.acs", -1}, {"Girl", "/a/XM.acs", 0}};
     State().ReadingWords = {{" apple", "苹果"}};
     State().AgentIndex = 0;
-    SetWordWavPaths();
+    SetWordWavPaths(State());
     EXPECT_EQ(State().ReadingWords[0].EnglishWav, "/m/apple.wav");
     EXPECT_EQ(State().ReadingWords[0].ChineseWav, "/c/apple.wav");
     State().AgentIndex = 1;
     State().ChineseWavFolder = "/other/";
-    SetWordWavPaths();
+    SetWordWavPaths(State());
     EXPECT_EQ(State().ReadingWords[0].EnglishWav, "/f/apple.wav");
     EXPECT_EQ(State().ReadingWords[0].ChineseWav, "/c/apple.wav");
 }
 
 TEST_F(WaveCacheTest, EnsureFolderMakesOrReportsOnce) {
-    EXPECT_TRUE(EnsureFolder(Folder() + "english"));
+    EXPECT_TRUE(EnsureFolder(Folder() + "english", *messages));
     EXPECT_TRUE(fs::is_directory(Folder() + "english"));
-    EXPECT_TRUE(EnsureFolder(Folder() + "english"));
+    EXPECT_TRUE(EnsureFolder(Folder() + "english", *messages));
     EXPECT_TRUE(messages->Shown().empty());
 
     WriteFile("blocked", 5);  // a file where the folder should be
-    EXPECT_FALSE(EnsureFolder(Folder() + "blocked"));
+    EXPECT_FALSE(EnsureFolder(Folder() + "blocked", *messages));
     ASSERT_EQ(messages->Shown().size(), 1u);
     EXPECT_EQ(messages->Shown()[0], "建立" + Folder() + "blocked不成功!");
     EXPECT_EQ(messages->Beeps(), 1);

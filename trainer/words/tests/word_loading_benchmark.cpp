@@ -1,6 +1,7 @@
 // Loading the largest unit (8,000 words) of a book with a marks file, without speech rendering.
 #include <benchmark/benchmark.h>
 
+#include "platform/messages/testing/fake_messages.h"
 #include "trainer/core/testing/temp_folder.h"
 #include "trainer/core/trainer_state.h"
 #include "trainer/words/tests/book_fixture.h"
@@ -15,8 +16,9 @@ static void BM_LoadLargestUnit(benchmark::State& state) {
     trainer::ResetState();
     trainer::State().MarkFolder = home.Path() + "Mark";
     trainer::State().BookWordCount = 8000;
+    messages::testing::FakeMessages messages;
     for (auto _ : state) {
-        trainer::LoadUnitWords({1, 8000, 0}, nullptr);
+        trainer::LoadUnitWords(trainer::State(), messages, {1, 8000, 0}, nullptr);
         benchmark::DoNotOptimize(trainer::State().ReadingWords.data());
     }
 }

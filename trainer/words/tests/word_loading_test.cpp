@@ -39,7 +39,7 @@ protected:
     }
     bool Load(int book, int bookWords, int perUnit, int unit) {
         State().BookWordCount = bookWords;
-        return LoadUnitWords({book, perUnit, unit}, &voice, progress);
+        return LoadUnitWords(State(), *messages, {book, perUnit, unit}, &voice, progress);
     }
 
     TempFolder home{TempFolder::AsProgramFolder::Yes};
@@ -168,7 +168,7 @@ TEST_F(WordLoadingTest, MakesTheThreeVoicesFilesAndPointsAtThem) {
     State().ChineseVoiceIndex = -1;
     State().AgentCharacters = {{"Merlin", "", -1}};
     State().BookWordCount = 3;
-    CmdOk_Click({1, 5, 0}, &voice);
+    CmdOk_Click(State(), *messages, {1, 5, 0}, &voice);
     ASSERT_EQ(voice.rendered.size(), 9u);
     EXPECT_EQ(voice.rendered[0].voice, 2);
     EXPECT_EQ(voice.rendered[3].voice, 3);
