@@ -28,11 +28,4 @@ MessageService& Messages();
 // Installs a service; nullptr restores the Qt one.
 void SetMessageService(std::unique_ptr<MessageService> service);
 
-inline bool AskYesNo(const std::string& prompt) {
-    return Messages().AskYesNo(prompt);
-}
-inline void ShowInfo(const std::string& prompt) {
-    Messages().ShowInfo(prompt);
-}
-
 }  // namespace messages

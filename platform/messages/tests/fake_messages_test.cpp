@@ -7,9 +7,9 @@ TEST(FakeMessages, ScriptedAnswersThenDefaultAndEveryBoxRecorded) {
     messages::testing::ScopedFakeMessages fake;
     fake->Answer(true);
     fake->DefaultAnswer = false;
-    EXPECT_TRUE(messages::AskYesNo("q1"));
-    EXPECT_FALSE(messages::AskYesNo("q2"));
-    messages::ShowInfo("info");
+    EXPECT_TRUE(messages::Messages().AskYesNo("q1"));
+    EXPECT_FALSE(messages::Messages().AskYesNo("q2"));
+    messages::Messages().ShowInfo("info");
     messages::Messages().ShowPlain("plain");
     messages::Messages().Beep();
     EXPECT_EQ(fake->Prompts(FakeMessages::Kind::AskYesNo), (std::vector<std::string>{"q1", "q2"}));
