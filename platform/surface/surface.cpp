@@ -1,6 +1,7 @@
 #include "platform/surface/surface.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -46,6 +47,11 @@ bool Damage::Any() const {
     return std::any_of(rows_.begin(), rows_.end(), [](uint64_t m) { return m != 0; });
 }
 
+uint64_t Surface::NextVersion() {
+    static std::atomic<uint64_t> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 Surface::Surface(int width, int height)
     : width_(width > 0 ? width : 0),
       height_(height > 0 ? height : 0),
@@ -54,7 +60,7 @@ Surface::Surface(int width, int height)
 }
 
 void Surface::MarkDamaged(const Rect& r) {
-    keyRunsValid_ = false;
+    Written();
     const int x0 = std::max(r.Left, 0), x1 = std::min(r.Right, width_);
     const int y0 = std::max(r.Top, 0), y1 = std::min(r.Bottom, height_);
     if (x0 >= x1 || y0 >= y1)
@@ -93,7 +99,7 @@ void Surface::SetPixel(int x, int y, uint16_t value) {
     uint16_t& p = pixels_[static_cast<size_t>(y) * width_ + x];
     if (p == value)
         return;
-    keyRunsValid_ = false;
+    Written();
     for (Damage& d : damage_) d.MarkRow(y, x, x + 1);
     p = value;
 }
@@ -130,7 +136,7 @@ void Surface::WriteRowMasked(int x, int y, const uint16_t* pixels, const uint16_
     }
     if (!changed)
         return;
-    keyRunsValid_ = false;
+    Written();
     for (Damage& d : damage_) d.MarkRow(y, x0, x1);
 }
 
@@ -151,7 +157,7 @@ void Surface::Release() {
     pixels_.clear();
     pixels_.shrink_to_fit();
     for (Damage& d : damage_) d = Damage();
-    keyRunsValid_ = false;
+    Written();
     keyRuns_.clear();
 }
 
@@ -305,7 +311,7 @@ bool Surface::BltFast(int x, int y, const Surface& src, const Rect& srcRect, Bli
             for (Damage& dm : damage_) dm.MarkBlocks(y + j, blocks);
         }
         if (any)
-            keyRunsValid_ = false;
+            Written();
         return true;
     } else {
         for (int j = 0; j < h; ++j) {
@@ -360,7 +366,7 @@ bool Surface::CopyMarked(int x, int y, const Surface& src, const Rect& srcRect, 
         if (sameBlocks)
             for (Damage& d : damage_) d.MarkBlocks(sy + dy, where.RowBlocks(sy) & columns);
     }
-    keyRunsValid_ = false;
+    Written();
     return true;
 }
 

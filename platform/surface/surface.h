@@ -135,6 +135,10 @@ public:
     // Drops the pixels (the surface becomes empty).
     void Release();
 
+    // A number that changes at every write to the surface, and that no other surface has had:
+    // the same surface showing the same number twice was not written in between.
+    uint64_t version() const { return version_; }
+
     // Copies src's rectangle to (x, y). False, with nothing changed, when the source rectangle
     // is empty or leaves src, or the target leaves this surface.
     bool BltFast(int x, int y, const Surface& src, const Rect& srcRect, BlitMode mode);
@@ -166,11 +170,18 @@ private:
     using Runs = std::vector<Run>;
     uint16_t* Row(int y) { return pixels_.data() + static_cast<size_t>(y) * width_; }
     const Runs& KeyRunsOf(const Rect& r) const;
+    static uint64_t NextVersion();
+    // Called at every write: the key runs are dropped and the version moves on.
+    void Written() {
+        keyRunsValid_ = false;
+        version_ = NextVersion();
+    }
     void CopyKeyedRuns(int x, int y, const Surface& src, const Rect& srcRect);
 
     int width_ = 0;
     int height_ = 0;
     std::vector<uint16_t> pixels_;
+    uint64_t version_ = NextVersion();
     mutable std::array<Damage, kDamageRecords> damage_;
     mutable std::array<const void*, kDamageRecords> readers_{};
     // The opaque runs of the rectangles keyed blits have taken, by rectangle; emptied before

@@ -139,8 +139,9 @@ TEST(SurfaceTest, KeyedRunsOfEveryLengthAreCopiedWhole) {
     }
 }
 
-TEST(SurfaceTest, KeyedBlitsSeeEveryWriteToTheirSource) {
-    // The runs kept for keyed blits from a surface must follow each way of writing to it.
+TEST(SurfaceTest, KeyedBlitsAndTheVersionSeeEveryWriteToTheirSource) {
+    // The runs kept for keyed blits from a surface, and its version, must follow each way of
+    // writing to it.
     const Surface patch = Numbered(2, 2);
     const uint16_t row[3] = {0x2222, 0, 0x3333};
     const uint16_t mask[3] = {0xFFFF, 0xFFFF, 0xFFFF};
@@ -170,7 +171,9 @@ TEST(SurfaceTest, KeyedBlitsSeeEveryWriteToTheirSource) {
                     src.SetPixel(x, y, 0);
         Surface dst(4, 4);
         ASSERT_TRUE(dst.BltFast(0, 0, src, src.bounds(), BlitMode::ColorKeyed));
+        const uint64_t before = src.version();
         w.write(src);
+        EXPECT_NE(src.version(), before) << w.what;
         dst.Fill(0x0101);
         ASSERT_TRUE(dst.BltFast(0, 0, src, src.bounds(), BlitMode::ColorKeyed));
         for (int y = 0; y < 4; ++y)
@@ -179,6 +182,21 @@ TEST(SurfaceTest, KeyedBlitsSeeEveryWriteToTheirSource) {
                 ASSERT_EQ(dst.Pixel(x, y), p != 0 ? p : 0x0101) << w.what << " at " << x << "," << y;
             }
     }
+}
+
+TEST(SurfaceTest, TheVersionStaysWhileNothingIsWrittenAndNoOtherSurfaceHasIt) {
+    Surface s = Numbered(4, 4);
+    const Surface other(4, 4);
+    EXPECT_NE(s.version(), other.version());
+    const uint64_t v = s.version();
+    Surface copy(4, 4);
+    ASSERT_TRUE(copy.BltFast(0, 0, s, s.bounds(), BlitMode::ColorKeyed));  // read from
+    s.SetPixel(1, 1, s.Pixel(1, 1));                                       // the same pixel
+    s.BltFast(0, 0, copy, copy.bounds(), BlitMode::Opaque);                // the same pixels
+    s.ClearDamage(Surface::kPresentationDamage, &v);
+    EXPECT_EQ(s.version(), v);
+    s = Surface(4, 4);  // another surface in its place
+    EXPECT_NE(s.version(), v);
 }
 
 TEST(SurfaceTest, DamageRecordsWhatWasWrittenForEachReader) {
