@@ -1,6 +1,7 @@
 #include "platform/surface/surface.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -46,55 +47,102 @@ bool Damage::Any() const {
     return std::any_of(rows_.begin(), rows_.end(), [](uint64_t m) { return m != 0; });
 }
 
-Surface::Surface(int width, int height)
-    : width_(width > 0 ? width : 0),
-      height_(height > 0 ? height : 0),
-      pixels_(static_cast<size_t>(width_) * height_, 0) {
-    for (Damage& d : damage_) d = Damage(width_, height_);
+uint64_t Surface::NextVersion() {
+    static std::atomic<uint64_t> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+Surface::Surface(int width, int height) : width_(width > 0 ? width : 0), height_(height > 0 ? height : 0) {
+    store_->pixels.assign(static_cast<size_t>(width_) * height_, 0);
+    for (Damage& d : store_->damage) d = Damage(width_, height_);
+}
+
+Surface::Surface(const Surface& other) : Surface(other.width_, other.height_) {
+    if (!empty())
+        std::memcpy(store_->pixels.data(), other.data(), store_->pixels.size() * 2);
+}
+
+Surface& Surface::operator=(const Surface& other) {
+    if (this != &other)
+        *this = Surface(other);
+    return *this;
+}
+
+Surface::Surface(Surface&& other) noexcept
+    : width_(other.width_),
+      height_(other.height_),
+      store_(std::move(other.store_)),
+      keyRunsVersion_(other.keyRunsVersion_),
+      keyRuns_(std::move(other.keyRuns_)) {
+    other.width_ = other.height_ = 0;
+    other.store_ = std::make_shared<Store>();
+}
+
+Surface& Surface::operator=(Surface&& other) noexcept {
+    if (this != &other) {
+        width_ = other.width_;
+        height_ = other.height_;
+        store_ = std::move(other.store_);
+        keyRunsVersion_ = other.keyRunsVersion_;
+        keyRuns_ = std::move(other.keyRuns_);
+        other.width_ = other.height_ = 0;
+        other.store_ = std::make_shared<Store>();
+    }
+    return *this;
+}
+
+Surface Surface::TopRowsOf(Surface& owner, int height) {
+    Surface rows;
+    rows.width_ = owner.width_;
+    rows.height_ = std::clamp(height, 0, owner.height_);
+    if (rows.empty())
+        return Surface();
+    rows.store_ = owner.store_;
+    return rows;
 }
 
 void Surface::MarkDamaged(const Rect& r) {
-    keyRunsValid_ = false;
+    Written();
     const int x0 = std::max(r.Left, 0), x1 = std::min(r.Right, width_);
     const int y0 = std::max(r.Top, 0), y1 = std::min(r.Bottom, height_);
     if (x0 >= x1 || y0 >= y1)
         return;
     // Every record has the surface's size, and so the same blocks.
-    const uint64_t blocks = damage_[0].Blocks(x0, x1);
+    const uint64_t blocks = store_->damage[0].Blocks(x0, x1);
     for (int y = y0; y < y1; ++y)
-        for (Damage& d : damage_) d.MarkBlocks(y, blocks);
+        for (Damage& d : store_->damage) d.MarkBlocks(y, blocks);
 }
 
 void Surface::AddDamage(int record, const void* reader, Damage& out) const {
     if (record < 0 || record >= kDamageRecords)
         return;
-    if (readers_[static_cast<size_t>(record)] != reader || reader == nullptr)
+    if (store_->readers[static_cast<size_t>(record)] != reader || reader == nullptr)
         out.MarkAll();
     else
-        out.Add(damage_[static_cast<size_t>(record)]);
+        out.Add(store_->damage[static_cast<size_t>(record)]);
 }
 
 void Surface::ClearDamage(int record, const void* reader) const {
     if (record < 0 || record >= kDamageRecords)
         return;
-    damage_[static_cast<size_t>(record)].Clear();
-    readers_[static_cast<size_t>(record)] = reader;
+    store_->damage[static_cast<size_t>(record)].Clear();
+    store_->readers[static_cast<size_t>(record)] = reader;
 }
 
 uint16_t Surface::Pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_)
         return 0;
-    return pixels_[static_cast<size_t>(y) * width_ + x];
+    return store_->pixels[static_cast<size_t>(y) * width_ + x];
 }
 
 void Surface::SetPixel(int x, int y, uint16_t value) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_)
         return;
-    uint16_t& p = pixels_[static_cast<size_t>(y) * width_ + x];
+    uint16_t& p = store_->pixels[static_cast<size_t>(y) * width_ + x];
     if (p == value)
         return;
-    keyRunsValid_ = false;
-    for (Damage& d : damage_) d.MarkRow(y, x, x + 1);
+    Written();
+    for (Damage& d : store_->damage) d.MarkRow(y, x, x + 1);
     p = value;
 }
 
@@ -130,14 +178,14 @@ void Surface::WriteRowMasked(int x, int y, const uint16_t* pixels, const uint16_
     }
     if (!changed)
         return;
-    keyRunsValid_ = false;
-    for (Damage& d : damage_) d.MarkRow(y, x0, x1);
+    Written();
+    for (Damage& d : store_->damage) d.MarkRow(y, x0, x1);
 }
 
 void Surface::Fill(uint16_t value) {
     MarkDamaged(bounds());
-    uint16_t* p = pixels_.data();
-    const size_t n = pixels_.size();
+    uint16_t* p = store_->pixels.data();
+    const size_t n = static_cast<size_t>(width_) * height_;
     size_t i = 0;
 #if defined(__SSE2__)
     const __m128i v = _mm_set1_epi16(static_cast<short>(value));
@@ -147,11 +195,9 @@ void Surface::Fill(uint16_t value) {
 }
 
 void Surface::Release() {
+    // Pixels shared with another surface stay with it.
     width_ = height_ = 0;
-    pixels_.clear();
-    pixels_.shrink_to_fit();
-    for (Damage& d : damage_) d = Damage();
-    keyRunsValid_ = false;
+    store_ = std::make_shared<Store>();
     keyRuns_.clear();
 }
 
@@ -223,9 +269,9 @@ inline void CopyRun(uint16_t* __restrict dst, const uint16_t* __restrict src, in
 const Surface::Runs& Surface::KeyRunsOf(const Rect& r) const {
     // Sprites come from a bounded set of cells, but clipped blits add rectangles of their own.
     constexpr size_t kMaxKeptRectangles = 4096;
-    if (!keyRunsValid_ || keyRuns_.size() >= kMaxKeptRectangles) {
+    if (keyRunsVersion_ != store_->version || keyRuns_.size() >= kMaxKeptRectangles) {
         keyRuns_.clear();
-        keyRunsValid_ = true;
+        keyRunsVersion_ = store_->version;
     }
     // The rectangle lies inside the surface, whose sides are below 65536.
     const uint64_t key = (static_cast<uint64_t>(static_cast<uint16_t>(r.Left)) << 48) |
@@ -270,7 +316,7 @@ bool Surface::BltFast(int x, int y, const Surface& src, const Rect& srcRect, Bli
     if (x < 0 || y < 0 || int64_t{x} + w > width_ || int64_t{y} + h > height_)
         return false;
 
-    if (&src == this) {
+    if (src.store_ == store_) {
         // Same surface: copy through a scratch buffer when the rectangles overlap, so the
         // result is that of a copy of the untouched source (memmove).
         const bool overlap =
@@ -283,13 +329,13 @@ bool Surface::BltFast(int x, int y, const Surface& src, const Rect& srcRect, Bli
     }
     // Runs are kept for rectangles of sides up to 32767 on surfaces of sides below 65536.
     const bool runs = src.width_ < 65536 && src.height_ < 65536 && w <= 32767 && h <= 32767;
-    if (mode == BlitMode::ColorKeyed && &src != this && runs) {
+    if (mode == BlitMode::ColorKeyed && src.store_ != store_ && runs) {
         CopyKeyedRuns(x, y, src, srcRect);
-    } else if (mode == BlitMode::Opaque && &src != this) {
+    } else if (mode == BlitMode::Opaque && src.store_ != store_) {
         // A row that already holds the source's pixels is left as it is and not counted as
         // written: a picture drawn again where it stands (a menu redrawn every frame) changes
         // nothing.
-        const uint64_t blocks = damage_[0].Blocks(x, x + w);
+        const uint64_t blocks = store_->damage[0].Blocks(x, x + w);
         bool any = false;
         for (int j = 0; j < h; ++j) {
             uint16_t* d = Row(y + j) + x;
@@ -302,10 +348,10 @@ bool Surface::BltFast(int x, int y, const Surface& src, const Rect& srcRect, Bli
                 CopyRun(d, s, w);
             else
                 std::memcpy(d, s, static_cast<size_t>(w) * 2);
-            for (Damage& dm : damage_) dm.MarkBlocks(y + j, blocks);
+            for (Damage& dm : store_->damage) dm.MarkBlocks(y + j, blocks);
         }
         if (any)
-            keyRunsValid_ = false;
+            Written();
         return true;
     } else {
         for (int j = 0; j < h; ++j) {
@@ -322,7 +368,7 @@ bool Surface::BltFast(int x, int y, const Surface& src, const Rect& srcRect, Bli
 }
 
 bool Surface::CopyMarked(int x, int y, const Surface& src, const Rect& srcRect, const Damage& where) {
-    if (&src == this || where.width() != src.width_ || where.height() != src.height_)
+    if (src.store_ == store_ || where.width() != src.width_ || where.height() != src.height_)
         return BltFast(x, y, src, srcRect, BlitMode::Opaque);
     if (!RectInside(srcRect, src.width_, src.height_))
         return false;
@@ -332,7 +378,7 @@ bool Surface::CopyMarked(int x, int y, const Surface& src, const Rect& srcRect, 
     const int block = where.blockWidth();
     const uint64_t columns = where.Blocks(srcRect.Left, srcRect.Right);
     // The blocks map straight onto the target's when both have the same blocks and no shift.
-    const bool sameBlocks = dx == 0 && damage_[0].blockWidth() == block && width_ == src.width_;
+    const bool sameBlocks = dx == 0 && store_->damage[0].blockWidth() == block && width_ == src.width_;
     for (int sy = srcRect.Top; sy < srcRect.Bottom; ++sy) {
         uint64_t m = where.RowBlocks(sy) & columns;
         if (!m)
@@ -355,12 +401,12 @@ bool Surface::CopyMarked(int x, int y, const Surface& src, const Rect& srcRect, 
             else
                 std::memcpy(to + x0, from + x0, static_cast<size_t>(x1 - x0) * 2);
             if (!sameBlocks)
-                for (Damage& d : damage_) d.MarkRow(sy + dy, x0 + dx, x1 + dx);
+                for (Damage& d : store_->damage) d.MarkRow(sy + dy, x0 + dx, x1 + dx);
         }
         if (sameBlocks)
-            for (Damage& d : damage_) d.MarkBlocks(sy + dy, where.RowBlocks(sy) & columns);
+            for (Damage& d : store_->damage) d.MarkBlocks(sy + dy, where.RowBlocks(sy) & columns);
     }
-    keyRunsValid_ = false;
+    Written();
     return true;
 }
 

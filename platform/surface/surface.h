@@ -17,6 +17,7 @@
 #include <climits>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -104,6 +105,20 @@ class Surface {
 public:
     Surface() = default;
     Surface(int width, int height);
+    // A copy has pixels of its own, and counts as written all over.
+    Surface(const Surface& other);
+    Surface& operator=(const Surface& other);
+    // The surface moved from is left empty.
+    Surface(Surface&& other) noexcept;
+    Surface& operator=(Surface&& other) noexcept;
+    ~Surface() = default;
+
+    // The first `height` rows of owner (no more than it has) as a surface of their own that holds
+    // the same pixels: a write through either is a write on both, and both have the same damage
+    // records and version. The rows stay shared until either is given other pixels or released.
+    static Surface TopRowsOf(Surface& owner, int height);
+    // True when both show the same pixels (the one the top rows of the other).
+    bool SharesPixelsWith(const Surface& other) const { return store_ == other.store_ && !empty(); }
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -113,14 +128,14 @@ public:
     // Writable pixels: taking them counts as writing all of them (or the whole row).
     uint16_t* data() {
         MarkDamaged(bounds());
-        return pixels_.data();
+        return store_->pixels.data();
     }
-    const uint16_t* data() const { return pixels_.data(); }
+    const uint16_t* data() const { return store_->pixels.data(); }
     uint16_t* row(int y) {
         MarkDamaged(Rect{0, y, width_, y + 1});
         return Row(y);
     }
-    const uint16_t* row(int y) const { return pixels_.data() + static_cast<size_t>(y) * width_; }
+    const uint16_t* row(int y) const { return store_->pixels.data() + static_cast<size_t>(y) * width_; }
     // Bytes per line.
     int stride() const { return width_ * 2; }
 
@@ -134,6 +149,10 @@ public:
     void WriteRowMasked(int x, int y, const uint16_t* pixels, const uint16_t* mask, int n);
     // Drops the pixels (the surface becomes empty).
     void Release();
+
+    // A number that changes at every write to the surface, and that no other surface has had:
+    // the same surface showing the same number twice was not written in between.
+    uint64_t version() const { return store_->version; }
 
     // Copies src's rectangle to (x, y). False, with nothing changed, when the source rectangle
     // is empty or leaves src, or the target leaves this surface.
@@ -164,18 +183,27 @@ private:
         int16_t dy, dx, n;  // n opaque pixels from (dx, dy) of the rectangle on
     };
     using Runs = std::vector<Run>;
-    uint16_t* Row(int y) { return pixels_.data() + static_cast<size_t>(y) * width_; }
+    uint16_t* Row(int y) { return store_->pixels.data() + static_cast<size_t>(y) * width_; }
     const Runs& KeyRunsOf(const Rect& r) const;
+    static uint64_t NextVersion();
+    // Called at every write: the version moves on (and with it the key runs are dropped).
+    void Written() { store_->version = NextVersion(); }
     void CopyKeyedRuns(int x, int y, const Surface& src, const Rect& srcRect);
 
     int width_ = 0;
     int height_ = 0;
-    std::vector<uint16_t> pixels_;
-    mutable std::array<Damage, kDamageRecords> damage_;
-    mutable std::array<const void*, kDamageRecords> readers_{};
+    // The pixels (rows of width_) with their damage records and version: a surface's own, or
+    // shared with the surface whose top rows it is.
+    struct Store {
+        std::vector<uint16_t> pixels;
+        std::array<Damage, kDamageRecords> damage;
+        std::array<const void*, kDamageRecords> readers{};
+        uint64_t version = NextVersion();
+    };
+    std::shared_ptr<Store> store_ = std::make_shared<Store>();
     // The opaque runs of the rectangles keyed blits have taken, by rectangle; emptied before
-    // use when keyRunsValid_ is false.
-    mutable bool keyRunsValid_ = false;
+    // use when the version is no longer keyRunsVersion_.
+    mutable uint64_t keyRunsVersion_ = 0;
     mutable std::unordered_map<uint64_t, Runs> keyRuns_;
 };
 

@@ -1,5 +1,7 @@
 #include "game/shell/cards/cards.h"
 
+#include <array>
+
 #include "game/shell/menus/menu_toolkit.h"
 #include "platform/basic/vb.h"
 
@@ -12,13 +14,51 @@ std::string Quoted(const char* nickname) {
     return std::string(1, kQuote) + nickname + std::string(1, kQuote);
 }
 
-void DrawCard(const UiContext& ui, const CardState& card, bool statusWindow) {
+// What a card drawn on the back buffer was drawn from: its texts, the back buffer as the drawing
+// left it and the graphics libraries its pictures came from. While all of it stays the same, the
+// back buffer still holds the card pixel for pixel, and drawing it again would change nothing.
+class DrawnCard {
+public:
+    bool Holds(const UiContext& ui, const std::vector<std::string>& texts) const {
+        return valid_ && Sources(ui) == sources_ && texts == texts_;
+    }
+    void Remember(const UiContext& ui, const std::vector<std::string>& texts) {
+        valid_ = true;
+        sources_ = Sources(ui);
+        texts_ = texts;
+    }
+
+private:
+    struct Versions {
+        const surface::Surface* back = nullptr;
+        uint64_t backVersion = 0;
+        DisplayPhase phase = DisplayPhase::NotSet;
+        std::array<uint64_t, kMaxLibraries + 1> libraries{};
+        bool operator==(const Versions&) const = default;
+    };
+    static Versions Sources(const UiContext& ui) {
+        const DisplayState& d = *ui.display;
+        Versions v{&d.BackBuffer, d.BackBuffer.version(), d.Phase, {}};
+        for (size_t i = 0; i < v.libraries.size(); ++i) v.libraries[i] = d.LibrarySurfaces[i].version();
+        return v;
+    }
+
+    bool valid_ = false;
+    Versions sources_;
+    std::vector<std::string> texts_;
+};
+
+void DrawCardPicture(const UiContext& ui, const CardState& card, bool statusWindow) {
     DrawProgramBackground(ui);
     ui.drawing->DrawPicCentred(ui.Pic(kPicInterfaceBackground));
     if (statusWindow)
         DrawStatusWindow(ui, card, 0);
     else
         DrawMessageWindow(ui, card);
+}
+
+void DrawCard(const UiContext& ui, const CardState& card, bool statusWindow) {
+    DrawCardPicture(ui, card, statusWindow);
     ui.drawing->FlipScreen();
 }
 
@@ -26,9 +66,17 @@ void DrawCard(const UiContext& ui, const CardState& card, bool statusWindow) {
 void RunCard(const UiContext& ui, CardState& card, bool statusWindow) {
     card.ShowingMessage = true;
     InputState& input = ui.input();
+    DrawnCard drawn;
     for (;;) {
         ui.DoEvents();
-        DrawCard(ui, card, statusWindow);
+        // The card is drawn again only when something it is drawn from changed; it is flipped
+        // every turn.
+        const std::vector<std::string> texts{card.StatusTitle, card.StatusText, statusWindow ? "1" : "0"};
+        if (!drawn.Holds(ui, texts)) {
+            DrawCardPicture(ui, card, statusWindow);
+            drawn.Remember(ui, texts);
+        }
+        ui.drawing->FlipScreen();
         int pressed = -1;
         for (int i = 0; i < kMouseButtonCount && pressed < 0; ++i) {
             if (input.MouseButtons[static_cast<size_t>(i)])
@@ -134,12 +182,17 @@ void ShowCredits(const UiContext& ui) {
     for (int page = 1; page <= 2; ++page) {
         const std::vector<std::string> lines = CreditPage(page);
         ClearMouseButtons(input);
+        DrawnCard drawn;
         do {
-            DrawProgramBackground(ui);
-            ui.drawing->DrawPicCentred(ui.Pic(kPicInterfaceBackground));
-            for (size_t n = 1; n < lines.size(); ++n) {
-                if (!lines[n].empty())
-                    ui.drawing->DrawTextCentred(lines[n], d.HalfScreenHeight - 97 + 12 * static_cast<int>(n));
+            if (!drawn.Holds(ui, lines)) {
+                DrawProgramBackground(ui);
+                ui.drawing->DrawPicCentred(ui.Pic(kPicInterfaceBackground));
+                for (size_t n = 1; n < lines.size(); ++n) {
+                    if (!lines[n].empty())
+                        ui.drawing->DrawTextCentred(lines[n],
+                                                    d.HalfScreenHeight - 97 + 12 * static_cast<int>(n));
+                }
+                drawn.Remember(ui, lines);
             }
             ui.drawing->FlipScreen();
             ui.DoEvents();

@@ -51,7 +51,9 @@ bool InitDirectDraw(DisplayState& d, display::Presenter& presenter, bool usesSys
     const int viewHeight = h - kPanelHeight;
     d.LayerRect = surface::Rect{0, 0, w, viewHeight};
     d.TerrainSurface = surface::Surface(w, viewHeight);
-    d.WorldSurface = surface::Surface(w, viewHeight);
+    // The world layer is the back buffer's top rows, where the game view lies: what is drawn on
+    // it is on the back buffer at once.
+    d.WorldSurface = surface::Surface::TopRowsOf(d.BackBuffer, viewHeight);
     d.PanelSurface = surface::Surface(w, kPanelHeight);
     d.CurrentDC = nullptr;
     d.Phase = DisplayPhase::Active;

@@ -94,6 +94,10 @@ void ShellRenderer::DrawGameView() {
     terrainLayer.ClearDamage(kLayer, this);
     if (painter)
         painter->DrawWorldLayer();
+    // A world layer that is the back buffer's view needs no copy; its damage record, which is
+    // the back buffer's, keeps what was drawn over the terrain on it for the next frame.
+    if (world.SharesPixelsWith(d.BackBuffer) && layout_.ViewRect.Left == 0 && layout_.ViewRect.Top == 0)
+        return;
     surface::Damage& changed = restored_;
     world.AddDamage(kLayer, this, changed);
     if (layout_.ViewRect.Left == 0 && layout_.ViewRect.Top == 0 && d.BackBuffer.width() == world.width() &&

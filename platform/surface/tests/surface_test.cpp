@@ -139,8 +139,9 @@ TEST(SurfaceTest, KeyedRunsOfEveryLengthAreCopiedWhole) {
     }
 }
 
-TEST(SurfaceTest, KeyedBlitsSeeEveryWriteToTheirSource) {
-    // The runs kept for keyed blits from a surface must follow each way of writing to it.
+TEST(SurfaceTest, KeyedBlitsAndTheVersionSeeEveryWriteToTheirSource) {
+    // The runs kept for keyed blits from a surface, and its version, must follow each way of
+    // writing to it.
     const Surface patch = Numbered(2, 2);
     const uint16_t row[3] = {0x2222, 0, 0x3333};
     const uint16_t mask[3] = {0xFFFF, 0xFFFF, 0xFFFF};
@@ -170,7 +171,9 @@ TEST(SurfaceTest, KeyedBlitsSeeEveryWriteToTheirSource) {
                     src.SetPixel(x, y, 0);
         Surface dst(4, 4);
         ASSERT_TRUE(dst.BltFast(0, 0, src, src.bounds(), BlitMode::ColorKeyed));
+        const uint64_t before = src.version();
         w.write(src);
+        EXPECT_NE(src.version(), before) << w.what;
         dst.Fill(0x0101);
         ASSERT_TRUE(dst.BltFast(0, 0, src, src.bounds(), BlitMode::ColorKeyed));
         for (int y = 0; y < 4; ++y)
@@ -179,6 +182,62 @@ TEST(SurfaceTest, KeyedBlitsSeeEveryWriteToTheirSource) {
                 ASSERT_EQ(dst.Pixel(x, y), p != 0 ? p : 0x0101) << w.what << " at " << x << "," << y;
             }
     }
+}
+
+TEST(SurfaceTest, TheVersionStaysWhileNothingIsWrittenAndNoOtherSurfaceHasIt) {
+    Surface s = Numbered(4, 4);
+    const Surface other(4, 4);
+    EXPECT_NE(s.version(), other.version());
+    const uint64_t v = s.version();
+    Surface copy(4, 4);
+    ASSERT_TRUE(copy.BltFast(0, 0, s, s.bounds(), BlitMode::ColorKeyed));  // read from
+    s.SetPixel(1, 1, s.Pixel(1, 1));                                       // the same pixel
+    s.BltFast(0, 0, copy, copy.bounds(), BlitMode::Opaque);                // the same pixels
+    s.ClearDamage(Surface::kPresentationDamage, &v);
+    EXPECT_EQ(s.version(), v);
+    s = Surface(4, 4);  // another surface in its place
+    EXPECT_NE(s.version(), v);
+}
+
+TEST(SurfaceTest, TopRowsShareThePixelsTheDamageAndTheVersionWithTheirOwner) {
+    Surface owner = Numbered(40, 10);
+    Surface top = Surface::TopRowsOf(owner, 6);
+    ASSERT_EQ(top.width(), 40);
+    ASSERT_EQ(top.height(), 6);
+    EXPECT_TRUE(top.SharesPixelsWith(owner));
+    EXPECT_EQ(top.Pixel(3, 5), owner.Pixel(3, 5));
+    EXPECT_EQ(top.Pixel(3, 6), 0);  // below its rows
+    const int reader = 0;
+    owner.ClearDamage(Surface::kPresentationDamage, &reader);
+    const uint64_t v = owner.version();
+    top.SetPixel(20, 2, 0x7777);
+    EXPECT_EQ(owner.Pixel(20, 2), 0x7777);
+    EXPECT_NE(owner.version(), v);
+    EXPECT_EQ(top.version(), owner.version());
+    Damage d(40, 10);
+    owner.AddDamage(Surface::kPresentationDamage, &reader, d);
+    std::vector<std::array<int, 3>> spans;
+    d.ForEachSpan([&](int y, int x0, int x1) { spans.push_back({y, x0, x1}); });
+    EXPECT_EQ(spans, (std::vector<std::array<int, 3>>{{2, 16, 32}}));
+    // A keyed blit from the owner sees a write through the top rows.
+    Surface dst(40, 10);
+    ASSERT_TRUE(dst.BltFast(0, 0, owner, owner.bounds(), BlitMode::ColorKeyed));
+    top.SetPixel(21, 2, 0x6666);
+    ASSERT_TRUE(dst.BltFast(0, 0, owner, owner.bounds(), BlitMode::ColorKeyed));
+    EXPECT_EQ(dst.Pixel(21, 2), 0x6666);
+    // Copies between the two act like copies within one surface.
+    ASSERT_TRUE(owner.BltFast(0, 1, top, Rect{0, 0, 40, 6}, BlitMode::Opaque));
+    EXPECT_EQ(owner.Pixel(20, 3), 0x7777);
+    // New pixels for the owner end the sharing; the top rows keep theirs.
+    owner = Surface(40, 10);
+    EXPECT_FALSE(top.SharesPixelsWith(owner));
+    EXPECT_EQ(top.Pixel(20, 3), 0x7777);
+    Surface other = Numbered(40, 10);
+    Surface otherTop = Surface::TopRowsOf(other, 99);
+    EXPECT_EQ(otherTop.height(), 10);
+    other.Release();
+    EXPECT_FALSE(otherTop.SharesPixelsWith(other));
+    EXPECT_EQ(otherTop.Pixel(1, 1), Numbered(40, 10).Pixel(1, 1));
 }
 
 TEST(SurfaceTest, DamageRecordsWhatWasWrittenForEachReader) {

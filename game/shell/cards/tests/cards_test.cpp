@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
+#include <vector>
 
 #include "game/shell/cards/cards.h"
 #include "game/shell/menus/testing/ui_fixture.h"
@@ -145,6 +147,74 @@ TEST(Cards, LoadingScreenFlipsOnceAndTitleCardWaits) {
     ShowTitleCard(f.ui, card);
     EXPECT_EQ(card.StatusTitle, "钢翼先锋0.09b");
     EXPECT_EQ(f.presenter.flips(), 3);
+}
+
+// A card that stays on screen is drawn once and then only flipped; whatever it is drawn from that
+// changes while it waits must still show on the next frame, as if the card were drawn every turn.
+TEST(Cards, AWaitingCardShowsEveryChangeOfWhatItIsDrawnFrom) {
+    const struct {
+        const char* what;
+        std::function<void(UiFixture&, CardState&)> change;
+        bool changesTheCard;  // else the card drawn again covers the change
+    } kCases[] = {
+        {"a stray write on the back buffer",
+         [](UiFixture& f, CardState&) { f.display.BackBuffer.SetPixel(5, 5, 0xFFFF); }, false},
+        {"the message window's picture",
+         [](UiFixture& f, CardState&) { f.display.LibrarySurfaces[1].SetPixel(10, 140, 0x7777); }, true},
+        {"the program background's tile",
+         [](UiFixture& f, CardState&) { f.display.LibrarySurfaces[1].SetPixel(3, 3, 0x7777); }, true},
+        {"the card's text", [](UiFixture&, CardState& card) { card.StatusText = "另一段正文"; }, true},
+        {"the card's title", [](UiFixture&, CardState& card) { card.StatusTitle = "新标题"; }, true},
+        {"a new back buffer",
+         [](UiFixture& f, CardState&) { f.display.BackBuffer = surface::Surface(800, 600); }, false},
+    };
+    const auto pixels = [](const surface::Surface& s) {
+        return std::vector<uint16_t>(s.data(), s.data() + static_cast<size_t>(s.width()) * s.height());
+    };
+    const auto drawnOnce = [](UiFixture& f, CardState& card) {
+        f.pump.step = [&](int) { f.input().MouseButtons[0] = true; };
+        ShowMessageScreen(f.ui, card, card.StatusTitle, card.StatusText);
+    };
+    UiFixture plain;
+    CardState plainCard{"标题", "正文", false};
+    drawnOnce(plain, plainCard);
+    for (const auto& c : kCases) {
+        UiFixture f;
+        CardState card;
+        f.pump.step = [&](int turn) {
+            if (turn == 3)
+                c.change(f, card);
+            if (turn == 4)
+                f.input().MouseButtons[0] = true;
+        };
+        ShowMessageScreen(f.ui, card, "标题", "正文");
+        // The same change made before a card drawn once.
+        UiFixture expected;
+        CardState expectedCard{"标题", "正文", false};
+        c.change(expected, expectedCard);
+        drawnOnce(expected, expectedCard);
+        EXPECT_EQ(f.presenter.flips(), 4) << c.what;
+        EXPECT_EQ(pixels(expected.display.BackBuffer) != pixels(plain.display.BackBuffer), c.changesTheCard)
+            << c.what;
+        EXPECT_TRUE(pixels(f.display.BackBuffer) == pixels(expected.display.BackBuffer)) << c.what;
+    }
+}
+
+TEST(Cards, ACreditPageShowsAStrayWriteOnTheBackBufferRedrawn) {
+    UiFixture f, plain;
+    plain.pump.step = [&](int) { plain.input().MouseButtons[0] = true; };
+    ShowCredits(plain.ui);
+    f.pump.step = [&](int turn) {
+        // The first page goes at once; the second is flipped twice, written on, then flipped once more.
+        if (turn == 3)
+            f.display.BackBuffer.SetPixel(400, 300, 0xFFFF);
+        if (turn == 1 || turn == 4)
+            f.input().MouseButtons[0] = true;
+    };
+    ShowCredits(f.ui);
+    EXPECT_EQ(f.presenter.flips(), 4);
+    EXPECT_TRUE(std::equal(f.display.BackBuffer.data(), f.display.BackBuffer.data() + 800 * 600,
+                           plain.display.BackBuffer.data()));
 }
 
 TEST(Cards, CreditPagesFollowTheirLineNumbers) {
