@@ -79,13 +79,14 @@ private:
     std::function<void()> endApplication_;
 };
 
-TrainerApp::TrainerApp(std::unique_ptr<agent::Host> host, VoiceSetModel::EngineFactory voiceEngine,
+TrainerApp::TrainerApp(audio::Mixer& mixer, speech::EspeakSessionHolder& speech,
+                       std::unique_ptr<agent::Host> host, VoiceSetModel::EngineFactory voiceEngine,
                        std::function<void()> endApplication)
     : companions_(std::make_unique<Companions>(*this, std::move(endApplication))),
       controller_(*this, *this, *companions_,
                   [this] { return std::make_unique<WaveProgressDialog>(boot_.get()); }),
-      voiceEngine_(std::move(voiceEngine)),
-      host_(host ? std::move(host) : std::make_unique<agent::QtHost>()),
+      voiceEngine_(voiceEngine ? std::move(voiceEngine) : EspeakEngines(mixer, speech)),
+      host_(host ? std::move(host) : std::make_unique<agent::QtHost>(mixer)),
       dialog_(std::make_unique<QtFileDialog>()),
       agent_(std::make_unique<AgentController>(*host_, *dialog_)),
       menu_(std::make_unique<AgentPopupMenu>(*agent_)),

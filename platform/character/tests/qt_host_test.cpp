@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "platform/character/tests/test_character.h"
+#include "platform/testing/test_process.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ TEST(QtHost, LoadsUnderACaselessIdAndReportsClicks) {
     std::string file = (tmp.path() + "/T.acs").toStdString();
     ASSERT_TRUE(agent::PackAcs(agent::testing::WriteCharacterFolder(tmp.path() + "/src", 64), file, nullptr));
 
-    agent::QtHost host;
+    agent::QtHost host{testprocess::Mixer()};
     Recorder rec;
     host.SetListener(&rec);
     std::string error;
@@ -93,7 +94,7 @@ struct LoadedCharacter {
     QRect Figure() const { return c->window()->geometry(); }
     QTemporaryDir tmp;
     std::string file;
-    agent::QtHost host;
+    agent::QtHost host{testprocess::Mixer()};
     Recorder rec;
     agent::QtCharacter* c = nullptr;
 };
@@ -216,7 +217,7 @@ TEST(QtHost, CorruptFileIsRefusedWithAReason) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("garbage");
     f.close();
-    agent::QtHost host;
+    agent::QtHost host{testprocess::Mixer()};
     std::string error;
     EXPECT_FALSE(host.Load("JL", f.fileName().toStdString(), &error));
     EXPECT_FALSE(error.empty());

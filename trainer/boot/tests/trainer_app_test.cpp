@@ -15,6 +15,7 @@
 #include "platform/character/qt_host.h"
 #include "platform/character/testing/fake_host.h"
 #include "platform/speech/testing/fake_engine.h"
+#include "platform/testing/test_process.h"
 #include "trainer/about/about_box.h"
 #include "trainer/agent/agent_menu.h"
 #include "trainer/boot/boot_window.h"
@@ -54,7 +55,8 @@ protected:
         auto fake = std::make_unique<agent::FakeHost>();
         host = fake.get();
         app = std::make_unique<TrainerApp>(
-            std::move(fake), [this] { return std::make_unique<WatchedEngine>(onWordFile); },
+            testprocess::Mixer(), testprocess::Speech(), std::move(fake),
+            [this] { return std::make_unique<WatchedEngine>(onWordFile); },
             // Ending the application is recorded, not done.
             [this] { calls.push_back("EndApplication"); });
     }
@@ -239,10 +241,11 @@ protected:
         folder.Write("acs/XM.acs", ShippedFile("acs/XM.acs"));
         folder.Write("help/wordhelp.html", "<html></html>");
         folder.Write("readme.txt", "guide");
-        auto real = std::make_unique<agent::QtHost>();
+        auto real = std::make_unique<agent::QtHost>(testprocess::Mixer());
         host = real.get();
         app = std::make_unique<TrainerApp>(
-            std::move(real), [] { return std::make_unique<speech::FakeEngine>(); },
+            testprocess::Mixer(), testprocess::Speech(), std::move(real),
+            [] { return std::make_unique<speech::FakeEngine>(); },
             [this] { calls.push_back("EndApplication"); });
     }
     ~TrainerOnTheDesktopTest() override {

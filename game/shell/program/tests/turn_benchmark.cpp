@@ -61,17 +61,21 @@ void Report(benchmark::State& state, const Spread& s, int turns) {
 
 double sdlMedianMs = 0;
 
-void EnsureApplication() {
+// The application object and the process root, made on first use; returns the root.
+process::ProcessRoot& EnsureApplication() {
     static int argc = 1;
     static char name[] = "turn_benchmark";
     static char* argv[] = {name, nullptr};
+    static process::ProcessRoot* root = nullptr;
     if (!QCoreApplication::instance()) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         // The shipped sounds are loaded and played through a real mixer that plays in silence.
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         static QApplication app(argc, argv);
-        static process::ProcessRoot root;  // the mixer, as the application holds it
+        static process::ProcessRoot made;  // the mixer, as the application holds it
+        root = &made;
     }
+    return *root;
 }
 
 struct SdlSurface {
@@ -146,7 +150,7 @@ struct BattleRun {
 // Runs the battle for kWarmUpTurns + turns turns. With paceMs > 0 each turn is held to that
 // length of real time, as the display's pacing would, so that sounds overlap as in a game.
 bool RunBattle(int tanks, int turns, double paceMs, BattleRun& run) {
-    EnsureApplication();
+    process::ProcessRoot& root = EnsureApplication();
     launch::SetDisplayResolution(800, 600, 16);
     QTemporaryDir settings;
     display::NullPresenter presenter;
@@ -160,7 +164,7 @@ bool RunBattle(int tanks, int turns, double paceMs, BattleRun& run) {
     options.pump = &pump;
     options.settingsFolder = settings.path().toStdString() + "/";
     options.endProcess = [](int) {};
-    shell::BattleProgram program(std::string(WORDTANK_DATA_DIR) + "/", std::move(handover),
+    shell::BattleProgram program(std::string(WORDTANK_DATA_DIR) + "/", root.mixer(), std::move(handover),
                                  std::move(options));
     // The level's gate card goes at the first click.
     pump.step = [&](int) {
