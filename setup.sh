@@ -44,6 +44,7 @@ case "${1:-run}" in
   test)
     install_packages
     .ci/check-layers
+    .ci/check-fakes
     .ci/check-format
     cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DWORDTANK_SANITIZE=ON -DWORDTANK_WERROR=ON >/dev/null
     cmake --build build-test -j "$jobs"

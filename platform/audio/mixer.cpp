@@ -4,8 +4,10 @@
 #include <SDL_mixer.h>
 
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 
+#include "platform/files/read_file.h"
 #include "platform/wave/wave.h"
 
 namespace audio {
@@ -30,10 +32,9 @@ Sound::~Sound() {
 }
 
 std::unique_ptr<Sound> Sound::FromFile(Mixer& mixer, const std::string& path) {
-    if (!mixer.Open())
-        return nullptr;
-    Mix_Chunk* c = Mix_LoadWAV(path.c_str());
-    return c ? std::unique_ptr<Sound>(new Sound(c, mixer)) : nullptr;
+    // Read through the file reader, which takes regular files only: a FIFO is never waited on.
+    const std::optional<std::string> bytes = files::ReadFileBytes(path);
+    return bytes ? FromBytes(mixer, *bytes) : nullptr;
 }
 
 std::unique_ptr<Sound> Sound::FromBytes(Mixer& mixer, std::string_view bytes) {

@@ -1,5 +1,6 @@
 #include "platform/character/acs_file.h"
 
+#include <unistd.h>
 #include <zip.h>
 
 #include <QBuffer>
@@ -9,9 +10,12 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <cerrno>
 #include <map>
 #include <memory>
 #include <set>
+
+#include "platform/files/read_file.h"
 
 namespace agent {
 namespace {
@@ -92,6 +96,21 @@ std::optional<QSize> PngSize(const QByteArray& bytes) {
     return size;
 }
 
+// Why the character's images, each counted once, would take too much memory once decoded; empty
+// when they would not. Found from the manifest alone, before any image is decoded.
+std::string TooLargeOnceDecoded(const QJsonObject& root, int width, int height) {
+    std::set<QString> images;
+    for (const QJsonValue& av : root.value("animations").toArray())
+        for (const QJsonValue& fv : av.toObject().value("frames").toArray())
+            images.insert(fv.toObject().value("image").toString());
+    const int64_t pixels = static_cast<int64_t>(images.size()) * width * height;
+    if (pixels <= kMostCharacterPixels)
+        return {};
+    return "动画角色过大：" + std::to_string(images.size()) + " 幅 " + std::to_string(width) + "×" +
+           std::to_string(height) + " 的画面共 " + std::to_string(pixels) + " 像素，超过了 " +
+           std::to_string(kMostCharacterPixels) + " 像素的上限";
+}
+
 }  // namespace
 
 void AcsImages::Add(QByteArray png, QSize size) {
@@ -144,8 +163,17 @@ std::optional<AcsCharacter> ParseAcs(const QByteArray& manifest, const ImageSour
     c.width = root.value("width").toInt();
     c.height = root.value("height").toInt();
     c.speaking = root.value("speaking").toString().toStdString();
-    if (c.name.empty() || c.width <= 0 || c.height <= 0 || c.width > 1024 || c.height > 1024) {
+    if (c.name.empty() || c.width <= 0 || c.height <= 0) {
         Fail(error, "清单缺少名称或画面尺寸");
+        return std::nullopt;
+    }
+    if (c.width > kMostFrameSide || c.height > kMostFrameSide) {
+        Fail(error, "画面尺寸 " + std::to_string(c.width) + "×" + std::to_string(c.height) + " 超过了 " +
+                        std::to_string(kMostFrameSide) + "×" + std::to_string(kMostFrameSide) + " 的上限");
+        return std::nullopt;
+    }
+    if (const std::string why = TooLargeOnceDecoded(root, c.width, c.height); !why.empty()) {
+        Fail(error, why);
         return std::nullopt;
     }
     std::map<std::string, int> imageIndex;
@@ -193,12 +221,27 @@ std::optional<AcsCharacter> ParseAcs(const QByteArray& manifest, const ImageSour
 }
 
 std::optional<AcsCharacter> LoadAcs(const std::string& path, std::string* error) {
+    // Opened as a regular file only, without waiting: a FIFO named like a character never stops
+    // the start-up.
+    const int fd = files::OpenRegularFile(path);
+    if (fd < 0) {
+        Fail(error, std::string("无法打开文件 (") + (errno == ENOENT ? "文件不存在" : "文件无法读取") + ")");
+        return std::nullopt;
+    }
     int code = 0;
-    Archive zip(zip_open(path.c_str(), ZIP_RDONLY, &code));
+    Archive zip(zip_fdopen(fd, ZIP_RDONLY, &code));
     if (!zip) {
+        ::close(fd);  // the archive owns it only once open
         const std::string why =
             code == ZIP_ER_NOENT || code == ZIP_ER_OPEN ? "无法打开文件" : "不是有效的动画角色文件";
         Fail(error, why + " (" + ZipOpenReason(code) + ")");
+        return std::nullopt;
+    }
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat(zip.get(), kManifest, 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE) &&
+        st.size > kMostManifestBytes) {
+        Fail(error, "动画角色过大：清单超过了 " + std::to_string(kMostManifestBytes) + " 字节的上限");
         return std::nullopt;
     }
     std::optional<QByteArray> manifest = ReadEntry(zip.get(), kManifest);

@@ -10,6 +10,8 @@
 // loops while the character talks.
 #include <QImage>
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -61,6 +63,14 @@ struct AcsCharacter {
     const AcsAnimation* Find(const std::string& animationName) const;
     std::vector<std::string> AnimationNames() const;
 };
+
+// What one character may take, far above what the carried characters need (frames of 128 × 128,
+// 63 images: about a million pixels, a manifest of 13 KB): each frame at most kMostFrameSide
+// pixels a side, its images together at most kMostCharacterPixels pixels once decoded (64 MB),
+// its manifest at most kMostManifestBytes. A character past any of them is refused.
+inline constexpr int kMostFrameSide = 1024;
+inline constexpr int64_t kMostCharacterPixels = int64_t{16} << 20;
+inline constexpr size_t kMostManifestBytes = 1 << 20;
 
 // Reads a character file. On failure returns nothing and puts a short reason (in Chinese, fit for a
 // message box) into *error.

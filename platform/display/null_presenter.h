@@ -22,6 +22,7 @@ private:
     bool minimised_ = false;
     int flips_ = 0;
     QImage frame_;
+    qint64 frameKey_ = 0;
 };
 
 }  // namespace display

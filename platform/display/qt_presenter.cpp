@@ -29,8 +29,8 @@ QPoint FrameView::ToFramePoint(QPoint widgetPoint) const {
 }
 
 void FrameView::Present(const surface::Surface& backBuffer) {
-    ConvertForPresentation(backBuffer, frame_);
-    if (isVisible() && !isMinimized())
+    // The same picture as the last one is not handed to the window system again.
+    if (UpdatePresentation(backBuffer, frame_, frameKey_) && isVisible() && !isMinimized())
         repaint();
 }
 

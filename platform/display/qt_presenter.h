@@ -19,7 +19,7 @@ public:
     explicit FrameView(QWidget* parent = nullptr);
     QImage& frame() { return frame_; }
     // Shows the back buffer now, scaled into the window; returns when it has been handed to the
-    // window system. Not paced.
+    // window system, at once when it is the picture already shown. Not paced.
     void Present(const surface::Surface& backBuffer);
     // Where the frame lies in the widget.
     QRect FrameRect() const;
@@ -34,6 +34,7 @@ private:
     bool PaintIntoDevice();
 
     QImage frame_;
+    qint64 frameKey_ = 0;
 };
 
 class QtPresenter : public Presenter {

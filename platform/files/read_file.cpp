@@ -11,6 +11,8 @@ namespace files {
 
 namespace {
 
+constexpr const char* kNotRegular = "not a regular file";
+
 std::nullopt_t Failed(std::string* why) {
     if (why)
         *why = std::strerror(errno);
@@ -19,14 +21,38 @@ std::nullopt_t Failed(std::string* why) {
 
 }  // namespace
 
+int OpenRegularFile(const std::string& path, std::string* why) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        Failed(why);
+        return -1;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        Failed(why);
+        ::close(fd);
+        return -1;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+        if (why)
+            *why = errno == EISDIR ? std::strerror(EISDIR) : kNotRegular;
+        return -1;
+    }
+    // Reads of a regular file never wait; the flag is dropped all the same.
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
 std::optional<std::string> ReadFileBytes(const std::string& path, std::string* why) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = OpenRegularFile(path, why);
     if (fd < 0)
-        return Failed(why);
+        return std::nullopt;
     std::string bytes;
     struct stat st {};
-    // One buffer of a regular file's size; a file that grows meanwhile is read to its end.
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
+    // One buffer of the file's size; a file that grows meanwhile is read to its end.
+    if (::fstat(fd, &st) == 0)
         bytes.resize(static_cast<size_t>(st.st_size));
     size_t done = 0;
     char more[4096];

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <unordered_map>
 
 #include <sys/stat.h>
 
@@ -137,10 +138,37 @@ std::string FoldedName(std::string_view storedGbk) {
     return vb::UCase(IsAscii(storedGbk) ? storedGbk : std::string_view(codepage::GbkToUtf8Lossy(storedGbk)));
 }
 
+// Whether a stored name folds to folded, without making its folded form when it is ASCII.
+bool FoldsTo(std::string_view storedGbk, std::string_view folded) {
+    if (!IsAscii(storedGbk))
+        return FoldedName(storedGbk) == folded;
+    return storedGbk.size() == folded.size() &&
+           std::equal(storedGbk.begin(), storedGbk.end(), folded.begin(), [](char a, char b) {
+               return (a >= 'a' && a <= 'z' ? static_cast<char>(a - 'a' + 'A') : a) == b;
+           });
+}
+
 namespace {
+
 size_t KeyHash(size_t header, std::string_view folded) {
     return std::hash<std::string_view>{}(folded) ^ (header * 0x9E3779B97F4A7C15u);
 }
+
+// The home slot of a hash in a table of size slots (any size, not only powers of two).
+size_t HomeSlot(size_t hash, size_t size) {
+    return static_cast<size_t>((static_cast<unsigned __int128>(hash) * size) >> 64);
+}
+
+size_t NextSlot(size_t pos, size_t size) {
+    return pos + 1 == size ? 0 : pos + 1;
+}
+
+std::string_view HeaderNameOf(std::string_view text) {
+    std::string_view name;
+    HeaderName(text, name);
+    return name;
+}
+
 }  // namespace
 
 size_t ProfileDocument::HeaderOf(size_t line) const {
@@ -149,22 +177,42 @@ size_t ProfileDocument::HeaderOf(size_t line) const {
     return after == headers.begin() ? std::string_view::npos : *(after - 1);
 }
 
-std::string ProfileDocument::FoldedKeyAt(size_t line) const {
-    std::string_view k, v;
-    KeyValue(Text(line), k, v);
-    return FoldedName(k);
-}
-
-size_t ProfileDocument::ProbeKey(size_t header, const std::string& folded) const {
+size_t ProfileDocument::ProbeKey(size_t header, const std::string& folded, bool lastHeader) const {
     const auto& slots = index_->keys;
-    const size_t mask = slots.size() - 1;
-    for (size_t pos = KeyHash(header, folded) & mask;; pos = (pos + 1) & mask) {
+    for (size_t pos = HomeSlot(KeyHash(header, folded), slots.size());; pos = NextSlot(pos, slots.size())) {
         if (slots[pos] == 0)
             return pos;
         const size_t line = slots[pos] - 1;
-        if (HeaderOf(line) == header && FoldedKeyAt(line) == folded)
+        std::string_view k, v;
+        if ((lastHeader ? line > header : HeaderOf(line) == header) && KeyValue(Text(line), k, v) &&
+            FoldsTo(k, folded))
             return pos;
     }
+}
+
+size_t ProfileDocument::ProbeSection(const std::vector<Offset>& slots, const std::string& folded) const {
+    const size_t hash = std::hash<std::string_view>{}(folded);
+    for (size_t pos = HomeSlot(hash, slots.size());; pos = NextSlot(pos, slots.size())) {
+        if (slots[pos] == 0 || FoldsTo(HeaderNameOf(Text(slots[pos] - 1)), folded))
+            return pos;
+    }
+}
+
+void ProfileDocument::AddSection(Index& index, size_t header) const {
+    const std::string folded = FoldedName(HeaderNameOf(Text(header)));
+    if (index.sections[ProbeSection(index.sections, folded)] != 0)
+        return;  // only the first section of a name counts
+    // At most three quarters full: a larger table takes every first header again.
+    if ((index.sectionCount + 1) * 4 > index.sections.size() * 3) {
+        std::vector<Offset> larger(index.sections.size() * 2, 0);
+        for (Offset slot : index.sections) {
+            if (slot != 0)
+                larger[ProbeSection(larger, FoldedName(HeaderNameOf(Text(slot - 1))))] = slot;
+        }
+        index.sections = std::move(larger);
+    }
+    index.sections[ProbeSection(index.sections, folded)] = static_cast<Offset>(header + 1);
+    ++index.sectionCount;
 }
 
 const ProfileDocument::Index& ProfileDocument::Lookup() const {
@@ -172,26 +220,28 @@ const ProfileDocument::Index& ProfileDocument::Lookup() const {
         return *index_;
     Index& index = index_.emplace();
     std::string_view name, k, v;
-    size_t keyLines = 0;
+    size_t headerLines = 0, keyLines = 0;
     for (size_t i = 0; i < LineCount(); ++i) {
-        if (HeaderName(Text(i), name)) {
-            index.headers.push_back(static_cast<Offset>(i));
-            index.sections.try_emplace(FoldedName(name), i);
-        } else if (!index.headers.empty() && KeyValue(Text(i), k, v)) {
+        if (HeaderName(Text(i), name))
+            ++headerLines;
+        else if (headerLines > 0 && KeyValue(Text(i), k, v))
             ++keyLines;
-        }
     }
-    // Open addressing, at most half full: a slot holds 1 + the line of a key's first line in its
-    // section, 0 when empty.
-    size_t slots = 16;
-    while (slots < 2 * keyLines) slots *= 2;
-    index.keys.assign(slots, 0);
+    // Every table takes exactly the room it needs: a file of millions of short lines holds a few
+    // times its size. The sections grow with the names found, so a name used again and again
+    // takes one slot; the keys' table, at most three quarters full, is sized for every key line.
+    index.headers.reserve(headerLines);
+    index.sections.assign(16, 0);
+    index.sectionCount = 0;
+    index.keys.assign(keyLines + keyLines / 3 + 16, 0);
     size_t header = std::string_view::npos;
     for (size_t i = 0; i < LineCount(); ++i) {
         if (HeaderName(Text(i), name)) {
             header = i;
+            index.headers.push_back(static_cast<Offset>(i));
+            AddSection(index, i);
         } else if (header != std::string_view::npos && KeyValue(Text(i), k, v)) {
-            const size_t pos = ProbeKey(header, FoldedName(k));
+            const size_t pos = ProbeKey(header, FoldedName(k), true);
             if (index.keys[pos] == 0)
                 index.keys[pos] = static_cast<Offset>(i + 1);
         }
@@ -201,8 +251,8 @@ const ProfileDocument::Index& ProfileDocument::Lookup() const {
 
 size_t ProfileDocument::FindSection(std::string_view section) const {
     const auto& sections = Lookup().sections;
-    auto it = sections.find(vb::UCase(TrimBlanks(section)));
-    return it == sections.end() ? std::string_view::npos : it->second;
+    const Offset slot = sections[ProbeSection(sections, vb::UCase(TrimBlanks(section)))];
+    return slot == 0 ? std::string_view::npos : slot - 1;
 }
 
 size_t ProfileDocument::SectionEnd(size_t header) const {

@@ -10,7 +10,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace ini {
@@ -80,21 +79,26 @@ private:
     size_t InsertionPoint(size_t header) const;
 
     // Name look-ups, built on first use and dropped whenever lines are added (SetMany adds all
-    // its lines at once, so a batch drops it only once): the folded name of each section's first
-    // header, and a table of each key's first line within its section, looked up by the
-    // section's header line and the key's folded name. The table holds line numbers only (names
-    // are compared by reading the lines again), so it stays small beside the file.
+    // its lines at once, so a batch drops it only once): every header line, and two tables of
+    // line numbers with open addressing, the section of each name's first header and each key's
+    // first line within its section. The tables hold line numbers only (names are compared by
+    // reading the lines again), so they stay small beside the file.
     struct Index {
-        std::unordered_map<std::string, size_t> sections;
-        std::vector<Offset> headers;  // every header line, in order
-        std::vector<Offset> keys;     // open addressing: 1 + line number, 0 for an empty slot
+        std::vector<Offset> headers;   // every header line, in order
+        std::vector<Offset> sections;  // 1 + header line, 0 for an empty slot
+        size_t sectionCount;           // sections' slots in use
+        std::vector<Offset> keys;      // 1 + line number, 0 for an empty slot
     };
     // The header line of the section that holds line (npos before the first header).
     size_t HeaderOf(size_t line) const;
-    std::string FoldedKeyAt(size_t line) const;
     // The slot of the key in the section whose header is at line header, or the empty slot
-    // where it would go.
-    size_t ProbeKey(size_t header, const std::string& folded) const;
+    // where it would go. lastHeader: header is the last header in the table so far (while the
+    // table is built), so every line after it is in its section.
+    size_t ProbeKey(size_t header, const std::string& folded, bool lastHeader = false) const;
+    // The slot of the section of a folded name in slots, or the empty slot where it would go.
+    size_t ProbeSection(const std::vector<Offset>& slots, const std::string& folded) const;
+    // Enters the header at line header into the sections' table unless its name is there.
+    void AddSection(Index& index, size_t header) const;
     const Index& Lookup() const;
 
     std::string bytes_;

@@ -1,5 +1,9 @@
 #include "platform/speech/wave_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 
@@ -30,9 +34,19 @@ void WaveFile::Open(const std::string& path) {
     dataBytes_ = 0;
     failed_ = false;
     path_ = path;
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f)
+    // Opened without waiting and kept only when it is a regular file: a FIFO in place of a word's
+    // wave file (opening it would wait for a reader for ever) is refused like a file that
+    // cannot be made.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0)
         throw SpeechError("cannot create " + path + ": " + std::strerror(errno));
+    struct stat st {};
+    std::FILE* f = nullptr;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::fcntl(fd, F_SETFL, 0) != 0 ||
+        !(f = ::fdopen(fd, "wb"))) {
+        ::close(fd);
+        throw SpeechError("cannot create " + path + ": not a regular file");
+    }
     file_.reset(f);
     WriteHeader();
 }

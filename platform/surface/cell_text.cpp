@@ -91,16 +91,39 @@ CellText::Mask Rasterise(std::string_view utf8) {
     return m;
 }
 
-// Sets value on every run, with the runs' grid placed at (x, y); cut to the surface.
-void Stamp(Surface& s, int x, int y, const std::vector<CellText::Run>& runs, uint16_t value) {
-    for (const CellText::Run& r : runs) {
-        const int row = y + r.y;
-        if (row < 0 || row >= s.height())
+// What the mask sets in color, with outline its border first in kTextOutlineColor, row by row
+// on the edge grid.
+CellText::Painted Paint(const CellText::Mask& m, uint32_t color, bool outline) {
+    CellText::Painted p;
+    p.color = color;
+    p.outline = outline;
+    const int w = m.width + 2, h = m.height + 2;
+    std::vector<uint16_t> grid(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
+    std::vector<uint16_t> set(grid.size(), 0);
+    auto put = [&](const std::vector<CellText::Run>& runs, int shift, uint16_t value) {
+        for (const CellText::Run& r : runs)
+            for (int x = r.x0; x < r.x1; ++x) {
+                const size_t at = static_cast<size_t>((r.y + shift) * w + x + shift);
+                grid[at] = value;
+                set[at] = 0xFFFF;
+            }
+    };
+    if (outline)
+        put(m.edgeRuns, 0, ToRgb565(kTextOutlineColor));
+    put(m.inkRuns, 1, ToRgb565(color));
+    for (int y = 0; y < h; ++y) {
+        const auto row = set.begin() + y * w;
+        const auto first = std::find(row, row + w, 0xFFFF);
+        if (first == row + w)
             continue;
-        const int x0 = std::max(0, x + r.x0), x1 = std::min(s.width(), x + r.x1);
-        if (x0 < x1)
-            std::fill(s.row(row) + x0, s.row(row) + x1, value);
+        const auto last =
+            std::find(std::make_reverse_iterator(row + w), std::make_reverse_iterator(first), 0xFFFF).base();
+        const int x0 = static_cast<int>(first - row), x1 = static_cast<int>(last - row);
+        p.rows.push_back({static_cast<int16_t>(y), static_cast<int16_t>(x0), static_cast<int16_t>(x1)});
+        p.pixels.insert(p.pixels.end(), grid.begin() + y * w + x0, grid.begin() + y * w + x1);
+        p.mask.insert(p.mask.end(), row + x0, row + x1);
     }
+    return p;
 }
 
 }  // namespace
@@ -114,22 +137,34 @@ QFont CellFont() {
 }
 
 const CellText::Mask& CellText::MaskOf(std::string_view utf8) {
-    const std::string key(utf8);
-    auto it = cache_.find(key);
+    return Lookup(utf8);
+}
+
+CellText::Mask& CellText::Lookup(std::string_view utf8) {
+    auto it = cache_.find(utf8);
     if (it != cache_.end())
         return it->second;
     if (cache_.size() >= kMaxKeptTexts)
         cache_.clear();
-    return cache_.emplace(key, Rasterise(utf8)).first->second;
+    return cache_.emplace(std::string(utf8), Rasterise(utf8)).first->second;
 }
 
 void CellText::Draw(Surface& s, int x, int y, std::string_view utf8, uint32_t color, bool outline) {
     if (s.empty() || utf8.empty())
         return;
-    const Mask& m = MaskOf(utf8);
-    if (outline)
-        Stamp(s, x - 1, y - 1, m.edgeRuns, ToRgb565(kTextOutlineColor));
-    Stamp(s, x, y, m.inkRuns, ToRgb565(color));
+    Mask& m = Lookup(utf8);
+    if (!m.paintedValid || m.painted.color != color || m.painted.outline != outline) {
+        m.painted = Paint(m, color, outline);
+        m.paintedValid = true;
+    }
+    // The rows lie on the edge grid, whose corner is one pixel up and left of the text's.
+    const uint16_t* pixels = m.painted.pixels.data();
+    const uint16_t* mask = m.painted.mask.data();
+    for (const Run& r : m.painted.rows) {
+        s.WriteRowMasked(x - 1 + r.x0, y - 1 + r.y, pixels, mask, r.x1 - r.x0);
+        pixels += r.x1 - r.x0;
+        mask += r.x1 - r.x0;
+    }
 }
 
 }  // namespace surface

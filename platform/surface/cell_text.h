@@ -30,6 +30,16 @@ public:
     struct Run {
         int16_t y, x0, x1;  // pixels x0 to x1 - 1 of row y
     };
+    // The text as it is drawn in one colour, with or without its border, on the edge grid: for
+    // each row that it touches, the pixels from the first it sets to the last, with a mask of
+    // 0xFFFF on the pixels it sets and 0 on those it leaves.
+    struct Painted {
+        uint32_t color = 0;
+        bool outline = false;
+        std::vector<Run> rows;         // x0 to x1 - 1 of row y
+        std::vector<uint16_t> pixels;  // the rows' pixels, one after the other
+        std::vector<uint16_t> mask;    // and their masks
+    };
     struct Mask {
         int width = 0;
         int height = 0;
@@ -37,6 +47,9 @@ public:
         std::vector<uint8_t> edge;
         std::vector<Run> inkRuns;
         std::vector<Run> edgeRuns;  // on the edge grid, one pixel larger on every side
+        // The last colour and border it was drawn with.
+        Painted painted;
+        bool paintedValid = false;
     };
 
     // Draws the text with its top-left corner at (x, y) in the colour (red + 256 x green +
@@ -47,7 +60,14 @@ public:
     const Mask& MaskOf(std::string_view utf8);
 
 private:
-    std::unordered_map<std::string, Mask> cache_;
+    Mask& Lookup(std::string_view utf8);
+
+    // Texts are looked up by string_view without making a string.
+    struct TextHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, Mask, TextHash, std::equal_to<>> cache_;
 };
 
 }  // namespace surface

@@ -1,5 +1,10 @@
 #include "tools/relay/relay_server.h"
 
+#include <malloc.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+
 #include <QString>
 #include <QTcpSocket>
 #include <algorithm>
@@ -13,6 +18,11 @@ namespace {
 
 // Bytes taken from one client at a time, so every client gets its turn.
 constexpr qint64 kReadChunkBytes = 16 * 1024;
+// What is handed to a socket's write buffer at a time; the rest waits in the client's queue, where
+// it can still be thrown away when the client is dropped.
+constexpr qint64 kWriteBufferBytes = 16 * 1024;
+// How often the budgets of held-back clients are topped up.
+constexpr std::chrono::milliseconds kThrottleInterval{20};
 
 // Raw GBK bytes framed as kind, text and "|" (the text holds no "|": it came out of a splitter).
 std::string Wire(int kind, const std::string& text) {
@@ -38,21 +48,43 @@ std::string CutGbk(const std::string& s, size_t max) {
     return s.substr(0, i);
 }
 
-// Every character of the GBK name can be shown: valid GBK, and no control or format characters.
-bool IsPrintableName(const std::string& gbk) {
+// The characters of a GBK name; none when it is not valid GBK.
+std::optional<QList<uint>> NameCharacters(const std::string& gbk) {
     const std::optional<std::string> utf8 = codepage::GbkToUtf8(gbk);
     if (!utf8)
-        return false;
-    const QList<uint> chars = QString::fromStdString(*utf8).toUcs4();
+        return std::nullopt;
+    return QString::fromStdString(*utf8).toUcs4();
+}
+
+// Every character can be shown: no control or format characters.
+bool IsPrintable(const QList<uint>& chars) {
     return std::all_of(chars.begin(), chars.end(), [](uint ch) { return QChar::isPrint(ch); });
 }
 
-// Closes once what is queued has been sent, and frees the socket when it is closed.
+// A blank: the space, the ideographic space and every other space character.
+bool IsBlank(uint ch) {
+    return QChar::isSpace(ch);
+}
+
+// Closes once what is queued has been sent, and frees the socket when it is closed. A peer that
+// never takes the last bytes does not keep the socket alive: the socket's own timer aborts it,
+// and goes with it.
 void CloseGracefully(QTcpSocket* socket, std::chrono::milliseconds patience) {
     QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-    // A peer that never takes the last bytes does not keep the socket alive.
-    QTimer::singleShot(patience, socket, [socket] { socket->abort(); });
+    auto* giveUp = new QTimer(socket);
+    giveUp->setSingleShot(true);
+    QObject::connect(giveUp, &QTimer::timeout, socket, [socket] {
+        socket->abort();
+        socket->deleteLater();
+    });
+    giveUp->start(patience);
     socket->disconnectFromHost();
+}
+
+void SetTcpOption(QTcpSocket* socket, int option, int value) {
+    const qintptr fd = socket->socketDescriptor();
+    if (fd >= 0)
+        ::setsockopt(static_cast<int>(fd), IPPROTO_TCP, option, &value, sizeof value);
 }
 
 }  // namespace
@@ -82,23 +114,39 @@ std::string EscapeForLog(const std::string& utf8) {
 
 struct RelayServer::Client {
     QTcpSocket* socket = nullptr;  // a child of the server; deleted once the client is swept away
+    QHostAddress peer;
     int slot = 0;
     std::string nickname;  // GBK bytes
     bool accepted = false;
     bool dropped = false;
     net::MessageSplitter splitter;
+    std::deque<std::string> received;  // read, but held back by the budget
+    bool overlongName = false;         // a name message too long to take came before any name
     QElapsedTimer sinceConnect;
-    QElapsedTimer sinceProgress;  // since the client last took bytes, or had nothing waiting
+
+    // The sending budget in bytes, topped up at the budget's rate up to its burst.
+    double budget = 0;
+    QElapsedTimer sinceTopUp;
+    bool held = false;  // has more to be read than its budget allows
+    QElapsedTimer heldSince;
+
+    std::deque<std::string> queue;  // waiting for the socket's write buffer
+    int64_t queuedBytes = 0;
+    bool behind = false;  // more than the high-water mark waiting
+    QElapsedTimer behindSince;
+
     explicit Client(size_t maxBytes) : splitter(maxBytes) {}
 };
 
 RelayServer::RelayServer(RelayOptions options) : options_(options) {
     server_.setMaxPendingConnections(options_.maxClients);
     QObject::connect(&server_, &QTcpServer::newConnection, this, [this] { OnNewConnection(); });
-    const auto shortest = std::min(options_.handshakeTimeout, options_.stallTimeout);
+    const auto shortest = std::min({options_.handshakeTimeout, options_.stallTimeout, options_.floodTimeout});
     housekeeping_.setInterval(std::clamp<std::chrono::milliseconds>(
         shortest / 4, std::chrono::milliseconds(5), std::chrono::milliseconds(500)));
     QObject::connect(&housekeeping_, &QTimer::timeout, this, [this] { Housekeeping(); });
+    throttle_.setInterval(kThrottleInterval);
+    QObject::connect(&throttle_, &QTimer::timeout, this, [this] { ServeWaiting(); });
 }
 
 RelayServer::~RelayServer() {
@@ -136,30 +184,60 @@ int RelayServer::FreeSlot() const {
     return 0;
 }
 
+bool RelayServer::TooManyUnnamedFrom(const QHostAddress& peer) const {
+    const auto unnamed = std::count_if(clients_.begin(), clients_.end(), [&](const auto& c) {
+        return !c->dropped && !c->accepted && c->peer.isEqual(peer, QHostAddress::ConvertV4MappedToIPv4);
+    });
+    return unnamed >= options_.maxUnnamedPerAddress;
+}
+
+void RelayServer::SetUpSocket(QTcpSocket* socket) const {
+    socket->setReadBufferSize(64 * 1024);
+    socket->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, options_.socketReceiveBytes);
+    socket->setSocketOption(QAbstractSocket::SendBufferSizeSocketOption, options_.socketSendBytes);
+    socket->setSocketOption(QAbstractSocket::KeepAliveOption, 1);
+    const auto idle = static_cast<int>(options_.keepAliveIdle.count());
+    const auto interval = static_cast<int>(options_.keepAliveInterval.count());
+    SetTcpOption(socket, TCP_KEEPIDLE, idle);
+    SetTcpOption(socket, TCP_KEEPINTVL, interval);
+    SetTcpOption(socket, TCP_KEEPCNT, options_.keepAliveProbes);
+    // Data the peer never acknowledges ends the connection as soon as unanswered probes would.
+    SetTcpOption(socket, TCP_USER_TIMEOUT, (idle + interval * options_.keepAliveProbes) * 1000);
+}
+
 void RelayServer::OnNewConnection() {
     while (QTcpSocket* socket = server_.nextPendingConnection()) {
         socket->setParent(this);
         socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        const QHostAddress peer = socket->peerAddress();
         const int slot = FreeSlot();
         if (slot == 0) {
             Refuse(socket, "Server full.");
             Log("refused a connection: server full");
             continue;
         }
-        socket->setReadBufferSize(64 * 1024);
-        socket->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, options_.socketReceiveBytes);
+        if (TooManyUnnamedFrom(peer)) {
+            Refuse(socket, "Too many connections from here.");
+            Log("refused a connection from " + peer.toString().toStdString() + ": too many without a name");
+            continue;
+        }
+        SetUpSocket(socket);
         auto client = std::make_unique<Client>(options_.maxMessageBytes);
         client->socket = socket;
+        client->peer = peer;
         client->slot = slot;
         client->sinceConnect.start();
-        client->sinceProgress.start();
+        client->budget = static_cast<double>(options_.sendBurstBytes);
+        client->sinceTopUp.start();
         Client* c = client.get();
         clients_.push_back(std::move(client));
-        QObject::connect(socket, &QTcpSocket::readyRead, this, [this, c] { OnReadyRead(c); });
-        QObject::connect(socket, &QTcpSocket::bytesWritten, this, [this, c] { OnBytesWritten(c); });
+        QObject::connect(socket, &QTcpSocket::readyRead, this, [this, c] { Serve(c); });
+        QObject::connect(socket, &QTcpSocket::bytesWritten, this, [this, c] {
+            Flush(c);
+            NoteBehind(c);
+        });
         QObject::connect(socket, &QTcpSocket::disconnected, this, [this, c] { Drop(c, true); });
-        Log("player slot " + std::to_string(slot) + " connected from " +
-            socket->peerAddress().toString().toStdString());
+        Log("player slot " + std::to_string(slot) + " connected from " + peer.toString().toStdString());
         Send(c, Wire(net::kNetPlayerSlot, std::to_string(slot)));
     }
 }
@@ -167,84 +245,96 @@ void RelayServer::OnNewConnection() {
 void RelayServer::Refuse(QTcpSocket* socket, const std::string& notice) {
     const std::string wire = Wire(net::kNetNotice, notice);
     socket->write(wire.data(), static_cast<qint64>(wire.size()));
+    QObject::connect(socket, &QObject::destroyed, this, [this] { socketsFreed_ = true; });
     CloseGracefully(socket, options_.handshakeTimeout);
 }
 
-bool RelayServer::Congested() const {
-    return std::any_of(clients_.begin(), clients_.end(), [this](const auto& c) {
-        return !c->dropped && c->socket->bytesToWrite() > options_.highWaterBytes;
-    });
+void RelayServer::Refill(Client* c) const {
+    const double seconds = static_cast<double>(c->sinceTopUp.nsecsElapsed()) / 1e9;
+    c->sinceTopUp.restart();
+    c->budget = std::min(c->budget + seconds * static_cast<double>(options_.sendBytesPerSecond),
+                         static_cast<double>(options_.sendBurstBytes));
 }
 
-void RelayServer::OnReadyRead(Client* c) {
-    if (paused_ || c->dropped)
-        return;  // the bytes wait in the socket; Resume takes them
-    ReadFrom(c);
-    if (Congested())
-        paused_ = true;
-    else if (!c->dropped && c->socket->bytesAvailable() > 0)
-        Resume();
-}
-
-void RelayServer::ReadFrom(Client* c) {
-    std::vector<std::string> messages;
-    const QByteArray data = c->socket->read(kReadChunkBytes);
-    const size_t droppedBefore = c->splitter.DroppedMessages();
-    c->splitter.Feed(std::string_view(data.constData(), static_cast<size_t>(data.size())), messages);
-    for (const std::string& raw : messages) {
-        if (c->dropped)
-            return;
-        OnMessage(c, raw);
-    }
-    if (!c->dropped && !c->accepted && c->splitter.DroppedMessages() != droppedBefore)
-        RefuseName(c, "Nickname is too long.",
-                   "a name over " + std::to_string(options_.maxMessageBytes) + " bytes");
-}
-
-void RelayServer::Resume() {
-    if (resumePosted_)
+// Takes the client's messages while its budget lasts, at most one new chunk at a time; a client
+// with more to read is served again after the others have had their turn.
+void RelayServer::Serve(Client* c) {
+    if (c->dropped)
         return;
-    resumePosted_ = true;
+    Refill(c);
+    bool readOne = false;
+    while (!c->dropped && c->budget > 0) {
+        if (c->received.empty()) {
+            if (c->overlongName && !c->accepted) {
+                RefuseName(c, "Nickname is too long.",
+                           "a name over " + std::to_string(options_.maxMessageBytes) + " bytes");
+                return;
+            }
+            if (readOne || c->socket->bytesAvailable() == 0)
+                break;
+            const QByteArray data = c->socket->read(kReadChunkBytes);
+            readOne = true;
+            const size_t droppedBefore = c->splitter.DroppedMessages();
+            std::vector<std::string> messages;
+            c->splitter.Feed(std::string_view(data.constData(), static_cast<size_t>(data.size())), messages);
+            c->received.insert(c->received.end(), std::make_move_iterator(messages.begin()),
+                               std::make_move_iterator(messages.end()));
+            if (!c->accepted && c->splitter.DroppedMessages() != droppedBefore)
+                c->overlongName = true;
+            continue;
+        }
+        const std::string raw = std::move(c->received.front());
+        c->received.pop_front();
+        c->budget -= static_cast<double>(OnMessage(c, raw));
+    }
+    if (c->dropped)
+        return;
+    const bool more = !c->received.empty() || c->socket->bytesAvailable() > 0;
+    const bool held = more && c->budget <= 0;
+    if (held && !c->held)
+        c->heldSince.start();
+    c->held = held;
+    if (held && !throttle_.isActive())
+        throttle_.start();
+    else if (more && !held)
+        PostServeWaiting();
+}
+
+void RelayServer::PostServeWaiting() {
+    if (servePosted_)
+        return;
+    servePosted_ = true;
     QMetaObject::invokeMethod(
         this,
         [this] {
-            resumePosted_ = false;
-            if (Congested()) {
-                paused_ = true;
-                return;
-            }
-            paused_ = false;
-            // One chunk from every client with bytes waiting, starting one further each round.
-            const size_t n = clients_.size();
-            bool more = false;
-            for (size_t i = 0; i < n; ++i) {
-                Client* c = clients_[(nextToServe_ + i) % n].get();
-                if (c->dropped || c->socket->bytesAvailable() == 0)
-                    continue;
-                ReadFrom(c);
-                more = more || (!c->dropped && c->socket->bytesAvailable() > 0);
-            }
-            nextToServe_ = n == 0 ? 0 : (nextToServe_ + 1) % n;
-            if (Congested())
-                paused_ = true;
-            else if (more)
-                Resume();
+            servePosted_ = false;
+            ServeWaiting();
         },
         Qt::QueuedConnection);
 }
 
-void RelayServer::OnBytesWritten(Client* c) {
-    c->sinceProgress.restart();
-    if (!paused_)
-        return;
-    const bool drained = std::all_of(clients_.begin(), clients_.end(), [this](const auto& o) {
-        return o->dropped || o->socket->bytesToWrite() <= options_.highWaterBytes / 2;
-    });
-    if (drained)
-        Resume();
+// One turn for every client with something waiting to be read, starting one further each round.
+void RelayServer::ServeWaiting() {
+    const size_t n = clients_.size();
+    bool anyHeld = false;
+    for (size_t i = 0; i < n; ++i) {
+        Client* c = clients_[(nextToServe_ + i) % n].get();
+        if (c->dropped || (c->received.empty() && c->socket->bytesAvailable() == 0))
+            continue;
+        Serve(c);
+        anyHeld = anyHeld || (!c->dropped && c->held);
+    }
+    nextToServe_ = n == 0 ? 0 : (nextToServe_ + 1) % n;
+    if (!anyHeld)
+        throttle_.stop();
 }
 
 void RelayServer::Housekeeping() {
+    // A wave of refused connections leaves the heap full of holes; give them back to the system.
+    if (socketsFreed_) {
+        socketsFreed_ = false;
+        malloc_trim(0);
+    }
     for (size_t i = 0; i < clients_.size(); ++i) {
         Client* c = clients_[i].get();
         if (c->dropped)
@@ -253,44 +343,49 @@ void RelayServer::Housekeeping() {
             std::chrono::milliseconds(c->sinceConnect.elapsed()) > options_.handshakeTimeout) {
             Log("slot " + std::to_string(c->slot) + " gave no name in time");
             Drop(c, false);
-        } else if (c->socket->bytesToWrite() > 0 &&
-                   std::chrono::milliseconds(c->sinceProgress.elapsed()) > options_.stallTimeout) {
-            Log("slot " + std::to_string(c->slot) + " fell behind and was dropped");
-            Drop(c, true);
+        } else if (c->behind && std::chrono::milliseconds(c->behindSince.elapsed()) > options_.stallTimeout) {
+            DropWithNotice(c, "Too slow to keep up.", "fell behind");
+        } else if (c->held && std::chrono::milliseconds(c->heldSince.elapsed()) > options_.floodTimeout) {
+            DropWithNotice(c, "Too many messages.", "sent too much");
         }
     }
 }
 
-void RelayServer::OnMessage(Client* c, const std::string& raw) {
+// What the message cost the sender's budget: the bytes it made for each receiver, or its own
+// size when it made fewer.
+size_t RelayServer::OnMessage(Client* c, const std::string& raw) {
+    const size_t own = raw.size() + 1;
     if (raw.size() < 4 ||
         !std::all_of(raw.begin(), raw.begin() + 4, [](char ch) { return ch >= '0' && ch <= '9'; }))
-        return;
+        return own;
     const int kind = std::stoi(raw.substr(0, 4));
     const std::string text = raw.substr(4);
+    size_t made = 0;
     switch (kind) {
         case net::kNetNickname:
             if (!c->accepted)
                 OnNickname(c, text);
-            return;
+            break;
         case net::kNetLeave:
             Drop(c, true);
-            return;
+            break;
         case net::kNetChat:
             if (c->accepted)
-                SendToAccepted(
+                made = SendToAccepted(
                     Wire(net::kNetChat, CutGbk(c->nickname + ": " + text, options_.maxMessageBytes - 6)));
-            return;
+            break;
         case net::kNetGameEvent:
             if (c->accepted)
-                SendToAccepted(Wire(net::kNetGameEvent, text));
-            return;
+                made = SendToAccepted(Wire(net::kNetGameEvent, text));
+            break;
         case net::kNetJoin:
             if (c->accepted)
-                SendToAccepted(Wire(net::kNetChat, c->nickname + " joined the game."));
-            return;
+                made = SendToAccepted(Wire(net::kNetChat, c->nickname + " joined the game."));
+            break;
         default:
-            return;
+            break;
     }
+    return std::max(own, made);
 }
 
 void RelayServer::OnNickname(Client* c, const std::string& name) {
@@ -304,8 +399,17 @@ void RelayServer::OnNickname(Client* c, const std::string& name) {
                    "a name over " + std::to_string(options_.maxNicknameBytes) + " bytes");
         return;
     }
-    if (!IsPrintableName(name)) {
+    const std::optional<QList<uint>> chars = NameCharacters(name);
+    if (!chars || !IsPrintable(*chars)) {
         RefuseName(c, "Nickname must be printable.", "the name " + shown);
+        return;
+    }
+    if (std::all_of(chars->begin(), chars->end(), IsBlank)) {
+        RefuseName(c, "Nickname is empty.", "a name of blanks only");
+        return;
+    }
+    if (IsBlank(chars->front()) || IsBlank(chars->back())) {
+        RefuseName(c, "Nickname has blanks at its ends.", "the name \"" + shown + "\"");
         return;
     }
     const bool inUse = std::any_of(clients_.begin(), clients_.end(), [&](const auto& o) {
@@ -329,27 +433,60 @@ void RelayServer::RefuseName(Client* c, const std::string& notice, const std::st
     Refuse(socket, notice);
 }
 
+// The client's queue is thrown away; the notice follows what its socket already holds.
+void RelayServer::DropWithNotice(Client* c, const std::string& notice, const std::string& why) {
+    Log("slot " + std::to_string(c->slot) + " " + why + " and was dropped");
+    QTcpSocket* socket = c->socket;
+    Drop(c, true, /*graceful=*/true);
+    Refuse(socket, notice);
+}
+
+int64_t RelayServer::Waiting(const Client* c) const {
+    return c->queuedBytes + c->socket->bytesToWrite();
+}
+
+void RelayServer::NoteBehind(Client* c) {
+    if (c->dropped)
+        return;
+    const bool behind = Waiting(c) > options_.highWaterBytes;
+    if (behind && !c->behind)
+        c->behindSince.start();
+    c->behind = behind;
+}
+
 void RelayServer::Send(Client* c, const std::string& wire) {
     if (c->dropped)
         return;
-    const qint64 waiting = c->socket->bytesToWrite();
-    if (waiting + static_cast<int64_t>(wire.size()) > options_.maxUnsentBytes) {
-        Log("slot " + std::to_string(c->slot) + " fell behind and was dropped");
-        Drop(c, true);
+    if (Waiting(c) + static_cast<int64_t>(wire.size()) > options_.maxUnsentBytes) {
+        DropWithNotice(c, "Too slow to keep up.", "fell behind");
         return;
     }
-    if (waiting == 0)
-        c->sinceProgress.restart();
-    c->socket->write(wire.data(), static_cast<qint64>(wire.size()));
+    c->queue.push_back(wire);
+    c->queuedBytes += static_cast<int64_t>(wire.size());
+    Flush(c);
+    NoteBehind(c);
 }
 
-void RelayServer::SendToAccepted(const std::string& wire) {
+void RelayServer::Flush(Client* c) {
+    if (c->dropped)
+        return;
+    while (!c->queue.empty() && c->socket->bytesToWrite() < kWriteBufferBytes) {
+        const std::string& wire = c->queue.front();
+        c->socket->write(wire.data(), static_cast<qint64>(wire.size()));
+        c->queuedBytes -= static_cast<int64_t>(wire.size());
+        c->queue.pop_front();
+    }
+}
+
+// The bytes the message makes for each receiver.
+size_t RelayServer::SendToAccepted(const std::string& wire) {
     // Drop may mark clients while this runs, but never removes them.
     for (size_t i = 0; i < clients_.size(); ++i) {
         Client* c = clients_[i].get();
         if (c->accepted && !c->dropped)
             Send(c, wire);
     }
+    return wire.size();
 }
 
 void RelayServer::Drop(Client* c, bool tellOthers, bool graceful) {
@@ -360,6 +497,9 @@ void RelayServer::Drop(Client* c, bool tellOthers, bool graceful) {
     const bool wasAccepted = c->accepted;
     c->accepted = false;
     c->slot = 0;
+    c->queue.clear();
+    c->queuedBytes = 0;
+    c->received.clear();
     QObject::disconnect(c->socket, nullptr, this, nullptr);
     if (graceful)
         c->socket = nullptr;  // handed to the caller, which closes it once its last words are sent
@@ -367,8 +507,6 @@ void RelayServer::Drop(Client* c, bool tellOthers, bool graceful) {
         c->socket->abort();
     if (tellOthers && wasAccepted)
         SendToAccepted(Wire(net::kNetChat, c->nickname + " left."));
-    if (paused_)
-        Resume();
     // Removed once the current event is over: a read or a broadcast may still hold it.
     QMetaObject::invokeMethod(
         this, [this] { Sweep(); }, Qt::QueuedConnection);

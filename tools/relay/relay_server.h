@@ -1,17 +1,25 @@
 #pragma once
 // The relay server of network games. Each client gets a player slot in its first message
 // ("1002" and the slot), then names itself (1001): a name another client already has is
-// refused (1003), any other is accepted (1004). A name that is empty, too long or holds
-// characters that cannot be shown is refused with a notice (1008) and the connection ends.
-// Accepted clients' chat lines (1006) go to every accepted client with the sender's name in
-// front, and their game events (1009) go to every accepted client, the sender included. A join
-// (1010) and a leave (1005 or a closed connection) are told to the others as chat. Other kinds
-// are ignored.
+// refused (1003), any other is accepted (1004). A name that is empty, too long, holds characters
+// that cannot be shown, has no visible character or begins or ends with a blank is refused with
+// a notice (1008) and the connection ends. Accepted clients' chat lines (1006) go to every
+// accepted client with the sender's name in front, and their game events (1009) go to every
+// accepted client, the sender included. A join (1010) and a leave (1005 or a closed connection)
+// are told to the others as chat. Other kinds are ignored.
 //
-// Everything is bounded: the number of clients, the length of a message, the time a new
-// connection may take to name itself, and what may wait unsent for a client. While any client
-// has more than the high-water mark waiting, the server stops reading from everyone, so TCP
-// holds the senders back; a client that takes nothing for the stall time is dropped.
+// Everything is bounded, and no client can hold the others back:
+// - the number of clients, and the connections from one address that have not named themselves;
+// - the length of a message and the time a new connection may take to name itself;
+// - what each client may send: a budget of bytes per second with a burst (what its messages cost
+//   every receiver). A client over its budget is read no further until the budget has grown
+//   again, so TCP holds it back; one held back for the flood time is dropped with a notice;
+// - what may wait for each client: its own queue, a small write buffer and a small system send
+//   buffer. A client whose waiting bytes stay above the high-water mark for the stall time (it
+//   takes less than the room sends it) is dropped with a notice; the others are never paused
+//   for it;
+// - a peer that has vanished: TCP keep-alive probes an idle connection and ends it when the
+//   peer no longer answers.
 #include <QElapsedTimer>
 #include <QHostAddress>
 #include <QObject>
@@ -19,6 +27,7 @@
 #include <QTimer>
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -34,20 +43,44 @@ struct RelayOptions {
     QHostAddress address = QHostAddress::LocalHost;
     uint16_t port = 4000;  // 0 picks a free port
     int maxClients = 8;
+    // Most connections from one address that have not yet been given a name; one more is refused.
+    int maxUnnamedPerAddress = 3;
     size_t maxMessageBytes = net::kMaxMessageBytes;
     int maxNicknameBytes = 32;
     // A connection that has no accepted name this long after connecting is closed.
     std::chrono::milliseconds handshakeTimeout{10000};
-    // Reading stops while a client has more than this waiting unsent, and starts again once every
-    // client is below half of it.
+
+    // What one client may send, counted as the bytes its messages make for each receiver (a chat
+    // line counts with the sender's name in front). A game event makes 49 bytes, and every client
+    // sends the events of every entity it runs. The busiest ten-player battle measured
+    // (relay_event_rate, ten sides of 24 heavy tanks each fighting at once) raised at most 9 events
+    // in one turn and 144 in one second of 60 turns: 7.1 KB/s. The budget is four and a half
+    // times that second; the burst holds nine such seconds (a large selection's orders at once).
+    int64_t sendBytesPerSecond = 32 * 1024;
+    int64_t sendBurstBytes = 64 * 1024;
+    // A client held back by its budget this long without a break is dropped.
+    std::chrono::milliseconds floodTimeout{5000};
+
+    // A client with more than this waiting for it (its queue, the socket's write buffer and the
+    // system's send buffer) is behind; one that stays behind for the stall time is dropped. What
+    // it has taken meanwhile does not count: only getting back below the mark does.
     int64_t highWaterBytes = 256 * 1024;
-    // A client with bytes waiting that takes none of them for this long is dropped.
     std::chrono::milliseconds stallTimeout{5000};
+    // Past this much waiting, a client is dropped at once.
+    int64_t maxUnsentBytes = 1024 * 1024;
+    // The system's send buffer of each connection (the system may double it), so that what waits
+    // in the system is bounded as well: left alone, it grows by itself to megabytes.
+    int socketSendBytes = 32 * 1024;
     // The system's receive buffer of each connection: what a sender can have on its way beyond
     // what the server has read, once reading has stopped.
     int socketReceiveBytes = 64 * 1024;
-    // Past this much unsent, a client is dropped at once (reading has stopped long before).
-    int64_t maxUnsentBytes = 4 * 1024 * 1024;
+
+    // TCP keep-alive: an idle connection is probed after keepAliveIdle, then every
+    // keepAliveInterval; after keepAliveProbes unanswered probes (or as long unacknowledged
+    // data) the connection ends.
+    std::chrono::seconds keepAliveIdle{30};
+    std::chrono::seconds keepAliveInterval{10};
+    int keepAliveProbes = 3;
 };
 
 // The text with control characters (C0, DEL, C1) and "\" written as escapes, fit for a terminal.
@@ -69,31 +102,37 @@ public:
 private:
     struct Client;
     void OnNewConnection();
+    void SetUpSocket(QTcpSocket* socket) const;
+    bool TooManyUnnamedFrom(const QHostAddress& peer) const;
     void Refuse(QTcpSocket* socket, const std::string& notice);
-    void OnReadyRead(Client* c);
-    void ReadFrom(Client* c);
-    void OnBytesWritten(Client* c);
-    void OnMessage(Client* c, const std::string& raw);
+    void Serve(Client* c);
+    void ServeWaiting();
+    void PostServeWaiting();
+    void Refill(Client* c) const;
+    size_t OnMessage(Client* c, const std::string& raw);
     void OnNickname(Client* c, const std::string& name);
     void RefuseName(Client* c, const std::string& notice, const std::string& why);
+    void DropWithNotice(Client* c, const std::string& notice, const std::string& why);
     void Send(Client* c, const std::string& wire);
-    void SendToAccepted(const std::string& wire);
+    void Flush(Client* c);
+    int64_t Waiting(const Client* c) const;
+    void NoteBehind(Client* c);
+    size_t SendToAccepted(const std::string& wire);
     // graceful: the socket is handed back to the caller instead of being aborted.
     void Drop(Client* c, bool tellOthers, bool graceful = false);
     void Log(const std::string& text) const;
     int FreeSlot() const;
-    bool Congested() const;
-    void Resume();
     void Housekeeping();
     void Sweep();
 
     RelayOptions options_;
     QTcpServer server_;
     QTimer housekeeping_;
+    QTimer throttle_;  // runs while a client is held back by its budget
     std::vector<std::unique_ptr<Client>> clients_;
-    bool paused_ = false;
-    bool resumePosted_ = false;
-    size_t nextToServe_ = 0;  // where the next round of reads after a pause starts
+    bool servePosted_ = false;
+    bool socketsFreed_ = false;  // a closed socket was freed since the last housekeeping
+    size_t nextToServe_ = 0;     // where the next round of reads starts
 };
 
 }  // namespace relay

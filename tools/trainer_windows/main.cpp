@@ -17,6 +17,7 @@
 #include "trainer/filter/filter_window.h"
 #include "trainer/results/show_test.h"
 #include "trainer/setjl/setjl_window.h"
+#include "trainer/settings/save_log.h"
 
 namespace {
 
@@ -79,7 +80,7 @@ void FixtureUnit(int count) {
                                      {"plum", "李子"},   {"melon", "瓜"},    {"strawberry", "草莓"}};
     auto& state = trainer::State();
     const std::string home = files::ProgramFolder();
-    state.SaveLogPath = home + "save.log";
+    state.SaveLogPath = trainer::SaveLogIn(home);
     state.MarkFolder = home + "Mark";
     state.BookNumber = 1;
     state.UnitFirstWord = 1;

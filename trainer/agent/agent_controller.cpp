@@ -8,6 +8,7 @@
 #include "platform/messages/messages.h"
 #include "trainer/core/rwini.h"
 #include "trainer/core/trainer_state.h"
+#include "trainer/settings/save_log.h"
 
 namespace trainer {
 namespace fs = std::filesystem;
@@ -140,8 +141,18 @@ void AgentController::InitMenu(bool bRun) {
         messages::ShowInfo("帮助文件" + s.HelpFilePath + "不存在");
     }
 
-    if (last >= 0)
-        LoadAgentCharacter(s.AgentIndex, true);
+    if (last >= 0) {
+        const int16_t chosen = s.AgentIndex;
+        LoadAgentCharacter(chosen, true);
+        // A character that cannot be used (told to the learner) leaves the start-up to the next
+        // one that can.
+        for (int i = 0; !character_ && i <= last; ++i) {
+            if (i != chosen)
+                LoadAgentCharacter(i, true);
+        }
+        if (!character_)
+            s.AgentIndex = chosen;
+    }
     if (StartReading)
         StartReading();
 }
@@ -188,8 +199,7 @@ void AgentController::ReadAgentSex(int index) {
     auto& list = State().AgentCharacters;
     if (index < 0 || index >= static_cast<int>(list.size()))
         return;
-    rwini ini;
-    ini.SpecifyIni(State().SaveLogPath);
+    rwini ini = SaveLogIni();
     double v = ini.ReadInt("sex", list[static_cast<size_t>(index)].Name);
     list[static_cast<size_t>(index)].IsMale = IntToBool(static_cast<int16_t>(v == 1 ? 1 : 0)) ? -1 : 0;
 }
@@ -199,8 +209,7 @@ void AgentController::SaveAgentSex(int index) {
     if (index < 0 || index >= static_cast<int>(list.size()))
         return;
     const auto& e = list[static_cast<size_t>(index)];
-    rwini ini;
-    ini.SpecifyIni(State().SaveLogPath);
+    rwini ini = SaveLogIni();
     ini.WriteString("sex", e.Name, std::to_string(BoolToInt(e.IsMale != 0)));
 }
 

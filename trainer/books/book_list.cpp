@@ -1,6 +1,5 @@
 #include "trainer/books/book_list.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -8,9 +7,11 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <unordered_map>
 
 #include "platform/basic/vb.h"
 #include "platform/files/program_folder.h"
+#include "platform/files/read_file.h"
 #include "platform/messages/messages.h"
 #include "platform/text/line_reader.h"
 #include "trainer/core/trainer_state.h"
@@ -45,9 +46,10 @@ int32_t WholeNumber(std::string_view line) {
 }
 
 // The most words a word book can hold: two lines a word, and never more than kMostBookWords.
-// A word book that cannot be read is not judged here (loading it tells the learner).
+// A word book that cannot be read, or is no regular file, is not judged here (loading it tells
+// the learner).
 int64_t MostWords(const std::string& wordBookPath) {
-    const int fd = ::open(wordBookPath.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = files::OpenRegularFile(wordBookPath);
     if (fd < 0)
         return kMostBookWords;
     int64_t lines = 0;
@@ -102,6 +104,8 @@ BookListFile ReadBookListFile(const std::string& path) {
         return file;
     }
     file.announced = WholeNumber(line);
+    // Each word book is counted once, however many rows name it.
+    std::unordered_map<int32_t, int64_t> mostWords;
     for (int32_t i = 0; i < file.announced; ++i) {
         std::string number, name, count;
         if (!reader->ReadLine(number) || !reader->ReadLine(name) || !reader->ReadLine(count)) {
@@ -109,10 +113,17 @@ BookListFile ReadBookListFile(const std::string& path) {
             return file;
         }
         BookEntry book{name, WholeNumber(number), WholeNumber(count)};
-        const int64_t most = MostWords(folder + "word/book" + std::to_string(book.Number) + ".txt");
-        if (book.WordCount > most) {
-            file.refused.push_back({book, most});
+        if (book.WordCount > kMostBookWords) {
+            file.refused.push_back({book, kMostBookWords});
             book.WordCount = 0;  // keeps its row, so saved rows still name the same books
+        } else if (book.WordCount > 0) {
+            auto [known, isNew] = mostWords.try_emplace(book.Number, 0);
+            if (isNew)
+                known->second = MostWords(folder + "word/book" + std::to_string(book.Number) + ".txt");
+            if (book.WordCount > known->second) {
+                file.shortened.push_back({book, known->second});
+                book.WordCount = static_cast<int32_t>(known->second);  // the words the book holds
+            }
         }
         file.books.push_back(std::move(book));
     }
@@ -132,7 +143,7 @@ std::string ListProblem(const BookListFile& file) {
             return "书目文件 book.txt 中没有词书，没有可以学习的内容。";
         case BookListFile::Status::Short:
             return "书目文件 book.txt 不完整：应有 " + std::to_string(file.announced) + " 本词书，只读到 " +
-                   std::to_string(file.books.size() + file.refused.size()) + " 本。";
+                   std::to_string(file.books.size()) + " 本。";
     }
     return {};
 }
@@ -144,6 +155,11 @@ std::string BookListProblem(const BookListFile& file) {
         refused += "书目文件 book.txt 中的词书“" + r.book.Name + "”（第 " + std::to_string(r.book.Number) +
                    " 号）的单词数 " + std::to_string(r.book.WordCount) + " 超过了它最多能有的 " +
                    std::to_string(r.most) + " 个，这本词书不能使用。\n";
+    }
+    for (const RefusedBook& r : file.shortened) {
+        refused += "书目文件 book.txt 中的词书“" + r.book.Name + "”（第 " + std::to_string(r.book.Number) +
+                   " 号）不完整：应有 " + std::to_string(r.book.WordCount) + " 个单词，只读到 " +
+                   std::to_string(r.most) + " 个。\n";
     }
     if (!refused.empty())
         refused.pop_back();

@@ -28,13 +28,13 @@ std::vector<Formation> BuildFormations();
 // The book list, read from a GBK book.txt: the number of books, then number, name and word count
 // of each book. Numbers are read as the leading number rounded half to even; a name is taken whole.
 //
-// A book whose word count its word book (word/book<N>.txt beside book.txt, two lines a word)
-// cannot hold, or that exceeds kMostBookWords, is refused: it keeps its row (so the rows saved in
-// save.log still name the same books) with no words, so it offers no unit, and the other books
-// stay usable.
+// A book whose word count exceeds kMostBookWords is refused: it keeps its row (so the rows saved
+// in save.log still name the same books) with no words, so it offers no unit, and the other books
+// stay usable. A book whose word book (word/book<N>.txt beside book.txt, two lines a word) holds
+// fewer words than its count keeps the words it holds. Each word book is counted once per reading.
 inline constexpr int32_t kMostBookWords = 1000000;
 struct RefusedBook {
-    BookEntry book;
+    BookEntry book;    // as book.txt gives it
     int64_t most = 0;  // the most words the book can hold
 };
 struct BookListFile {
@@ -43,11 +43,12 @@ struct BookListFile {
     int32_t announced = 0;         // the count on the first line
     std::vector<BookEntry> books;  // every book read completely; a refused one with no words
     std::vector<RefusedBook> refused;
+    std::vector<RefusedBook> shortened;  // kept with the words their word books hold
 };
 BookListFile ReadBookListFile(const std::string& path);
 
 // The learner-facing message for a book list that is missing, empty or short, or that holds
-// refused books (each named); empty when there is nothing to tell.
+// refused or shortened books (each named); empty when there is nothing to tell.
 std::string BookListProblem(const BookListFile& file);
 
 enum class SelectionList { Book, Unit, Team };

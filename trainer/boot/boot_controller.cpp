@@ -10,6 +10,7 @@
 #include "platform/messages/messages.h"
 #include "trainer/boot/battle_handover.h"
 #include "trainer/core/trainer_state.h"
+#include "trainer/settings/save_log.h"
 #include "trainer/settings/settings.h"
 #include "trainer/words/word_loading.h"
 
@@ -48,10 +49,12 @@ std::optional<int16_t> BootController::GameLevelOf(const std::string& gateText) 
 }
 
 bool BootController::Boot_Form_Load() {
+    // Every setting start-up takes from save.log comes from one reading of it.
+    const SaveLogReading reading;
     TrainerState& s = State();
     const std::string folder = files::ProgramFolder();
     hooks_.CloseMenu();
-    s.SaveLogPath = folder + "save.log";
+    s.SaveLogPath = SaveLogIn(folder);
     hooks_.LoadVoiceSet();
     auto find = [this](const char* name, int fallback) { return hooks_.FindVoiceIndex(name, fallback); };
     s.MaleVoiceIndex = find("mike", 2);

@@ -1,5 +1,7 @@
 #include "trainer/core/rwini.h"
 
+#include <utility>
+
 #include "platform/basic/vb.h"
 #include "platform/ini/profile.h"
 
@@ -18,9 +20,11 @@ bool rwini::CheckIni() {
     return false;
 }
 
+rwini::rwini(std::shared_ptr<ini::ProfileFile> shared) : IniPath(shared->Path()), file_(std::move(shared)) {}
+
 ini::ProfileFile& rwini::File() {
     if (!file_ || file_->Path() != IniPath)
-        file_.emplace(IniPath);
+        file_ = std::make_shared<ini::ProfileFile>(IniPath);
     return *file_;
 }
 

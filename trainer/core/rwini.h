@@ -3,7 +3,7 @@
 // user makes its own instance for one job, points it at a file and reads or writes a few values.
 // No operation reports a failure other than through its result and ErrorText.
 #include <cstdint>
-#include <optional>
+#include <memory>
 #include <string>
 
 #include "platform/ini/profile.h"
@@ -16,6 +16,11 @@ inline constexpr const char* kIniCannotRead = "不能读取";
 
 class rwini {
 public:
+    rwini() = default;
+    // Works on a profile file that others work on as well (IniPath is its path): what one reads
+    // or writes, the others see without the file being read again.
+    explicit rwini(std::shared_ptr<ini::ProfileFile> shared);
+
     // Full path of the INI file; empty until SpecifyIni.
     std::string IniPath;
     // Text of the last failure, or empty.
@@ -42,7 +47,7 @@ private:
     // The file named by IniPath, kept parsed between calls on this instance.
     ini::ProfileFile& File();
 
-    std::optional<ini::ProfileFile> file_;
+    std::shared_ptr<ini::ProfileFile> file_;
 };
 
 }  // namespace trainer

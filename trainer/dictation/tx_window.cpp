@@ -14,8 +14,8 @@
 #include "platform/character/character.h"
 #include "platform/messages/messages.h"
 #include "trainer/core/character_grid.h"
-#include "trainer/dictation/tx_settings.h"
 #include "trainer/results/show_test.h"
+#include "trainer/settings/save_log.h"
 
 namespace dictation {
 namespace {
@@ -46,7 +46,7 @@ Tx::Tx(DictationHost& host, const trainer::CharacterSource& character, QWidget* 
     BuildControls();
     // Opening: the reading engine falls silent while the dictation runs.
     host_.StopReadingTimer();
-    timerTx_->setInterval(TxInterval(ReadTxSec()));
+    timerTx_->setInterval(TxInterval(trainer::ReadSaveLogInt("txsec")));
     opened_ = model_.Open();
     if (opened_) {
         timerTx_->start();

@@ -1,10 +1,11 @@
 #include "trainer/readme/readme_text.h"
 
-#include <fstream>
-#include <iterator>
+#include <filesystem>
+#include <optional>
 
 #include "platform/codepage/codepage.h"
 #include "platform/files/program_folder.h"
+#include "platform/files/read_file.h"
 
 namespace trainer {
 
@@ -13,13 +14,13 @@ std::string ReadmePath() {
 }
 
 std::string ReadReadmeText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    const std::optional<std::string> bytes = files::ReadFileBytes(path);
+    if (bytes)
+        return codepage::GbkToUtf8Lossy(*bytes);
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec))
         return "找不到操作说明文件：" + path;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
-        return "无法读取操作说明文件：" + path;
-    return codepage::GbkToUtf8Lossy(bytes);
+    return "无法读取操作说明文件：" + path;
 }
 
 }  // namespace trainer

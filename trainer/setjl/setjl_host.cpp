@@ -1,8 +1,7 @@
 #include "trainer/setjl/setjl_host.h"
 
-#include "platform/files/program_folder.h"
-#include "trainer/core/rwini.h"
 #include "trainer/core/trainer_state.h"
+#include "trainer/settings/save_log.h"
 
 namespace setjl {
 
@@ -11,8 +10,7 @@ void WriteAgentSex(int index) {
     if (index < 0 || static_cast<size_t>(index) >= state.AgentCharacters.size())
         return;
     const auto& entry = state.AgentCharacters[static_cast<size_t>(index)];
-    trainer::rwini ini;
-    ini.SpecifyIni(state.SaveLogPath.empty() ? files::ProgramFolder() + "save.log" : state.SaveLogPath);
+    trainer::rwini ini = trainer::SaveLogIni();
     ini.WriteString("sex", entry.Name, entry.IsMale != 0 ? "1" : "0");
 }
 

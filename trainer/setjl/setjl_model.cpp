@@ -1,11 +1,12 @@
 #include "trainer/setjl/setjl_model.h"
 
 #include <algorithm>
-#include <fstream>
 #include <optional>
+#include <sstream>
 
 #include "platform/basic/vb.h"
 #include "platform/character/character.h"
+#include "platform/files/read_file.h"
 #include "platform/wave/wave.h"
 
 namespace setjl {
@@ -33,7 +34,10 @@ SetJlLayout LayOutRows(size_t rows, double contentHeight) {
 }
 
 int64_t WavDurationMs(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::optional<std::string> bytes = files::ReadFileBytes(path);
+    if (!bytes)
+        return 0;
+    std::istringstream in(std::move(*bytes));
     const std::optional<wave::WaveInfo> info = wave::ReadHeader(in);
     if (!info || info->byteRate == 0)
         return 0;

@@ -8,6 +8,7 @@
 #include "trainer/core/blank.h"
 #include "trainer/core/rwini.h"
 #include "trainer/core/trainer_state.h"
+#include "trainer/settings/save_log.h"
 
 namespace trainer {
 namespace {
@@ -51,13 +52,8 @@ std::string ConvZw() {
     return {};
 }
 
-std::string SaveLogFile() {
-    return files::ProgramFolder() + "save.log";
-}
-
 bool SaveSettings(const BookSelection& lists) {
-    rwini ini;
-    ini.SpecifyIni(SaveLogFile());
+    rwini ini = SaveLogIni();
     bool written = ini.WriteString(kSection, "Book", std::to_string(lists.Selected(SelectionList::Book)));
     written &= ini.WriteString(kSection, "unit", std::to_string(lists.Selected(SelectionList::Unit)));
     written &= ini.WriteString(kSection, "team", std::to_string(lists.Selected(SelectionList::Team)));
@@ -74,8 +70,7 @@ std::optional<SettingsTexts> LoadSettings(BookSelection& lists) {
     if (!SaveLogExists())
         return std::nullopt;
     TrainerState& s = State();
-    rwini ini;
-    ini.SpecifyIni(SaveLogFile());
+    rwini ini = SaveLogIni();
     double book = ini.ReadInt(kSection, "Book");
     double unit = ini.ReadInt(kSection, "unit");
     double team = ini.ReadInt(kSection, "Team");
@@ -102,16 +97,8 @@ void SaveRankLevel() {
     // the one save.log, so the rank is never written anywhere else.
     std::string folder = launch::AppPath().empty() ? files::ProgramFolder() : launch::AppPath();
     rwini ini;
-    ini.SpecifyIni(folder + "save.log");
+    ini.SpecifyIni(SaveLogIn(folder));
     ini.WriteString(kSection, "zw", std::to_string(State().RankLevel));
-}
-
-int32_t ReadSaveLogInt(const std::string& key, const std::string& section) {
-    if (!SaveLogExists())
-        return 0;
-    rwini ini;
-    ini.SpecifyIni(SaveLogFile());
-    return static_cast<int32_t>(ini.ReadInt(IsBlank(section) ? kSection : section, key));
 }
 
 }  // namespace trainer

@@ -1,13 +1,15 @@
 #pragma once
 // The learner's settings between runs, kept in save.log in the program folder: section "set"
 // holds the chosen book, unit size and unit rows, the name, the character in use and the rank;
-// section "sex" holds each character's voice (read and written by the character code through
-// ReadSaveLogInt and rwini). Every routine uses its own rwini; only SaveSettings reports a
-// failure, to the caller, which tells the learner.
+// section "sex" holds each character's voice (read and written by the character code). The file
+// is found and read through save_log.h; only SaveSettings reports a failure, to the caller,
+// which tells the learner.
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "trainer/settings/save_log.h"
 
 namespace trainer {
 
@@ -19,9 +21,6 @@ const std::vector<std::string>& RankTitles();
 // The title of the rank level in the trainer state: positions 1 to 10 of RankTitles(), otherwise
 // empty text.
 std::string ConvZw();
-
-// The program folder's save.log.
-std::string SaveLogFile();
 
 // Writes "Book", "unit", "team" (the selected rows), "username" and "jl" (AgentIndex) to section
 // "set" of save.log. False when the file could not be written (a read-only program folder).
@@ -44,9 +43,5 @@ std::optional<SettingsTexts> LoadSettings(BookSelection& lists);
 
 // Writes "zw" = RankLevel to section "set" of the battle's program folder's save.log.
 void SaveRankLevel();
-
-// The whole number of key in section (blank: "set") of save.log: 0 when there is no save.log,
-// -1 when the key is absent.
-int32_t ReadSaveLogInt(const std::string& key, const std::string& section = "");
 
 }  // namespace trainer

@@ -75,11 +75,39 @@ void ShellRenderer::DrawGameView() {
     DisplayState& d = *ui_.display;
     if (terrain && scroll_.ScrollVelocityX == 0 && scroll_.ScrollVelocityY == 0)
         terrain->AnimateWaterTiles();
-    d.WorldSurface.BltFast(0, 0, d.TerrainSurface, d.LayerRect, surface::BlitMode::Opaque);
+    // Each copy takes only what may differ: the world layer differs from the terrain layer only
+    // where either was written since the last copy, and the back buffer's view from the world
+    // layer only where the world layer changed since or the back buffer was written over it.
+    constexpr int kLayer = surface::Surface::kLayerDamage;
+    const surface::Surface& terrainLayer = d.TerrainSurface;
+    surface::Surface& world = d.WorldSurface;
+    if (restored_.width() != world.width() || restored_.height() != world.height())
+        restored_ = surface::Damage(world.width(), world.height());
+    restored_.Clear();
+    world.AddDamage(kLayer, this, restored_);
+    if (terrainLayer.width() == world.width() && terrainLayer.height() == world.height())
+        terrainLayer.AddDamage(kLayer, this, restored_);
+    else
+        restored_.MarkAll();
+    world.CopyMarked(0, 0, terrainLayer, d.LayerRect, restored_);
+    world.ClearDamage(kLayer, this);
+    terrainLayer.ClearDamage(kLayer, this);
     if (painter)
         painter->DrawWorldLayer();
-    d.BackBuffer.BltFast(layout_.ViewRect.Left, layout_.ViewRect.Top, d.WorldSurface, d.LayerRect,
-                         surface::BlitMode::Opaque);
+    surface::Damage& changed = restored_;
+    world.AddDamage(kLayer, this, changed);
+    if (layout_.ViewRect.Left == 0 && layout_.ViewRect.Top == 0 && d.BackBuffer.width() == world.width() &&
+        d.BackBuffer.height() >= world.height()) {
+        if (overdrawn_.width() != d.BackBuffer.width() || overdrawn_.height() != d.BackBuffer.height())
+            overdrawn_ = surface::Damage(d.BackBuffer.width(), d.BackBuffer.height());
+        overdrawn_.Clear();
+        d.BackBuffer.AddDamage(kLayer, this, overdrawn_);
+        changed.Add(overdrawn_);
+    } else {
+        changed.MarkAll();
+    }
+    d.BackBuffer.CopyMarked(layout_.ViewRect.Left, layout_.ViewRect.Top, world, d.LayerRect, changed);
+    d.BackBuffer.ClearDamage(kLayer, this);
 }
 
 }  // namespace shell

@@ -8,7 +8,7 @@ FakeEntityStore::FakeEntityStore(World& w) : w_(w) {}
 
 int FakeEntityStore::CreateEntity(int def, int side, int tileX, int tileY, float z, int, int) {
     requests.push_back({def, side, tileX, tileY});
-    if (def < 1 || def > kMaxObjectDefs)
+    if (makesNothing || def < 1 || def > kMaxObjectDefs)
         return 0;
     const ObjectDef& d = w_.ObjectDefs[def];
     const bool physical = d.Has(ability::kIsPhysical);

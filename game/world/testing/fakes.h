@@ -1,5 +1,6 @@
 #pragma once
-// Test stand-ins for what the shell gives the world: name look-ups and the message box.
+// Test stand-ins for what the shell gives the world: name look-ups, the message box, the view's
+// scroll limits and the control panel.
 #include <map>
 #include <optional>
 #include <set>
@@ -8,6 +9,7 @@
 #include <tuple>
 #include <vector>
 
+#include "game/world/state/map_tables.h"
 #include "game/world/state/services.h"
 
 namespace world::testing {
@@ -34,6 +36,20 @@ class RecordingMessages : public MessageSink {
 public:
     std::vector<std::string> shown;
     void ShowMessage(const std::string& text) override { shown.push_back(text); }
+};
+
+class RecordingView : public ViewLink {
+public:
+    std::vector<MapSizeRecord> limits;
+    void SetScrollLimits(const MapSizeRecord& size) override { limits.push_back(size); }
+};
+
+class RecordingPanel : public ControlPanelLink {
+public:
+    int redraws = 0;
+    int buttonDraws = 0;
+    void RedrawControlPanel(World&) override { ++redraws; }
+    void DrawBuildButtons(World&) override { ++buttonDraws; }
 };
 
 }  // namespace world::testing

@@ -6,10 +6,10 @@
 #include <SDL.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <string>
+
+#include "platform/testing/temp_folder.h"
 
 namespace audio::testing {
 
@@ -34,10 +34,7 @@ public:
     ScopedDiskAudio& operator=(const ScopedDiskAudio&) = delete;
 
     // Everything the device has played so far.
-    std::string Played() const {
-        std::ifstream in(file_, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
+    std::string Played() const { return platform_testing::ReadBytes(file_); }
 
 private:
     std::string file_;

@@ -2,8 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <cmath>
+#include <filesystem>
+#include <memory>
+#include <string>
 #include <vector>
+
+#include "platform/testing/fifo.h"
 
 // Runs with SDL_AUDIODRIVER=dummy: the mixer opens, plays and reports without a sound card.
 TEST(Mixer, PlaysPcmOnReservedChannels) {
@@ -29,6 +36,16 @@ TEST(Mixer, PlaysPcmOnReservedChannels) {
 TEST(Mixer, UnreadableSoundsAreRefusedQuietly) {
     audio::Mixer mixer;
     EXPECT_FALSE(audio::Sound::FromFile(mixer, "/nonexistent.wav"));
+    // A FIFO in place of a wave file is refused at once, the mixer open.
+    char folder[] = "/tmp/mixer-XXXXXX";
+    ASSERT_NE(::mkdtemp(folder), nullptr);
+    const std::string fifo = std::string(folder) + "/fifo.wav";
+    ASSERT_TRUE(platform_testing::MakeFifo(fifo));
+    std::unique_ptr<audio::Sound> sound;
+    EXPECT_TRUE(platform_testing::ReturnsWithoutWaitingOn(
+        {fifo}, [&] { sound = audio::Sound::FromFile(mixer, fifo); }));
+    EXPECT_FALSE(sound);
+    std::filesystem::remove_all(folder);
     EXPECT_FALSE(audio::Sound::FromBytes(mixer, "not a wave file"));
     EXPECT_FALSE(audio::Sound::FromBytes(mixer, ""));
 }

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 
 #include <zip.h>
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "platform/character/tests/test_character.h"
+#include "platform/testing/fifo.h"
 #include "platform/testing/test_paths.h"
 
 using agent::LoadAcs;
@@ -197,4 +200,72 @@ TEST(AcsFile, AFrameThatCannotBeDecodedShowsTransparent) {
     };
     EXPECT_FALSE(agent::ParseAcs(*read("manifest.json"), notPng, &error));
     EXPECT_NE(error.find("无法读取画面 f1.png"), std::string::npos) << error;
+}
+
+namespace {
+
+// A character file of one animation of frames images, each named apart but all holding the same
+// PNG of the given size (so a small file stands for a large character), stored as an archive.
+std::string WriteLargeCharacter(const QString& dir, const char* name, int side, int frames,
+                                const QByteArray& extraManifest = {}) {
+    QImage img(side, side, QImage::Format_ARGB32);
+    img.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    img.save(&buffer, "PNG");
+    QByteArray manifest = "{\"name\": \"Big\", \"width\": " + QByteArray::number(side) +
+                          ", \"height\": " + QByteArray::number(side) + extraManifest +
+                          ", \"animations\": [{\"name\": \"RestPose\", \"frames\": [";
+    for (int i = 0; i < frames; ++i)
+        manifest += (i ? "," : "") + QByteArray("{\"image\": \"f") + QByteArray::number(i) + ".png\"}";
+    manifest += "]}]}";
+    const std::string out = (dir + "/" + name).toStdString();
+    int code = 0;
+    zip_t* z = zip_open(out.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    auto add = [z](const std::string& entry, const QByteArray& bytes) {
+        zip_source_t* src =
+            zip_source_buffer(z, bytes.constData(), static_cast<zip_uint64_t>(bytes.size()), 0);
+        zip_file_add(z, entry.c_str(), src, 0);
+    };
+    add("manifest.json", manifest);
+    for (int i = 0; i < frames; ++i) add(QString("f%1.png").arg(i).toStdString(), png);
+    zip_close(z);
+    return out;
+}
+
+}  // namespace
+
+// A character is bounded by what it takes once decoded, found before any image is decoded: a
+// 100 KB file of 300 frames of 1024 x 1024 would take more than a gigabyte. The reason is the
+// learner's to read, in Chinese. A file that is no regular file is never waited on.
+TEST(AcsFile, ACharacterTooLargeOnceDecodedIsRefusedBeforeDecoding) {
+    QTemporaryDir tmp;
+    const QByteArray padding = ", \"note\": \"" + QByteArray(agent::kMostManifestBytes, 'x') + "\"";
+    const std::string fifo = (tmp.path() + "/fifo.acs").toStdString();
+    ASSERT_TRUE(platform_testing::MakeFifo(fifo));
+    struct Case {
+        std::string file;
+        const char* reason;
+    } cases[] = {
+        {WriteLargeCharacter(tmp.path(), "many.acs", 1024, 300), "动画角色过大：300 幅 1024×1024 的画面"},
+        {WriteLargeCharacter(tmp.path(), "wide.acs", 2048, 1), "画面尺寸 2048×2048 超过了 1024×1024 的上限"},
+        {WriteLargeCharacter(tmp.path(), "long.acs", 32, 1, padding), "动画角色过大：清单超过了"},
+        {fifo, "无法打开文件 (文件无法读取)"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        std::optional<agent::AcsCharacter> character;
+        EXPECT_TRUE(
+            platform_testing::ReturnsWithoutWaitingOn({fifo}, [&] { character = LoadAcs(c.file, &error); }));
+        EXPECT_FALSE(character) << c.file;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+        EXPECT_EQ(std::count_if(error.begin(), error.end(),
+                                [](char ch) { return std::isalpha(static_cast<unsigned char>(ch)); }),
+                  0)
+            << error;
+    }
+    // Sixteen such frames stay within the bound.
+    std::string error;
+    EXPECT_TRUE(LoadAcs(WriteLargeCharacter(tmp.path(), "sixteen.acs", 1024, 16), &error)) << error;
 }

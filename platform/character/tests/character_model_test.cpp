@@ -4,20 +4,12 @@
 
 #include <QTemporaryDir>
 
+#include "platform/character/testing/recorders.h"
 #include "platform/character/tests/test_character.h"
 
 namespace {
 
-class RecordingSound : public agent::SoundPort {
-public:
-    int PlayWave(const std::string& path) override {
-        played.push_back(path);
-        return path == "bad.wav" ? -1 : 700;
-    }
-    void StopWave() override { ++stops; }
-    std::vector<std::string> played;
-    int stops = 0;
-};
+using agent::testing::RecordingSound;
 
 class CharacterModelTest : public ::testing::Test {
 protected:

@@ -16,18 +16,11 @@
 #include <functional>
 #include <memory>
 
+#include "platform/character/testing/recorders.h"
 #include "platform/character/tests/test_character.h"
 #include "platform/testing/test_process.h"
 
 namespace {
-
-struct Recorder : agent::HostListener {
-    void Click(const std::string& id, int button, int shift, int, int) override {
-        clicks.push_back(id + " " + std::to_string(button) + " " + std::to_string(shift));
-    }
-    void Command(const std::string& name) override { commands.push_back(name); }
-    std::vector<std::string> clicks, commands;
-};
 
 void Pump(int ms) {
     QElapsedTimer t;
@@ -44,7 +37,7 @@ TEST(QtHost, LoadsUnderACaselessIdAndReportsClicks) {
     ASSERT_TRUE(agent::PackAcs(agent::testing::WriteCharacterFolder(tmp.path() + "/src", 64), file, nullptr));
 
     agent::QtHost host{testprocess::Mixer()};
-    Recorder rec;
+    agent::testing::RecordingListener rec;
     host.SetListener(&rec);
     std::string error;
     ASSERT_TRUE(host.Load("JL", file, &error)) << error;
@@ -95,7 +88,7 @@ struct LoadedCharacter {
     QTemporaryDir tmp;
     std::string file;
     agent::QtHost host{testprocess::Mixer()};
-    Recorder rec;
+    agent::testing::RecordingListener rec;
     agent::QtCharacter* c = nullptr;
 };
 

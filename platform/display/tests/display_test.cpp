@@ -7,6 +7,7 @@
 #include "platform/display/frame_pacer.h"
 #include "platform/display/null_presenter.h"
 #include "platform/display/qt_presenter.h"
+#include "platform/display/testing/counting_view.h"
 
 namespace {
 
@@ -29,6 +30,69 @@ TEST(DisplayTest, ConversionCopiesEveryPixelAndReusesTheImage) {
     for (int y = 0; y < 7; ++y)
         for (int x = 0; x < 13; ++x)
             ASSERT_EQ(reinterpret_cast<const uint16_t*>(img.constScanLine(y))[x], back.Pixel(x, y));
+}
+
+bool SameAs(const QImage& img, const surface::Surface& back) {
+    if (img.width() != back.width() || img.height() != back.height())
+        return false;
+    for (int y = 0; y < back.height(); ++y)
+        for (int x = 0; x < back.width(); ++x)
+            if (reinterpret_cast<const uint16_t*>(img.constScanLine(y))[x] != back.Pixel(x, y))
+                return false;
+    return true;
+}
+
+TEST(DisplayTest, PresentationCopiesWhatChangedAndTellsAnUnchangedFrame) {
+    surface::Surface back = Pattern(40, 10);
+    const surface::Surface same = back;
+    QImage img;
+    qint64 key = 0;
+    EXPECT_TRUE(display::UpdatePresentation(back, img, key));
+    EXPECT_TRUE(SameAs(img, back));
+    EXPECT_FALSE(display::UpdatePresentation(back, img, key)) << "nothing written";
+    back.BltFast(0, 0, same, same.bounds(), surface::BlitMode::Opaque);
+    EXPECT_FALSE(display::UpdatePresentation(back, img, key)) << "the same picture drawn again";
+    back.SetPixel(39, 9, 1);
+    EXPECT_TRUE(display::UpdatePresentation(back, img, key));
+    EXPECT_TRUE(SameAs(img, back));
+    // An image changed elsewhere is brought back whole.
+    img.fill(0);
+    EXPECT_TRUE(display::UpdatePresentation(back, img, key));
+    EXPECT_TRUE(SameAs(img, back));
+    // Two images kept from one back buffer each get every change.
+    QImage other;
+    qint64 otherKey = 0;
+    display::UpdatePresentation(back, other, otherKey);
+    back.SetPixel(3, 4, 2);
+    EXPECT_TRUE(display::UpdatePresentation(back, img, key));
+    back.SetPixel(5, 6, 3);
+    EXPECT_TRUE(display::UpdatePresentation(back, other, otherKey));
+    EXPECT_TRUE(display::UpdatePresentation(back, img, key));
+    EXPECT_TRUE(SameAs(img, back));
+    EXPECT_TRUE(SameAs(other, back));
+    // A back buffer of another size makes the image anew.
+    const surface::Surface small = Pattern(4, 3);
+    EXPECT_TRUE(display::UpdatePresentation(small, img, key));
+    EXPECT_TRUE(SameAs(img, small));
+}
+
+TEST(DisplayTest, TheSamePictureIsNotHandedToTheWindowSystemAgain) {
+    display::testing::CountingView view;
+    view.setGeometry(0, 0, 64, 40);
+    view.show();
+    QCoreApplication::processEvents();
+    surface::Surface back = Pattern(64, 40);
+    view.Present(back);
+    const int painted = view.paints;
+    EXPECT_GE(painted, 1);
+    for (int i = 0; i < 5; ++i) {
+        back.BltFast(0, 0, Pattern(64, 40), back.bounds(), surface::BlitMode::Opaque);
+        view.Present(back);
+    }
+    EXPECT_EQ(view.paints, painted);
+    back.SetPixel(10, 10, 0);
+    view.Present(back);
+    EXPECT_EQ(view.paints, painted + 1);
 }
 
 TEST(DisplayTest, NullPresenterKeepsTheLastFrame) {

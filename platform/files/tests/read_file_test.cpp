@@ -10,22 +10,21 @@
 #include <optional>
 #include <string>
 
+#include "platform/testing/fifo.h"
+#include "platform/testing/temp_folder.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
 class ReadFileBytesTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("read-file-" + std::to_string(::getpid()));
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-    fs::path dir_;
+    platform_testing::TempFolder folder_;
+    const fs::path dir_ = folder_.Path();
 };
 
-// Files of every size come back byte for byte; what cannot be read comes back as nullopt with the
-// system's reason.
+// Files of every size come back byte for byte; what cannot be read, or is not a regular file,
+// comes back as nullopt with the reason, at once: a FIFO that no program writes to is never waited on.
 TEST_F(ReadFileBytesTest, ReturnsTheWholeFileOrTheReasonItCannot) {
     std::string large(100000, '\0');
     for (size_t i = 0; i < large.size(); ++i) large[i] = static_cast<char>(i * 7 % 251);
@@ -33,6 +32,7 @@ TEST_F(ReadFileBytesTest, ReturnsTheWholeFileOrTheReasonItCannot) {
     { std::ofstream(dir_ / "binary", std::ios::binary) << std::string("a\0\r\n\xff", 5); }
     { std::ofstream(dir_ / "large", std::ios::binary) << large; }
     fs::create_directory(dir_ / "folder");
+    ASSERT_TRUE(platform_testing::MakeFifo(dir_ / "fifo"));
     struct Case {
         fs::path path;
         std::optional<std::string> bytes;
@@ -41,15 +41,21 @@ TEST_F(ReadFileBytesTest, ReturnsTheWholeFileOrTheReasonItCannot) {
         {dir_ / "empty", std::string(), ""},
         {dir_ / "binary", std::string("a\0\r\n\xff", 5), ""},
         {dir_ / "large", large, ""},
-        {"/dev/null", std::string(), ""},
+        {"/dev/null", std::nullopt, "not a regular file"},
+        {dir_ / "fifo", std::nullopt, "not a regular file"},
         {dir_ / "missing", std::nullopt, std::strerror(ENOENT)},
         {dir_ / "folder", std::nullopt, std::strerror(EISDIR)},
     };
     for (const Case& c : cases) {
         std::string why;
-        EXPECT_EQ(files::ReadFileBytes(c.path.string(), &why), c.bytes) << c.path;
+        std::optional<std::string> bytes, again;
+        EXPECT_TRUE(platform_testing::ReturnsWithoutWaitingOn({dir_ / "fifo"}, [&] {
+            bytes = files::ReadFileBytes(c.path.string(), &why);
+            again = files::ReadFileBytes(c.path.string());
+        })) << c.path;
+        EXPECT_EQ(bytes, c.bytes) << c.path;
         EXPECT_EQ(why, c.why) << c.path;
-        EXPECT_EQ(files::ReadFileBytes(c.path.string()), c.bytes) << c.path;
+        EXPECT_EQ(again, c.bytes) << c.path;
     }
 }
 

@@ -10,29 +10,17 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/testing/temp_folder.h"
+
 namespace {
 
 namespace fs = std::filesystem;
+using platform_testing::ReadBytes;
 
 class ReplaceFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "replace-test-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern + "/";
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
     void Put(const std::string& path, const std::string& bytes) {
         std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-    }
-    std::string Slurp(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
     }
     std::vector<std::string> Names() {
         std::vector<std::string> names;
@@ -45,7 +33,8 @@ protected:
         ::stat(path.c_str(), &st);
         return st.st_mode & 07777;
     }
-    std::string dir_;
+    platform_testing::TempFolder folder_;
+    const std::string dir_ = folder_.Path();
 };
 
 // A new text long enough that a failing disk can cut it in the middle of a line.
@@ -108,12 +97,12 @@ TEST_F(ReplaceFileTest, AFailingStepLeavesTheOldFileWhole) {
             EXPECT_FALSE(files::ReplaceFile(path, NewText())) << f.name;
             EXPECT_FALSE(files::ReplaceFile(dir_ + "new.bak", NewText())) << f.name;
         }
-        EXPECT_EQ(Slurp(path), old) << f.name;
+        EXPECT_EQ(ReadBytes(path), old) << f.name;
         EXPECT_EQ(Names(), std::vector<std::string>{"save.log"}) << f.name;
     }
     // With the system's calls back in place the same replacement goes through.
     ASSERT_TRUE(files::ReplaceFile(path, NewText()));
-    EXPECT_EQ(Slurp(path), NewText());
+    EXPECT_EQ(ReadBytes(path), NewText());
     EXPECT_EQ(Names(), std::vector<std::string>{"save.log"});
 }
 
@@ -133,7 +122,7 @@ TEST_F(ReplaceFileTest, ModeDecidesWhetherAFileMayBeReplaced) {
         EXPECT_EQ(files::WritableByMode(path), c.replaced) << std::oct << c.mode;
         EXPECT_EQ(files::ReplaceFile(path, "new\r\n"), c.replaced) << std::oct << c.mode;
         ::chmod(path.c_str(), 0600);
-        EXPECT_EQ(Slurp(path), c.replaced ? "new\r\n" : "old\r\n") << std::oct << c.mode;
+        EXPECT_EQ(ReadBytes(path), c.replaced ? "new\r\n" : "old\r\n") << std::oct << c.mode;
         ::chmod(path.c_str(), c.mode);
         EXPECT_EQ(ModeOf(path), c.mode) << std::oct << c.mode;
         EXPECT_EQ(Names(), std::vector<std::string>{"marks.bak"}) << std::oct << c.mode;
@@ -156,7 +145,7 @@ TEST_F(ReplaceFileTest, ALinkIsFollowedAndKept) {
     fs::create_symlink("real/save.log", dir_ + "save.log");
     ASSERT_TRUE(files::ReplaceFile(dir_ + "save.log", "new"));
     EXPECT_TRUE(fs::is_symlink(dir_ + "save.log"));
-    EXPECT_EQ(Slurp(dir_ + "real/save.log"), "new");
+    EXPECT_EQ(ReadBytes(dir_ + "real/save.log"), "new");
     EXPECT_EQ(Names(), (std::vector<std::string>{"real", "save.log"}));
 }
 

@@ -4,13 +4,14 @@
 #include <malloc.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <new>
 
 #include "platform/ini/profile.h"
+#include "platform/testing/temp_folder.h"
 
 namespace {
 
@@ -71,22 +72,36 @@ void operator delete[](void* p, size_t) noexcept {
 
 namespace {
 
-namespace fs = std::filesystem;
-
 struct SizeCase {
     const char* name;
     std::string (*line)(size_t i);  // line i of the filling
 };
 
-// A settings file grown to 10 MB by a program gone wrong (empty lines, or keys by the million)
-// is read and written holding no more than a few times its size.
+// A settings file grown to megabytes by a program gone wrong is read and written holding no more than
+// a few times its size, whatever fills it: empty lines, keys by the million in one section,
+// sections by the million (each name new, or one name again and again), a key in each of them,
+// or the shortest lines that still count as a key or a section.
 TEST(ProfileSize, ALargeFileIsHeldCompactly) {
-    constexpr size_t kFileBytes = 10 << 20;
-    for (const SizeCase& c : {SizeCase{"empty lines", [](size_t) -> std::string { return "\r\n"; }},
-                              SizeCase{"keys", [](size_t i) { return std::to_string(i) + "=1\r\n"; }}}) {
-        std::string pattern = (fs::temp_directory_path() / "ini-size-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        const std::string path = pattern + "/save.log";
+    constexpr size_t kFileBytes = 2 << 20;
+    const SizeCase cases[] = {
+        {"empty lines", [](size_t) -> std::string { return "\r\n"; }},
+        {"bare line feeds", [](size_t) -> std::string { return "\n"; }},
+        {"keys", [](size_t i) { return std::to_string(i) + "=1\r\n"; }},
+        {"bare keys", [](size_t) -> std::string { return "=\n"; }},
+        {"sections", [](size_t i) { return std::string("[").append(std::to_string(i)).append("]\r\n"); }},
+        {"bare sections", [](size_t) -> std::string { return "[\n"; }},
+        {"short sections",
+         [](size_t i) {
+             return std::string{'[', char('0' + i % 64), char('0' + i / 64 % 64), char('0' + i / 4096 % 64),
+                                '\n'};
+         }},
+        {"sections of a key",
+         [](size_t i) { return std::string("[").append(std::to_string(i)).append("]\r\nk=1\r\n"); }},
+        {"bare sections of a key", [](size_t) -> std::string { return "[\n=\n"; }},
+    };
+    for (const SizeCase& c : cases) {
+        platform_testing::TempFolder folder;
+        const std::string path = folder.File("save.log");
         {
             std::string bytes = "[set]\r\nBook=1\r\n";
             for (size_t i = 0; bytes.size() < kFileBytes; ++i) bytes += c.line(i);
@@ -100,14 +115,16 @@ TEST(ProfileSize, ALargeFileIsHeldCompactly) {
             EXPECT_TRUE(file.Set("set", "Book", "2")) << c.name;
             EXPECT_TRUE(file.Set("set", "new", "3")) << c.name;
             EXPECT_EQ(file.GetRaw("set", "new"), "3") << c.name;
+            EXPECT_TRUE(file.Set("added", "key", "4")) << c.name;
+            EXPECT_EQ(file.GetRaw("added", "key"), "4") << c.name;
         }
         const double times = static_cast<double>(g_peak - before) / kFileBytes;
-        RecordProperty(std::string(c.name) == "keys" ? "keys_peak_times_file" : "empty_peak_times_file",
-                       std::to_string(times));
+        std::string property = c.name;
+        std::replace(property.begin(), property.end(), ' ', '_');
+        RecordProperty(property + "_peak_times_file", std::to_string(times));
         std::printf("%s: peak %.2f times the file's size\n", c.name, times);
         EXPECT_LT(times, 8.0) << c.name;
         EXPECT_EQ(ini::GetProfileString(path, "set", "Book"), "2");
-        fs::remove_all(pattern);
     }
 }
 

@@ -14,6 +14,7 @@
 #include "platform/files/read_file.h"
 #include "platform/files/replace_file.h"
 #include "platform/testing/small_disk.h"
+#include "platform/testing/temp_folder.h"
 #include "platform/testing/unprivileged.h"
 
 namespace {
@@ -84,6 +85,31 @@ TEST(ProfileDocument, ReadsTrimmedValuesAndMatchesNamesWithoutCase) {
     EXPECT_EQ(doc.GetRaw("set", "missing"), std::nullopt);
     EXPECT_EQ(doc.GetRaw("nosuch", "team"), std::nullopt);
     EXPECT_EQ(doc.GetRaw("other", "team"), "9");
+}
+
+// With thousands of names the look-up tables grow: every section and key is still found, by the
+// first of its name, whatever its case.
+TEST(ProfileDocument, ThousandsOfNamesFindTheFirstOfEach) {
+    std::string bytes;
+    for (int i = 0; i < 3000; ++i)
+        bytes += "[Sec" + std::to_string(i) + "]\r\nKey" + std::to_string(i % 7) + "=" + std::to_string(i) +
+                 "\r\n";
+    for (int i = 0; i < 3000; i += 2) bytes += "[sec" + std::to_string(i) + "]\r\nkey=late\r\n";
+    bytes += "[keys]\r\n";
+    for (int i = 0; i < 3000; ++i)
+        bytes.append("n").append(std::to_string(i)).append("=").append(std::to_string(i)).append("\r\n");
+    bytes += "N5=again\r\n";
+    ini::ProfileDocument doc(bytes);
+    for (int i = 0; i < 3000; ++i) {
+        const std::string n = std::to_string(i);
+        ASSERT_EQ(doc.GetRaw("SEC" + n, "key" + std::to_string(i % 7)), n);
+        ASSERT_EQ(doc.GetRaw("sec" + n, "key"), std::nullopt) << "a later section of the same name";
+        ASSERT_EQ(doc.GetRaw("keys", "N" + n), n);
+    }
+    EXPECT_EQ(doc.GetRaw("sec3000", "key"), std::nullopt);
+    ASSERT_TRUE(doc.Set("sec1500", "added", "1"));
+    EXPECT_EQ(doc.GetRaw("Sec1500", "ADDED"), "1");
+    EXPECT_EQ(doc.GetRaw("keys", "n2999"), "2999");
 }
 
 // Trail bytes of GBK characters may be ASCII letters, "]" or "[": names are compared and split
@@ -167,23 +193,8 @@ TEST(ProfileNumbers, TruncationNeverSplitsADoubleByteCharacter) {
 
 class ProfileFiles : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "ini-test-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern + "/";
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(dir_, ec);
-    }
-    std::string Slurp(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-    std::string dir_;
+    platform_testing::TempFolder folder_;
+    const std::string dir_ = folder_.Path();
 };
 
 TEST_F(ProfileFiles, WritesCreateAndEditTheFileOnDisk) {
@@ -194,7 +205,8 @@ TEST_F(ProfileFiles, WritesCreateAndEditTheFileOnDisk) {
     ASSERT_TRUE(ini::WriteProfileString(path, "set", "username", "张三"));
     ASSERT_TRUE(ini::WriteProfileString(path, "sex", "Merlin", "1"));
     ASSERT_TRUE(ini::WriteProfileString(path, "set", "book", "2"));
-    EXPECT_EQ(Slurp(path), "[set]\r\nBook=2\r\nusername=\xD5\xC5\xC8\xFD\r\n[sex]\r\nMerlin=1\r\n");
+    EXPECT_EQ(platform_testing::ReadBytes(path),
+              "[set]\r\nBook=2\r\nusername=\xD5\xC5\xC8\xFD\r\n[sex]\r\nMerlin=1\r\n");
     EXPECT_EQ(ini::GetProfileString(path, "SET", "UserName"), "张三");
     EXPECT_EQ(ini::GetProfileString(path, "set", "username", 3), "张");
     EXPECT_EQ(ini::GetProfileInt(path, "set", "BOOK", 7), 2);
@@ -231,7 +243,7 @@ TEST_F(ProfileFiles, UnreadableFileIsNeitherReadNorReplaced) {
             GTEST_SKIP() << "cannot drop to an ordinary user here";
         EXPECT_EQ(*result, "") << static_cast<int>(mode);
         fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
-        EXPECT_EQ(Slurp(path), "[a]\r\nx=1\r\n");
+        EXPECT_EQ(platform_testing::ReadBytes(path), "[a]\r\nx=1\r\n");
     }
 }
 
@@ -247,7 +259,7 @@ TEST_F(ProfileFiles, ReadOnlyFileIsReadButNeverReplaced) {
     EXPECT_FALSE(ini::WriteProfileString(path, "set", "unit", "3"));
     EXPECT_EQ(kept.GetRaw("set", "Book"), "1");
     fs::permissions(path, fs::perms::owner_write, fs::perm_options::add);
-    EXPECT_EQ(Slurp(path), "[set]\r\nBook=1\r\n");
+    EXPECT_EQ(platform_testing::ReadBytes(path), "[set]\r\nBook=1\r\n");
     size_t files = 0;
     for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir_)) ++files;
     EXPECT_EQ(files, 1u);
@@ -314,7 +326,7 @@ TEST_F(ProfileFiles, ADiskFullWriteKeepsTheOldFile) {
         EXPECT_FALSE(kept.Set("set", "key7", "seven"));
         EXPECT_FALSE(kept.SetMany("set", {{"key8", "eight"}, {"new", "1"}}));
     }
-    EXPECT_TRUE(Slurp(path) == old) << "the file on disk changed";
+    EXPECT_TRUE(platform_testing::ReadBytes(path) == old) << "the file on disk changed";
     EXPECT_EQ(kept.GetRaw("set", "key7"), "7");
     EXPECT_EQ(kept.GetRaw("set", "new"), std::nullopt);
     size_t files = 0;
@@ -340,7 +352,7 @@ TEST_F(ProfileFiles, KeptFileSeesChangesMadeBehindItsBack) {
     ASSERT_TRUE(other.Set("mark", "2", "1"));
     EXPECT_EQ(kept.GetRaw("mark", "1"), "0");
     ASSERT_TRUE(kept.Set("mark", "3", "1"));
-    EXPECT_EQ(Slurp(path), "[mark]\r\n1=0\r\n2=1\r\n3=1\r\n");
+    EXPECT_EQ(platform_testing::ReadBytes(path), "[mark]\r\n1=0\r\n2=1\r\n3=1\r\n");
 
     { std::ofstream(path, std::ios::binary | std::ios::trunc) << "[mark]\r\n1=7\r\n"; }
     EXPECT_EQ(kept.GetRaw("mark", "1"), "7");

@@ -4,8 +4,14 @@
 
 namespace messages::testing {
 
+void FakeMessages::Record(Kind kind, const std::string& prompt) {
+    boxes_.push_back({kind, prompt});
+    if (WhileShown)
+        WhileShown(boxes_.back());
+}
+
 bool FakeMessages::AskYesNo(const std::string& prompt) {
-    boxes_.push_back({Kind::AskYesNo, prompt});
+    Record(Kind::AskYesNo, prompt);
     if (answers_.empty())
         return DefaultAnswer;
     bool yes = answers_.front();
@@ -14,11 +20,11 @@ bool FakeMessages::AskYesNo(const std::string& prompt) {
 }
 
 void FakeMessages::ShowInfo(const std::string& prompt) {
-    boxes_.push_back({Kind::ShowInfo, prompt});
+    Record(Kind::ShowInfo, prompt);
 }
 
 void FakeMessages::ShowPlain(const std::string& prompt) {
-    boxes_.push_back({Kind::ShowPlain, prompt});
+    Record(Kind::ShowPlain, prompt);
 }
 
 std::vector<std::string> FakeMessages::Shown() const {

@@ -1,7 +1,9 @@
 #pragma once
-// A scripted message service for tests: answers AskYesNo from a queue and records every box and
-// beep. ScopedFakeMessages installs one for the length of a test and puts the real one back after.
+// A scripted message service for tests: answers AskYesNo from a queue, records every box and
+// beep, and can run a test's step while a box is up. ScopedFakeMessages installs one for the length
+// of a test and puts the real one back after.
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +23,9 @@ public:
     // Queues answers for the next AskYesNo calls; once the queue is empty, DefaultAnswer is given.
     void Answer(bool yes) { answers_.push_back(yes); }
     bool DefaultAnswer = false;
+    // Runs while each box is up, once it is recorded: a modal box lets the application's events
+    // (its timers among them) run.
+    std::function<void(const Box&)> WhileShown;
 
     bool AskYesNo(const std::string& prompt) override;
     void ShowInfo(const std::string& prompt) override;
@@ -37,12 +42,14 @@ public:
     void Clear() { boxes_.clear(); }
 
 private:
+    void Record(Kind kind, const std::string& prompt);
+
     std::deque<bool> answers_;
     std::vector<Box> boxes_;
     int beeps_ = 0;
 };
 
-// Installs a FakeMessages (or a test's own subclass of it) for its lifetime.
+// Installs a FakeMessages (a new one, or one set up beforehand) for its lifetime.
 class ScopedFakeMessages {
 public:
     ScopedFakeMessages();

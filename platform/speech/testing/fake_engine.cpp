@@ -66,6 +66,8 @@ void FakeEngine::SetVolume(int volume) {
 }
 
 long FakeEngine::Speak(const std::string& text, int flags) {
+    if (beforeSpeak)
+        beforeSpeak({text, flags, boundFile != nullptr});
     MaybeFail("Speak");
     speakCalls.push_back({text, flags, boundFile != nullptr});
     if (boundFile && !text.empty()) {

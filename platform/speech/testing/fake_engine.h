@@ -1,6 +1,7 @@
 #pragma once
 // A scripted speech engine for tests: it records what it is asked, fails where a test tells it
 // to, writes a short tone into bound wave files, and delivers events only when Fire() is called.
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -23,6 +24,8 @@ public:
     std::vector<VoiceInfo> voices;
     std::vector<std::string> outputs = {"Fake speakers"};
     std::set<std::string> failing;  // names of operations that throw, e.g. "Speak", "SetAudioOutput"
+    // Runs at the start of each Speak, before anything is spoken or fails: a test looks on.
+    std::function<void(const SpeakCall&)> beforeSpeak;
 
     // What happened.
     std::vector<SpeakCall> speakCalls;

@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "platform/files/read_file.h"
+#include "platform/testing/temp_folder.h"
 #include "platform/wave/wave.h"
 
 namespace speech::testing {
@@ -19,14 +19,10 @@ struct WaveInfo : wave::WaveInfo {
     size_t fileSize = 0;
 };
 
-inline std::string ReadBytes(const std::string& path) {
-    return files::ReadFileBytes(path).value_or(std::string());
-}
-
 // nullopt unless the file is a PCM wave with its data chunk right after the 44-byte header, as
 // the speech code writes it.
 inline std::optional<WaveInfo> ReadWave(const std::string& path) {
-    const std::string bytes = ReadBytes(path);
+    const std::string bytes = platform_testing::ReadBytes(path);
     std::istringstream in(bytes);
     const auto header = wave::ReadHeader(in);
     if (!header || !header->hasFormat || in.tellg() != std::streampos(44))

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -9,6 +10,8 @@
 
 #include "platform/speech/speech_engine.h"
 #include "platform/speech/testing/wave_reader.h"
+#include "platform/testing/child_process.h"
+#include "platform/testing/fifo.h"
 
 namespace speech {
 namespace {
@@ -64,6 +67,29 @@ TEST_F(WaveFileTest, EightBitSamplesAreUnsignedAroundTheMiddle) {
     ASSERT_TRUE(w);
     ASSERT_FALSE(w->data.empty());
     for (unsigned char c : w->data) ASSERT_NEAR(c, 0x80, 1);  // the resampler may round to 127
+}
+
+// A FIFO in place of the file is refused at once: opening it for writing would wait for a reader
+// for ever (in a child process, which an alarm ends should it wait).
+TEST_F(WaveFileTest, AFifoInPlaceOfTheFileIsRefusedAtOnce) {
+    const std::string fifo = Path("fifo.wav");
+    ASSERT_TRUE(platform_testing::MakeFifo(fifo));
+    const auto result = platform_testing::RunInChild(
+        [] {
+            ::alarm(5);
+            return true;
+        },
+        [&]() -> std::string {
+            try {
+                WaveFile f(22);
+                f.Open(fifo);
+            } catch (const SpeechError& e) {
+                return std::string(e.what()).rfind("cannot create " + fifo, 0) == 0 ? "" : e.what();
+            }
+            return "the FIFO was taken as a wave file";
+        });
+    ASSERT_TRUE(result);
+    EXPECT_EQ(*result, "");
 }
 
 TEST_F(WaveFileTest, TheDestructorCompletesAFileLeftOpen) {

@@ -87,6 +87,24 @@ TEST(CellText, OutlineRingsTheInkInTheDarkColour) {
             ASSERT_EQ(plain.Pixel(x, y), ink(x, y) ? yellow : grass) << x << "," << y;
 }
 
+TEST(CellText, TheSameTextTakesEachColourItIsDrawnIn) {
+    CellText text;
+    const CellText::Mask& m = text.MaskOf("钢W");
+    for (uint32_t color : {surface::Rgb(193, 209, 3), 0xFFFFFFu, 0u, surface::Rgb(193, 209, 3)}) {
+        surface::Surface s(40, 20);
+        s.Fill(0x1234);
+        text.Draw(s, 3, 4, "钢W", color);
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 40; ++x) {
+                const int mx = x - 3, my = y - 4;
+                const bool ink = mx >= 0 && my >= 0 && mx < m.width && my < m.height &&
+                                 m.ink[static_cast<size_t>(my * m.width + mx)];
+                ASSERT_EQ(s.Pixel(x, y), ink ? surface::ToRgb565(color) : 0x1234)
+                    << color << " " << x << "," << y;
+            }
+    }
+}
+
 TEST(CellText, TextOffTheEdgesIsCut) {
     surface::Surface s(20, 10);
     CellText text;

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
+#include <array>
+#include <functional>
+#include <vector>
 
 #include "platform/surface/surface.h"
 #include "platform/surface/surface_image.h"
@@ -8,6 +11,7 @@
 namespace {
 
 using surface::BlitMode;
+using surface::Damage;
 using surface::Rect;
 using surface::Surface;
 
@@ -105,6 +109,143 @@ TEST(SurfaceTest, KeyedRowsOfEveryLengthAndOffsetKeepTheKeyOut) {
             }
         }
     }
+}
+
+TEST(SurfaceTest, KeyedRunsOfEveryLengthAreCopiedWhole) {
+    // Opaque runs of 1 to 20 pixels, each followed by a black gap of 1 to 3, in rows that start
+    // at different points of the pattern; blitted whole and cut at every side.
+    Surface src(120, 4);
+    for (int y = 0; y < 4; ++y) {
+        int x = y * 3, length = 1 + y;
+        while (x < 120) {
+            for (int i = 0; i < length && x < 120; ++i, ++x)
+                src.SetPixel(x, y, static_cast<uint16_t>(1 + x + 200 * y));
+            x += 1 + length % 3;
+            length = length % 20 + 1;
+        }
+    }
+    for (const Rect& r : {Rect{0, 0, 120, 4}, Rect{5, 1, 61, 3}, Rect{17, 0, 18, 4}, Rect{100, 2, 120, 3}}) {
+        Surface dst(130, 6);
+        dst.Fill(0x1111);
+        ASSERT_TRUE(dst.BltFast(3, 1, src, r, BlitMode::ColorKeyed));
+        for (int y = 0; y < 6; ++y)
+            for (int x = 0; x < 130; ++x) {
+                const int sx = x - 3 + r.Left, sy = y - 1 + r.Top;
+                const bool inside = sx >= r.Left && sx < r.Right && sy >= r.Top && sy < r.Bottom;
+                const uint16_t p = inside ? src.Pixel(sx, sy) : 0;
+                ASSERT_EQ(dst.Pixel(x, y), p != 0 ? p : 0x1111)
+                    << r.Left << "," << r.Top << " at " << x << "," << y;
+            }
+    }
+}
+
+TEST(SurfaceTest, KeyedBlitsSeeEveryWriteToTheirSource) {
+    // The runs kept for keyed blits from a surface must follow each way of writing to it.
+    const Surface patch = Numbered(2, 2);
+    const uint16_t row[3] = {0x2222, 0, 0x3333};
+    const uint16_t mask[3] = {0xFFFF, 0xFFFF, 0xFFFF};
+    const struct {
+        const char* what;
+        std::function<void(Surface&)> write;
+    } writes[] = {
+        {"SetPixel", [](Surface& s) { s.SetPixel(1, 1, 0); }},
+        {"Fill", [](Surface& s) { s.Fill(0x4444); }},
+        {"BltFast onto it", [&](Surface& s) { s.BltFast(0, 0, patch, patch.bounds(), BlitMode::Opaque); }},
+        {"CopyMarked onto it",
+         [&](Surface& s) {
+             Damage all(2, 2);
+             all.MarkAll();
+             s.CopyMarked(1, 1, patch, patch.bounds(), all);
+         }},
+        {"row()", [](Surface& s) { s.row(2)[0] = 0; }},
+        {"data()", [](Surface& s) { s.data()[5] = 0; }},
+        {"WriteRowMasked", [&](Surface& s) { s.WriteRowMasked(0, 3, row, mask, 3); }},
+    };
+    for (const auto& w : writes) {
+        // Every third pixel black, so that each write turns some black pixel into colour or back.
+        Surface src = Numbered(4, 4);
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 4; ++x)
+                if ((x + y) % 3 == 0)
+                    src.SetPixel(x, y, 0);
+        Surface dst(4, 4);
+        ASSERT_TRUE(dst.BltFast(0, 0, src, src.bounds(), BlitMode::ColorKeyed));
+        w.write(src);
+        dst.Fill(0x0101);
+        ASSERT_TRUE(dst.BltFast(0, 0, src, src.bounds(), BlitMode::ColorKeyed));
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 4; ++x) {
+                const uint16_t p = src.Pixel(x, y);
+                ASSERT_EQ(dst.Pixel(x, y), p != 0 ? p : 0x0101) << w.what << " at " << x << "," << y;
+            }
+    }
+}
+
+TEST(SurfaceTest, DamageRecordsWhatWasWrittenForEachReader) {
+    using Spans = std::vector<std::array<int, 3>>;
+    auto marked = [](const Damage& d) {
+        Spans spans;
+        d.ForEachSpan([&](int y, int x0, int x1) { spans.push_back({y, x0, x1}); });
+        return spans;
+    };
+    const Spans everything{{0, 0, 100}, {1, 0, 100}, {2, 0, 100}, {3, 0, 100}, {4, 0, 100}, {5, 0, 100}};
+    Surface s(100, 6);  // blocks of 16 pixels
+    const int a = 0, b = 0;
+    auto taken = [&](int record, const void* reader) {
+        Damage d(100, 6);
+        s.AddDamage(record, reader, d);
+        return marked(d);
+    };
+    // A new surface counts as written all over, to every reader.
+    EXPECT_EQ(taken(Surface::kLayerDamage, &a), everything);
+    s.ClearDamage(Surface::kLayerDamage, &a);
+    EXPECT_EQ(taken(Surface::kLayerDamage, &a), Spans{});
+    s.SetPixel(20, 1, 7);
+    s.BltFast(40, 3, Numbered(30, 2), Rect{0, 0, 30, 2}, BlitMode::ColorKeyed);
+    const uint16_t px[2] = {1, 2}, keep[2] = {0xFFFF, 0xFFFF};
+    s.WriteRowMasked(-1, 5, px, keep, 2);                                  // only x = 0 is on it
+    s.BltFast(98, 0, Numbered(4, 4), Rect{0, 0, 4, 4}, BlitMode::Opaque);  // refused
+    EXPECT_EQ(taken(Surface::kLayerDamage, &a), (Spans{{1, 16, 32}, {3, 32, 80}, {4, 32, 80}, {5, 0, 16}}));
+    // The other record is kept apart, and to another reader the whole surface counts as written.
+    EXPECT_EQ(taken(Surface::kPresentationDamage, &a), everything);
+    EXPECT_EQ(taken(Surface::kLayerDamage, &b), everything);
+    s.ClearDamage(Surface::kLayerDamage, &b);
+    EXPECT_EQ(taken(Surface::kLayerDamage, &a), everything);
+    s.Fill(1);
+    EXPECT_EQ(taken(Surface::kLayerDamage, &b), everything);
+    // Writes that leave every pixel as it was count as none.
+    s.ClearDamage(Surface::kLayerDamage, &b);
+    s.SetPixel(3, 3, 1);
+    s.WriteRowMasked(0, 2, px, keep, 2);
+    s.WriteRowMasked(0, 2, px, keep, 2);
+    EXPECT_EQ(taken(Surface::kLayerDamage, &b), (Spans{{2, 0, 16}}));
+    Surface ones(100, 6);
+    ones.Fill(1);
+    s.BltFast(0, 0, ones, ones.bounds(), BlitMode::Opaque);
+    s.ClearDamage(Surface::kLayerDamage, &b);
+    s.BltFast(0, 0, ones, ones.bounds(), BlitMode::Opaque);
+    EXPECT_EQ(taken(Surface::kLayerDamage, &b), Spans{});
+}
+
+TEST(SurfaceTest, CopyMarkedCopiesTheMarkedPartsAndRefusesWhatBltFastRefuses) {
+    const Surface src = Numbered(40, 4);
+    Damage where(40, 4);
+    where.Mark(Rect{20, 1, 21, 3});  // the block of 16 columns from 16, rows 1 and 2
+    Surface dst(45, 6);
+    ASSERT_TRUE(dst.CopyMarked(2, 1, src, Rect{10, 0, 40, 4}, where));
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 45; ++x) {
+            const int sx = x - 2 + 10, sy = y - 1;
+            const bool copied = sy >= 1 && sy <= 2 && sx >= 16 && sx < 32;
+            ASSERT_EQ(dst.Pixel(x, y), copied ? src.Pixel(sx, sy) : 0) << x << "," << y;
+        }
+    EXPECT_FALSE(dst.CopyMarked(20, 0, src, Rect{10, 0, 40, 4}, where));  // leaves the target
+    EXPECT_FALSE(dst.CopyMarked(0, 0, src, Rect{10, 0, 41, 4}, where));   // leaves the source
+    // A damage map of another size counts as everything.
+    Surface all(40, 4);
+    ASSERT_TRUE(all.CopyMarked(0, 0, src, src.bounds(), Damage(8, 8)));
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 40; ++x) ASSERT_EQ(all.Pixel(x, y), src.Pixel(x, y));
 }
 
 TEST(SurfaceTest, FillReachesEveryPixel) {

@@ -5,6 +5,7 @@
 #include <set>
 #include <sstream>
 
+#include "platform/testing/temp_folder.h"
 #include "platform/testing/test_paths.h"
 #include "tools/battleart/catalog.h"
 #include "tools/battleart/data_files.h"
@@ -14,10 +15,7 @@ namespace battleart {
 namespace {
 
 std::string ReadSourceFile(const std::string& relative) {
-    std::ifstream in(testpaths::SourceDir() + "/" + relative, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
+    return platform_testing::ReadBytes(testpaths::SourceDir() + "/" + relative);
 }
 
 TEST(BattleArtCatalog, PicturesLieInsideTheirLibrariesAndNamesAreUnique) {

@@ -1,10 +1,14 @@
 // The network client against the real relay server, over 127.0.0.1 only.
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <algorithm>
 #include <iterator>
 #include <memory>
@@ -15,7 +19,29 @@
 #include "platform/socket/qt_client_socket.h"
 #include "tools/relay/relay_server.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define RELAY_TEST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define RELAY_TEST_ASAN 1
+#endif
+#endif
+#ifdef RELAY_TEST_ASAN
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#else
+#include <malloc.h>
+#endif
+
 namespace {
+
+// Bytes of the heap in use, whichever allocator the build has.
+size_t HeapInUse() {
+#ifdef RELAY_TEST_ASAN
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    return mallinfo2().uordblks;
+#endif
+}
 
 using namespace std::chrono_literals;
 
@@ -61,15 +87,18 @@ struct Station {
 // receives, and every whole message that does not begin with `ignored`. One that stops reading
 // leaves what arrives to pile up in the network.
 struct RawPeer {
-    explicit RawPeer(uint16_t port) {
+    explicit RawPeer(uint16_t port, const QHostAddress& from = QHostAddress::LocalHost) {
+        if (from != QHostAddress::LocalHost)
+            socket.bind(from);  // 127.0.0.2, 127.0.0.3 ... stand for other machines
         socket.connectToHost(QHostAddress::LocalHost, port);
         QObject::connect(&socket, &QTcpSocket::readyRead, [this] {
             if (reading)
                 Read();
         });
     }
-    void Read() {
-        const QByteArray data = socket.readAll();
+    void Read(qint64 most = -1) {
+        const QByteArray data = most < 0 ? socket.readAll() : socket.read(most);
+        total += data.size();
         if (received.size() < 64 * 1024)
             received += data.toStdString();
         partial += data.toStdString();
@@ -85,6 +114,14 @@ struct RawPeer {
         socket.setReadBufferSize(1024);
         socket.setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 4096);
     }
+    // Takes `bytes` every `milliseconds` and no more.
+    void Trickle(int milliseconds, qint64 bytes) {
+        StopReading();
+        socket.setReadBufferSize(bytes);
+        trickle.setInterval(milliseconds);
+        QObject::connect(&trickle, &QTimer::timeout, [this, bytes] { Read(bytes); });
+        trickle.start();
+    }
     bool Got(const std::string& message) const {
         return std::find(messages.begin(), messages.end(), message) != messages.end();
     }
@@ -92,6 +129,8 @@ struct RawPeer {
     bool Closed() const { return socket.state() == QAbstractSocket::UnconnectedState; }
 
     QTcpSocket socket;
+    QTimer trickle;
+    qint64 total = 0;  // bytes read
     std::string received;
     std::string partial;
     std::string ignored;
@@ -214,6 +253,34 @@ TEST_F(RelayLoopback, RefusedConnectionsAreFreed) {
     EXPECT_TRUE(a.client.Connected());
 }
 
+TEST_F(RelayLoopback, RefusedConnectionsLeaveNoMemoryBehind) {
+    Start(1);
+    Station a("A");
+    Connect(a);
+    ASSERT_TRUE(a.client.Connected());
+    // Peers that hang up once they have the notice, as a client does, fifty at a time.
+    const auto refuse = [&](int count) {
+        for (int done = 0; done < count; done += 50) {
+            std::vector<std::unique_ptr<RawPeer>> peers;
+            for (int i = 0; i < 50; ++i) peers.push_back(std::make_unique<RawPeer>(server->Port()));
+            if (!PumpUntil([&] {
+                    return std::all_of(peers.begin(), peers.end(),
+                                       [](const auto& p) { return p->received == "1008Server full.|"; });
+                }))
+                return false;
+        }
+        return PumpUntil([&] { return ServerSockets() == 1; }, 10000);
+    };
+    ASSERT_TRUE(refuse(200));
+    server->log = nullptr;  // the log lines would count
+    const size_t before = HeapInUse();
+    ASSERT_TRUE(refuse(2000));
+    QCoreApplication::processEvents();
+    const auto grown = static_cast<int64_t>(HeapInUse()) - static_cast<int64_t>(before);
+    EXPECT_LT(grown, 150 * 1024) << "2000 refusals left " << grown << " bytes behind";
+    EXPECT_TRUE(a.client.Connected());
+}
+
 TEST_F(RelayLoopback, ConnectionsThatNeverNameThemselvesLoseTheirSlots) {
     options.handshakeTimeout = 300ms;
     Start(3);
@@ -233,6 +300,32 @@ TEST_F(RelayLoopback, ConnectionsThatNeverNameThemselvesLoseTheirSlots) {
     EXPECT_EQ(a.client.LocalPlayer, 2);
 }
 
+TEST_F(RelayLoopback, SilentConnectionsFromOneAddressCannotFillTheServer) {
+    options.maxUnnamedPerAddress = 2;
+    Start(4);
+    const QHostAddress attacker("127.0.0.2"), player("127.0.0.3");
+    std::vector<std::unique_ptr<RawPeer>> silent;
+    for (int i = 0; i < 5; ++i) silent.push_back(std::make_unique<RawPeer>(server->Port(), attacker));
+    ASSERT_TRUE(PumpUntil([&] {
+        return std::count_if(silent.begin(), silent.end(), [](const auto& p) { return p->Closed(); }) == 3;
+    }));
+    for (const auto& p : silent)
+        EXPECT_TRUE(p->received == "1008Too many connections from here.|" ||
+                    (!p->Closed() && p->received.rfind("1002", 0) == 0))
+            << p->received;
+    // Another address still gets in, silent or not.
+    RawPeer quiet(server->Port(), player);
+    RawPeer named(server->Port(), player);
+    named.Say("1001Player|");
+    ASSERT_TRUE(PumpUntil([&] { return named.Got("1004"); })) << named.received;
+    EXPECT_FALSE(quiet.Closed());
+    // A connection that names itself makes room for another from its address.
+    silent[0]->Say("1001Early|");
+    ASSERT_TRUE(PumpUntil([&] { return silent[0]->Got("1004"); }));
+    ASSERT_TRUE(PumpUntil([&] { return server->ClientCount() == 4; }));
+    EXPECT_EQ(server->ClientCount(), 4);
+}
+
 TEST_F(RelayLoopback, UnfitNicknamesAreRefusedWithANotice) {
     struct Case {
         std::string nickname, notice;
@@ -242,6 +335,13 @@ TEST_F(RelayLoopback, UnfitNicknamesAreRefusedWithANotice) {
         {std::string(33, 'n'), "Nickname is too long."},
         {"bad\x1b]0;owned\x07name", "Nickname must be printable."},
         {"tab\tname", "Nickname must be printable."},
+        // Names that only look like another, or like nothing.
+        {"\u3000\u3000", "Nickname is empty."},
+        {" \u3000 ", "Nickname is empty."},
+        {"witness ", "Nickname has blanks at its ends."},
+        {" witness", "Nickname has blanks at its ends."},
+        {"\u3000witness", "Nickname has blanks at its ends."},
+        {"witness\u3000", "Nickname has blanks at its ends."},
     };
     for (const Case& c : cases) {
         Station s(c.nickname);
@@ -256,7 +356,8 @@ TEST_F(RelayLoopback, UnfitNicknamesAreRefusedWithANotice) {
     ASSERT_TRUE(PumpUntil([&] { return big.Closed(); }));
     EXPECT_EQ(big.received, "10021|1008Nickname is too long.|");
     // The longest name that fits is taken, and so is a Chinese one.
-    for (const std::string& name : {std::string(32, 'n'), std::string("坦克手")}) {
+    for (const std::string& name : {std::string(32, 'n'), std::string("坦克手"), std::string("wit ness"),
+                                    std::string("坦克\u3000手")}) {
         Station s(name);
         Connect(s);
         EXPECT_TRUE(s.client.Connected()) << name;
@@ -296,13 +397,45 @@ TEST_F(RelayLoopback, AcceptedSocketsSendWithoutDelay) {
     EXPECT_EQ(sockets[0]->socketOption(QAbstractSocket::LowDelayOption).toInt(), 1);
 }
 
+int TcpOption(QTcpSocket* socket, int level, int option) {
+    int value = -1;
+    socklen_t size = sizeof value;
+    getsockopt(static_cast<int>(socket->socketDescriptor()), level, option, &value, &size);
+    return value;
+}
+
+TEST_F(RelayLoopback, AcceptedSocketsProbeIdlePeersAndKeepTheirSendBufferSmall) {
+    Station a("A");
+    Connect(a);
+    ASSERT_TRUE(a.client.Connected());
+    const QList<QTcpSocket*> sockets = server->findChildren<QTcpSocket*>();
+    ASSERT_EQ(sockets.size(), 1);
+    QTcpSocket* s = sockets[0];
+    // A peer whose link is gone is found out within a minute of the last word.
+    EXPECT_EQ(TcpOption(s, SOL_SOCKET, SO_KEEPALIVE), 1);
+    const int idle = TcpOption(s, IPPROTO_TCP, TCP_KEEPIDLE);
+    const int interval = TcpOption(s, IPPROTO_TCP, TCP_KEEPINTVL);
+    const int probes = TcpOption(s, IPPROTO_TCP, TCP_KEEPCNT);
+    EXPECT_EQ(idle, 30);
+    EXPECT_GT(interval, 0);
+    EXPECT_GT(probes, 0);
+    EXPECT_LE(idle + interval * probes, 60);
+    EXPECT_GT(TcpOption(s, IPPROTO_TCP, TCP_USER_TIMEOUT), 0);
+    EXPECT_LE(TcpOption(s, IPPROTO_TCP, TCP_USER_TIMEOUT), 60000);
+    // The system keeps no more than it was given (doubled, for its own bookkeeping), instead of
+    // growing the buffer by itself.
+    EXPECT_EQ(TcpOption(s, SOL_SOCKET, SO_SNDBUF), 2 * options.socketSendBytes);
+}
+
 // Two players keep chatting while a third floods chat and six connections say nothing. A fourth,
 // bare connection watches the chat.
 class RelayUnderAbuse : public RelayLoopback {
 protected:
+    virtual void Configure() {}
     void SetUp() override {
         options.handshakeTimeout = 500ms;
         options.stallTimeout = 1500ms;
+        Configure();
         Start(10);
         for (Station* s : {&a, &b}) {
             Connect(*s);
@@ -317,7 +450,10 @@ protected:
         watcher = std::make_unique<RawPeer>(server->Port());
         watcher->ignored = "1006" + kFlooderName;
         watcher->Say("1001Watcher|");
-        for (int i = 0; i < 6; ++i) silent.push_back(std::make_unique<RawPeer>(server->Port()));
+        // From three other machines, two each.
+        for (int i = 0; i < 6; ++i)
+            silent.push_back(std::make_unique<RawPeer>(server->Port(),
+                                                       QHostAddress(QString("127.0.0.%1").arg(2 + i / 2))));
         ASSERT_TRUE(PumpUntil([&] { return flooder->received.find("1004|") != std::string::npos; }));
         ASSERT_TRUE(PumpUntil([&] { return watcher->Got("1004"); }));
     }
@@ -399,8 +535,116 @@ TEST_F(RelayUnderAbuse, AFlooderThatStopsReadingIsDroppedAlone) {
     EXPECT_TRUE(ChatGetsThrough(8000));
     EXPECT_TRUE(a.client.Connected() && b.client.Connected());
     EXPECT_TRUE(flooder->Closed());
-    EXPECT_TRUE(std::find(logged.begin(), logged.end(), "slot 3 fell behind and was dropped") !=
+    EXPECT_TRUE(std::find(logged.begin(), logged.end(), "slot 3 sent too much and was dropped") !=
                 logged.end());
+}
+
+// The same room, with a small budget and a short flood time.
+class RelayUnderAbuseOnABudget : public RelayUnderAbuse {
+protected:
+    void Configure() override {
+        options.sendBytesPerSecond = 16 * 1024;
+        options.sendBurstBytes = 16 * 1024;
+        options.floodTimeout = 2000ms;
+    }
+};
+
+TEST_F(RelayUnderAbuseOnABudget, AFlooderGetsItsBudgetAndThenANotice) {
+    const qint64 before = watcher->total;
+    QElapsedTimer t;
+    t.start();
+    Flood(1500);
+    // The burst and 1.5 s at the budget's rate, give or take a message and a's pings.
+    EXPECT_LT(watcher->total - before, 16 * 1024 + 16 * t.elapsed() + 8 * 1024);
+    EXPECT_FALSE(flooder->Closed());
+    Flood(8000);
+    EXPECT_TRUE(flooder->Closed());
+    EXPECT_TRUE(flooder->Got("1008Too many messages.")) << flooder->messages.back();
+    EXPECT_TRUE(std::find(logged.begin(), logged.end(), "slot 3 sent too much and was dropped") !=
+                logged.end());
+    EXPECT_TRUE(ChatGetsThrough(4000));
+    EXPECT_TRUE(a.client.Connected() && b.client.Connected());
+}
+
+// A room with real traffic: a busy player sends chat as fast as a large budget allows (256 KiB/s,
+// which every other player here takes with ease) and reads all it gets, a player pings every
+// 100 ms, and a watcher times the pings.
+class RelayWithTraffic : public RelayLoopback {
+protected:
+    void SetUp() override {
+        options.sendBytesPerSecond = 256 * 1024;
+        options.sendBurstBytes = 64 * 1024;
+        options.floodTimeout = 60s;
+        options.highWaterBytes = 64 * 1024;
+        options.maxUnsentBytes = 16 * 1024 * 1024;
+        options.maxUnnamedPerAddress = 4;  // all four name themselves at once
+    }
+    void Open() {
+        Start(10);
+        for (auto* p : {&pinger, &busy, &watcher, &lagger}) {
+            *p = std::make_unique<RawPeer>(server->Port());
+            (*p)->ignored = "1006Busy";
+        }
+        pinger->Say("1001A|");
+        busy->Say("1001Busy|");
+        watcher->Say("1001Watcher|");
+        lagger->Say("1001Lagger|");
+        ASSERT_TRUE(PumpUntil([&] {
+            return pinger->Got("1004") && busy->Got("1004") && watcher->Got("1004") && lagger->Got("1004");
+        }));
+    }
+    // Runs the room for the given time; returns how late the latest ping was at the watcher, at
+    // most (a ping not there yet counts as late as it is).
+    qint64 Run(qint64 milliseconds) {
+        std::string burst;
+        for (int i = 0; i < 2000; ++i) burst += "1006x|";
+        std::vector<qint64> sentAt;
+        qint64 latest = 0;
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < milliseconds) {
+            if (!busy->Closed() && busy->socket.bytesToWrite() < 64 * 1024)
+                busy->Say(burst);
+            if (t.elapsed() / 100 >= static_cast<qint64>(sentAt.size())) {
+                pinger->Say("1006ping " + std::to_string(++pings) + "|");
+                sentAt.push_back(t.elapsed());
+            }
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            for (size_t i = 0; i < sentAt.size(); ++i) {
+                const int n = pings - static_cast<int>(sentAt.size()) + 1 + static_cast<int>(i);
+                if (!watcher->Got("1006A: ping " + std::to_string(n)))
+                    latest = std::max(latest, t.elapsed() - sentAt[i]);
+            }
+        }
+        return latest;
+    }
+
+    int pings = 0;
+    std::unique_ptr<RawPeer> pinger, busy, watcher, lagger;
+};
+
+TEST_F(RelayWithTraffic, AReceiverThatNeverReadsDoesNotStopTheRoom) {
+    options.stallTimeout = 60s;  // it is not dropped while this runs
+    Open();
+    lagger->StopReading();
+    EXPECT_LT(Run(4000), 1500);
+    EXPECT_GT(busy->total, 512 * 1024) << "the room carried little traffic";
+    EXPECT_FALSE(pinger->Closed() || watcher->Closed() || busy->Closed());
+}
+
+TEST_F(RelayWithTraffic, AReceiverThatTakesLessThanTheRoomSendsIsDropped) {
+    options.stallTimeout = 1500ms;
+    Open();
+    // Bytes keep moving, but far fewer than the room sends it.
+    lagger->Trickle(250, 8 * 1024);
+    QElapsedTimer t;
+    t.start();
+    qint64 latest = 0;
+    while (!lagger->Closed() && t.elapsed() < 15000) latest = std::max(latest, Run(500));
+    EXPECT_LT(latest, 1500);
+    EXPECT_TRUE(std::find(logged.begin(), logged.end(), "slot 4 fell behind and was dropped") != logged.end())
+        << ::testing::PrintToString(logged);
+    EXPECT_FALSE(pinger->Closed() || watcher->Closed() || busy->Closed());
 }
 
 TEST(RelayGiveUp, ClosedPortGivesUpAfterTheTimeOut) {

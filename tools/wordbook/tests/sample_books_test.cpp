@@ -9,6 +9,7 @@
 #include <set>
 
 #include "platform/basic/vb.h"
+#include "platform/testing/temp_folder.h"
 #include "platform/testing/test_paths.h"
 #include "platform/text/line_reader.h"
 
@@ -20,10 +21,7 @@ fs::path SourceDir() {
     return fs::path(testpaths::SourceDir());
 }
 
-std::string ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+using platform_testing::ReadBytes;
 
 std::string RunDecode(const fs::path& book) {
     std::string command = std::string("\"") + WORDBOOK_EXE + "\" decode \"" + book.string() + "\"";

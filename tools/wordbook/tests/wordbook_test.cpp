@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "cipher/word_line.h"
+#include "platform/testing/temp_folder.h"
 
 namespace wordbook {
 namespace {
@@ -88,14 +89,8 @@ protected:
         std::ofstream(path, std::ios::binary) << bytes;
         return path.string();
     }
-    void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("wordbook_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(dir_);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-    std::filesystem::path dir_;
+    platform_testing::TempFolder folder_;
+    const std::filesystem::path dir_ = std::filesystem::path(folder_.Path()).parent_path();
 };
 
 TEST_F(WordbookRunTest, OtherKeysRoundTripAndDifferFromTheDefault) {

@@ -128,6 +128,22 @@ TEST_F(AgentMenuBuild, ABrokenCharacterFileLeavesNoCharacterAndOneClearMessage) 
     EXPECT_EQ(readingStarts, 1);
 }
 
+// The saved character refused (too large, say): the learner is told, and the start-up goes on
+// with the next character that loads.
+TEST_F(AgentMenuBuild, ARefusedSavedCharacterGivesWayToTheNextThatLoads) {
+    AddFiles({"Merlin.acs", "Orbat.acs", "XM.acs"});
+    State().SavedAgentIndex = 1;
+    host.broken = {folder.File("acs/Orbat.acs"), folder.File("acs/Merlin.acs")};
+    controller.InitMenu(true);
+    auto plain = messages->Prompts(Kind::ShowPlain);
+    ASSERT_EQ(plain.size(), 2u);
+    EXPECT_NE(plain[0].find("Orbat.acs"), std::string::npos);
+    EXPECT_NE(plain[1].find("Merlin.acs"), std::string::npos);
+    ASSERT_NE(controller.CurrentCharacter(), nullptr);
+    EXPECT_EQ(State().AgentIndex, 2);
+    EXPECT_EQ(readingStarts, 1);
+}
+
 TEST_F(AgentMenuBuild, SexIsReadFromAndWrittenToSaveLog) {
     AddFiles({"Merlin.acs", "XM.acs"});
     // save.log is GBK text.

@@ -11,25 +11,11 @@
 #include "platform/character/testing/fake_host.h"
 #include "platform/messages/testing/fake_messages.h"
 #include "trainer/agent/agent_controller.h"
+#include "trainer/agent/testing/scripted_dialog.h"
 #include "trainer/core/testing/temp_folder.h"
 #include "trainer/core/trainer_state.h"
 
 namespace trainer::testing {
-
-class ScriptedDialog : public FileDialog {
-public:
-    std::optional<std::string> Open(const std::string& startFolder, const std::string& filter) override {
-        starts.push_back(startFolder);
-        filters.push_back(filter);
-        if (answers.empty())
-            return std::nullopt;
-        auto a = answers.front();
-        answers.pop_front();
-        return a;
-    }
-    std::deque<std::optional<std::string>> answers;
-    std::vector<std::string> starts, filters;
-};
 
 class AgentFixture : public ::testing::Test {
 protected:

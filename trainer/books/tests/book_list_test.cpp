@@ -1,8 +1,14 @@
 #include "trainer/books/book_list.h"
 
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <unistd.h>
+
+#include <map>
+#include <utility>
 
 #include "platform/messages/testing/fake_messages.h"
+#include "platform/testing/fifo.h"
 #include "trainer/core/testing/temp_folder.h"
 #include "trainer/core/trainer_state.h"
 
@@ -160,35 +166,91 @@ TEST_F(Books, MissingEmptyOrShortBookListIsToldAndNeverCrashes) {
     }
 }
 
-// A word count the book cannot hold (above one million, or more words than its word book has
-// line pairs) is refused with a message naming book.txt and the book; the other books stay.
-TEST_F(Books, AWordCountTheBookCannotHoldIsRefused) {
+// A word count above one million is refused with a message naming book.txt and the book; a count
+// above what the word book holds keeps the words it holds, and the learner is told as of a short
+// book.txt. A word book that cannot be read, or is a FIFO, is not judged (and never waited on).
+TEST_F(Books, AWordCountTheBookCannotHoldIsRefusedOrCutToItsWords) {
     std::string twentyLines;
     for (int i = 0; i < 20; ++i) twentyLines += "line\r\n";
     dir_.Write("word/book2.txt", twentyLines);          // ten words
     dir_.Write("word/book3.txt", twentyLines + "odd");  // ten words and half of another
+    dir_.Write("word/book6.txt", "");
+    ASSERT_TRUE(platform_testing::MakeFifo(dir_.File("word/book7.txt")));
     dir_.Write("book.txt",
-               "5\r\n1\r\nHuge\r\n2000000000\r\n2\r\nOverstated\r\n11\r\n3\r\nExact\r\n10\r\n"
-               "4\r\nNo file yet\r\n1000000\r\n5\r\nJust over\r\n1000001\r\n");
-    ASSERT_TRUE(model_.LoadBookList(dir_.File("book.txt")));
-    std::vector<std::string> kept;
-    for (const BookEntry& b : model_.Books()) kept.push_back(b.Name);
-    EXPECT_EQ(kept, (std::vector<std::string>{"Huge", "Overstated", "Exact", "No file yet", "Just over"}));
+               "7\r\n1\r\nHuge\r\n2000000000\r\n2\r\nOverstated\r\n11\r\n3\r\nExact\r\n10\r\n"
+               "4\r\nNo file yet\r\n1000000\r\n5\r\nJust over\r\n1000001\r\n6\r\nEmpty\r\n30\r\n"
+               "7\r\nPipe\r\n40\r\n");
+    bool loaded = false;
+    EXPECT_TRUE(platform_testing::ReturnsWithoutWaitingOn(
+        {dir_.File("word/book7.txt")}, [&] { loaded = model_.LoadBookList(dir_.File("book.txt")); }));
+    ASSERT_TRUE(loaded);
+    std::vector<std::pair<std::string, int>> kept;
+    for (const BookEntry& b : model_.Books()) kept.emplace_back(b.Name, b.WordCount);
+    EXPECT_EQ(kept, (std::vector<std::pair<std::string, int>>{{"Huge", 0},
+                                                              {"Overstated", 10},
+                                                              {"Exact", 10},
+                                                              {"No file yet", 1000000},
+                                                              {"Just over", 0},
+                                                              {"Empty", 0},
+                                                              {"Pipe", 40}}));
     const auto infos = messages_->Prompts(FakeMessages::Kind::ShowInfo);
     ASSERT_EQ(infos.size(), 1u);
-    for (const char* text : {"book.txt", "Huge", "2000000000", "Overstated", "Just over"})
+    for (const char* text :
+         {"词书“Huge”（第 1 号）的单词数 2000000000 超过了它最多能有的 1000000 个，这本词书不能使用。",
+          "词书“Just over”（第 5 号）的单词数 1000001 超过了它最多能有的 1000000 个",
+          "书目文件 book.txt 中的词书“Overstated”（第 2 号）不完整：应有 11 个单词，只读到 10 个。",
+          "词书“Empty”（第 6 号）不完整：应有 30 个单词，只读到 0 个。"})
         EXPECT_NE(infos[0].find(text), std::string::npos) << text << " in " << infos[0];
-    EXPECT_EQ(infos[0].find("Exact"), std::string::npos) << infos[0];
+    for (const char* text : {"Exact", "No file yet", "Pipe"})
+        EXPECT_EQ(infos[0].find(text), std::string::npos) << text << " in " << infos[0];
 
-    // A refused book keeps its row but offers no unit; the others are usable.
+    // A refused book keeps its row but offers no unit; a shortened one offers the words it holds.
     EXPECT_EQ(model_.Selected(SelectionList::Book), 0);
     EXPECT_EQ(State().BookWordCount, 0);
     EXPECT_FALSE(model_.HasLoadableUnit());
-    ASSERT_TRUE(model_.SelectBook(2));
+    ASSERT_TRUE(model_.SelectBook(1));
     EXPECT_EQ(State().BookWordCount, 10);
-    EXPECT_TRUE(model_.HasLoadableUnit());
+    EXPECT_EQ(model_.Rows(SelectionList::Team), Names("小队坦克", 1, 2));
+    ASSERT_TRUE(model_.SelectTeam(1));
+    ASSERT_TRUE(model_.ApplyUnitRange());
+    EXPECT_EQ(State().UnitLastWord, 10);
     ASSERT_TRUE(model_.SelectBook(3));
     EXPECT_EQ(State().BookWordCount, 1000000);
+}
+
+// However many rows name a word book, its words are counted once: here the operating system
+// reports every opening of the two word books.
+TEST_F(Books, EachWordBookIsCountedOnceHoweverManyRowsNameIt) {
+    dir_.Write("word/book1.txt", "w\r\nm\r\n");
+    dir_.Write("word/book2.txt", "w\r\nm\r\nw\r\nm\r\n");
+    std::string list = "400\r\n";
+    for (int i = 0; i < 400; ++i)
+        list += std::to_string(1 + i % 2) + "\r\nBook\r\n" + std::to_string(3 + i % 2) + "\r\n";
+    dir_.Write("book.txt", list);
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    // Openings and closings alternate, so the system never folds two openings into one report.
+    const int first =
+        ::inotify_add_watch(watch, dir_.File("word/book1.txt").c_str(), IN_OPEN | IN_CLOSE_NOWRITE);
+    const int second =
+        ::inotify_add_watch(watch, dir_.File("word/book2.txt").c_str(), IN_OPEN | IN_CLOSE_NOWRITE);
+    ASSERT_TRUE(model_.LoadBookList(dir_.File("book.txt")));
+    std::map<int, int> openings;
+    alignas(inotify_event) char buffer[65536];
+    for (ssize_t n; (n = ::read(watch, buffer, sizeof buffer)) > 0;) {
+        for (char* p = buffer; p < buffer + n;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(p);
+            if (event->mask & IN_OPEN)
+                ++openings[event->wd];
+            p += sizeof(inotify_event) + event->len;
+        }
+    }
+    ::close(watch);
+    EXPECT_EQ(openings[first], 1);
+    EXPECT_EQ(openings[second], 1);
+    EXPECT_EQ(model_.Books().size(), 400u);
+    EXPECT_EQ(model_.Books()[1].WordCount, 2);
+    EXPECT_EQ(model_.Books()[0].WordCount, 1);  // 3 announced, 1 held
 }
 
 TEST_F(Books, NumbersAreLeadingValuesRoundedHalfToEvenAndNamesTakenWhole) {

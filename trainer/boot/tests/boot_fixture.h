@@ -25,10 +25,7 @@
 namespace trainer::testing {
 
 inline std::string ShippedFile(const std::string& name) {
-    std::ifstream in(testpaths::DataDir() + "/" + name, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
+    return platform_testing::ReadBytes(testpaths::DataDir() + "/" + name);
 }
 
 class BootFixture : public ::testing::Test {

@@ -11,10 +11,14 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include "platform/character/qt_host.h"
 #include "platform/character/testing/fake_host.h"
+#include "platform/codepage/codepage.h"
 #include "platform/speech/testing/fake_engine.h"
+#include "platform/testing/fifo.h"
 #include "platform/testing/test_process.h"
 #include "trainer/about/about_box.h"
 #include "trainer/agent/agent_menu.h"
@@ -32,20 +36,6 @@ namespace {
 using ::testing::Contains;
 using ::testing::HasSubstr;
 
-// A scripted voice that lets a test look on as each word file is rendered.
-class WatchedEngine : public speech::FakeEngine {
-public:
-    explicit WatchedEngine(std::function<void()>& onWordFile) : onWordFile_(onWordFile) {}
-    long Speak(const std::string& text, int flags) override {
-        if (boundFile && onWordFile_)
-            onWordFile_();
-        return FakeEngine::Speak(text, flags);
-    }
-
-private:
-    std::function<void()>& onWordFile_;
-};
-
 class TrainerAppTest : public BootFixture {
 protected:
     TrainerAppTest() {
@@ -56,7 +46,15 @@ protected:
         host = fake.get();
         app = std::make_unique<TrainerApp>(
             testprocess::Mixer(), testprocess::Speech(), std::move(fake),
-            [this] { return std::make_unique<WatchedEngine>(onWordFile); },
+            [this] {
+                // A scripted voice that lets a test look on as each word file is rendered.
+                auto engine = std::make_unique<speech::FakeEngine>();
+                engine->beforeSpeak = [this](const speech::FakeEngine::SpeakCall& call) {
+                    if (call.toFile && onWordFile)
+                        onWordFile();
+                };
+                return engine;
+            },
             // Ending the application is recorded, not done.
             [this] { calls.push_back("EndApplication"); });
     }
@@ -102,6 +100,42 @@ TEST_F(TrainerAppTest, StartUpBringsTheCharacterInAndReadsTheFirstWord) {
     EXPECT_EQ(State().ChineseVoiceIndex, 4);
     for (const char* voice : {"emale", "efemale", "cmale"})
         EXPECT_TRUE(folder.Exists("english/" + std::string(voice) + "/" + first + ".wav")) << voice;
+}
+
+// A FIFO (a named pipe no program writes to) in place of save.log and of the first book's marks
+// file: start-up takes them as unreadable, at once, and goes on with the defaults.
+TEST_F(TrainerAppTest, FifosInPlaceOfTheSettingsAndMarksFilesNeverStopTheStart) {
+    folder.Write("Mark/keep", "");
+    const std::vector<std::string> fifos = {folder.File("save.log"), folder.File("Mark/1.bak")};
+    for (const std::string& fifo : fifos) ASSERT_TRUE(platform_testing::MakeFifo(fifo));
+    bool started = false;
+    EXPECT_TRUE(platform_testing::ReturnsWithoutWaitingOn(fifos, [&] { started = app->Start(); }));
+    EXPECT_TRUE(started);
+    EXPECT_EQ(app->MainWindow().ListBook()->currentRow(), 0);
+    EXPECT_EQ(State().ReadingWords.size(), 10u);
+}
+
+// Start-up takes the settings, and the character's voice, from one reading of save.log: the
+// operating system reports every opening of the file.
+TEST_F(TrainerAppTest, StartUpReadsTheSettingsFileOnce) {
+    folder.Write("save.log", *codepage::Utf8ToGbk(
+                                 "[set]\r\nBook=1\r\nunit=1\r\nteam=2\r\njl=0\r\n[sex]\r\n数码女孩=1\r\n"));
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    // Openings and closings alternate, so the system never folds two openings into one report.
+    ASSERT_GE(::inotify_add_watch(watch, folder.File("save.log").c_str(), IN_OPEN | IN_CLOSE), 0);
+    ASSERT_TRUE(app->Start());
+    int openings = 0;
+    alignas(inotify_event) char buffer[4096];
+    for (ssize_t n; (n = ::read(watch, buffer, sizeof buffer)) > 0;) {
+        for (char* p = buffer; p < buffer + n;
+             p += sizeof(inotify_event) + reinterpret_cast<inotify_event*>(p)->len)
+            openings += (reinterpret_cast<inotify_event*>(p)->mask & IN_OPEN) != 0;
+    }
+    ::close(watch);
+    EXPECT_EQ(openings, 1);
+    EXPECT_EQ(app->MainWindow().ListTeam()->currentRow(), 2);  // the settings were read
+    EXPECT_EQ(State().AgentCharacters.at(0).IsMale, -1);       // and the character's voice
 }
 
 // The progress of the files runs the application's events between them, the reading timer's

@@ -1,6 +1,8 @@
 #pragma once
 // A speech window for tests: a voice list of given names, a selection that can be made to fail,
-// and a rendering that writes a file of a chosen size and records what it was asked.
+// and a rendering that writes a file of a chosen size (or leaves none) and records what it was
+// asked.
+#include <filesystem>
 #include <fstream>
 #include <stdexcept>
 #include <string>
@@ -30,8 +32,12 @@ public:
     void SpeakBtn_Click() override {}
     void FileSaveToWave(const std::string& text, const std::string& file) override {
         rendered.push_back({selected, text, file});
-        if (renderedSize > 0)
+        if (leavesNoFile) {
+            std::error_code ec;
+            std::filesystem::remove(file, ec);
+        } else if (renderedSize > 0) {
             std::ofstream(file, std::ios::binary) << std::string(renderedSize, 'x');
+        }
     }
 
     struct Render {
@@ -42,7 +48,8 @@ public:
     std::string speakText;
     size_t renderedSize = 4000;
     int selected = -1;
-    bool failSelect = false;  // SelectVoice throws
+    bool failSelect = false;    // SelectVoice throws
+    bool leavesNoFile = false;  // the rendering removes the file instead of writing it
 
 private:
     std::vector<std::string> names_;

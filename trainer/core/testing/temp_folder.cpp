@@ -1,60 +1,26 @@
 #include "trainer/core/testing/temp_folder.h"
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <stdexcept>
 
 namespace trainer::testing {
 
-namespace fs = std::filesystem;
-
 TempFolder::TempFolder(AsProgramFolder asProgramFolder) {
-    std::string pattern = (fs::temp_directory_path() / "wordtank-test-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
-        throw std::runtime_error("cannot make a temporary folder");
-    path_ = pattern + "/";
     if (asProgramFolder == AsProgramFolder::Yes) {
         if (const char* home = std::getenv("WORDTANK_HOME"))
             savedHome_ = home;
-        setenv("WORDTANK_HOME", path_.c_str(), 1);
+        setenv("WORDTANK_HOME", Path().c_str(), 1);
         setHome_ = true;
     }
 }
 
 TempFolder::~TempFolder() {
-    if (setHome_) {
-        if (savedHome_) {
-            setenv("WORDTANK_HOME", savedHome_->c_str(), 1);
-        } else {
-            unsetenv("WORDTANK_HOME");
-        }
+    if (!setHome_)
+        return;
+    if (savedHome_) {
+        setenv("WORDTANK_HOME", savedHome_->c_str(), 1);
+    } else {
+        unsetenv("WORDTANK_HOME");
     }
-    std::error_code ec;
-    fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::remove_all(path_, ec);
-}
-
-void TempFolder::Write(const std::string& name, const std::string& bytes) const {
-    fs::path p = path_ + name;
-    fs::create_directories(p.parent_path());
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::optional<std::string> TempFolder::Read(const std::string& name) const {
-    std::ifstream in(path_ + name, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    std::ostringstream buf;
-    buf << in.rdbuf();
-    return std::move(buf).str();
-}
-
-bool TempFolder::Exists(const std::string& name) const {
-    std::error_code ec;
-    return fs::exists(path_ + name, ec);
 }
 
 }  // namespace trainer::testing

@@ -1,12 +1,14 @@
 #pragma once
-// A scratch folder for tests, removed with everything in it when the object goes. Optionally it
-// stands in as the program folder (WORDTANK_HOME) for its lifetime.
+// A scratch folder for tests (see platform/testing) that can also stand in as the program folder
+// (WORDTANK_HOME) for its lifetime.
 #include <optional>
 #include <string>
 
+#include "platform/testing/temp_folder.h"
+
 namespace trainer::testing {
 
-class TempFolder {
+class TempFolder : public platform_testing::TempFolder {
 public:
     enum class AsProgramFolder { No, Yes };
     explicit TempFolder(AsProgramFolder asProgramFolder = AsProgramFolder::No);
@@ -14,19 +16,7 @@ public:
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
 
-    // The folder, ending in "/".
-    const std::string& Path() const { return path_; }
-    // Path() followed by name.
-    std::string File(const std::string& name) const { return path_ + name; }
-
-    // Writes raw bytes to a file in the folder (making its sub-folders).
-    void Write(const std::string& name, const std::string& bytes) const;
-    // Raw bytes of a file in the folder, or nullopt when it is missing.
-    std::optional<std::string> Read(const std::string& name) const;
-    bool Exists(const std::string& name) const;
-
 private:
-    std::string path_;
     std::optional<std::string> savedHome_;
     bool setHome_ = false;
 };

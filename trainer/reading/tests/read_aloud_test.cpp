@@ -9,6 +9,7 @@
 #include "platform/messages/testing/fake_messages.h"
 #include "trainer/agent/agent_controller.h"
 #include "trainer/agent/agent_menu.h"
+#include "trainer/agent/testing/scripted_dialog.h"
 #include "trainer/core/testing/fake_voice.h"
 #include "trainer/core/testing/fixed_voices.h"
 #include "trainer/core/trainer_state.h"
@@ -18,11 +19,7 @@ namespace {
 
 using Log = std::vector<std::string>;
 using testing::FakeVoice;
-
-class NoDialog : public FileDialog {
-public:
-    std::optional<std::string> Open(const std::string&, const std::string&) override { return std::nullopt; }
-};
+using testing::ScriptedDialog;
 
 class ReadAloudTest : public ::testing::Test {
 protected:
@@ -60,7 +57,7 @@ protected:
 
     messages::testing::ScopedFakeMessages messages;
     agent::FakeHost host;
-    NoDialog dialog;
+    ScriptedDialog dialog;                // cancelled
     AgentController agent{host, dialog};  // no animations: the random pick plays nothing
     testing::FixedVoices speechWindow;
     ReadAloud reader{agent, speechWindow};
@@ -156,24 +153,15 @@ TEST_F(ReadAloudTest, RandomAnimationOnAboutOneTickInTen) {
     EXPECT_LT(plays, 70);
 }
 
-// A box that lets the timer tick while it is open, as a modal box does.
-class TickingMessages : public messages::testing::FakeMessages {
-public:
-    void ShowPlain(const std::string& prompt) override {
-        FakeMessages::ShowPlain(prompt);
-        if (reader) {
-            reader->Timer1_Timer();
-            reader->Timer1_Timer();
-        }
-    }
-    ReadAloud* reader = nullptr;
-};
-
 TEST_F(ReadAloudTest, AnErrorInAStepShowsOneBoxAndKeepsThePosition) {
-    auto owned = std::make_unique<TickingMessages>();
-    TickingMessages* boxes = owned.get();
-    boxes->reader = &reader;
-    messages::testing::ScopedFakeMessages installed(std::move(owned));
+    // A box lets the timer tick while it is open, as a modal box does.
+    messages::testing::ScopedFakeMessages boxes;
+    boxes->WhileShown = [this](const messages::testing::FakeMessages::Box& box) {
+        if (box.kind == messages::testing::FakeMessages::Kind::ShowPlain) {
+            reader.Timer1_Timer();
+            reader.Timer1_Timer();
+        }
+    };
     FakeVoice voices({"a", "b"});
     voices.failSelect = true;
     speechWindow.voices = &voices;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/codepage/codepage.h"
+#include "platform/testing/fifo.h"
 #include "platform/testing/test_paths.h"
 #include "trainer/core/testing/temp_folder.h"
 #include "trainer/readme/readme_text.h"
@@ -32,6 +33,18 @@ TEST_F(ReadmeTest, DecodesTheGuideFromGbk) {
     folder.Write("broken.txt", std::string("ok\x81", 3));
     EXPECT_EQ(ReadReadmeText(folder.File("broken.txt")).substr(0, 2), "ok");
     EXPECT_NE(ReadReadmeText(folder.File("missing.txt")).find("missing.txt"), std::string::npos);
+}
+
+// What is there but is no file to read is told as unreadable, and a FIFO is never waited on.
+TEST_F(ReadmeTest, WhatIsNoRegularFileIsToldUnreadableAtOnce) {
+    folder.Write("folder/x", "");
+    ASSERT_TRUE(platform_testing::MakeFifo(folder.File("fifo.txt")));
+    for (const char* name : {"folder", "fifo.txt"}) {
+        std::string text;
+        EXPECT_TRUE(platform_testing::ReturnsWithoutWaitingOn(
+            {folder.File("fifo.txt")}, [&] { text = ReadReadmeText(folder.File(name)); }));
+        EXPECT_EQ(text, "无法读取操作说明文件：" + folder.File(name));
+    }
 }
 
 TEST_F(ReadmeTest, EveryLoadReadsTheFileAgainAndDropsTheLearnersEdits) {

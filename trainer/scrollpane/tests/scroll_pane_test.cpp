@@ -6,6 +6,7 @@
 #include "trainer/scrollpane/pane_layout.h"
 #include "trainer/scrollpane/pane_window.h"
 #include "trainer/scrollpane/scroll_pane_model.h"
+#include "trainer/scrollpane/testing/bare_pane.h"
 
 using namespace pane;
 
@@ -137,21 +138,8 @@ TEST(ScrollPaneModel, DragScrollsLikePullingASheet) {
     EXPECT_EQ(m.HBar().Value, 0);  // content not wider than the frame: x is ignored
 }
 
-namespace {
-
-class TestPane : public PaneWindow {
-public:
-    explicit TestPane(bool drag) : PaneWindow(45, 45, drag, nullptr) {}
-    void Grow(double h) {
-        SetContentHeight(h);
-        ContentFilled();
-    }
-};
-
-}  // namespace
-
 TEST(PaneWindow, KeysReachTheModelThroughTheContent) {
-    TestPane w(true);
+    pane::testing::BarePane w(true);
     w.Grow(10000);
     w.show();
     EXPECT_EQ(w.VScroll1()->maximum(), 10000 - 5280);

@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include "platform/character/testing/fake_host.h"
+#include "platform/testing/fifo.h"
 #include "trainer/core/rwini.h"
 #include "trainer/core/testing/fixed_character.h"
 #include "trainer/core/testing/temp_folder.h"
@@ -225,4 +226,10 @@ TEST(WavDuration, ReadsTheHeaderOrGivesZero) {
     EXPECT_EQ(setjl::WavDurationMs(t.File("a.wav")), 750);
     EXPECT_EQ(setjl::WavDurationMs(t.File("bad.wav")), 0);
     EXPECT_EQ(setjl::WavDurationMs(t.File("missing.wav")), 0);
+    // A FIFO in place of a word's wave file is never waited on.
+    ASSERT_TRUE(platform_testing::MakeFifo(t.File("fifo.wav")));
+    int64_t ms = -1;
+    EXPECT_TRUE(platform_testing::ReturnsWithoutWaitingOn(
+        {t.File("fifo.wav")}, [&] { ms = setjl::WavDurationMs(t.File("fifo.wav")); }));
+    EXPECT_EQ(ms, 0);
 }

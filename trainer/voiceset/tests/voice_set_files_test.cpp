@@ -60,7 +60,7 @@ TEST_F(FilesTest, AFailureInsideFileSaveToWaveClosesTheFileAndRestoresTheOutput)
         EXPECT_EQ(w->dataSize, w->data.size());
         fake->failing.clear();
         model.FileSaveToWave("pear", Path("pear.wav"));
-        EXPECT_GT(speech::testing::ReadBytes(Path("pear.wav")).size(), 2048u);
+        EXPECT_GT(platform_testing::ReadBytes(Path("pear.wav")).size(), 2048u);
         model.Unload();
     }
     model.Load();

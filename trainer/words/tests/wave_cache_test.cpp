@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/messages/testing/fake_messages.h"
+#include "platform/testing/temp_folder.h"
 #include "trainer/core/testing/fake_voice.h"
 #include "trainer/core/trainer_state.h"
 
@@ -19,22 +20,15 @@ namespace {
 
 class WaveCacheTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ResetState();
-        dir = fs::temp_directory_path() / ("wavecache-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override {
-        fs::remove_all(dir);
-        ResetState();
-    }
+    void SetUp() override { ResetState(); }
+    void TearDown() override { ResetState(); }
     std::string Folder() const { return dir.string() + "/"; }
     void WriteFile(const std::string& name, size_t bytes) {
         std::ofstream(Folder() + name, std::ios::binary) << std::string(bytes, 'x');
     }
 
-    fs::path dir;
+    platform_testing::TempFolder scratch;
+    const fs::path dir = fs::path(scratch.Path()).parent_path();  // without the closing "/"
     FakeVoice voice;
     messages::testing::ScopedFakeMessages fakeMessages;
     messages::testing::FakeMessages* messages = &*fakeMessages;
@@ -75,12 +69,8 @@ TEST_F(WaveCacheTest, OneReadingOfTheFolderAnswersEveryWord) {
     EXPECT_EQ(CountWordWavsToMake(Folder()), 5);
 
     // The stand-in voice writes a good file.
-    struct Writing : FakeVoice {
-        void FileSaveToWave(const std::string& text, const std::string& file) override {
-            FakeVoice::FileSaveToWave(text, file);
-            std::ofstream(file, std::ios::binary) << std::string(3000, 'w');
-        }
-    } writing;
+    FakeVoice writing;
+    writing.renderedSize = 3000;
     int32_t index = 0;
     MakeWordWavs(&writing, index, Folder(), false, nullptr, &listing);
     std::vector<std::string> made;
@@ -92,12 +82,8 @@ TEST_F(WaveCacheTest, OneReadingOfTheFolderAnswersEveryWord) {
 
 TEST_F(WaveCacheTest, ShortFileStillMissingAfterRenderingIsReported) {
     // A voice whose rendering leaves no file behind.
-    struct Failing : FakeVoice {
-        void FileSaveToWave(const std::string& text, const std::string& file) override {
-            FakeVoice::FileSaveToWave(text, file);
-            std::filesystem::remove(file);
-        }
-    } failing;
+    FakeVoice failing;
+    failing.leavesNoFile = true;
     State().ReadingWords = {{"apple", "n. 苹果"}, {"bread", "n. 面包"}};
     WriteFile("apple.wav", 10);
     WriteFile("bread.wav", 10);

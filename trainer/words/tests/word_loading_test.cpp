@@ -10,11 +10,13 @@
 #include "trainer/core/testing/fake_voice.h"
 #include "trainer/core/testing/temp_folder.h"
 #include "trainer/core/trainer_state.h"
+#include "trainer/words/testing/recording_progress.h"
 #include "trainer/words/tests/book_fixture.h"
 #include "trainer/words/wave_cache.h"
 
 using namespace trainer;
 using trainer::testing::FakeVoice;
+using trainer::testing::RecordingProgress;
 using trainer::testing::TempFolder;
 
 namespace {
@@ -178,29 +180,6 @@ TEST_F(WordLoadingTest, MakesTheThreeVoicesFilesAndPointsAtThem) {
     EXPECT_EQ(GetFileSizeBytes(State().ReadingWords[2].EnglishWav), 3000);
 }
 
-// Records what a load tells its progress and stops it when asked.
-class RecordingProgress : public WaveProgress {
-public:
-    struct Log {
-        std::vector<int> starts;
-        std::vector<std::string> words;  // each file announced, by its word
-        int finishes = 0;
-        int stopAfter = -1;  // files to let through before stopping; -1 never
-    };
-    explicit RecordingProgress(Log& log) : log_(log) {}
-    void Start(int total) override { log_.starts.push_back(total); }
-    bool Next(int done, const std::string& word) override {
-        if (log_.stopAfter >= 0 && done >= log_.stopAfter)
-            return false;
-        log_.words.push_back(word);
-        return true;
-    }
-    void Finish() override { ++log_.finishes; }
-
-private:
-    Log& log_;
-};
-
 TEST_F(WordLoadingTest, AStoppedMakingKeepsItsFilesAndTheNextLoadMakesTheRest) {
     Book(1, 4);
     voice.renderedSize = 3000;
@@ -243,20 +222,9 @@ TEST_F(WordLoadingTest, EachFileIsMadeWithItsPassesVoiceEvenWhenTheVoiceChangedB
     State().ChineseVoiceIndex = 4;
     // Between two files the progress lets the application's events run; the reading timer among
     // them chooses a voice of its own.
-    class VoiceChanger : public WaveProgress {
-    public:
-        explicit VoiceChanger(FakeVoice& voice) : voice_(voice) {}
-        void Start(int) override {}
-        bool Next(int, const std::string&) override {
-            voice_.SelectVoice(1);
-            return true;
-        }
-        void Finish() override {}
-
-    private:
-        FakeVoice& voice_;
-    };
-    progress = [this] { return std::make_unique<VoiceChanger>(voice); };
+    RecordingProgress::Log log;
+    log.onNext = [this] { voice.SelectVoice(1); };
+    progress = [&log] { return std::make_unique<RecordingProgress>(log); };
     ASSERT_TRUE(Load(1, 3, 3, 0));
     ASSERT_EQ(voice.rendered.size(), 9u);
     for (size_t i = 0; i < 9; ++i) EXPECT_EQ(voice.rendered[i].voice, 2 + static_cast<int>(i / 3)) << i;

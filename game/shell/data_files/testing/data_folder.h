@@ -1,23 +1,23 @@
 #pragma once
 // Writes small data files and bitmaps into a temporary folder and points the data root at it.
-#include <QDir>
-#include <QFile>
 #include <QImage>
-#include <QTemporaryDir>
+#include <QString>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "game/shell/data_files/data_files.h"
 #include "platform/codepage/codepage.h"
+#include "platform/testing/temp_folder.h"
 
 namespace shell_test {
 
 class DataFolder {
 public:
     DataFolder() {
-        QDir(dir_.path()).mkpath("data");
-        QDir(dir_.path()).mkpath("bitmaps");
-        shell::DataResourceRoot() = dir_.path().toStdString() + "/";
+        std::filesystem::create_directories(folder_.File("data"));
+        std::filesystem::create_directories(folder_.File("bitmaps"));
+        shell::DataResourceRoot() = folder_.Path();
     }
     ~DataFolder() { shell::DataResourceRoot() = ":/"; }
 
@@ -31,16 +31,14 @@ public:
             text += codepage::Utf8ToGbkLossy(lines[i]);
         }
         text += tail;
-        QFile f(dir_.filePath(QString::fromStdString("data/" + name + ".txt")));
-        f.open(QIODevice::WriteOnly);
-        f.write(text.data(), static_cast<qint64>(text.size()));
+        folder_.Write("data/" + name + ".txt", text);
     }
     void Bitmap(const std::string& file, const QImage& image) {
-        image.save(dir_.filePath(QString::fromStdString("bitmaps/" + file)), "BMP");
+        image.save(QString::fromStdString(folder_.File("bitmaps/" + file)), "BMP");
     }
 
 private:
-    QTemporaryDir dir_;
+    platform_testing::TempFolder folder_;
 };
 
 }  // namespace shell_test

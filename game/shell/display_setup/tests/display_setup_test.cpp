@@ -3,15 +3,10 @@
 #include "game/shell/display_setup/display_state.h"
 #include "game/shell/launch/launch.h"
 #include "platform/display/null_presenter.h"
+#include "platform/display/testing/fake_presenter.h"
 #include "platform/messages/testing/fake_messages.h"
 
 namespace {
-
-class FailingPresenter : public display::NullPresenter {
-public:
-    bool Open(int, int) override { return false; }
-    std::string error() const override { return "no screen"; }
-};
 
 TEST(DisplaySetupTest, EveryModeGivesItsLayers) {
     struct Case {
@@ -42,7 +37,9 @@ TEST(DisplaySetupTest, EveryModeGivesItsLayers) {
 TEST(DisplaySetupTest, ADisplayThatCannotOpenSaysSoAndFails) {
     messages::testing::ScopedFakeMessages messages;
     shell::DisplayState d;
-    FailingPresenter p;
+    display::testing::FakePresenter p;
+    p.refuseOpen = true;
+    p.openError = "no screen";
     EXPECT_FALSE(shell::InitDirectDraw(d, p, false));
     EXPECT_EQ(d.Phase, shell::DisplayPhase::NotSet);
     ASSERT_EQ(messages->Shown().size(), 1u);

@@ -1,12 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "game/shell/game_loop/game_loop.h"
 #include "game/shell/game_loop/shell_renderer.h"
+#include "game/shell/game_loop/testing/game_loop_fakes.h"
+#include "game/shell/game_loop/testing/scribbling_painter.h"
 #include "game/shell/menus/testing/ui_fixture.h"
 
 namespace shell {
 namespace {
 
+using shell_test::CountingTerrain;
+using shell_test::FakeNetwork;
+using shell_test::RecordingBattle;
+using shell_test::RecordingRenderer;
+using shell_test::RecordingTerrain;
 using shell_test::UiFixture;
 
 TEST(ScreenLayout, FourModes) {
@@ -76,15 +85,6 @@ TEST(Scrolling, LimitsBySpeedMarginAndMapSize) {
     EXPECT_EQ(s.MaxScrollX, 0);  // a map no wider than the view cannot scroll
     EXPECT_EQ(s.MaxScrollY, 640 - 460 + 16);
 }
-
-class RecordingTerrain : public TerrainView {
-public:
-    void RedrawTerrainView() override { calls.push_back("redraw"); }
-    void ScrollTerrainView(int d, int step) override {
-        calls.push_back("scroll " + std::to_string(d) + " " + std::to_string(step));
-    }
-    std::vector<std::string> calls;
-};
 
 TEST(Scrolling, MomentumMovesAndDecays) {
     ScrollState s;
@@ -160,53 +160,6 @@ TEST(MessageLines, OneLineLeavesAtATime) {
     EXPECT_TRUE(m.LineUsed[5]);
     EXPECT_EQ(m.LineTexts[6], "l6");
 }
-
-// Logs the world's calls with the sound switch as it stood.
-class RecordingBattle : public NullBattleWorld {
-public:
-    explicit RecordingBattle(const bool& soundOn) : soundOn_(soundOn) {}
-    void ClearEntities() override { log.push_back("ClearEntities"); }
-    void ClearPlayers() override { log.push_back("ClearPlayers"); }
-    int AddPlayer(int side, int money, int tech) override {
-        log.push_back("AddPlayer " + std::to_string(side) + " " + std::to_string(money) + " " +
-                      std::to_string(tech));
-        return ++players_;
-    }
-    void SetPlayerSide(int p, int side) override {
-        log.push_back("Side " + std::to_string(p) + " " + std::to_string(side));
-    }
-    void AddComputerPlayer(int option, int p) override {
-        log.push_back("Computer " + std::to_string(option) + " " + std::to_string(p));
-    }
-    void StartBattle(double, double, double) override {
-        log.push_back(std::string("StartBattle sound ") + (soundOn_ ? "on" : "off"));
-    }
-    void ResetBattleCounters() override { log.push_back("ResetBattleCounters"); }
-    void UpdateProduction() override { log.push_back("UpdateProduction"); }
-    void RunComputerPlayers() override { log.push_back("RunComputerPlayers"); }
-    void RunAutoEngage() override { log.push_back("RunAutoEngage"); }
-    void UpdateVisualEffects() override { log.push_back("UpdateVisualEffects"); }
-    void DirectBattle() override { log.push_back("DirectBattle"); }
-    void CheckBattleEnd() override { log.push_back("CheckBattleEnd"); }
-    void UpdateEntities() override { log.push_back("UpdateEntities"); }
-    std::vector<std::string> log;
-
-private:
-    const bool& soundOn_;
-    int players_ = 0;
-};
-
-class RecordingRenderer : public NullRenderer {
-public:
-    explicit RecordingRenderer(std::vector<std::string>& log) : log_(log) {}
-    void RenderFrame() override { log_.push_back("RenderFrame"); }
-    void RedrawControlPanel() override { log_.push_back("RedrawControlPanel"); }
-    void RedrawTerrainView() override { log_.push_back("RedrawTerrainView"); }
-    void ScrollTerrainView(int d, int) override { log_.push_back("Scroll " + std::to_string(d)); }
-
-private:
-    std::vector<std::string>& log_;
-};
 
 class LoopTest : public ::testing::Test {
 protected:
@@ -306,12 +259,7 @@ TEST_F(LoopTest, NewGameBuildsTheBattleWithSoundOffAndAMapOf140Tiles) {
 }
 
 TEST_F(LoopTest, JoiningRunsTheLoopWithoutAMapAndDisconnects) {
-    struct Net : NetworkLink {
-        bool Connected() const override { return true; }
-        void ProcessNetEvents() override { ++polls; }
-        void Disconnect() override { ++disconnects; }
-        int polls = 0, disconnects = 0;
-    } net;
+    FakeNetwork net;
     loop.SetLinks(GameLoopLinks{&battle, &renderer, &net, nullptr});
     script = [&](int turn) {
         if (turn == 3)
@@ -334,22 +282,6 @@ TEST_F(LoopTest, EdgePixelsScroll) {
     loop.UpdateInterface();
     EXPECT_EQ(loop.scroll.ScrollVelocityX, -2);
 }
-
-// Counts the terrain calls and paints the layer on a redraw.
-class CountingTerrain : public TerrainLayer {
-public:
-    explicit CountingTerrain(surface::Surface& layer) : layer_(layer) {}
-    void RedrawTerrainView() override {
-        ++redraws;
-        layer_.Fill(0x0F0F);
-    }
-    void ScrollTerrainView(int, int) override { ++scrolls; }
-    void AnimateWaterTiles() override { ++animations; }
-    int redraws = 0, scrolls = 0, animations = 0;
-
-private:
-    surface::Surface& layer_;
-};
 
 TEST(ShellRenderer, ComposesPanelAndViewAndFlips) {
     UiFixture f(320, 200);
@@ -393,6 +325,50 @@ TEST(ShellRenderer, WaterAnimatesOnlyWhileTheViewStandsStill) {
     scroll.ScrollVelocityY = 0;
     r.RenderFrame();
     EXPECT_EQ(terrain.animations, 2);
+}
+
+TEST(ShellRenderer, EveryFrameShowsTheLayersAsWholeCopiesWould) {
+    // The layers are copied only where they may differ: whatever is written to them between
+    // frames, by any way, and by more than one renderer, each frame must come out as if the
+    // terrain layer were copied whole to the world layer and the world layer whole to the back
+    // buffer, and the presented frame must be the back buffer.
+    UiFixture f(320, 200);
+    ScreenLayout layout;
+    ComputeScreenLayout(layout, 320, 200);
+    ScrollState scroll;
+    CardState card;
+    std::mt19937 rng(7);
+    testing::ScribblingPainter painter(f.display, rng);
+    ShellRenderer first(f.ui, layout, scroll, card), second(f.ui, layout, scroll, card);
+    first.painter = second.painter = &painter;
+    DisplayState& d = f.display;
+    for (int frame = 0; frame < 200; ++frame) {
+        switch (rng() % 4) {
+            case 0:
+                painter.Scribble(d.TerrainSurface);
+                break;
+            case 1:
+                painter.Scribble(d.BackBuffer);
+                break;
+            case 2:
+                painter.Scribble(d.WorldSurface);
+                break;
+            default:
+                break;
+        }
+        const surface::Surface terrain = d.TerrainSurface;
+        (frame % 10 == 9 ? second : first).RenderFrame();
+        ASSERT_TRUE(painter.worldWasTerrain) << "frame " << frame;
+        ASSERT_TRUE(testing::ScribblingPainter::Same(d.TerrainSurface, terrain, d.LayerRect))
+            << "frame " << frame;
+        ASSERT_TRUE(painter.backWasWorld) << "frame " << frame;
+        const QImage& shown = f.presenter.lastFrame();
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 320; ++x)
+                ASSERT_EQ(reinterpret_cast<const uint16_t*>(shown.constScanLine(y))[x],
+                          d.BackBuffer.Pixel(x, y))
+                    << "frame " << frame << " at " << x << "," << y;
+    }
 }
 
 }  // namespace

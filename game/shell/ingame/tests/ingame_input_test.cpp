@@ -5,7 +5,9 @@
 
 #include <vector>
 
+#include "game/shell/game_loop/testing/game_loop_fakes.h"
 #include "game/shell/ingame/ingame_input.h"
+#include "game/shell/ingame/testing/ingame_fakes.h"
 #include "game/shell/menus/testing/ui_fixture.h"
 #include "game/world/events/game_event.h"
 #include "game/world/testing/entity_fixture.h"
@@ -13,6 +15,8 @@
 namespace shell {
 namespace {
 
+using shell_test::FakePlayers;
+using shell_test::RecordingChat;
 using world::kDefBaseBuilder;
 using world::kDefHeavyTank;
 using world::kDefUnitBuilder;
@@ -20,50 +24,6 @@ using world::kDefUnitBuilder;
 constexpr int kTankSprite1 = 11;  // side 1's tank sprite
 constexpr int kTankSprite2 = 12;  // side 2's
 constexpr int kBaseBuilderSprite = 17;
-
-// A player with options 1..optionCount of object types 100 + option, and a queue the test sets.
-class FakePlayers : public BuildPanelPlayers {
-public:
-    int optionCount = 0;
-    int firstShown = 1;
-    std::vector<QueueEntryInfo> queue;  // entries 1..size
-    bool refuseAdd = false;
-    std::vector<int> added, cancelled;
-    struct Placed {
-        int x, y, player, type;
-    };
-    std::vector<Placed> placed;
-
-    int OptionCount(int) const override { return optionCount; }
-    int FirstShownOption(int) const override { return firstShown; }
-    int OptionObjectType(int, int option) const override { return 100 + option; }
-    int QueueCount(int) const override { return static_cast<int>(queue.size()); }
-    QueueEntryInfo QueueEntry(int, int index) const override { return queue[static_cast<size_t>(index - 1)]; }
-    int AddToBuildQueue(int, int option) override {
-        added.push_back(option);
-        return refuseAdd ? 0 : static_cast<int>(queue.size()) + 1;
-    }
-    void CancelQueuedBuild(int, int option) override { cancelled.push_back(option); }
-    int PlaceQueuedBuilding(int x, int y, int player, int type) override {
-        placed.push_back({x, y, player, type});
-        return 1;
-    }
-};
-
-class RecordingChat : public ChatSender {
-public:
-    std::vector<std::string> sent;
-    void SendChatMessage(std::string_view text) override { sent.emplace_back(text); }
-};
-
-class CountingRenderer : public NullRenderer {
-public:
-    int panels = 0, terrains = 0;
-    void RenderFrame() override {}
-    void RedrawControlPanel() override { ++panels; }
-    void RedrawTerrainView() override { ++terrains; }
-    void ScrollTerrainView(int, int) override {}
-};
 
 class InGameTest : public ::testing::Test, public world::EntityWorld {
 protected:
@@ -119,7 +79,7 @@ protected:
     InGameInput in{f.ui, w, loop};
     FakePlayers players;
     RecordingChat chat;
-    CountingRenderer renderer;
+    shell_test::RecordingRenderer renderer;
 };
 
 TEST(SelectionList, HoldsNinetyAndRemovesByIndex) {

@@ -8,27 +8,16 @@
 #include <vector>
 
 #include "game/shell/network/net_client.h"
-#include "game/shell/network/tests/fake_socket.h"
+#include "game/shell/network/testing/recording_runner.h"
 #include "platform/basic/text_cells.h"
+#include "platform/socket/testing/fake_socket.h"
 
 namespace net {
 namespace {
 
 using namespace std::chrono_literals;
-using net_test::FakeSocket;
-
-class RecordingRunner : public GameEventRunner {
-public:
-    bool ExecuteGameEvent(const NetGameEvent& e) override {
-        events.push_back(e);
-        if (during)
-            during(e);
-        return e.EventType != refusedType;
-    }
-    int refusedType = -1;  // the runner finds a value of this type out of range
-    std::vector<NetGameEvent> events;
-    std::function<void(const NetGameEvent&)> during;
-};
+using net_test::RecordingRunner;
+using netsock::testing::FakeSocket;
 
 class NetClientTest : public ::testing::Test {
 protected:

@@ -4,14 +4,14 @@
 
 #include "game/shell/menus/testing/ui_fixture.h"
 #include "game/shell/network/network_screens.h"
-#include "game/shell/network/tests/fake_socket.h"
 #include "platform/codepage/codepage.h"
+#include "platform/socket/testing/fake_socket.h"
 
 namespace net {
 namespace {
 
 using namespace std::chrono_literals;
-using net_test::FakeSocket;
+using netsock::testing::FakeSocket;
 
 class NetworkScreensTest : public ::testing::Test {
 protected:

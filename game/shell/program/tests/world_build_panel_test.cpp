@@ -1,20 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "game/shell/game_loop/testing/game_loop_fakes.h"
 #include "game/shell/program/world_build_panel.h"
 #include "game/world/players/players.h"
 #include "game/world/testing/entity_fixture.h"
 
 namespace shell {
 namespace {
-
-class CountingRenderer : public NullRenderer {
-public:
-    int panelRedraws = 0;
-    void RenderFrame() override {}
-    void RedrawControlPanel() override { ++panelRedraws; }
-    void RedrawTerrainView() override {}
-    void ScrollTerrainView(int, int) override {}
-};
 
 class WorldBuildPanelTest : public ::testing::Test, public world::EntityWorld {
 protected:
@@ -23,22 +15,22 @@ protected:
         w.Services.players = &playersLink;
         w.Players.LocalPlayer = world::AddPlayer(w, 1, 9999, 1);
     }
-    CountingRenderer renderer;
+    shell_test::RecordingRenderer renderer;
     world::PlayersStoreLink playersLink;
     WorldBuildPanel panel;
 };
 
 TEST_F(WorldBuildPanelTest, ThePanelSeesTheLocalPlayersOptionsAndQueueAndPlacesTheReadyBuilding) {
     Make(world::kDefBase, 1, 40, 40);
-    EXPECT_GT(renderer.panelRedraws, 0) << "new options redraw the panel";
+    EXPECT_GT(renderer.panels, 0) << "new options redraw the panel";
     ASSERT_EQ(panel.OptionCount(1), 2);
     EXPECT_EQ(panel.FirstShownOption(1), 1);
     EXPECT_EQ(panel.OptionObjectType(1, 1), world::kDefUnitBuilder);
     EXPECT_EQ(panel.OptionObjectType(1, 0), 0);
 
-    const int before = renderer.panelRedraws;
+    const int before = renderer.panels;
     EXPECT_EQ(panel.AddToBuildQueue(1, 1), 1);
-    EXPECT_EQ(renderer.panelRedraws, before + 1) << "the build buttons are drawn again";
+    EXPECT_EQ(renderer.panels, before + 1) << "the build buttons are drawn again";
     EXPECT_EQ(panel.AddToBuildQueue(1, 2), 0);
     for (int t = 0; t < 300; ++t) world::UpdateProduction(w, 1);
     ASSERT_EQ(panel.QueueCount(1), 1);

@@ -4,9 +4,13 @@
 #include "game/shell/menus/testing/ui_fixture.h"
 #include "game/shell/render/battle_frame.h"
 #include "game/shell/render/hud.h"
+#include "game/shell/render/testing/frame_fakes.h"
 
 namespace shell {
 namespace {
+
+using shell_test::FakeBattleFrame;
+using shell_test::FakePlayer;
 
 TEST(Hud, FundsAlwaysThenTheLineOfTheLevelAndStep) {
     const std::string hint2 = "提示2:寻找敌方的第二个总部,第一个突击坦克不能牺牲";
@@ -144,30 +148,6 @@ public:
     std::unique_ptr<ShellRenderer> renderer;
 };
 
-class FakePlayer : public NullLocalPlayerPanel {
-public:
-    std::vector<BuildOptionView> options{{}, {true, true, 1}, {true, false, 2}, {false, false, 1}};
-    std::vector<BuildQueueView> queue{{}, {true, 2}, {false, 1}};
-    int optionCount = 3;
-    std::vector<int> madeAvailable;
-    long Money() const override { return 42; }
-    int OptionCount() const override { return optionCount; }
-    BuildOptionView Option(int k) const override { return options[static_cast<size_t>(k)]; }
-    void SetOptionAvailable(int k) override { madeAvailable.push_back(k); }
-    int QueueCount() const override { return static_cast<int>(queue.size()) - 1; }
-    BuildQueueView QueueEntry(int j) const override { return queue[static_cast<size_t>(j)]; }
-};
-
-// The battle at a given stage.
-class StageBattle : public NullBattleFrameSource {
-public:
-    explicit StageBattle(int level) : level_(level) {}
-    int GameLevel() const override { return level_; }
-
-private:
-    int level_;
-};
-
 TEST(ControlPanel, BuildButtonsShowPictureReadyMarkOrDisabledMark) {
     PanelFixture f;
     FakePlayer player;
@@ -199,7 +179,7 @@ TEST(Frame, OverlaysLieOverTheViewAndThePanelIsRedrawnOnRequest) {
     PanelFixture f;
     FakePlayer player;
     f.frame->links.player = &player;
-    StageBattle battle(1);
+    FakeBattleFrame battle(1);
     f.frame->links.battle = &battle;
     f.display.PanelSurface.Fill(0x7777);
     f.layout.RadarBox.Visible = true;
@@ -224,7 +204,7 @@ TEST(Frame, HudAndMessageTextsAreOutlined) {
     PanelFixture f;
     FakePlayer player;
     f.frame->links.player = &player;
-    StageBattle battle(0);
+    FakeBattleFrame battle(0);
     f.frame->links.battle = &battle;
     const uint16_t grass = surface::ToRgb565(60, 140, 50);
     f.display.TerrainSurface.Fill(grass);

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "game/shell/render/testing/frame_fakes.h"
 #include "game/shell/render/tests/render_fixture.h"
 #include "game/shell/sound/sound_effects.h"
 
@@ -131,22 +132,6 @@ TEST(DrawEffects, ParticlesScatterParticlesAndEffectSprites) {
     EXPECT_EQ(f.display.CurrentDC, nullptr);
 }
 
-class FakePointer : public NullPointerSource {
-public:
-    std::vector<int> selection;
-    bool placing = false;
-    int placingType = 0;
-    bool dragging = false;
-    world::Vector3 start, end;
-    int SelectionCount() const override { return static_cast<int>(selection.size()); }
-    int Selection(int s) const override { return selection[static_cast<size_t>(s - 1)]; }
-    bool PlacingBuilding() const override { return placing; }
-    int PlacingType() const override { return placingType; }
-    bool Dragging() const override { return dragging; }
-    world::Vector3 DragStart() const override { return start; }
-    world::Vector3 DragEnd() const override { return end; }
-};
-
 TEST(DrawSelectionMarks, CornersHealthLineAndTheEnemyPrompt) {
     RenderFixture f;
     FakePointer pointer;
@@ -222,28 +207,11 @@ TEST(DrawMouseOverlays, DragBoxAndPlacementPreview) {
     EXPECT_EQ(h.At(18, 35), 0);
 }
 
-class FakeBattle : public NullBattleFrameSource {
-public:
-    bool flag = false;
-    int target = 0;
-    uint32_t serial = 0;
-    bool WordHitFlag() const override { return flag; }
-    int WordHitTarget() const override { return target; }
-    uint32_t WordHitSerial() const override { return serial; }
-    void ClearWordHit() override { flag = false; }
-    std::string ShotWavPath() const override { return "/app/wavfire/MTW_004.wav"; }
-    std::string BlastWavPath() const override { return "/app/wavfire/bao.wav"; }
-};
-
-class RecordingFrameSounds : public FrameSounds {
-public:
-    std::vector<std::pair<int, std::string>> played;
-    void PlayFile(int slot, const std::string& path) override { played.emplace_back(slot, path); }
-};
-
 class WordShotTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        battle.shotWav = "/app/wavfire/MTW_004.wav";
+        battle.blastWav = "/app/wavfire/bao.wav";
         f.links.battle = &battle;
         f.links.sounds = &sounds;
         f.Place(1, kBlock, 10, 10);  // the laser gun
@@ -256,7 +224,7 @@ protected:
         return n;
     }
     RenderFixture f;
-    FakeBattle battle;
+    FakeBattleFrame battle;
     RecordingFrameSounds sounds;
 };
 

@@ -11,14 +11,12 @@
 #include "platform/basic/vb.h"
 #include "platform/files/replace_file.h"
 #include "platform/messages/testing/fake_messages.h"
+#include "platform/testing/temp_folder.h"
 
 namespace {
 
 std::vector<std::string> Lines(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    std::string all = ss.str(), cur;
+    std::string all = platform_testing::ReadBytes(path), cur;
     std::vector<std::string> lines;
     for (size_t i = 0; i < all.size(); ++i) {
         if (all[i] == '\r' && i + 1 < all.size() && all[i + 1] == '\n') {
@@ -131,12 +129,7 @@ TEST_F(SettingsTest, AFailedSaveLeavesTheOldFileByteForByte) {
     const std::string old =
         "Seed: 5\r\n[Player Settings]\r\nNickname: Old\r\nIP: 1.2.3.4\r\nPort: 77\r\nMusicOn: True\r\n"
         "SoundOn: False\r\n[ENDOFFILE]\r\n";
-    auto slurp = [&] {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
-    };
+    auto slurp = [&] { return platform_testing::ReadBytes(path); };
     Write(path, old);
     s.Nickname = "New";
     {

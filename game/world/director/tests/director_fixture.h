@@ -1,6 +1,6 @@
 #pragma once
 // A world loaded with the carried definitions on an empty 140 x 140 map, the real entity store, a
-// director over it, and a shell stand-in that records what the director asks of it.
+// director over it, and the shell stand-in that records what the director asks of it.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -15,95 +15,18 @@
 #include "game/world/director/battle_director.h"
 #include "game/world/entities/entity_store.h"
 #include "game/world/map/map_generation.h"
+#include "game/world/testing/fakes.h"
 #include "game/world/testing/fixtures.h"
 #include "game/world/testing/recording_links.h"
+#include "game/world/testing/recording_shell.h"
 #include "platform/basic/vb.h"
+#include "platform/testing/temp_folder.h"
 
 namespace world {
 
-class RecordingShell : public NullDirectorShell {
-public:
-    std::vector<std::string> cards;  // status codes, and "MSG:" + title + "|" + text for messages
-    int beeps = 0;
-    int ends = 0;
-    int rankSaves = 0;
-    int timerStarts = 0;
-    std::vector<std::pair<std::string, std::string>> spoken;
-    // The words spoken and the progress shown, in order.
-    std::vector<std::string> steps;
-    std::string trainerFolder;
-    int escapeAt = -1;  // the progress of that many words done answers Esc
-    std::vector<double> seeds;
-    std::vector<bool> soundSwitches;
-    double now = 1000;
-    std::string folder;
-    std::string version = " v1";
-    vb::Random* rng = nullptr;
-    BattleChoice choice;
-
-    void ShowStatusScreen(std::string_view code) override { cards.emplace_back(code); }
-    void ShowMessageScreen(const std::string& title, const std::string& text) override {
-        cards.push_back("MSG:" + title + "|" + text);
-    }
-    std::string GameVersion() const override { return version; }
-    void Beep() override { ++beeps; }
-    void EndProgram() override { ++ends; }
-    double SystemTimer() const override { return now; }
-    void SeedRandom(double seed) override {
-        seeds.push_back(seed);
-        if (rng)
-            rng->Seed(static_cast<uint32_t>(seed * 1000) + 7);
-    }
-    void SetSoundOn(bool on) override { soundSwitches.push_back(on); }
-    std::string ProgramFolder() const override { return folder; }
-    void SpeakToWave(const std::string& word, const std::string& file) override {
-        spoken.emplace_back(word, file);
-        steps.push_back("speak " + word);
-    }
-    std::string TrainerWavFolder() const override { return trainerFolder; }
-    bool ShowWaveProgress(int done, int total) override {
-        steps.push_back("progress " + std::to_string(done) + "/" + std::to_string(total));
-        return done != escapeAt;
-    }
-    BattleChoice Choice() const override { return choice; }
-    void SetGameLevel(int16_t level) override { choice.GameLevel = level; }
-    void SaveRankLevel(int16_t post) override {
-        choice.RankLevel = post;
-        ++rankSaves;
-    }
-    void StartWordTimer() override { ++timerStarts; }
-};
-
-class RecordingMessages : public MessageSink {
-public:
-    std::vector<std::string> shown;
-    void ShowMessage(const std::string& text) override { shown.push_back(text); }
-};
-
 // A scratch folder removed again with the fixture; its path ends in "/".
-struct ScratchFolder {
-    ScratchFolder() {
-        static int counter = 0;
-        path = (std::filesystem::temp_directory_path() /
-                ("director_test_" + std::to_string(::getpid()) + "_" + std::to_string(++counter)))
-                   .string() +
-               "/";
-        std::filesystem::create_directories(path);
-    }
-    ~ScratchFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-    void Write(const std::string& name, const std::string& bytes) const {
-        std::filesystem::create_directories(std::filesystem::path(path + name).parent_path());
-        std::ofstream(path + name, std::ios::binary) << bytes;
-    }
-    bool Exists(const std::string& name) const { return std::filesystem::exists(path + name); }
-    std::string Read(const std::string& name) const {
-        std::ifstream in(path + name, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-    std::string path;
+struct ScratchFolder : platform_testing::TempFolder {
+    const std::string path = Path();
 };
 
 // A word book of the given words and meanings, enciphered as the shipped books are.
@@ -160,8 +83,8 @@ protected:
     testing::FakeAssets assets;
     testing::RecordingLinks links;
     EntityStoreLink store;
-    RecordingShell shell;
-    RecordingMessages messages;
+    testing::RecordingShell shell;
+    testing::RecordingMessages messages;
     BattleChoice& choice = shell.choice;  // the learner's book, unit, stage and post
     BattleDirector director;
 };

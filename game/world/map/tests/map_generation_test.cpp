@@ -6,6 +6,7 @@
 #include "game/world/map/map_generation.h"
 #include "game/world/map/occupancy.h"
 #include "game/world/testing/fake_entity_store.h"
+#include "game/world/testing/fakes.h"
 #include "game/world/testing/fixtures.h"
 #include "platform/basic/vb.h"
 
@@ -15,29 +16,7 @@ namespace {
 using testing::CarriedAssets;
 using testing::FakeAssets;
 using testing::FakeEntityStore;
-
-class RecordingView : public ViewLink {
-public:
-    std::vector<MapSizeRecord> limits;
-    void SetScrollLimits(const MapSizeRecord& size) override { limits.push_back(size); }
-};
-
-// Records every scenery request and makes nothing, so every attempt on free grass is seen.
-class RequestRecorder : public EntityLink {
-public:
-    std::vector<testing::CreateRequest> requests;
-    size_t requestsWhenBuilt = 0;  // scenery requests made before the store heard the map was built
-    int mapsBuilt = 0;
-    int CreateEntity(int def, int side, int x, int y, float, int, int) override {
-        requests.push_back({def, side, x, y});
-        return 0;
-    }
-    bool IsLiveEntityDestination(int, int) const override { return false; }
-    void OnMapBuilt() override {
-        ++mapsBuilt;
-        requestsWhenBuilt = requests.size();
-    }
-};
+using testing::RecordingView;
 
 class MapGenerationTest : public ::testing::Test {
 protected:
@@ -119,7 +98,9 @@ TEST_F(MapGenerationTest, NewGameMapIsGrassWithBoundedScenery) {
 }
 
 TEST_F(MapGenerationTest, RandomDrawsComeInAFixedOrder) {
-    RequestRecorder recorder;
+    // Records every scenery request and makes nothing, so every attempt on free grass is seen.
+    FakeEntityStore recorder(w);
+    recorder.makesNothing = true;
     w.Services.entities = &recorder;
     MapArgs args = kNewGameMapArgs;
     GenerateRandomMap(w, args);

@@ -3,19 +3,13 @@
 
 #include "game/world/players/players.h"
 #include "game/world/testing/entity_fixture.h"
+#include "game/world/testing/fakes.h"
 
 namespace world {
 namespace {
 
 using ::testing::ElementsAre;
-
-class RecordingPanel : public ControlPanelLink {
-public:
-    int redraws = 0;
-    int buttonDraws = 0;
-    void RedrawControlPanel(World&) override { ++redraws; }
-    void DrawBuildButtons(World&) override { ++buttonDraws; }
-};
+using testing::RecordingPanel;
 
 // A new single-player game's two players, on the carried definitions, with the real entity
 // store and production linked together.

@@ -1,13 +1,16 @@
 #pragma once
 // A socket with no network behind it: tests play the server by answering what was sent.
+#include <cstdint>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/socket/client_socket.h"
 
-namespace net_test {
+namespace netsock::testing {
 
-class FakeSocket : public netsock::ClientSocket {
+class FakeSocket : public ClientSocket {
 public:
     void Connect(const std::string& h, uint16_t p) override {
         host = h;
@@ -58,4 +61,4 @@ public:
     std::vector<std::string> sent;
 };
 
-}  // namespace net_test
+}  // namespace netsock::testing
