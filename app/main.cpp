@@ -36,9 +36,9 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
     UseChineseFont(app);
     trainer::UseChineseQtTexts(app);
-    shell::RegisterBattleProgram();
+    shell::RegisterBattleProgram(root.mixer());
 
-    trainer::TrainerApp trainerApp;
+    trainer::TrainerApp trainerApp(root.mixer(), root.speech());
     if (!trainerApp.Start())
         return 1;
     return app.exec();

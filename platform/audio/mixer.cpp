@@ -23,53 +23,50 @@ std::string WaveBytes(const int16_t* samples, size_t frames, int rate, int chann
 
 }  // namespace
 
+Sound::Sound(Mix_Chunk* chunk, const Mixer& mixer)
+    : chunk_(chunk), frequency_(mixer.frequency()), channels_(mixer.channels()) {}
+
 Sound::~Sound() {
     if (chunk_)
         Mix_FreeChunk(chunk_);
 }
 
-std::unique_ptr<Sound> Sound::FromFile(const std::string& path) {
+std::unique_ptr<Sound> Sound::FromFile(Mixer& mixer, const std::string& path) {
     // Read through the file reader, which takes regular files only: a FIFO is never waited on.
     const std::optional<std::string> bytes = files::ReadFileBytes(path);
-    return bytes ? FromBytes(*bytes) : nullptr;
+    return bytes ? FromBytes(mixer, *bytes) : nullptr;
 }
 
-std::unique_ptr<Sound> Sound::FromBytes(std::string_view bytes) {
-    if (!Mixer::Instance().Open() || bytes.empty())
+std::unique_ptr<Sound> Sound::FromBytes(Mixer& mixer, std::string_view bytes) {
+    if (!mixer.Open() || bytes.empty())
         return nullptr;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!rw)
         return nullptr;
     Mix_Chunk* c = Mix_LoadWAV_RW(rw, 1);
-    return c ? std::unique_ptr<Sound>(new Sound(c)) : nullptr;
+    return c ? std::unique_ptr<Sound>(new Sound(c, mixer)) : nullptr;
 }
 
-std::unique_ptr<Sound> Sound::FromPcm16(const int16_t* samples, size_t frames, int rate, int channels) {
+std::unique_ptr<Sound> Sound::FromPcm16(Mixer& mixer, const int16_t* samples, size_t frames, int rate,
+                                        int channels) {
     if (frames == 0)
         return nullptr;
-    return FromBytes(WaveBytes(samples, frames, rate, channels));
+    return FromBytes(mixer, WaveBytes(samples, frames, rate, channels));
 }
 
 int Sound::DurationMs() const {
-    const Mixer& m = Mixer::Instance();
-    if (!chunk_ || m.frequency() == 0)
+    if (!chunk_ || frequency_ == 0)
         return 0;
-    const int bytesPerFrame = 2 * m.channels();  // the mixer's output is 16-bit
-    return static_cast<int>(static_cast<int64_t>(chunk_->alen) * 1000 / (bytesPerFrame * m.frequency()));
+    const int bytesPerFrame = 2 * channels_;  // the mixer's output is 16-bit
+    return static_cast<int>(static_cast<int64_t>(chunk_->alen) * 1000 / (bytesPerFrame * frequency_));
 }
 
 namespace {
-Mixer* g_live = nullptr;
-}
+// The mixer alive now, if any: SDL_mixer's device is the process's, so one mixer has it at a time.
+const Mixer* g_live = nullptr;
+}  // namespace
 
-Mixer& Mixer::Instance() {
-    if (g_live)
-        return *g_live;
-    static Mixer silent{Silent{}};  // never opens
-    return silent;
-}
-
-Mixer::Mixer() : live_(true) {
+Mixer::Mixer() {
     if (g_live)
         throw std::logic_error("a second mixer while the first lives");
     g_live = this;
@@ -77,7 +74,7 @@ Mixer::Mixer() : live_(true) {
 
 Mixer::~Mixer() {
     Close();
-    if (live_ && g_live == this)
+    if (g_live == this)
         g_live = nullptr;
 }
 

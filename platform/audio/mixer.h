@@ -1,7 +1,8 @@
 #pragma once
-// All sound of the application goes through SDL2_mixer, started for audio only. The mixer opens
-// on first use; with no audio device it stays closed and every call is a quiet no-op, so the
-// application carries on silently.
+// All sound of the application goes through SDL2_mixer, started for audio only. The process's
+// mixer is the one its root object holds and hands to the parts that play. It opens on first use;
+// with no audio device it stays closed and every call is a quiet no-op, so the application carries
+// on silently.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -11,37 +12,40 @@ struct Mix_Chunk;
 
 namespace audio {
 
-// One loaded sound, converted to the mixer's output format. Freed (and stopped) on destruction.
+class Mixer;
+
+// One loaded sound, converted to the output format of the mixer that loads it (which it opens when
+// it is not open yet). Freed (and stopped) on destruction.
 class Sound {
 public:
     ~Sound();
     Sound(const Sound&) = delete;
     Sound& operator=(const Sound&) = delete;
 
-    // nullptr when the file cannot be read or decoded, or the mixer is not open.
-    static std::unique_ptr<Sound> FromFile(const std::string& path);
+    // nullptr when the file cannot be read or decoded, or the mixer cannot open.
+    static std::unique_ptr<Sound> FromFile(Mixer& mixer, const std::string& path);
     // A whole RIFF wave (or any format SDL_mixer reads) held in memory.
-    static std::unique_ptr<Sound> FromBytes(std::string_view bytes);
+    static std::unique_ptr<Sound> FromBytes(Mixer& mixer, std::string_view bytes);
     // Signed 16-bit samples, interleaved when channels is 2.
-    static std::unique_ptr<Sound> FromPcm16(const int16_t* samples, size_t frames, int rate, int channels);
+    static std::unique_ptr<Sound> FromPcm16(Mixer& mixer, const int16_t* samples, size_t frames, int rate,
+                                            int channels);
 
     // Playing time in milliseconds.
     int DurationMs() const;
     Mix_Chunk* chunk() const { return chunk_; }
 
 private:
-    explicit Sound(Mix_Chunk* chunk) : chunk_(chunk) {}
+    Sound(Mix_Chunk* chunk, const Mixer& mixer);
     Mix_Chunk* chunk_;
+    // The mixer's output format, which the chunk is in.
+    int frequency_;
+    int channels_;
 };
 
 class Mixer {
 public:
-    // The process's mixer: the one the application's root object holds. While none is alive the
-    // application is silent, as it is without an audio device.
-    static Mixer& Instance();
-
-    // Becomes the process's mixer until it goes, when it closes the device. One at a time: a
-    // second while the first lives throws std::logic_error.
+    // The process's mixer until it goes, when it closes the device. One at a time: a second while
+    // the first lives throws std::logic_error.
     Mixer();
     ~Mixer();
     Mixer(const Mixer&) = delete;
@@ -71,10 +75,6 @@ public:
     int channels() const { return outChannels_; }
 
 private:
-    struct Silent {};
-    explicit Mixer(Silent) : triedAndFailed_(true) {}
-
-    bool live_ = false;  // the process's mixer, not the silent stand-in
     bool open_ = false;
     bool triedAndFailed_ = false;
     int nextChannel_ = 0;

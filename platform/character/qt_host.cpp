@@ -77,19 +77,20 @@ std::vector<QRect> ShowingDialogs() {
 
 // ---- sound ----
 
+MixerSoundPort::MixerSoundPort(audio::Mixer& mixer) : mixer_(mixer) {}
+
 MixerSoundPort::~MixerSoundPort() {
     StopWave();
 }
 
 int MixerSoundPort::PlayWave(const std::string& path) {
     StopWave();
-    auto& mixer = audio::Mixer::Instance();
-    if (!mixer.Open())
+    if (!mixer_.Open())
         return -1;
     if (channel_ < 0)
-        channel_ = mixer.ReserveChannels(1);
-    sound_ = audio::Sound::FromFile(path);
-    if (!sound_ || !mixer.Play(channel_, *sound_)) {
+        channel_ = mixer_.ReserveChannels(1);
+    sound_ = audio::Sound::FromFile(mixer_, path);
+    if (!sound_ || !mixer_.Play(channel_, *sound_)) {
         sound_.reset();
         return -1;
     }
@@ -98,16 +99,17 @@ int MixerSoundPort::PlayWave(const std::string& path) {
 
 void MixerSoundPort::StopWave() {
     if (channel_ >= 0)
-        audio::Mixer::Instance().Stop(channel_);
+        mixer_.Stop(channel_);
     sound_.reset();
 }
 
 // ---- one character ----
 
-QtCharacter::QtCharacter(std::shared_ptr<const AcsCharacter> data, std::string id, Host&,
+QtCharacter::QtCharacter(std::shared_ptr<const AcsCharacter> data, std::string id, Host&, audio::Mixer& mixer,
                          std::function<HostListener*()> listener)
     : data_(std::move(data)),
       id_(std::move(id)),
+      sound_(mixer),
       model_(data_, sound_),
       window_(std::make_unique<CharacterWindow>()),
       balloon_(std::make_unique<BalloonWindow>()),
@@ -231,8 +233,8 @@ void QtCharacter::Sync() {
 
 // ---- the host ----
 
-QtHost::QtHost()
-    : dialogWatch_(std::make_unique<DialogWatch>([this] {
+QtHost::QtHost(audio::Mixer& mixer)
+    : mixer_(mixer), dialogWatch_(std::make_unique<DialogWatch>([this] {
           for (auto& [id, c] : loaded_) c->Sync();
       })) {}
 QtHost::~QtHost() {
@@ -250,7 +252,8 @@ bool QtHost::Load(const std::string& id, const std::string& file, std::string* e
     }
     Unload(id);
     auto shared = std::make_shared<const AcsCharacter>(std::move(*data));
-    loaded_[LowerId(id)] = std::make_unique<QtCharacter>(shared, id, *this, [this] { return listener_; });
+    loaded_[LowerId(id)] =
+        std::make_unique<QtCharacter>(shared, id, *this, mixer_, [this] { return listener_; });
     return true;
 }
 

@@ -17,22 +17,27 @@
 #include "platform/character/host.h"
 
 namespace audio {
+class Mixer;
 class Sound;
-}
+}  // namespace audio
 
 namespace agent {
 
 class CharacterWindow;
 class BalloonWindow;
 
-// Plays wave files on a mixer channel of its own.
+// Plays wave files on a channel of its own of the mixer it is given.
 class MixerSoundPort : public SoundPort {
 public:
+    explicit MixerSoundPort(audio::Mixer& mixer);
     ~MixerSoundPort() override;
+    MixerSoundPort(const MixerSoundPort&) = delete;
+    MixerSoundPort& operator=(const MixerSoundPort&) = delete;
     int PlayWave(const std::string& path) override;
     void StopWave() override;
 
 private:
+    audio::Mixer& mixer_;
     int channel_ = -1;
     std::unique_ptr<audio::Sound> sound_;
 };
@@ -40,7 +45,8 @@ private:
 class QtCharacter : public QObject, public Character {
     Q_OBJECT
 public:
-    QtCharacter(std::shared_ptr<const AcsCharacter> data, std::string id, Host& host,
+    // Plays its wave files through mixer.
+    QtCharacter(std::shared_ptr<const AcsCharacter> data, std::string id, Host& host, audio::Mixer& mixer,
                 std::function<HostListener*()> listener);
     ~QtCharacter() override;
     // Takes the windows off the screen and silences the character before it is freed.
@@ -86,7 +92,8 @@ private:
 
 class QtHost : public Host {
 public:
-    QtHost();
+    // The characters play their wave files through mixer.
+    explicit QtHost(audio::Mixer& mixer);
     ~QtHost() override;
     bool Load(const std::string& id, const std::string& file, std::string* error) override;
     void Unload(const std::string& id) override;
@@ -100,6 +107,7 @@ public:
 private:
     void Bury(std::unique_ptr<QtCharacter> c);
 
+    audio::Mixer& mixer_;
     std::map<std::string, std::unique_ptr<QtCharacter>> loaded_;  // by lower-cased ID
     // Unloaded characters wait here until control is back in the event loop, since an unload can
     // come from inside one of the character's own mouse events.

@@ -27,12 +27,14 @@ namespace {
 
 constexpr int kTickMs = 15;
 
-// espeak-ng and the speech channel are the process's; one engine owns them at a time.
+// espeak-ng is the process's; one engine uses it at a time.
 bool g_engineAlive = false;
 
-int SpeechChannel() {
-    static const int channel = audio::Mixer::Instance().ReserveChannels(1);
-    return channel;
+// The session for a new engine, started if it was not; throws SpeechError while another engine lives.
+detail::EspeakSession& SessionForNewEngine(EspeakSessionHolder& speech) {
+    if (g_engineAlive)
+        throw SpeechError("another speech engine is already in use");
+    return speech.Session();
 }
 
 bool IsValidUtf8(const std::string& s) {
@@ -89,14 +91,14 @@ const std::vector<EspeakVoice>& EspeakVoices() {
     return voices;
 }
 
-EspeakEngine::EspeakEngine(std::unique_ptr<audio::PlaybackDevices> devices)
-    : devices_(devices ? std::move(devices) : std::make_unique<audio::SdlPlaybackDevices>()),
+EspeakEngine::EspeakEngine(audio::Mixer& mixer, EspeakSessionHolder& speech,
+                           std::unique_ptr<audio::PlaybackDevices> devices)
+    : mixer_(mixer),
+      session_(SessionForNewEngine(speech)),
+      devices_(devices ? std::move(devices) : std::make_unique<audio::SdlPlaybackDevices>()),
       context_(std::make_unique<QObject>()) {
-    if (g_engineAlive)
-        throw SpeechError("another speech engine is already in use");
-    detail::EspeakSession::Instance();
     g_engineAlive = true;
-    channel_ = SpeechChannel();
+    channel_ = mixer_.ReserveChannels(1);
     timer_ = new QTimer(context_.get());
     timer_->setInterval(kTickMs);
     QObject::connect(timer_, &QTimer::timeout, context_.get(), [this] { Advance(); });
@@ -201,7 +203,6 @@ int EspeakEngine::WordsPerMinute(int rate) {
 }
 
 detail::Synthesis EspeakEngine::Render(const std::string& text, int flags) {
-    auto& session = detail::EspeakSession::Instance();
     std::string spoken = text;
     if (flags & kIsFilename) {
         const std::string path = vb::Trim(text);
@@ -211,7 +212,7 @@ detail::Synthesis EspeakEngine::Render(const std::string& text, int flags) {
         const std::string& bytes = *read;
         if (wave::LooksLikeWave(bytes)) {
             detail::Synthesis s;
-            s.rate = session.SampleRate();
+            s.rate = session_.SampleRate();
             s.samples = LoadWaveSamples(bytes, s.rate);
             return s;
         }
@@ -223,13 +224,12 @@ detail::Synthesis EspeakEngine::Render(const std::string& text, int flags) {
     settings.volume = volume_;
     settings.ssml = (flags & kIsXML) != 0;
     settings.speakPunctuation = (flags & kNLPSpeakPunc) != 0;
-    return session.Synthesize(spoken, settings);
+    return session_.Synthesize(spoken, settings);
 }
 
 std::vector<EspeakEngine::Timed> EspeakEngine::MakeEvents(const detail::Synthesis& s, long stream,
                                                           const PcmFormat& fmt, int64_t baseBytes,
                                                           bool withLevels) {
-    auto& session = detail::EspeakSession::Instance();
     detail::TimelineRequest request;
     request.stream = stream;
     request.format = fmt;
@@ -239,7 +239,7 @@ std::vector<EspeakEngine::Timed> EspeakEngine::MakeEvents(const detail::Synthesi
         request.voiceChange = EspeakVoices()[static_cast<size_t>(voice_)].info.description;
         lastStreamVoice_ = voice_;
     }
-    request.phoneId = [&session](const std::string& mnemonic) { return session.PhoneId(mnemonic); };
+    request.phoneId = [this](const std::string& mnemonic) { return session_.PhoneId(mnemonic); };
     return detail::MakeEventTimeline(s, request);
 }
 
@@ -295,7 +295,7 @@ void EspeakEngine::StartFront() {
 
 void EspeakEngine::PlayFrom(int64_t sample) {
     const auto& u = queue_.front();
-    const auto rate = detail::EspeakSession::Instance().SampleRate();
+    const auto rate = session_.SampleRate();
     const int64_t left = static_cast<int64_t>(u.samples.size()) - sample;
     const PcmFormat format = *FormatFromCode(formatCode_);
     const std::string pcm = left > 0
@@ -307,17 +307,16 @@ void EspeakEngine::PlayFrom(int64_t sample) {
     } else if (device_) {
         device_->Play(pcm);  // one that has gone plays nothing, as the mixer without a sound card
     } else {
-        auto& mixer = audio::Mixer::Instance();
-        sound_ = audio::Sound::FromBytes(
-            wave::PcmHeader(format.rate, format.bits, format.channels, static_cast<uint32_t>(pcm.size())) +
-            pcm);
+        sound_ = audio::Sound::FromBytes(mixer_, wave::PcmHeader(format.rate, format.bits, format.channels,
+                                                                 static_cast<uint32_t>(pcm.size())) +
+                                                     pcm);
         if (sound_) {
-            mixer.SetVolume(channel_, 128);
-            mixer.Play(channel_, *sound_);
+            mixer_.SetVolume(channel_, 128);
+            mixer_.Play(channel_, *sound_);
             if (paused_)
-                mixer.Pause(channel_);
+                mixer_.Pause(channel_);
         } else {
-            mixer.Stop(channel_);
+            mixer_.Stop(channel_);
         }
     }
     baseSample_ = sample;
@@ -328,7 +327,7 @@ void EspeakEngine::StopSound() {
     if (device_)
         device_->Stop();
     else
-        audio::Mixer::Instance().Stop(channel_);
+        mixer_.Stop(channel_);
 }
 
 int64_t EspeakEngine::PlayedSamples() const {
@@ -336,7 +335,7 @@ int64_t EspeakEngine::PlayedSamples() const {
         return 0;
     if (paused_)
         return baseSample_;
-    const auto rate = detail::EspeakSession::Instance().SampleRate();
+    const auto rate = session_.SampleRate();
     return baseSample_ + clock_.elapsed() * rate / 1000;
 }
 
@@ -364,7 +363,7 @@ void EspeakEngine::Pause() {
     if (device_)
         device_->Pause();
     else if (started_)
-        audio::Mixer::Instance().Pause(channel_);
+        mixer_.Pause(channel_);
 }
 
 void EspeakEngine::Resume() {
@@ -375,7 +374,7 @@ void EspeakEngine::Resume() {
     if (device_)
         device_->Resume();
     else if (started_)
-        audio::Mixer::Instance().Resume(channel_);
+        mixer_.Resume(channel_);
 }
 
 long EspeakEngine::Skip(const std::string& type, long count) {

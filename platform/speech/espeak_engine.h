@@ -6,7 +6,8 @@
 // while it runs (its events are posted for later).
 //
 // espeak-ng is process-wide: one EspeakEngine at a time (the speech window owns it); making a
-// second while the first lives throws SpeechError.
+// second while the first lives throws SpeechError. Each engine speaks through the mixer it is
+// given on a channel it reserves there.
 #include <QElapsedTimer>
 
 #include <deque>
@@ -25,8 +26,9 @@ class QObject;
 class QTimer;
 
 namespace audio {
+class Mixer;
 class Sound;
-}
+}  // namespace audio
 
 namespace speech {
 
@@ -39,9 +41,11 @@ const std::vector<EspeakVoice>& EspeakVoices();
 
 class EspeakEngine : public Engine {
 public:
-    // The audio outputs are the system's playback devices (SDL's, unless a test gives its own).
-    // Throws SpeechError when espeak-ng cannot start or another engine is alive.
-    explicit EspeakEngine(std::unique_ptr<audio::PlaybackDevices> devices = nullptr);
+    // Speaks through the process's mixer and espeak-ng session; the audio outputs are the system's
+    // playback devices (SDL's, unless a test gives its own). Throws SpeechError when espeak-ng
+    // cannot start or another engine is alive.
+    EspeakEngine(audio::Mixer& mixer, EspeakSessionHolder& speech,
+                 std::unique_ptr<audio::PlaybackDevices> devices = nullptr);
     ~EspeakEngine() override;
 
     std::vector<VoiceInfo> GetVoices() const override;
@@ -98,6 +102,8 @@ private:
     void Advance();
     int64_t PlayedSamples() const;
 
+    audio::Mixer& mixer_;
+    detail::EspeakSession& session_;
     std::unique_ptr<audio::PlaybackDevices> devices_;
     mutable std::optional<std::vector<std::string>> outputs_;  // the last list of devices
     std::unique_ptr<audio::PlaybackDevice> device_;            // the chosen output; none: the mixer

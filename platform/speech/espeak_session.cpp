@@ -50,44 +50,6 @@ int CollectCallback(short* wav, int count, espeak_EVENT* events) {
 
 }  // namespace
 
-namespace {
-EspeakSessionHolder* g_holder = nullptr;
-}
-
-EspeakSession& EspeakSession::Instance() {
-    if (!g_holder)
-        throw SpeechError("espeak-ng is not available in this process");
-    return g_holder->Session();
-}
-
-EspeakSessionHolder::EspeakSessionHolder() {
-    if (g_holder)
-        throw std::logic_error("a second speech session holder while the first lives");
-    g_holder = this;
-}
-
-EspeakSessionHolder::~EspeakSessionHolder() {
-    session_.reset();
-    if (g_holder == this)
-        g_holder = nullptr;
-}
-
-EspeakSession& EspeakSessionHolder::Session() {
-    if (session_)
-        return *session_;
-    if (!failure_.empty())
-        throw SpeechError(failure_);
-    const int rate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr,
-                                       espeakINITIALIZE_PHONEME_EVENTS | espeakINITIALIZE_DONT_EXIT);
-    if (rate <= 0) {
-        failure_ = "espeak-ng could not be started (is espeak-ng-data installed?)";
-        throw SpeechError(failure_);
-    }
-    espeak_SetSynthCallback(CollectCallback);
-    session_.reset(new EspeakSession(rate));
-    return *session_;
-}
-
 EspeakSession::~EspeakSession() {
     espeak_Terminate();
 }
@@ -122,3 +84,39 @@ long EspeakSession::PhoneId(const std::string& mnemonic) {
 }
 
 }  // namespace speech::detail
+
+namespace speech {
+namespace {
+// The holder alive now, if any: espeak-ng's state is the process's.
+const EspeakSessionHolder* g_holder = nullptr;
+}  // namespace
+
+EspeakSessionHolder::EspeakSessionHolder() {
+    if (g_holder)
+        throw std::logic_error("a second speech session holder while the first lives");
+    g_holder = this;
+}
+
+EspeakSessionHolder::~EspeakSessionHolder() {
+    session_.reset();
+    if (g_holder == this)
+        g_holder = nullptr;
+}
+
+detail::EspeakSession& EspeakSessionHolder::Session() {
+    if (session_)
+        return *session_;
+    if (!failure_.empty())
+        throw SpeechError(failure_);
+    const int rate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr,
+                                       espeakINITIALIZE_PHONEME_EVENTS | espeakINITIALIZE_DONT_EXIT);
+    if (rate <= 0) {
+        failure_ = "espeak-ng could not be started (is espeak-ng-data installed?)";
+        throw SpeechError(failure_);
+    }
+    espeak_SetSynthCallback(detail::CollectCallback);
+    session_.reset(new detail::EspeakSession(rate));
+    return *session_;
+}
+
+}  // namespace speech

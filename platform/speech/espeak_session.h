@@ -1,12 +1,16 @@
 #pragma once
 // espeak-ng's library state is process-wide: one session starts it on first use and stops it when
-// its holder goes; the application's root object holds the holder. Synthesis is synchronous: the
-// call returns with the whole sound.
+// its holder goes; the application's root object holds the holder and hands it to the speech
+// engines. Synthesis is synchronous: the call returns with the whole sound.
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
+
+namespace speech {
+class EspeakSessionHolder;
+}
 
 namespace speech::detail {
 
@@ -33,13 +37,9 @@ struct SynthSettings {
     bool speakPunctuation = false;
 };
 
-class EspeakSessionHolder;
-
+// The running espeak-ng, which its holder starts.
 class EspeakSession {
 public:
-    // The holder's session, started on first use; throws SpeechError when it cannot start (no data
-    // found) or no holder is alive.
-    static EspeakSession& Instance();
     ~EspeakSession();
     EspeakSession(const EspeakSession&) = delete;
     EspeakSession& operator=(const EspeakSession&) = delete;
@@ -51,11 +51,15 @@ public:
     long PhoneId(const std::string& mnemonic);
 
 private:
-    friend class EspeakSessionHolder;
+    friend class speech::EspeakSessionHolder;
     explicit EspeakSession(int rate) : rate_(rate) {}
     int rate_;
     std::map<std::string, long> phoneIds_;
 };
+
+}  // namespace speech::detail
+
+namespace speech {
 
 // Holds the process's espeak-ng session while it lives: one at a time (a second while the first
 // lives throws std::logic_error).
@@ -66,12 +70,13 @@ public:
     EspeakSessionHolder(const EspeakSessionHolder&) = delete;
     EspeakSessionHolder& operator=(const EspeakSessionHolder&) = delete;
 
-    // Starts espeak-ng on first use; a start that failed is not tried again.
-    EspeakSession& Session();
+    // Starts espeak-ng on first use; a start that failed is not tried again. Throws SpeechError
+    // when it cannot start (no data found).
+    detail::EspeakSession& Session();
 
 private:
-    std::unique_ptr<EspeakSession> session_;
+    std::unique_ptr<detail::EspeakSession> session_;
     std::string failure_;
 };
 
-}  // namespace speech::detail
+}  // namespace speech

@@ -1,11 +1,26 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 
-#include "platform/process/process_root.h"
+#include "platform/testing/test_process.h"
+
+namespace {
+process::ProcessRoot* g_root = nullptr;
+}
+
+namespace testprocess {
+
+process::ProcessRoot& Root() {
+    return *g_root;
+}
+
+}  // namespace testprocess
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     process::ProcessRoot root;  // the mixer and the speech session, as the application has them
+    g_root = &root;
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    g_root = nullptr;
+    return result;
 }

@@ -16,6 +16,7 @@
 #include "game/world/map/terrain_profiles.h"
 #include "platform/basic/vb.h"
 #include "platform/messages/testing/fake_messages.h"
+#include "platform/testing/test_process.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ protected:
     messages::testing::ScopedFakeMessages messages;
     shell::DisplayState display;
     shell::GraphicsTables graphics;
-    shell::SoundState sound;
+    shell::SoundState sound{testprocess::Mixer()};
     shell::BuiltinWordList words;
     ShellAssets assets{graphics, sound};
     WorldMessages worldMessages;

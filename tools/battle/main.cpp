@@ -272,7 +272,8 @@ int main(int argc, char** argv) {
     if (c.book != 0) {
         if (!ChooseUnit(launch::AppPath(), c.book, c.unitSize, c.unit, handover.choice))
             return 2;
-        voiceSet = std::make_unique<trainer::VoiceSetWindow>();
+        voiceSet =
+            std::make_unique<trainer::VoiceSetWindow>(trainer::EspeakEngines(root.mixer(), root.speech()));
         voiceSet->model().Load();
         trainer::VoiceFace* voice = &voiceSet->model();
         handover.speakToWave = [voice](const std::string& word, const std::string& file) {
@@ -281,7 +282,7 @@ int main(int argc, char** argv) {
     }
     shell::BattleOptions options;
     options.arguments = c.battleArguments;
-    shell::BattleProgram program(launch::AppPath(), std::move(handover), std::move(options));
+    shell::BattleProgram program(launch::AppPath(), root.mixer(), std::move(handover), std::move(options));
     if (c.measure > 0)
         return Measure(program, c.measure, c.scroll);
     program.session().GameMain();

@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
         });
         window->model().Load();
     } else {
-        window = trainer::LoadVoiceSet();
+        window = trainer::LoadVoiceSet(trainer::EspeakEngines(root.mixer(), root.speech()));
     }
     window->ShowModal();
     return 0;

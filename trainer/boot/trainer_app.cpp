@@ -83,7 +83,8 @@ private:
     std::function<void()> endApplication_;
 };
 
-TrainerApp::TrainerApp(std::unique_ptr<agent::Host> host, VoiceSetModel::EngineFactory voiceEngine,
+TrainerApp::TrainerApp(audio::Mixer& mixer, speech::EspeakSessionHolder& speech,
+                       std::unique_ptr<agent::Host> host, VoiceSetModel::EngineFactory voiceEngine,
                        std::function<void()> endApplication)
     : state_(State()),
       messages_(messages::Messages()),
@@ -91,8 +92,8 @@ TrainerApp::TrainerApp(std::unique_ptr<agent::Host> host, VoiceSetModel::EngineF
       companions_(std::make_unique<Companions>(*this, std::move(endApplication))),
       controller_(*this, *this, *companions_, state_, messages_,
                   [this] { return std::make_unique<WaveProgressDialog>(boot_.get()); }),
-      voiceEngine_(std::move(voiceEngine)),
-      host_(host ? std::move(host) : std::make_unique<agent::QtHost>()),
+      voiceEngine_(voiceEngine ? std::move(voiceEngine) : EspeakEngines(mixer, speech)),
+      host_(host ? std::move(host) : std::make_unique<agent::QtHost>(mixer)),
       dialog_(std::make_unique<QtFileDialog>()),
       agent_(std::make_unique<AgentController>(*host_, *dialog_, state_, messages_, random_)),
       menu_(std::make_unique<AgentPopupMenu>(*agent_)),

@@ -19,6 +19,14 @@
 #include "trainer/setjl/setjl_host.h"
 #include "trainer/voiceset/voice_set_model.h"
 
+namespace audio {
+class Mixer;
+}
+
+namespace speech {
+class EspeakSessionHolder;
+}
+
 namespace trainer {
 
 class AgentController;
@@ -34,12 +42,14 @@ class TrainerApp : private CharacterSource,
                    private dictation::DictationHost,
                    private setjl::SetJlHost {
 public:
-    // With no host given, the character stands on the desktop, and with no voice engine given the
-    // speech window speaks through espeak-ng; tests pass a recording host and a scripted engine.
-    // With no way to end the application given, ending it leaves the event loop; tests record it.
-    explicit TrainerApp(std::unique_ptr<agent::Host> host = nullptr,
-                        VoiceSetModel::EngineFactory voiceEngine = nullptr,
-                        std::function<void()> endApplication = nullptr);
+    // mixer and speech are the process's. With no host given, the character stands on the desktop
+    // and plays its sounds through mixer, and with no voice engine given the speech window speaks
+    // through espeak-ng and mixer; tests pass a recording host and a scripted engine. With no way
+    // to end the application given, ending it leaves the event loop; tests record it.
+    TrainerApp(audio::Mixer& mixer, speech::EspeakSessionHolder& speech,
+               std::unique_ptr<agent::Host> host = nullptr,
+               VoiceSetModel::EngineFactory voiceEngine = nullptr,
+               std::function<void()> endApplication = nullptr);
     ~TrainerApp() override;
     TrainerApp(const TrainerApp&) = delete;
     TrainerApp& operator=(const TrainerApp&) = delete;

@@ -58,15 +58,17 @@ public:
     }
 };
 
-std::unique_ptr<speech::Engine> MakeEspeakEngine() {
-    return std::make_unique<speech::EspeakEngine>();
-}
-
 }  // namespace
+
+VoiceSetModel::EngineFactory EspeakEngines(audio::Mixer& mixer, speech::EspeakSessionHolder& speech) {
+    return [&mixer, &speech]() -> std::unique_ptr<speech::Engine> {
+        return std::make_unique<speech::EspeakEngine>(mixer, speech);
+    };
+}
 
 VoiceSetWindow::VoiceSetWindow(VoiceSetModel::EngineFactory factory, QWidget* parent) : QDialog(parent) {
     VoiceSetHost& host = *this;
-    model_ = std::make_unique<VoiceSetModel>(factory ? std::move(factory) : MakeEspeakEngine, host);
+    model_ = std::make_unique<VoiceSetModel>(std::move(factory), host);
     setWindowTitle(QStringLiteral("钢翼先锋tts语音设置"));
     BuildControls();
     Connect();
@@ -429,8 +431,8 @@ void VoiceSetWindow::RefreshLog() {
     DebugTxtBox->verticalScrollBar()->setValue(DebugTxtBox->verticalScrollBar()->maximum());
 }
 
-std::unique_ptr<VoiceSetWindow> LoadVoiceSet(QWidget* parent) {
-    auto window = std::make_unique<VoiceSetWindow>(nullptr, parent);
+std::unique_ptr<VoiceSetWindow> LoadVoiceSet(VoiceSetModel::EngineFactory factory, QWidget* parent) {
+    auto window = std::make_unique<VoiceSetWindow>(std::move(factory), parent);
     window->model().Load();
     return window;
 }

@@ -20,13 +20,24 @@ class QPushButton;
 class QSlider;
 class QToolButton;
 
+namespace audio {
+class Mixer;
+}
+
+namespace speech {
+class EspeakSessionHolder;
+}
+
 namespace trainer {
+
+// Makes espeak-ng engines that speak through the process's mixer and speech session.
+VoiceSetModel::EngineFactory EspeakEngines(audio::Mixer& mixer, speech::EspeakSessionHolder& speech);
 
 class VoiceSetWindow : public QDialog, private VoiceSetHost {
     Q_OBJECT
 public:
-    // factory: nullptr for the espeak-ng engine.
-    explicit VoiceSetWindow(VoiceSetModel::EngineFactory factory = nullptr, QWidget* parent = nullptr);
+    // factory makes the engine the window speaks through (EspeakEngines for espeak-ng).
+    explicit VoiceSetWindow(VoiceSetModel::EngineFactory factory, QWidget* parent = nullptr);
     ~VoiceSetWindow() override;
 
     VoiceSetModel& model() { return *model_; }
@@ -94,8 +105,8 @@ private:
     bool typing_ = false;  // the main text box is handing the learner's edit to the model
 };
 
-// Creates the speech window with the espeak-ng engine and loads it hidden; its owner hands its
+// Creates the speech window with the engines of factory and loads it hidden; its owner hands its
 // model to whoever speaks through it.
-std::unique_ptr<VoiceSetWindow> LoadVoiceSet(QWidget* parent = nullptr);
+std::unique_ptr<VoiceSetWindow> LoadVoiceSet(VoiceSetModel::EngineFactory factory, QWidget* parent = nullptr);
 
 }  // namespace trainer

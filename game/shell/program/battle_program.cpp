@@ -54,14 +54,15 @@ GameWindowHooks::~GameWindowHooks() {
     view_.WindowDeactivated = nullptr;
 }
 
-BattleProgram::BattleProgram(std::string programFolder, BattleHandover handoverFromTrainer,
-                             BattleOptions options)
+BattleProgram::BattleProgram(std::string programFolder, audio::Mixer& mixer,
+                             BattleHandover handoverFromTrainer, BattleOptions options)
     : options_(std::move(options)),
       programFolder_(std::move(programFolder)),
       handover_(std::move(handoverFromTrainer)),
       picIds_(NoPictures()),
       settings_(SettingsIn(options_.settingsFolder)),
       display_(CurrentDisplay()),
+      sound_(mixer),
       world_{.Battle = {.EnglishWavFolder = handover_.englishWavFolder}, .Services = OwnWorldServices()},
       gameView_(MakeGameView()),
       presenter_(options_.presenter ? options_.presenter : gameView_.get()),
@@ -184,13 +185,13 @@ std::vector<std::string> ProcessArguments() {
     return arguments;
 }
 
-void RegisterBattleProgram(BattleOptions base) {
-    launch::RegisterBattleProgram([base = std::move(base)](BattleHandover handover) {
+void RegisterBattleProgram(audio::Mixer& mixer, BattleOptions base) {
+    launch::RegisterBattleProgram([&mixer, base = std::move(base)](BattleHandover handover) {
         BattleOptions options = base;
         options.arguments = ProcessArguments();
         // Lives until the process ends: the battle never returns.
         static BattleProgram* program = nullptr;
-        program = new BattleProgram(launch::AppPath(), std::move(handover), std::move(options));
+        program = new BattleProgram(launch::AppPath(), mixer, std::move(handover), std::move(options));
         program->session().GameMain();
     });
 }

@@ -60,9 +60,10 @@ private:
 // the parts that answer its events.
 class BattleProgram {
 public:
-    // programFolder is AppPath: the program folder, ending in "/". handover is what the trainer
-    // passes to the battle.
-    BattleProgram(std::string programFolder, BattleHandover handover, BattleOptions options);
+    // programFolder is AppPath: the program folder, ending in "/". The battle's sounds play through
+    // mixer, the process's. handover is what the trainer passes to the battle.
+    BattleProgram(std::string programFolder, audio::Mixer& mixer, BattleHandover handover,
+                  BattleOptions options);
     ~BattleProgram();
     BattleProgram(const BattleProgram&) = delete;
     BattleProgram& operator=(const BattleProgram&) = delete;
@@ -158,9 +159,9 @@ private:
 std::vector<std::string> ProcessArguments();
 
 // Registers the battle with the launcher: StartGameProgram then runs a BattleProgram's session
-// over the program folder with the trainer's hand-over and the process's command line
+// over the program folder and mixer with the trainer's hand-over and the process's command line
 // (ProcessArguments), which ends the process.
 // `base` gives the other options (tests give a presenter, a pump and an end of their own).
-void RegisterBattleProgram(BattleOptions base = {});
+void RegisterBattleProgram(audio::Mixer& mixer, BattleOptions base = {});
 
 }  // namespace shell

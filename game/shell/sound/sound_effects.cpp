@@ -23,7 +23,7 @@ std::shared_ptr<audio::Sound> LoadedSound(SoundState& s, const std::string& file
         return nullptr;
     if (auto it = s.LoadedSounds.find(file); it != s.LoadedSounds.end())
         return it->second;
-    std::shared_ptr<audio::Sound> sound = audio::Sound::FromFile(file);
+    std::shared_ptr<audio::Sound> sound = audio::Sound::FromFile(s.mixer, file);
     if (sound)
         s.LoadedSounds.emplace(file, sound);
     return sound;
@@ -32,7 +32,7 @@ std::shared_ptr<audio::Sound> LoadedSound(SoundState& s, const std::string& file
 }  // namespace
 
 void InitDirectSound(SoundState& s) {
-    audio::Mixer& mixer = audio::Mixer::Instance();
+    audio::Mixer& mixer = s.mixer;
     mixer.Open();
     if (s.FirstChannel < 0)
         s.FirstChannel = mixer.ReserveChannels(kSoundRingSize);
@@ -63,7 +63,7 @@ void LoadSoundDefs(SoundState& s, const std::string& dataFolder) {
         def.FileName = dataFolder + NextValue(r);
     }
     s.SoundCount = static_cast<int16_t>(count);
-    if (audio::Mixer::Instance().IsOpen())
+    if (s.mixer.IsOpen())
         for (int i = 1; i <= count; ++i) LoadedSound(s, s.SoundDefs[i].FileName);
 }
 
@@ -102,7 +102,7 @@ void PlaySound(SoundState& s, bool soundOn, int index, int /*pan*/) {
         return;
     s.NextSoundSlot = s.NextSoundSlot >= kSoundRingSize ? 1 : s.NextSoundSlot + 1;
     const int slot = s.NextSoundSlot - 1;
-    audio::Mixer& mixer = audio::Mixer::Instance();
+    audio::Mixer& mixer = s.mixer;
     if (s.FirstChannel >= 0) {
         mixer.Stop(s.FirstChannel + slot);
         mixer.SetVolume(s.FirstChannel + slot, index == kWordSoundSlot ? kWordVolume : kRingVolume);
@@ -119,7 +119,7 @@ void PlaySound(SoundState& s, bool soundOn, int index, int /*pan*/) {
 void StopAllSounds(SoundState& s) {
     if (s.FirstChannel < 0)
         return;
-    for (int i = 0; i < kSoundRingSize; ++i) audio::Mixer::Instance().Stop(s.FirstChannel + i);
+    for (int i = 0; i < kSoundRingSize; ++i) s.mixer.Stop(s.FirstChannel + i);
 }
 
 void PlayEventSound(SoundState& s, bool soundOn, int index) {

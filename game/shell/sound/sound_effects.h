@@ -45,6 +45,10 @@ struct MusicDef {
 };
 
 struct SoundState {
+    // Every sound is read and played through mixer.
+    explicit SoundState(audio::Mixer& mixer) : mixer(mixer) {}
+
+    audio::Mixer& mixer;
     // Entries 1 to SoundCount filled in file order; entry 0 is never used.
     std::array<SoundDef, kMaxSoundDefs + 1> SoundDefs;
     int16_t SoundCount = 0;

@@ -15,8 +15,7 @@
 // Runs with SDL_AUDIODRIVER=dummy: the mixer opens, plays and reports without a sound card.
 TEST(Mixer, PlaysPcmOnReservedChannels) {
     audio::Mixer mixer;
-    auto& m = audio::Mixer::Instance();
-    ASSERT_EQ(&m, &mixer);
+    audio::Mixer& m = mixer;
     ASSERT_TRUE(m.Open());
     int a = m.ReserveChannels(10);
     int b = m.ReserveChannels(1);
@@ -24,7 +23,7 @@ TEST(Mixer, PlaysPcmOnReservedChannels) {
 
     std::vector<int16_t> tone(22050);
     for (size_t i = 0; i < tone.size(); ++i) tone[i] = static_cast<int16_t>(8000 * std::sin(i * 0.1));
-    auto sound = audio::Sound::FromPcm16(tone.data(), tone.size(), 22050, 1);
+    auto sound = audio::Sound::FromPcm16(mixer, tone.data(), tone.size(), 22050, 1);
     ASSERT_TRUE(sound);
     EXPECT_NEAR(sound->DurationMs(), 1000, 5);
     EXPECT_TRUE(m.Play(b, *sound));
@@ -35,18 +34,18 @@ TEST(Mixer, PlaysPcmOnReservedChannels) {
 }
 
 TEST(Mixer, UnreadableSoundsAreRefusedQuietly) {
-    EXPECT_FALSE(audio::Sound::FromFile("/nonexistent.wav"));
-    // A FIFO in place of a wave file is refused at once, the mixer open.
     audio::Mixer mixer;
+    EXPECT_FALSE(audio::Sound::FromFile(mixer, "/nonexistent.wav"));
+    // A FIFO in place of a wave file is refused at once, the mixer open.
     char folder[] = "/tmp/mixer-XXXXXX";
     ASSERT_NE(::mkdtemp(folder), nullptr);
     const std::string fifo = std::string(folder) + "/fifo.wav";
     ASSERT_TRUE(platform_testing::MakeFifo(fifo));
     std::unique_ptr<audio::Sound> sound;
-    EXPECT_TRUE(
-        platform_testing::ReturnsWithoutWaitingOn({fifo}, [&] { sound = audio::Sound::FromFile(fifo); }));
+    EXPECT_TRUE(platform_testing::ReturnsWithoutWaitingOn(
+        {fifo}, [&] { sound = audio::Sound::FromFile(mixer, fifo); }));
     EXPECT_FALSE(sound);
     std::filesystem::remove_all(folder);
-    EXPECT_FALSE(audio::Sound::FromBytes("not a wave file"));
-    EXPECT_FALSE(audio::Sound::FromBytes(""));
+    EXPECT_FALSE(audio::Sound::FromBytes(mixer, "not a wave file"));
+    EXPECT_FALSE(audio::Sound::FromBytes(mixer, ""));
 }

@@ -18,6 +18,7 @@
 
 #include "platform/character/testing/recorders.h"
 #include "platform/character/tests/test_character.h"
+#include "platform/testing/test_process.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ TEST(QtHost, LoadsUnderACaselessIdAndReportsClicks) {
     std::string file = (tmp.path() + "/T.acs").toStdString();
     ASSERT_TRUE(agent::PackAcs(agent::testing::WriteCharacterFolder(tmp.path() + "/src", 64), file, nullptr));
 
-    agent::QtHost host;
+    agent::QtHost host{testprocess::Mixer()};
     agent::testing::RecordingListener rec;
     host.SetListener(&rec);
     std::string error;
@@ -86,7 +87,7 @@ struct LoadedCharacter {
     QRect Figure() const { return c->window()->geometry(); }
     QTemporaryDir tmp;
     std::string file;
-    agent::QtHost host;
+    agent::QtHost host{testprocess::Mixer()};
     agent::testing::RecordingListener rec;
     agent::QtCharacter* c = nullptr;
 };
@@ -209,7 +210,7 @@ TEST(QtHost, CorruptFileIsRefusedWithAReason) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("garbage");
     f.close();
-    agent::QtHost host;
+    agent::QtHost host{testprocess::Mixer()};
     std::string error;
     EXPECT_FALSE(host.Load("JL", f.fileName().toStdString(), &error));
     EXPECT_FALSE(error.empty());

@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include "platform/testing/test_paths.h"
+#include "platform/testing/test_process.h"
 
 // Loads the shipped character files for real.
 namespace {
@@ -26,7 +27,7 @@ std::string ShippedCharacter(const char* file) {
 }
 
 TEST(QtHost, ShippedCharacterPlaysAndSpeaks) {
-    agent::QtHost host;
+    agent::QtHost host{testprocess::Mixer()};
     std::string error;
     ASSERT_TRUE(host.Load("JL", ShippedCharacter("XM.acs"), &error)) << error;
     agent::QtCharacter* c = host.FindQt("JL");

@@ -1,39 +1,37 @@
 #include "platform/process/process_root.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 #include <vector>
 
-#include "platform/speech/speech_engine.h"
-
 namespace {
 
-std::unique_ptr<audio::Sound> Tone() {
+std::unique_ptr<audio::Sound> Tone(audio::Mixer& mixer) {
     std::vector<int16_t> samples(2205, 4000);
-    return audio::Sound::FromPcm16(samples.data(), samples.size(), 22050, 1);
+    return audio::Sound::FromPcm16(mixer, samples.data(), samples.size(), 22050, 1);
 }
 
 // Runs with SDL_AUDIODRIVER=dummy, so a live mixer opens.
 TEST(ProcessRoot, OwnsTheMixerAndTheSpeechSessionWhileItLives) {
     {
         process::ProcessRoot root;
-        EXPECT_TRUE(audio::Mixer::Instance().Open());
-        EXPECT_TRUE(Tone());
-        EXPECT_GT(speech::detail::EspeakSession::Instance().SampleRate(), 0);
+        EXPECT_TRUE(root.mixer().Open());
+        EXPECT_TRUE(Tone(root.mixer()));
+        EXPECT_GT(root.speech().Session().SampleRate(), 0);
         EXPECT_THROW(audio::Mixer(), std::logic_error);  // one at a time
-        EXPECT_THROW(speech::detail::EspeakSessionHolder(), std::logic_error);
+        EXPECT_THROW(speech::EspeakSessionHolder(), std::logic_error);
+        EXPECT_THROW(process::ProcessRoot(), std::logic_error);
     }
-    // Gone: silent and speechless, as without a device or espeak-ng's data.
-    EXPECT_FALSE(audio::Mixer::Instance().Open());
-    EXPECT_FALSE(audio::Mixer::Instance().IsOpen());
-    EXPECT_FALSE(Tone());
-    EXPECT_THROW(speech::detail::EspeakSession::Instance(), speech::SpeechError);
+    // Gone: the audio device is let go.
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
 
     // A later root brings them back.
     process::ProcessRoot again;
-    EXPECT_TRUE(audio::Mixer::Instance().Open());
-    EXPECT_GT(speech::detail::EspeakSession::Instance().SampleRate(), 0);
+    EXPECT_TRUE(again.mixer().Open());
+    EXPECT_TRUE(Tone(again.mixer()));
+    EXPECT_GT(again.speech().Session().SampleRate(), 0);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "platform/audio/testing/fake_playback.h"
 #include "platform/speech/testing/wave_reader.h"
 #include "platform/speech/wave_file.h"
+#include "platform/testing/test_process.h"
 
 namespace speech {
 namespace {
@@ -55,7 +56,7 @@ protected:
         return testing::ReadWave(path);
     }
 
-    EspeakEngine engine;
+    EspeakEngine engine{testprocess::Mixer(), testprocess::Speech()};
     std::vector<Event> events;
     std::vector<qint64> times;
     QElapsedTimer clock;
@@ -73,7 +74,8 @@ TEST_F(EspeakEngineTest, OffersTheFiveVoicesInTheirFixedOrder) {
     EXPECT_NE(v[4].description.find("Chinese"), std::string::npos);
     EXPECT_THROW(engine.SetVoice(5), SpeechError);
     EXPECT_THROW(engine.SetVoice(-1), SpeechError);
-    EXPECT_THROW(EspeakEngine second, SpeechError);  // espeak-ng is the process's: one engine at a time
+    EXPECT_THROW((EspeakEngine{testprocess::Mixer(), testprocess::Speech()}),
+                 SpeechError);  // espeak-ng is the process's: one engine at a time
 }
 
 TEST_F(EspeakEngineTest, EveryVoiceRendersAWordIntoEveryFormat) {
@@ -295,7 +297,7 @@ std::string RenderedData(EspeakEngine& engine, const std::string& text, int flag
 TEST(EspeakEngineOutputs, TheDevicesAreListedOnceAndAgainOnlyWhenAsked) {
     auto fake = std::make_unique<audio::testing::FakePlaybackDevices>();
     audio::testing::FakePlaybackDevices& devices = *fake;
-    EspeakEngine engine(std::move(fake));
+    EspeakEngine engine(testprocess::Mixer(), testprocess::Speech(), std::move(fake));
     QTemporaryDir dir;
     for (int i = 0; i < 5; ++i) {
         WaveFile file(22);
@@ -324,7 +326,7 @@ TEST(EspeakEngineOutputs, TheDevicesAreListedOnceAndAgainOnlyWhenAsked) {
 TEST(EspeakEngineOutputs, SpeechPlaysOnTheChosenDeviceInTheChosenFormat) {
     auto fake = std::make_unique<audio::testing::FakePlaybackDevices>();
     audio::testing::FakePlaybackDevices& devices = *fake;
-    EspeakEngine engine(std::move(fake));
+    EspeakEngine engine(testprocess::Mixer(), testprocess::Speech(), std::move(fake));
     ASSERT_EQ(engine.GetAudioOutputs(), (std::vector<std::string>{"Speakers", "Headphones"}));
     engine.SetAudioOutput(1);
     engine.SetAudioFormat(4);  // "SAFT8kHz8BitMono"
@@ -368,7 +370,7 @@ TEST(EspeakEngineOutputs, ADeviceThatCannotBeOpenedLeavesTheOutputAsItWas) {
     auto fake = std::make_unique<audio::testing::FakePlaybackDevices>();
     audio::testing::FakePlaybackDevices& devices = *fake;
     devices.names.push_back("USB");
-    EspeakEngine engine(std::move(fake));
+    EspeakEngine engine(testprocess::Mixer(), testprocess::Speech(), std::move(fake));
     engine.SetAudioOutput(1);
     devices.refusing = {"USB"};
     try {
@@ -395,7 +397,7 @@ TEST(EspeakEngineOutputs, ADeviceThatCannotBeOpenedLeavesTheOutputAsItWas) {
 TEST(EspeakEngineOutputs, TheDefaultOutputPlaysThroughTheMixer) {
     auto fake = std::make_unique<audio::testing::FakePlaybackDevices>();
     audio::testing::FakePlaybackDevices& devices = *fake;
-    EspeakEngine engine(std::move(fake));
+    EspeakEngine engine(testprocess::Mixer(), testprocess::Speech(), std::move(fake));
     engine.SetAudioOutput(1);
     ASSERT_EQ(devices.StillOpen().size(), 1u);
     engine.SetAudioOutput(0);
@@ -412,10 +414,10 @@ protected:
     // The mixer, which earlier speech opened, lets the audio system go, so the disk driver can
     // start; it opens again on the test's own driver when it is next used.
     static QTemporaryDir& MixerClosed(QTemporaryDir& dir) {
-        audio::Mixer::Instance().Close();
+        testprocess::Mixer().Close();
         return dir;
     }
-    void TearDown() override { audio::Mixer::Instance().Close(); }
+    void TearDown() override { testprocess::Mixer().Close(); }
 
     QTemporaryDir dir;
     audio::testing::ScopedDiskAudio disk{MixerClosed(dir).filePath("played.raw").toStdString()};
@@ -425,12 +427,12 @@ protected:
 // format) leaves the device to the mixer, which then plays the speech and every other sound.
 TEST_F(DiskDriverTest, TheDefaultOutputLeavesTheDeviceToTheMixer) {
     {
-        EspeakEngine engine;
+        EspeakEngine engine(testprocess::Mixer(), testprocess::Speech());
         ASSERT_EQ(engine.GetAudioOutputs(), std::vector<std::string>{"System audio output device"});
         engine.SetAudioOutput(0);
         engine.SetAudioFormat(22);
         engine.Speak(ToneFile(dir), kPurgeBeforeSpeak | kIsFilename);
-        EXPECT_TRUE(audio::Mixer::Instance().IsOpen());
+        EXPECT_TRUE(testprocess::Mixer().IsOpen());
         QTest::qWait(300);
         QCoreApplication::processEvents();
     }

@@ -34,7 +34,7 @@ void BM_RenderWords(benchmark::State& state) {
     (void)app;
     static process::ProcessRoot root;  // the speech session, as the application holds it
     QTemporaryDir dir;
-    speech::EspeakEngine engine;
+    speech::EspeakEngine engine(root.mixer(), root.speech());
     engine.SetVoice(2);
     int64_t words = 0;
     for (auto _ : state) {

@@ -49,18 +49,22 @@ constexpr int kLargestUnitRow = 9;  // 集团军坦克: 8,000 words
 // before the trainer: the part of the start before the trainer's own.
 double applicationMs = 0;
 
-void EnsureApplication() {
+// The application object and the process root, made on first use; returns the root.
+process::ProcessRoot& EnsureApplication() {
     static int argc = 1;
     static char name[] = "start_up_benchmark";
     static char* argv[] = {name, nullptr};
+    static process::ProcessRoot* root = nullptr;
     if (!QCoreApplication::instance()) {
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         const auto start = std::chrono::steady_clock::now();
         static QApplication app(argc, argv);
-        static process::ProcessRoot root;
+        static process::ProcessRoot made;
+        root = &made;
         applicationMs =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     }
+    return *root;
 }
 
 void WriteFile(const fs::path& path, const std::string& bytes) {
@@ -139,10 +143,10 @@ private:
 
 // A started trainer; torn down as the tests tear it down.
 struct StartedTrainer {
-    StartedTrainer() {
+    explicit StartedTrainer(process::ProcessRoot& root) {
         trainer::ResetState();
         launch::SetDisplayResolution(800, 600, 16);
-        app = std::make_unique<trainer::TrainerApp>();
+        app = std::make_unique<trainer::TrainerApp>(root.mixer(), root.speech());
     }
     ~StartedTrainer() {
         app.reset();
@@ -160,11 +164,11 @@ void WaitForPaint(const PaintWatch& watch, int paints) {
 }
 
 void BM_FirstPaint(benchmark::State& state) {
-    EnsureApplication();
+    process::ProcessRoot& root = EnsureApplication();
     Home home(kLargestUnitRow);
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        StartedTrainer t;
+        StartedTrainer t(root);
         PaintWatch watch(&t.app->MainWindow());
         if (!t.app->Start()) {
             state.SkipWithError("the trainer did not start");
@@ -180,10 +184,10 @@ void BM_FirstPaint(benchmark::State& state) {
 BENCHMARK(BM_FirstPaint)->Iterations(5)->Repetitions(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_SwitchToLargestUnit(benchmark::State& state) {
-    EnsureApplication();
+    process::ProcessRoot& root = EnsureApplication();
     Home home(0);
     for (auto _ : state) {
-        StartedTrainer t;
+        StartedTrainer t(root);
         if (!t.app->Start()) {
             state.SkipWithError("the trainer did not start");
             return;
@@ -209,9 +213,9 @@ BENCHMARK(BM_SwitchToLargestUnit)
     ->Unit(benchmark::kMillisecond);
 
 void BM_BattleStart(benchmark::State& state) {
-    EnsureApplication();
+    process::ProcessRoot& root = EnsureApplication();
     Home home(kLargestUnitRow);
-    StartedTrainer t;
+    StartedTrainer t(root);
     if (!t.app->Start()) {
         state.SkipWithError("the trainer did not start");
         return;
@@ -227,7 +231,8 @@ void BM_BattleStart(benchmark::State& state) {
         options.pump = &pump;
         options.settingsFolder = settings.path().toStdString() + "/";
         options.endProcess = [](int) {};
-        shell::BattleProgram program(home.Folder(), trainer::TrainerBattleHandover(trainer::State(), *t.app),
+        shell::BattleProgram program(home.Folder(), root.mixer(),
+                                     trainer::TrainerBattleHandover(trainer::State(), *t.app),
                                      std::move(options));
         if (!program.session().InitGame()) {
             state.SkipWithError("the battle program did not start");

@@ -19,6 +19,7 @@
 #include "platform/codepage/codepage.h"
 #include "platform/speech/testing/fake_engine.h"
 #include "platform/testing/fifo.h"
+#include "platform/testing/test_process.h"
 #include "trainer/about/about_box.h"
 #include "trainer/agent/agent_menu.h"
 #include "trainer/boot/boot_window.h"
@@ -44,7 +45,7 @@ protected:
         auto fake = std::make_unique<agent::FakeHost>();
         host = fake.get();
         app = std::make_unique<TrainerApp>(
-            std::move(fake),
+            testprocess::Mixer(), testprocess::Speech(), std::move(fake),
             [this] {
                 // A scripted voice that lets a test look on as each word file is rendered.
                 auto engine = std::make_unique<speech::FakeEngine>();
@@ -274,10 +275,11 @@ protected:
         folder.Write("acs/XM.acs", ShippedFile("acs/XM.acs"));
         folder.Write("help/wordhelp.html", "<html></html>");
         folder.Write("readme.txt", "guide");
-        auto real = std::make_unique<agent::QtHost>();
+        auto real = std::make_unique<agent::QtHost>(testprocess::Mixer());
         host = real.get();
         app = std::make_unique<TrainerApp>(
-            std::move(real), [] { return std::make_unique<speech::FakeEngine>(); },
+            testprocess::Mixer(), testprocess::Speech(), std::move(real),
+            [] { return std::make_unique<speech::FakeEngine>(); },
             [this] { calls.push_back("EndApplication"); });
     }
     ~TrainerOnTheDesktopTest() override {

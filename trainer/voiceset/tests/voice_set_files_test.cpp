@@ -9,8 +9,10 @@
 #include "platform/speech/espeak_engine.h"
 #include "platform/speech/testing/wave_reader.h"
 #include "platform/speech/wave_format.h"
+#include "platform/testing/test_process.h"
 #include "trainer/voiceset/file_filter.h"
 #include "trainer/voiceset/tests/model_fixture.h"
+#include "trainer/voiceset/voice_set_window.h"
 
 namespace trainer {
 namespace {
@@ -166,7 +168,7 @@ TEST_F(FilesTest, SpeakWaveFileSpeaksTheFileAndLeavesIsFilenameTicked) {
 // The real engine: every format, through the public face, the way the wave cache uses it.
 TEST(VoiceSetWithEspeak, FileSaveToWaveWritesAWholeFileInEveryFormat) {
     testing::FakeHost host;
-    VoiceSetModel model([] { return std::make_unique<speech::EspeakEngine>(); }, host);
+    VoiceSetModel model(EspeakEngines(testprocess::Mixer(), testprocess::Speech()), host);
     model.Load();
     ASSERT_TRUE(host.advice.empty());
     ASSERT_NE(model.Voice(), nullptr);

@@ -4,6 +4,7 @@
 
 #include "platform/audio/testing/fake_playback.h"
 #include "platform/speech/espeak_engine.h"
+#include "platform/testing/test_process.h"
 #include "trainer/showmsg/show_msg_links.h"
 #include "trainer/voiceset/tests/model_fixture.h"
 
@@ -84,7 +85,8 @@ TEST(VoiceSetWithEspeak, SpeechPlaysOnTheOutputAndInTheFormatChosen) {
         [&devices] {
             auto fake = std::make_unique<audio::testing::FakePlaybackDevices>();
             devices = fake.get();
-            return std::make_unique<speech::EspeakEngine>(std::move(fake));
+            return std::make_unique<speech::EspeakEngine>(testprocess::Mixer(), testprocess::Speech(),
+                                                          std::move(fake));
         },
         host);
     model.Load();

@@ -14,6 +14,7 @@
 #include <QTextCursor>
 
 #include "platform/speech/testing/fake_engine.h"
+#include "platform/testing/test_process.h"
 
 namespace trainer {
 namespace {
@@ -137,7 +138,7 @@ TEST_F(WindowTest, ClosingUnloadsAndTheNextUseLoadsAgain) {
 }
 
 TEST(LoadVoiceSet, LoadsTheWindowHiddenWithItsVoices) {
-    auto window = LoadVoiceSet();
+    auto window = LoadVoiceSet(EspeakEngines(testprocess::Mixer(), testprocess::Speech()));
     EXPECT_FALSE(window->isVisible());
     EXPECT_TRUE(window->model().IsLoaded());
     EXPECT_EQ(window->model().VoiceCount(), 5);

@@ -16,6 +16,7 @@
 #include "platform/basic/vb.h"
 #include "platform/display/null_presenter.h"
 #include "platform/messages/testing/fake_messages.h"
+#include "platform/testing/test_process.h"
 
 namespace shell {
 namespace {
@@ -49,7 +50,8 @@ protected:
         o.systemTimer = [this] {
             return clock >= 0 ? clock : QTime::currentTime().msecsSinceStartOfDay() / 1000.0;
         };
-        program = std::make_unique<BattleProgram>(dir.path().toStdString() + "/", Handover(), std::move(o));
+        program = std::make_unique<BattleProgram>(dir.path().toStdString() + "/", testprocess::Mixer(),
+                                                  Handover(), std::move(o));
     }
 
     // The trainer's hand-over with the learner's first choice: the first stage.
@@ -264,7 +266,7 @@ TEST_F(ProgramTest, NoDisplayEndsTheBattleWithoutSaving) {
     o.settingsFolder = dir.path().toStdString() + "/";
     int ended = 0;
     o.endProcess = [&](int) { ++ended; };
-    BattleProgram p(dir.path().toStdString() + "/", Handover(), std::move(o));
+    BattleProgram p(dir.path().toStdString() + "/", testprocess::Mixer(), Handover(), std::move(o));
     EXPECT_FALSE(p.session().InitGame());
     EXPECT_EQ(ended, 1);
     EXPECT_TRUE(p.session().ended());
@@ -561,7 +563,7 @@ TEST(TrainerHandOver, TheBattleReadsTheGamePackageFromTheProcessCommandLine) {
     o.pump = &pump;
     o.settingsFolder = home.path().toStdString() + "/";
     o.endProcess = [](int) { throw Stopped{}; };
-    RegisterBattleProgram(std::move(o));
+    RegisterBattleProgram(testprocess::Mixer(), std::move(o));
     EXPECT_THROW(launch::StartGameProgram({}), Stopped);
     EXPECT_EQ(launch::AppPath(), home.path().toStdString() + "/");
     EXPECT_EQ(seen->Shown(), std::vector<std::string>{"not found RESFILE " + vb::UCase(name)});

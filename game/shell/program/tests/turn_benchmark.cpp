@@ -97,17 +97,21 @@ private:
 // The SDL2 frame's median by mode: [0] back to back, [1] paced.
 std::array<double, 2> sdlMedianMs{};
 
-void EnsureApplication() {
+// The application object and the process root, made on first use; returns the root.
+process::ProcessRoot& EnsureApplication() {
     static int argc = 1;
     static char name[] = "turn_benchmark";
     static char* argv[] = {name, nullptr};
+    static process::ProcessRoot* root = nullptr;
     if (!QCoreApplication::instance()) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         // The shipped sounds are loaded and played through a real mixer that plays in silence.
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         static QApplication app(argc, argv);
-        static process::ProcessRoot root;  // the mixer, as the application holds it
+        static process::ProcessRoot made;  // the mixer, as the application holds it
+        root = &made;
     }
+    return *root;
 }
 
 struct SdlSurface {
@@ -229,7 +233,7 @@ int LiveEntities(const world::World& w) {
 // Runs the battle for kWarmUpTurns + turns turns. With paced set each turn is held to 1/60 s of
 // real time, as the display's pacing would, so that caches cool and sounds overlap as in a game.
 bool RunBattle(int tanks, int turns, bool paced, BattleRun& run) {
-    EnsureApplication();
+    process::ProcessRoot& root = EnsureApplication();
     launch::SetDisplayResolution(800, 600, 16);
     QTemporaryDir settings;
     display::NullPresenter presenter;
@@ -243,7 +247,7 @@ bool RunBattle(int tanks, int turns, bool paced, BattleRun& run) {
     options.pump = &pump;
     options.settingsFolder = settings.path().toStdString() + "/";
     options.endProcess = [](int) {};
-    shell::BattleProgram program(std::string(WORDTANK_DATA_DIR) + "/", std::move(handover),
+    shell::BattleProgram program(std::string(WORDTANK_DATA_DIR) + "/", root.mixer(), std::move(handover),
                                  std::move(options));
     // The level's gate card goes at the first click.
     pump.step = [&](int) {

@@ -11,6 +11,7 @@
 #include "game/shell/data_files/testing/data_folder.h"
 #include "game/shell/sound/sound_effects.h"
 #include "platform/messages/testing/fake_messages.h"
+#include "platform/testing/test_process.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ protected:
     std::string folder;
     DataFolder data;
     messages::testing::ScopedFakeMessages messages;
-    shell::SoundState s;
+    shell::SoundState s{testprocess::Mixer()};
 };
 
 TEST_F(SoundTest, TablesAndLookUps) {
@@ -95,7 +96,7 @@ TEST_F(SoundTest, StopBeforeAnySoundAndMusicCommandsDoNothing) {
 TEST_F(SoundTest, TheRingOfTenCutsOffTheOldest) {
     shell::InitDirectSound(s);
     ASSERT_GE(s.FirstChannel, 0);
-    audio::Mixer& mixer = audio::Mixer::Instance();
+    audio::Mixer& mixer = testprocess::Mixer();
     // SDL's dummy driver (the tests' environment) gives a mixer that plays in silence.
     const char* driver = std::getenv("SDL_AUDIODRIVER");
     if (driver && std::string(driver) == "dummy") {
@@ -131,14 +132,14 @@ TEST_F(SoundTest, SoundOffBadIndicesAndMissingFilesPlayNothing) {
     shell::PlaySound(s, true, shell::kShotSoundSlot);
     EXPECT_EQ(s.NextSoundSlot, 1);
     EXPECT_EQ(s.SoundBuffers[0], nullptr);
-    EXPECT_FALSE(audio::Mixer::Instance().IsPlaying(s.FirstChannel));
+    EXPECT_FALSE(testprocess::Mixer().IsPlaying(s.FirstChannel));
     shell::PlaySound(s, true, 50);  // an entry in range but never filled
     EXPECT_EQ(s.SoundBuffers[1], nullptr);
 }
 
 TEST_F(SoundTest, EachFileIsReadOnceAndPlaysFromMemoryAfterwards) {
     shell::InitDirectSound(s);
-    if (!audio::Mixer::Instance().IsOpen())
+    if (!testprocess::Mixer().IsOpen())
         GTEST_SKIP() << "no audio device";
     shell::LoadSoundDefs(s, folder);  // with the mixer open: every entry's file is read now
     const std::string word = folder + "word.wav";
@@ -152,7 +153,7 @@ TEST_F(SoundTest, EachFileIsReadOnceAndPlaysFromMemoryAfterwards) {
     EXPECT_NE(s.SoundBuffers[1], nullptr) << "the entry's sound was read when the sounds were loaded";
     EXPECT_NE(s.SoundBuffers[2], nullptr) << "the word's wave was kept from its first play";
     EXPECT_EQ(s.SoundBuffers[0], s.SoundBuffers[2]) << "one sound, not two copies";
-    EXPECT_TRUE(audio::Mixer::Instance().IsPlaying(s.FirstChannel + 1));
+    EXPECT_TRUE(testprocess::Mixer().IsPlaying(s.FirstChannel + 1));
     // A file missing at its first play is looked for again next time.
     s.SoundDefs[shell::kShotSoundSlot].FileName = folder + "later.wav";
     shell::PlaySound(s, true, shell::kShotSoundSlot);
@@ -190,7 +191,7 @@ TEST_F(SoundTest, AnEventsFilePlaysOncePerTurn) {
 
 TEST_F(SoundTest, TheRingLeavesHeadroomForOverlappingEffects) {
     shell::InitDirectSound(s);
-    audio::Mixer& mixer = audio::Mixer::Instance();
+    audio::Mixer& mixer = testprocess::Mixer();
     if (!mixer.IsOpen())
         GTEST_SKIP() << "no audio device";
     for (int c = 0; c < shell::kSoundRingSize; ++c)
@@ -200,7 +201,7 @@ TEST_F(SoundTest, TheRingLeavesHeadroomForOverlappingEffects) {
     const std::string data = std::getenv("WORDTANK_DATA_DIR");
     int peak = 0;
     for (const char* file : {"TankFire.wav", "MissileExplode.wav", "spawn.wav", "MM.wav"}) {
-        auto sound = audio::Sound::FromFile(data + "/" + file);
+        auto sound = audio::Sound::FromFile(mixer, data + "/" + file);
         ASSERT_TRUE(sound) << file;
         const auto* samples = reinterpret_cast<const int16_t*>(sound->chunk()->abuf);
         for (size_t i = 0; i < sound->chunk()->alen / 2; ++i)
@@ -215,7 +216,7 @@ TEST_F(SoundTest, TheRingLeavesHeadroomForOverlappingEffects) {
 
 TEST_F(SoundTest, TheWordPlaysLouderThanTheEffectsOnWhicheverChannelItTakes) {
     shell::InitDirectSound(s);
-    audio::Mixer& mixer = audio::Mixer::Instance();
+    audio::Mixer& mixer = testprocess::Mixer();
     if (!mixer.IsOpen())
         GTEST_SKIP() << "no audio device";
     const std::string word = folder + "word.wav";
@@ -238,7 +239,7 @@ TEST_F(SoundTest, OverfullSoundFileIsRefusedWithTheFileNamed) {
         lines.insert(lines.end(), {"[SOUNDDEF]", "Name: n" + std::to_string(i), "FileName: f"});
     lines.push_back("[ENDOFFILE]");
     data.Data("Sound", lines);
-    shell::SoundState t;
+    shell::SoundState t{testprocess::Mixer()};
     shell::LoadSoundDefs(t, folder);
     EXPECT_EQ(t.SoundCount, 100);
     ASSERT_EQ(messages->Shown().size(), 1u);
