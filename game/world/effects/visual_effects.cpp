@@ -13,10 +13,9 @@ namespace {
 // raised to the record taken.
 template <typename Records>
 auto& TakeRecord(Records& records, int& count) {
-    size_t n = 1;
-    while (n < records.size() && records[n].InUse) ++n;
-    if (n == records.size())
-        n = 0;
+    const auto free =
+        std::find_if(records.begin() + 1, records.end(), [](const auto& r) { return !r.InUse; });
+    const size_t n = free == records.end() ? 0 : static_cast<size_t>(free - records.begin());
     if (count < static_cast<int>(n))
         count = static_cast<int>(n);
     return records[n];
