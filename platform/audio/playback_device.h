@@ -23,7 +23,7 @@ struct PcmSpec {
 class PlaybackDevice {
 public:
     virtual ~PlaybackDevice() = default;
-    // Drops what still waits to be played and plays pcm, in the spec the device was opened with.
+    // Drops what still waits to be played and plays pcm, in the format the device was opened with.
     // False when the device would not take it (it has gone): nothing plays.
     virtual bool Play(std::string_view pcm) = 0;
     // Drops what still waits to be played.
