@@ -54,7 +54,7 @@ bool WaveNeedsMaking(const std::string& path) {
     if (!std::filesystem::is_regular_file(path, ec))
         return true;
     const auto size = std::filesystem::file_size(path, ec);
-    return ec || size < 2049;
+    return WaveNeedsMaking(ec ? std::nullopt : std::optional<uint64_t>(size));
 }
 
 bool WaveNeedsMaking(std::optional<uint64_t> size) {

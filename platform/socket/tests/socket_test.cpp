@@ -125,13 +125,15 @@ TEST(QtClientSocket, CloseDropsEventsStillOnTheirWay) {
     EXPECT_FALSE(socket.SendData("x"));
 }
 
+// A port that was just free on this machine and has nobody listening on it now; 0 when none.
+quint16 ClosedPort() {
+    QTcpServer probe;
+    return probe.listen(QHostAddress::LocalHost, 0) ? probe.serverPort() : 0;
+}
+
 TEST(QtClientSocket, ClosedPortRaisesNoEvent) {
-    quint16 port = 0;
-    {
-        QTcpServer probe;
-        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
-        port = probe.serverPort();
-    }
+    const quint16 port = ClosedPort();
+    ASSERT_NE(port, 0);
     QtClientSocket socket;
     Recorder rec(socket);
     socket.Connect("127.0.0.1", port);
@@ -142,12 +144,8 @@ TEST(QtClientSocket, ClosedPortRaisesNoEvent) {
 
 // The refusal is told, through the pump, so the caller can say why it did not connect.
 TEST(QtClientSocket, ClosedPortTellsWhy) {
-    quint16 port = 0;
-    {
-        QTcpServer probe;
-        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
-        port = probe.serverPort();
-    }
+    const quint16 port = ClosedPort();
+    ASSERT_NE(port, 0);
     QtClientSocket socket;
     Recorder rec(socket);
     std::vector<std::string> errors;
