@@ -41,8 +41,8 @@ int main(int argc, char** argv) {
     QCommandLineParser parser;
     // The usage above describes these.
     const QCommandLineOption help(QStringList{"h", "help"});
-    const QCommandLineOption listen("listen", "", "address", "127.0.0.1");
-    const QCommandLineOption maxClients("max-clients", "", "n", "8");
+    const QCommandLineOption listen("listen", "", "address", options.address.toString());
+    const QCommandLineOption maxClients("max-clients", "", "n", QString::number(options.maxClients));
     const QCommandLineOption maxUnnamed("max-unnamed", "", "n",
                                         QString::number(options.maxUnnamedPerAddress));
     parser.addOptions({help, listen, maxClients, maxUnnamed});

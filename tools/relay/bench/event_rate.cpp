@@ -53,6 +53,13 @@ GameEvent Parse(const std::string& body) {
     return e;
 }
 
+int Alive(const World& w) {
+    int alive = 0;
+    for (int s = 1; s <= kLastEntitySlot; ++s)
+        alive += w.Entities.EntityList[static_cast<size_t>(s)].Alive ? 1 : 0;
+    return alive;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -87,7 +94,7 @@ int main(int argc, char** argv) {
         if (side == 1)
             w.Players.LocalPlayer = player;
         AddComputerPlayer(w, 1, player);
-        // Around a ring of radius 14 about the map's middle, facing the middle.
+        // Around a ring of radius 18 about the map's middle, facing the middle.
         const double a = 2 * 3.14159265 * (side - 1) / kSides;
         const int cx = 32 + static_cast<int>(std::lround(18 * std::cos(a)));
         const int cy = 32 + static_cast<int>(std::lround(18 * std::sin(a)));
@@ -116,11 +123,9 @@ int main(int argc, char** argv) {
         perTurn.push_back(static_cast<int>(relay.sent.size()));
         coming = relay.sent;
         if (verbose && (turn + 1) % 600 == 0) {
-            int alive = 0;
-            for (int s = 1; s <= kLastEntitySlot; ++s)
-                alive += w.Entities.EntityList[static_cast<size_t>(s)].Alive ? 1 : 0;
             const int events = std::accumulate(perTurn.end() - 600, perTurn.end(), 0);
-            std::printf("turn %d: %d entities, %d events in the last 600 turns\n", turn + 1, alive, events);
+            std::printf("turn %d: %d entities, %d events in the last 600 turns\n", turn + 1, Alive(w),
+                        events);
         }
     }
     int busiestSecond = 0;
@@ -131,10 +136,7 @@ int main(int argc, char** argv) {
     const int busiestTurn = *std::max_element(perTurn.begin(), perTurn.end());
     const double mean =
         std::accumulate(perTurn.begin(), perTurn.end(), 0.0) / static_cast<double>(perTurn.size());
-    int alive = 0;
-    for (int s = 1; s <= kLastEntitySlot; ++s)
-        alive += w.Entities.EntityList[static_cast<size_t>(s)].Alive ? 1 : 0;
-    std::printf("%d turns, %d sides, %d entities left\n", turns, kSides, alive);
+    std::printf("%d turns, %d sides, %d entities left\n", turns, kSides, Alive(w));
     std::printf("busiest turn: %d events (%d bytes)\n", busiestTurn, busiestTurn * kMessageBytes);
     std::printf("busiest second: %d events (%d bytes)\n", busiestSecond, busiestSecond * kMessageBytes);
     std::printf("mean: %.2f events a turn (%.0f bytes a second)\n", mean,
