@@ -19,15 +19,13 @@ std::nullopt_t Failed(std::string* why) {
     return std::nullopt;
 }
 
-}  // namespace
-
-int OpenRegularFile(const std::string& path, std::string* why) {
+// OpenRegularFile, also filling st with the opened file's status.
+int OpenRegular(const std::string& path, std::string* why, struct stat& st) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         Failed(why);
         return -1;
     }
-    struct stat st {};
     if (::fstat(fd, &st) != 0) {
         Failed(why);
         ::close(fd);
@@ -45,15 +43,20 @@ int OpenRegularFile(const std::string& path, std::string* why) {
     return fd;
 }
 
+}  // namespace
+
+int OpenRegularFile(const std::string& path, std::string* why) {
+    struct stat st {};
+    return OpenRegular(path, why, st);
+}
+
 std::optional<std::string> ReadFileBytes(const std::string& path, std::string* why) {
-    const int fd = OpenRegularFile(path, why);
+    struct stat st {};
+    const int fd = OpenRegular(path, why, st);
     if (fd < 0)
         return std::nullopt;
-    std::string bytes;
-    struct stat st {};
     // One buffer of the file's size; a file that grows meanwhile is read to its end.
-    if (::fstat(fd, &st) == 0)
-        bytes.resize(static_cast<size_t>(st.st_size));
+    std::string bytes(static_cast<size_t>(st.st_size), '\0');
     size_t done = 0;
     char more[4096];
     while (true) {

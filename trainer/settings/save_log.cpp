@@ -31,6 +31,11 @@ std::string SaveLogFile(const TrainerState& state) {
     return set.empty() ? SaveLogIn(files::ProgramFolder()) : set;
 }
 
+bool SaveLogExists(const TrainerState& state) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(SaveLogFile(state), ec);
+}
+
 rwini SaveLogIni(const TrainerState& state) {
     Shared& shared = SharedCopy();
     const std::string path = SaveLogFile(state);
@@ -45,8 +50,7 @@ rwini SaveLogIni(const TrainerState& state) {
 }
 
 int32_t ReadSaveLogInt(const TrainerState& state, const std::string& key, const std::string& section) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(SaveLogFile(state), ec))
+    if (!SaveLogExists(state))
         return 0;
     return static_cast<int32_t>(SaveLogIni(state).ReadInt(IsBlank(section) ? "set" : section, key));
 }

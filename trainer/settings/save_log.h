@@ -16,6 +16,9 @@ std::string SaveLogIn(const std::string& folder);
 // folder's.
 std::string SaveLogFile(const TrainerState& state);
 
+// Whether SaveLogFile(state) is there as a regular file.
+bool SaveLogExists(const TrainerState& state);
+
 // An rwini on SaveLogFile(state). While a SaveLogReading lives, every one of them works on one parsed
 // copy of the file, read once (and read again only if the file changes on disk); otherwise each
 // reads the file afresh.

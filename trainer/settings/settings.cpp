@@ -1,7 +1,5 @@
 #include "trainer/settings/settings.h"
 
-#include <filesystem>
-
 #include "game/shell/launch/launch.h"
 #include "platform/files/program_folder.h"
 #include "trainer/books/book_list.h"
@@ -16,11 +14,6 @@ namespace {
 constexpr const char* kSection = "set";
 constexpr const char* kNoName = "无名";
 constexpr int32_t kUserNameSize = 50;
-
-bool SaveLogExists(const TrainerState& state) {
-    std::error_code ec;
-    return std::filesystem::is_regular_file(SaveLogFile(state), ec);
-}
 
 // Selects a stored row when it lies from 1 to below the list's row count.
 void RestoreRow(BookSelection& lists, SelectionList list, double stored) {
