@@ -4,21 +4,6 @@
 
 namespace display {
 
-void ConvertForPresentation(const surface::Surface& backBuffer, QImage& presented) {
-    if (backBuffer.empty()) {
-        presented = QImage();
-        return;
-    }
-    if (presented.width() != backBuffer.width() || presented.height() != backBuffer.height() ||
-        presented.format() != QImage::Format_RGB16) {
-        presented = QImage(backBuffer.width(), backBuffer.height(), QImage::Format_RGB16);
-    }
-    const size_t rowBytes = static_cast<size_t>(backBuffer.width()) * 2;
-    for (int y = 0; y < backBuffer.height(); ++y) {
-        std::memcpy(presented.scanLine(y), backBuffer.row(y), rowBytes);
-    }
-}
-
 bool UpdatePresentation(const surface::Surface& backBuffer, QImage& presented, qint64& key) {
     if (backBuffer.empty()) {
         const bool changed = !presented.isNull();

@@ -26,13 +26,11 @@ public:
 };
 
 // The flip's conversion: the back buffer copied into the image that is shown (RGB16, the same
-// size; the image is reused when it already has that size).
-void ConvertForPresentation(const surface::Surface& backBuffer, QImage& presented);
-
-// The same result, reached by copying only what changed: the parts of the back buffer written
-// since the last update of this image that differ from it (all of the back buffer when the image
-// was changed elsewhere since, made anew or another surface was presented in it). key keeps the
-// image's state between updates (0 at first). True when any pixel of the image changed.
+// size; the image is reused when it already has that size). Only what changed is copied: the
+// parts of the back buffer written since the last update of this image that differ from it (all
+// of the back buffer when the image was changed elsewhere since, made anew or another surface was
+// presented in it). key keeps the image's state between updates (0 at first). True when any pixel
+// of the image changed.
 bool UpdatePresentation(const surface::Surface& backBuffer, QImage& presented, qint64& key);
 
 }  // namespace display

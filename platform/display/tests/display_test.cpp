@@ -19,13 +19,15 @@ surface::Surface Pattern(int w, int h) {
 }
 
 TEST(DisplayTest, ConversionCopiesEveryPixelAndReusesTheImage) {
-    const surface::Surface back = Pattern(13, 7);
+    surface::Surface back = Pattern(13, 7);
     QImage img;
-    display::ConvertForPresentation(back, img);
+    qint64 key = 0;
+    display::UpdatePresentation(back, img, key);
     ASSERT_EQ(img.size(), QSize(13, 7));
     ASSERT_EQ(img.format(), QImage::Format_RGB16);
     const uchar* bits = img.constBits();
-    display::ConvertForPresentation(back, img);
+    back.SetPixel(12, 6, 0);
+    display::UpdatePresentation(back, img, key);
     EXPECT_EQ(img.constBits(), bits);
     for (int y = 0; y < 7; ++y)
         for (int x = 0; x < 13; ++x)

@@ -1,6 +1,6 @@
 // One 800 x 600 frame composed as the renderer does: the 800 x 560 view layer copied to the
 // back buffer, 200 colour-keyed 30 x 30 pictures, 20 lines of text, and the flip's conversion
-// to the presented image (no display).
+// to the presented image (no display), which copies only what changed since the last frame.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -46,6 +46,7 @@ void ComposeFrame(benchmark::State& state, int parts) {
 
     shell::Drawing draw(d, t);
     QImage presented;
+    qint64 presentedKey = 0;
     for (auto _ : state) {
         if (parts & 1)
             d.BackBuffer.BltFast(0, 0, d.WorldSurface, d.LayerRect, surface::BlitMode::Opaque);
@@ -54,7 +55,7 @@ void ComposeFrame(benchmark::State& state, int parts) {
         if (parts & 4)
             for (int i = 0; i < 20; ++i) draw.WriteText("重型坦克 Heavy tank 能力", 10, 10 + i * 14);
         if (parts & 8)
-            display::ConvertForPresentation(d.BackBuffer, presented);
+            display::UpdatePresentation(d.BackBuffer, presented, presentedKey);
         benchmark::DoNotOptimize(presented.constBits());
     }
 }
