@@ -102,11 +102,7 @@ void ShellRenderer::DrawGameView() {
     world.AddDamage(kLayer, this, changed);
     if (layout_.ViewRect.Left == 0 && layout_.ViewRect.Top == 0 && d.BackBuffer.width() == world.width() &&
         d.BackBuffer.height() >= world.height()) {
-        if (overdrawn_.width() != d.BackBuffer.width() || overdrawn_.height() != d.BackBuffer.height())
-            overdrawn_ = surface::Damage(d.BackBuffer.width(), d.BackBuffer.height());
-        overdrawn_.Clear();
-        d.BackBuffer.AddDamage(kLayer, this, overdrawn_);
-        changed.Add(overdrawn_);
+        d.BackBuffer.AddDamage(kLayer, this, changed);
     } else {
         changed.MarkAll();
     }

@@ -59,10 +59,9 @@ public:
     void DrawGameView();
 
 private:
-    // Where the world layer may differ from the layers it is copied from or to, this frame, and
-    // where the back buffer was written since the last frame.
+    // Where the world layer may differ from the layers it is copied from or to, this frame, with
+    // where the back buffer was written over it since the last frame.
     surface::Damage restored_;
-    surface::Damage overdrawn_;
     const UiContext& ui_;
     const ScreenLayout& layout_;
     const ScrollState& scroll_;
