@@ -50,11 +50,20 @@ int OpenRegularFile(const std::string& path, std::string* why) {
     return OpenRegular(path, why, st);
 }
 
-std::optional<std::string> ReadFileBytes(const std::string& path, std::string* why) {
+std::optional<std::string> ReadFileBytes(const std::string& path, std::string* why, std::uint64_t max_bytes) {
     struct stat st {};
     const int fd = OpenRegular(path, why, st);
     if (fd < 0)
         return std::nullopt;
+    const auto too_large = [&] {
+        ::close(fd);
+        errno = EFBIG;
+        if (why)
+            *why = kTooLarge;
+        return std::nullopt;
+    };
+    if (static_cast<std::uint64_t>(st.st_size) > max_bytes)
+        return too_large();
     // One buffer of the file's size; a file that grows meanwhile is read to its end.
     std::string bytes(static_cast<size_t>(st.st_size), '\0');
     size_t done = 0;
@@ -72,6 +81,8 @@ std::optional<std::string> ReadFileBytes(const std::string& path, std::string* w
         }
         if (n == 0)
             break;
+        if (done + static_cast<std::uint64_t>(n) > max_bytes)
+            return too_large();
         if (full)
             bytes.append(more, static_cast<size_t>(n));
         done += static_cast<size_t>(n);

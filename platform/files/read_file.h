@@ -1,5 +1,7 @@
 #pragma once
 // Reading a whole file into memory.
+#include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -12,9 +14,18 @@ namespace files {
 // "not a regular file".
 int OpenRegularFile(const std::string& path, std::string* why = nullptr);
 
+// No bound on what ReadFileBytes takes: only for files the program itself made.
+inline constexpr std::uint64_t kNoSizeLimit = std::numeric_limits<std::uint64_t>::max();
+
+// The reason given for a file larger than its reader takes.
+inline constexpr const char* kTooLarge = "file too large";
+
 // The whole regular file at path, read to its end. nullopt when it cannot be opened, is not a
-// regular file (a folder, a FIFO, a device) or a read fails; then, when why is given, it receives
-// the reason as OpenRegularFile gives it.
-std::optional<std::string> ReadFileBytes(const std::string& path, std::string* why = nullptr);
+// regular file (a folder, a FIFO, a device), a read fails, or it holds more than max_bytes (a
+// sparse file of gigabytes is refused before anything is read, and one that grows past the bound
+// while it is read is refused too); then, when why is given, it receives the reason as
+// OpenRegularFile gives it, or kTooLarge.
+std::optional<std::string> ReadFileBytes(const std::string& path, std::string* why = nullptr,
+                                         std::uint64_t max_bytes = kNoSizeLimit);
 
 }  // namespace files

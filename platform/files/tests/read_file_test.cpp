@@ -59,4 +59,28 @@ TEST_F(ReadFileBytesTest, ReturnsTheWholeFileOrTheReasonItCannot) {
     }
 }
 
+// A bound refuses what is larger before reading it: a 2 GB sparse file costs nothing; a file of
+// exactly the bound is still read whole.
+TEST_F(ReadFileBytesTest, RefusesFilesLargerThanTheBound) {
+    { std::ofstream(dir_ / "ten", std::ios::binary) << "0123456789"; }
+    { std::ofstream(dir_ / "sparse", std::ios::binary); }
+    fs::resize_file(dir_ / "sparse", std::uint64_t{2} << 30);
+    struct Case {
+        fs::path path;
+        std::uint64_t bound;
+        std::optional<std::string> bytes;
+        const char* why;
+    } cases[] = {
+        {dir_ / "ten", 10, std::string("0123456789"), ""},
+        {dir_ / "ten", 9, std::nullopt, files::kTooLarge},
+        {dir_ / "ten", 0, std::nullopt, files::kTooLarge},
+        {dir_ / "sparse", std::uint64_t{1} << 20, std::nullopt, files::kTooLarge},
+    };
+    for (const Case& c : cases) {
+        std::string why;
+        EXPECT_EQ(files::ReadFileBytes(c.path.string(), &why, c.bound), c.bytes) << c.path << " " << c.bound;
+        EXPECT_EQ(why, c.why) << c.path << " " << c.bound;
+    }
+}
+
 }  // namespace
