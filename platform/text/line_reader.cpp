@@ -8,8 +8,9 @@
 
 namespace text {
 
-std::optional<LineReader> LineReader::FromFile(const std::string& path) {
-    std::optional<std::string> bytes = files::ReadFileBytes(path);
+std::optional<LineReader> LineReader::FromFile(const std::string& path, std::string* why,
+                                               std::uint64_t max_bytes) {
+    std::optional<std::string> bytes = files::ReadFileBytes(path, why, max_bytes);
     if (!bytes)
         return std::nullopt;
     return LineReader(std::move(*bytes));
@@ -23,10 +24,16 @@ bool LineReader::AtEnd() const {
 bool LineReader::ReadLine(std::string& utf8Line) {
     if (AtEnd())
         return false;
-    size_t end = bytes_.find('\n', pos_);
-    size_t next = end == std::string::npos ? bytes_.size() : end + 1;
-    if (end == std::string::npos)
-        end = bytes_.size();
+    const auto begin = bytes_.begin() + static_cast<std::ptrdiff_t>(pos_);
+    const size_t end = static_cast<size_t>(
+        std::find_if(begin, bytes_.end(), [](char c) { return c == '\n' || c == '\r'; }) - bytes_.begin());
+    size_t next = std::min(end + 1, bytes_.size());
+    if (end < bytes_.size() && bytes_[end] == '\r') {
+        // A CR followed, past any NULs, by an LF ends the line together with it.
+        const size_t after = bytes_.find_first_not_of('\0', end + 1);
+        if (after != std::string::npos && bytes_[after] == '\n')
+            next = after + 1;
+    }
     std::string_view raw(bytes_.data() + pos_, end - pos_);
     std::string withoutNuls;
     if (raw.find('\0') != std::string_view::npos) {
@@ -39,8 +46,6 @@ bool LineReader::ReadLine(std::string& utf8Line) {
         }
         raw = withoutNuls;
     }
-    if (!raw.empty() && raw.back() == '\r')
-        raw.remove_suffix(1);
     pos_ = next;
     ++lineNumber_;
     if (codepage::IsAscii(raw)) {
