@@ -1,5 +1,6 @@
 #include "trainer/books/book_list.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include "platform/files/program_folder.h"
 #include "platform/files/read_file.h"
 #include "platform/text/line_reader.h"
+#include "trainer/core/file_bounds.h"
 
 namespace trainer {
 namespace {
@@ -43,15 +45,73 @@ int32_t WholeNumber(std::string_view line) {
     return static_cast<int32_t>(vb::Round(v));
 }
 
+// Counts the lines of a text read piece by piece, as text::LineReader splits them: a line ends in
+// LF, CR LF or a lone CR (NULs between the CR and the LF do not part them), NUL bytes belong to
+// no line, and a last line without its break counts.
+class LineCounter {
+public:
+    void Add(const char* p, const char* end) {
+        if (pendingCr_) {
+            // A CR at the end of the last piece: an LF after it, past NULs, is part of its break.
+            while (p < end && *p == '\0') ++p;
+            if (p == end)
+                return;
+            pendingCr_ = false;
+            if (*p == '\n')
+                ++p;
+        }
+        if (std::memchr(p, '\r', static_cast<size_t>(end - p)) == nullptr) {
+            // No CR: count the LFs alone, as fast as the memory can be scanned.
+            for (const char* lf = p; (lf = static_cast<const char*>(std::memchr(lf, '\n', end - lf))); ++lf)
+                ++lines_;
+            const char* last = end;
+            while (last > p && last[-1] == '\0') --last;
+            if (last > p)
+                open_ = last[-1] != '\n';
+            return;
+        }
+        for (; p < end; ++p) {
+            switch (*p) {
+                case '\0':
+                    break;
+                case '\n':
+                    if (!pendingCr_)
+                        ++lines_;
+                    pendingCr_ = false;
+                    open_ = false;
+                    break;
+                case '\r':
+                    ++lines_;
+                    pendingCr_ = true;
+                    open_ = false;
+                    break;
+                default:
+                    pendingCr_ = false;
+                    open_ = true;
+            }
+        }
+    }
+    int64_t Lines() const { return lines_ + (open_ ? 1 : 0); }
+
+private:
+    int64_t lines_ = 0;
+    bool open_ = false;       // a line has begun since the last break
+    bool pendingCr_ = false;  // the last byte but NULs was a CR
+};
+
 // The most words a word book can hold: two lines a word, and never more than kMostBookWords.
-// A word book that cannot be read, or is no regular file, is not judged here (loading it tells
-// the learner).
+// A word book that cannot be read, is no regular file or is larger than the trainer reads is not
+// judged here (loading it tells the learner).
 int64_t MostWords(const std::string& wordBookPath) {
     const int fd = files::OpenRegularFile(wordBookPath);
     if (fd < 0)
         return kMostBookWords;
-    int64_t lines = 0;
-    char last = '\n';
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || static_cast<uint64_t>(st.st_size) > kMostWordBookBytes) {
+        ::close(fd);
+        return kMostBookWords;
+    }
+    LineCounter counter;
     char buffer[65536];
     for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) != 0;) {
         if (n < 0) {
@@ -60,15 +120,10 @@ int64_t MostWords(const std::string& wordBookPath) {
             ::close(fd);
             return kMostBookWords;
         }
-        const char* const end = buffer + n;
-        for (const char* p = buffer; (p = static_cast<const char*>(std::memchr(p, '\n', end - p))); ++p)
-            ++lines;
-        last = buffer[n - 1];
+        counter.Add(buffer, buffer + n);
     }
     ::close(fd);
-    if (last != '\n')
-        ++lines;  // a last line without its break
-    return std::min<int64_t>(lines / 2, kMostBookWords);
+    return std::min<int64_t>(counter.Lines() / 2, kMostBookWords);
 }
 
 size_t Index(SelectionList list) {
@@ -91,9 +146,11 @@ BookListFile ReadBookListFile(const std::string& path) {
     BookListFile file;
     const size_t slash = path.rfind('/');
     const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-    auto reader = text::LineReader::FromFile(path);
+    std::string why;
+    auto reader = text::LineReader::FromFile(path, &why, kMostBookListBytes);
     if (!reader) {
-        file.status = BookListFile::Status::Missing;
+        file.status =
+            why == files::kTooLarge ? BookListFile::Status::TooLarge : BookListFile::Status::Missing;
         return file;
     }
     std::string line;
@@ -137,6 +194,9 @@ std::string ListProblem(const BookListFile& file) {
             return {};
         case BookListFile::Status::Missing:
             return "找不到书目文件 book.txt，没有可以学习的词书。请把 book.txt 放回程序所在的文件夹。";
+        case BookListFile::Status::TooLarge:
+            return "无法读取书目文件 book.txt（" + TooLargeNote(kMostBookListBytes) +
+                   "），没有可以学习的词书。";
         case BookListFile::Status::Empty:
             return "书目文件 book.txt 中没有词书，没有可以学习的内容。";
         case BookListFile::Status::Short:
