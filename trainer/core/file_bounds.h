@@ -16,8 +16,9 @@ inline constexpr std::uint64_t kMostSaveLogBytes = 4 * kMiB;
 // Mark/<N>.bak: one line of at most 11 bytes ("1000000=1" and CR LF) for each word of a book of
 // up to a million words.
 inline constexpr std::uint64_t kMostMarksBytes = 16 * kMiB;
-// readme.txt: the operating guide, shown whole in a text box.
-inline constexpr std::uint64_t kMostReadmeBytes = 4 * kMiB;
+// readme.txt: the operating guide, shown whole in a text box (a megabyte is half a million
+// Chinese characters).
+inline constexpr std::uint64_t kMostReadmeBytes = 1 * kMiB;
 // word/book<N>.txt: two enciphered lines of a few hundred bytes for each of up to a million
 // words, and twice that when the book is kept in UTF-16.
 inline constexpr std::uint64_t kMostWordBookBytes = 1024 * kMiB;
