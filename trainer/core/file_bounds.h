@@ -11,7 +11,8 @@ inline constexpr std::uint64_t kMiB = std::uint64_t{1} << 20;
 
 // book.txt: three short lines a book.
 inline constexpr std::uint64_t kMostBookListBytes = 4 * kMiB;
-// save.log: a handful of keys, and one for each character.
+// save.log, and any other file read through rwini: a handful of keys, and one for each
+// character.
 inline constexpr std::uint64_t kMostSaveLogBytes = 4 * kMiB;
 // Mark/<N>.bak: one line of at most 11 bytes ("1000000=1" and CR LF) for each word of a book of
 // up to a million words.
