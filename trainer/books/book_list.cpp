@@ -50,53 +50,68 @@ int32_t WholeNumber(std::string_view line) {
 // no line, and a last line without its break counts.
 class LineCounter {
 public:
-    void Add(const char* p, const char* end) {
+    // A piece of n bytes followed by a NUL (which is not part of it).
+    void Add(const char* p, size_t n) {
+        const char* const end = p + n;
         if (pendingCr_) {
-            // A CR at the end of the last piece: an LF after it, past NULs, is part of its break.
-            while (p < end && *p == '\0') ++p;
+            // A CR at the end of the last piece, already counted: an LF after it, past NULs,
+            // is part of its line end.
+            p = SkipNuls(p, end);
             if (p == end)
                 return;
             pendingCr_ = false;
             if (*p == '\n')
                 ++p;
         }
-        if (std::memchr(p, '\r', static_cast<size_t>(end - p)) == nullptr) {
-            // No CR: count the LFs alone, as fast as the memory can be scanned.
-            for (const char* lf = p; (lf = static_cast<const char*>(std::memchr(lf, '\n', end - lf))); ++lf)
-                ++lines_;
-            const char* last = end;
-            while (last > p && last[-1] == '\0') --last;
-            if (last > p)
-                open_ = last[-1] != '\n';
+        const char* last = end;
+        while (last > p && last[-1] == '\0') --last;
+        if (last == p)
             return;
-        }
-        for (; p < end; ++p) {
-            switch (*p) {
-                case '\0':
-                    break;
-                case '\n':
-                    if (!pendingCr_)
-                        ++lines_;
-                    pendingCr_ = false;
-                    open_ = false;
-                    break;
-                case '\r':
-                    ++lines_;
-                    pendingCr_ = true;
-                    open_ = false;
-                    break;
-                default:
-                    pendingCr_ = false;
-                    open_ = true;
-            }
-        }
+        open_ = last[-1] != '\n' && last[-1] != '\r';
+        if (std::memchr(p, '\0', static_cast<size_t>(end - p)) == nullptr)
+            CountWithoutNuls(p, end);
+        else
+            CountWithNuls(p, end);
     }
     int64_t Lines() const { return lines_ + (open_ ? 1 : 0); }
 
 private:
+    static const char* SkipNuls(const char* p, const char* end) {
+        while (p < end && *p == '\0') ++p;
+        return p;
+    }
+
+    // One search for each line end (strcspn stops at the NUL after the piece).
+    void CountWithoutNuls(const char* p, const char* end) {
+        while ((p += std::strcspn(p, "\r\n")) < end) {
+            ++lines_;
+            if (*p++ == '\n')
+                continue;
+            if (p == end)
+                pendingCr_ = true;
+            else if (*p == '\n')
+                ++p;
+        }
+    }
+
+    // Every LF, and every CR that no LF follows past NULs (as in UTF-16 text).
+    void CountWithNuls(const char* p, const char* end) {
+        for (const char* lf = p; (lf = static_cast<const char*>(std::memchr(lf, '\n', end - lf))); ++lf)
+            ++lines_;
+        for (const char* cr = p; (cr = static_cast<const char*>(std::memchr(cr, '\r', end - cr))); ++cr) {
+            const char* next = SkipNuls(cr + 1, end);
+            if (next == end) {
+                ++lines_;
+                pendingCr_ = true;
+            } else if (*next != '\n') {
+                ++lines_;
+            }
+        }
+    }
+
     int64_t lines_ = 0;
     bool open_ = false;       // a line has begun since the last break
-    bool pendingCr_ = false;  // the last byte but NULs was a CR
+    bool pendingCr_ = false;  // the last piece ended in a CR (and NULs) whose LF may come next
 };
 
 // The most words a word book can hold: two lines a word, and never more than kMostBookWords.
@@ -112,15 +127,16 @@ int64_t MostWords(const std::string& wordBookPath) {
         return kMostBookWords;
     }
     LineCounter counter;
-    char buffer[65536];
-    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) != 0;) {
+    char buffer[65536 + 1];
+    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer - 1)) != 0;) {
         if (n < 0) {
             if (errno == EINTR)
                 continue;
             ::close(fd);
             return kMostBookWords;
         }
-        counter.Add(buffer, buffer + n);
+        buffer[n] = '\0';
+        counter.Add(buffer, static_cast<size_t>(n));
     }
     ::close(fd);
     return std::min<int64_t>(counter.Lines() / 2, kMostBookWords);

@@ -241,7 +241,8 @@ TEST_F(Books, WordBooksAreCountedWhateverEndsTheirLines) {
         {utf16("w\r\nm\r\nw\r\nm\r\n"), 2},
         {longLine + "\r\nm\r\nw\r\n", 1},
         {longLine + "\r" + std::string(70000, '\0') + "\nm\r\nw\r\n", 1},
-        {longLine + "\rm\rw\rm\r", 2},
+        {longLine + "\rm\rw\r", 1},
+        {utf16("w\r") + std::string(65536, '\0') + utf16("\nm\rw"), 1},
     };
     std::string list = std::to_string(std::size(cases)) + "\r\n";
     for (size_t i = 0; i < std::size(cases); ++i) {
