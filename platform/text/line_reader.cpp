@@ -1,6 +1,7 @@
 #include "platform/text/line_reader.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "platform/codepage/codepage.h"
@@ -24,9 +25,15 @@ bool LineReader::AtEnd() const {
 bool LineReader::ReadLine(std::string& utf8Line) {
     if (AtEnd())
         return false;
-    const auto begin = bytes_.begin() + static_cast<std::ptrdiff_t>(pos_);
-    const size_t end = static_cast<size_t>(
-        std::find_if(begin, bytes_.end(), [](char c) { return c == '\n' || c == '\r'; }) - bytes_.begin());
+    // The line ends at the next LF or at a CR before it. The next LF is looked for only once the
+    // reading has passed the last one found, so a text without LFs is not searched again for
+    // every line.
+    if (nextLf_ == std::string::npos || nextLf_ < pos_) {
+        const void* lf = std::memchr(bytes_.data() + pos_, '\n', bytes_.size() - pos_);
+        nextLf_ = lf ? static_cast<size_t>(static_cast<const char*>(lf) - bytes_.data()) : bytes_.size();
+    }
+    const void* cr = std::memchr(bytes_.data() + pos_, '\r', nextLf_ - pos_);
+    const size_t end = cr ? static_cast<size_t>(static_cast<const char*>(cr) - bytes_.data()) : nextLf_;
     size_t next = std::min(end + 1, bytes_.size());
     if (end < bytes_.size() && bytes_[end] == '\r') {
         // A CR followed, past any NULs, by an LF ends the line together with it.

@@ -32,6 +32,8 @@ public:
 private:
     std::string bytes_;
     size_t pos_ = 0;
+    // Where the next LF at or after pos_ is (the size when there is none); npos before the search.
+    size_t nextLf_ = std::string::npos;
     size_t lineNumber_ = 0;
 };
 
