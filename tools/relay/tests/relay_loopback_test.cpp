@@ -104,6 +104,8 @@ struct RawPeer {
         partial += data.toStdString();
         size_t start = 0;
         for (size_t bar; (bar = partial.find('|', start)) != std::string::npos; start = bar + 1) {
+            if (onMessage)
+                onMessage(partial.substr(start, bar - start));
             if (ignored.empty() || partial.compare(start, ignored.size(), ignored) != 0)
                 messages.push_back(partial.substr(start, bar - start));
         }
@@ -122,6 +124,20 @@ struct RawPeer {
         QObject::connect(&trickle, &QTimer::timeout, [this, bytes] { Read(bytes); });
         trickle.start();
     }
+    // Takes what a link of the given speed carries, however late its timer runs.
+    void ReadAtRate(qint64 bytesPerSecond) {
+        StopReading();
+        socket.setReadBufferSize(16 * 1024);
+        socket.setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 16 * 1024);
+        trickle.setInterval(10);
+        readingSince.start();
+        QObject::connect(&trickle, &QTimer::timeout, [this, bytesPerSecond] {
+            const qint64 due = bytesPerSecond * readingSince.elapsed() / 1000 - total;
+            if (due > 0)
+                Read(due);
+        });
+        trickle.start();
+    }
     bool Got(const std::string& message) const {
         return std::find(messages.begin(), messages.end(), message) != messages.end();
     }
@@ -130,11 +146,13 @@ struct RawPeer {
 
     QTcpSocket socket;
     QTimer trickle;
+    QElapsedTimer readingSince;
     qint64 total = 0;  // bytes read
     std::string received;
     std::string partial;
     std::string ignored;
     std::vector<std::string> messages;
+    std::function<void(const std::string&)> onMessage;  // every whole message, ignored or not
     bool reading = true;
 };
 
