@@ -34,7 +34,8 @@ LogWriter::~LogWriter() {
     std::unique_lock lock(shared_->mutex);
     shared_->stop = true;
     shared_->wake.notify_one();
-    const bool done = shared_->finished.wait_for(lock, std::chrono::seconds(1), [this] { return shared_->done; });
+    const bool done =
+        shared_->finished.wait_for(lock, std::chrono::seconds(1), [this] { return shared_->done; });
     lock.unlock();
     if (done)
         thread_.join();

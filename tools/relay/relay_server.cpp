@@ -166,7 +166,8 @@ std::string WithoutControlCharacters(const std::string& gbk) {
 }
 
 bool IsGameEventBody(const std::string& body) {
-    return body.size() == 44 && std::all_of(body.begin(), body.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
+    return body.size() == 44 &&
+           std::all_of(body.begin(), body.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
 }
 
 HostKey HostOf(const QHostAddress& address) {
@@ -200,8 +201,9 @@ struct RelayServer::Client {
     // The sending budget in bytes, topped up at the budget's rate up to its burst.
     double budget = 0;
     QElapsedTimer sinceTopUp;
-    bool held = false;  // has more to be read than its budget allows
-    QElapsedTimer heldSince;
+    bool held = false;    // has more to be read than its budget allows
+    bool unread = false;  // has sent more than has been read
+    QElapsedTimer unreadSince;
 
     // Whole messages waiting for the socket's write buffer, one after another.
     std::deque<char> queue;
@@ -269,8 +271,8 @@ void RelayServer::SumUpRefusals() {
             continue;
         }
         if (r.count > 0)
-            Log("refused " + std::to_string(r.count) + " more connection" + (r.count == 1 ? "" : "s") + r.from +
-                " in " + std::to_string(r.since.elapsed() / 1000) + " s: " + r.why);
+            Log("refused " + std::to_string(r.count) + " more connection" + (r.count == 1 ? "" : "s") +
+                r.from + " in " + std::to_string(r.since.elapsed() / 1000) + " s: " + r.why);
         it = refusals_.erase(it);
     }
 }
@@ -361,7 +363,11 @@ void RelayServer::OnNewConnection() {
         client->sinceTopUp.start();
         Client* c = client.get();
         clients_.push_back(std::move(client));
-        QObject::connect(socket, &QTcpSocket::readyRead, this, [this, c] { Serve(c); });
+        // A client held back is served by the throttle's turns, not byte by byte as data comes.
+        QObject::connect(socket, &QTcpSocket::readyRead, this, [this, c] {
+            if (!c->held)
+                Serve(c);
+        });
         QObject::connect(socket, &QTcpSocket::bytesWritten, this, [this, c] {
             Flush(c);
             NoteBehind(c);
@@ -387,28 +393,31 @@ void RelayServer::Refill(Client* c) const {
 }
 
 double RelayServer::HostBudgetNow(const HostBudget& b) const {
+    if (b.connections > 0)
+        return b.budget;
     const double seconds = static_cast<double>(b.since.nsecsElapsed()) / 1e9;
     return std::min(b.budget + seconds * static_cast<double>(options_.sendBytesPerSecond),
                     static_cast<double>(options_.sendBurstBytes));
 }
 
-// A new connection takes over what its host has left; another that comes meanwhile starts with
-// what has grown back since.
+// A new connection takes over what its host has left; another that comes while it is there starts
+// with nothing, and grows its own budget.
 double RelayServer::StartingBudget(const HostKey& host) {
     auto [it, fresh] = hostBudgets_.try_emplace(host);
     HostBudget& b = it->second;
     const double now = fresh ? static_cast<double>(options_.sendBurstBytes) : HostBudgetNow(b);
     b.budget = std::min(now, 0.0);
-    b.since.start();
+    ++b.connections;
     return now;
 }
 
-// What a leaving connection had left (after paying for its leave) is all its host's next
-// connection gets, unless the host has less already.
+// What a leaving connection has left (after paying for its leave) is all its host's next
+// connection gets, unless the host has less already; it grows again once the host has no
+// connection left.
 void RelayServer::RememberBudget(const Client* c) {
-    auto [it, fresh] = hostBudgets_.try_emplace(c->host);
-    HostBudget& b = it->second;
-    b.budget = fresh ? c->budget : std::min(HostBudgetNow(b), c->budget);
+    HostBudget& b = hostBudgets_[c->host];
+    b.budget = std::min(HostBudgetNow(b), c->budget);
+    b.connections = std::max(0, b.connections - 1);
     b.since.start();
 }
 
@@ -433,7 +442,8 @@ void RelayServer::Serve(Client* c) {
             }
             if (readOne || c->socket->bytesAvailable() == 0)
                 break;
-            const auto most = std::clamp<qint64>(static_cast<qint64>(std::ceil(c->budget)), 1, kReadChunkBytes);
+            const auto most =
+                std::clamp<qint64>(static_cast<qint64>(std::ceil(c->budget)), 1, kReadChunkBytes);
             const QByteArray data = c->socket->read(most);
             readOne = true;
             c->budget -= static_cast<double>(data.size());
@@ -452,15 +462,17 @@ void RelayServer::Serve(Client* c) {
     }
     if (c->dropped)
         return;
-    // Over its budget while it has more to send: held back, and the time counts until the budget
-    // catches up with it.
-    const bool held = c->budget <= 0 && HasMoreToRead(c);
-    if (held && !c->held)
-        c->heldSince.start();
-    c->held = held;
-    if (held && !throttle_.isActive())
+    const bool more = HasMoreToRead(c);
+    // Over its budget with more to read: held back, and served again as the budget grows.
+    c->held = more && c->budget <= 0;
+    // The flood time counts from when the client first had more waiting than was read until the
+    // server has read all it sent, however often the budget has let a little through meanwhile.
+    if (more && !c->unread)
+        c->unreadSince.start();
+    c->unread = more;
+    if (c->held && !throttle_.isActive())
         throttle_.start();
-    else if (!held && (!c->received.empty() || c->socket->bytesAvailable() > 0))
+    else if (!c->held && (!c->received.empty() || c->socket->bytesAvailable() > 0))
         PostServeWaiting();
 }
 
@@ -502,7 +514,8 @@ void RelayServer::Housekeeping() {
     }
     SumUpRefusals();
     for (auto it = hostBudgets_.begin(); it != hostBudgets_.end();) {
-        if (HostBudgetNow(it->second) >= static_cast<double>(options_.sendBurstBytes))
+        if (it->second.connections == 0 &&
+            HostBudgetNow(it->second) >= static_cast<double>(options_.sendBurstBytes))
             it = hostBudgets_.erase(it);
         else
             ++it;
@@ -517,7 +530,7 @@ void RelayServer::Housekeeping() {
             Drop(c, false);
         } else if (c->behind && std::chrono::milliseconds(c->behindSince.elapsed()) > options_.stallTimeout) {
             DropWithNotice(c, "Too slow to keep up.", "fell behind");
-        } else if (c->held && std::chrono::milliseconds(c->heldSince.elapsed()) > options_.floodTimeout) {
+        } else if (c->unread && std::chrono::milliseconds(c->unreadSince.elapsed()) > options_.floodTimeout) {
             DropWithNotice(c, "Too many messages.", "sent too much");
         }
     }
@@ -543,8 +556,9 @@ size_t RelayServer::OnMessage(Client* c, const std::string& raw) {
             break;
         case net::kNetChat:
             if (c->accepted)
-                made = SendToAccepted(Wire(net::kNetChat, CutGbk(c->nickname + ": " + WithoutControlCharacters(text),
-                                                                 options_.maxMessageBytes - 6)));
+                made = SendToAccepted(
+                    Wire(net::kNetChat, CutGbk(c->nickname + ": " + WithoutControlCharacters(text),
+                                               options_.maxMessageBytes - 6)));
             break;
         case net::kNetGameEvent:
             if (c->accepted && IsGameEventBody(text))

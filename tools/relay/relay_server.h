@@ -131,10 +131,11 @@ public:
 
 private:
     struct Client;
-    // What a host's connections left of their budget, topped up at the budget's rate as time
-    // passes; forgotten once full.
+    // What a host's connections have left of their budget. It grows at the budget's rate while the
+    // host has no connection, and is forgotten once full.
     struct HostBudget {
         double budget = 0;
+        int connections = 0;
         QElapsedTimer since;
     };
     // Refusals for one reason since the first, which was logged on its own.
