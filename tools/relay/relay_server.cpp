@@ -400,23 +400,22 @@ double RelayServer::HostBudgetNow(const HostBudget& b) const {
                     static_cast<double>(options_.sendBurstBytes));
 }
 
-// A new connection takes over what its host has left; another that comes while it is there starts
-// with nothing, and grows its own budget.
+// A new connection takes over what its host has (a debt included); another that comes while it is
+// there starts with nothing, and grows its own budget.
 double RelayServer::StartingBudget(const HostKey& host) {
     auto [it, fresh] = hostBudgets_.try_emplace(host);
     HostBudget& b = it->second;
     const double now = fresh ? static_cast<double>(options_.sendBurstBytes) : HostBudgetNow(b);
-    b.budget = std::min(now, 0.0);
+    b.budget = 0;
     ++b.connections;
     return now;
 }
 
-// What a leaving connection has left (after paying for its leave) is all its host's next
-// connection gets, unless the host has less already; it grows again once the host has no
-// connection left.
+// A leaving connection hands back what it has left after paying for its leave, or its debt. What
+// the host has grows again once it has no connection left.
 void RelayServer::RememberBudget(const Client* c) {
     HostBudget& b = hostBudgets_[c->host];
-    b.budget = std::min(HostBudgetNow(b), c->budget);
+    b.budget = std::min(HostBudgetNow(b) + c->budget, static_cast<double>(options_.sendBurstBytes));
     b.connections = std::max(0, b.connections - 1);
     b.since.start();
 }

@@ -17,9 +17,10 @@
 // - what each client may send: a budget of bytes per second with a burst. Every byte read costs,
 //   and a message costs what it makes for every receiver when that is more (a chat line counts
 //   with the sender's name in front, a leave with the line it makes). A client over its budget is
-//   read no further until the budget has grown again, so TCP holds it back; one held back for the
-//   flood time is dropped with a notice. The budget belongs to the address as well: a new
-//   connection starts with what the address's last connections left, not a fresh burst;
+//   read no further until the budget has grown again, so TCP holds it back; one that the server
+//   has not caught up with for the flood time is dropped with a notice. The budget outlives a
+//   connection: a new connection starts with what its address's last connections left, not a
+//   fresh burst;
 // - what may wait for each client: its own queue (bytes, stored contiguously), a small write
 //   buffer and a small system send buffer. A client whose waiting bytes stay above the high-water
 //   mark for the stall time (it takes less than the room sends it) is dropped with a notice; the
@@ -73,7 +74,8 @@ struct RelayOptions {
     // bursts of ten clients at once reach such a link within a second.
     int64_t sendBytesPerSecond = 12 * 1024;
     int64_t sendBurstBytes = 12 * 1024;
-    // A client held back by its budget this long without a break is dropped.
+    // A client that has had more waiting to be read than its budget let through for this long,
+    // without the server catching up with it once, is dropped.
     std::chrono::milliseconds floodTimeout{5000};
 
     // A client with more than this waiting for it (its queue, the socket's write buffer and the
@@ -131,8 +133,8 @@ public:
 
 private:
     struct Client;
-    // What a host's connections have left of their budget. It grows at the budget's rate while the
-    // host has no connection, and is forgotten once full.
+    // The budget a host's connections have handed back, for its next connection. It grows at the
+    // budget's rate while the host has no connection, and is forgotten once full.
     struct HostBudget {
         double budget = 0;
         int connections = 0;

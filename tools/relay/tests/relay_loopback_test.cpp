@@ -703,9 +703,12 @@ std::string ChatWorth(const std::string& name, int64_t bytes) {
     return out;
 }
 
+// The sending budget's cases, which take some seconds each.
+using RelayBudget = RelayLoopback;
+
 // One address joins, sends a long run of chat and leaves, over and over: every connection of it
 // draws on one budget, so what reaches the room is that budget, not a fresh burst a connection.
-TEST_F(RelayLoopback, ReconnectingDoesNotRefillTheBudget) {
+TEST_F(RelayBudget, ReconnectingDoesNotRefillTheBudget) {
     auto watcher = Join(server->Port(), "Watcher");
     watcher->ignored = "1006";
     qint64 fromAttacker = 0;
@@ -740,7 +743,7 @@ TEST_F(RelayLoopback, ReconnectingDoesNotRefillTheBudget) {
 
 // The line a leave makes is paid for by the one who leaves: connecting, naming and leaving over
 // and over fills the room's chat no faster than the budget allows.
-TEST_F(RelayLoopback, LeaveLinesArePaidForByWhoLeaves) {
+TEST_F(RelayBudget, LeaveLinesArePaidForByWhoLeaves) {
     options.sendBytesPerSecond = 500;
     options.sendBurstBytes = 500;
     Start(4);
@@ -842,7 +845,7 @@ TEST_F(RelayLoopback, AConnectionWithoutANameGivesWayOnlyOnceItHasHadItsTime) {
 
 // A sender that goes on sending past its budget is held back and, once that has lasted the flood
 // time, dropped with a notice, whatever it sends: bytes that make no message cost as much as any.
-TEST_F(RelayLoopback, ASenderThatStaysOverItsBudgetIsDropped) {
+TEST_F(RelayBudget, ASenderThatStaysOverItsBudgetIsDropped) {
     options.sendBytesPerSecond = 128 * 1024;
     options.sendBurstBytes = 16 * 1024;
     options.floodTimeout = 1500ms;
@@ -942,7 +945,7 @@ TEST_F(RelayLoopback, ChatIsRelayedWithoutControlCharacters) {
 // Six players send at the limit of their budgets (a burst, then the budget's rate) beside a
 // player whose link takes 128 KiB/s: with the budgets as they are set, all that fits the link,
 // and chat reaches that player within a second.
-TEST_F(RelayLoopback, SendersAtTheirLimitFitAModestLink) {
+TEST_F(RelayBudget, SendersAtTheirLimitFitAModestLink) {
     Start(10);
     std::vector<std::unique_ptr<RawPeer>> flooders;
     std::vector<int64_t> sent;
