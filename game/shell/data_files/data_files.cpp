@@ -4,7 +4,6 @@
 #include <QString>
 
 #include "platform/basic/vb.h"
-#include "platform/messages/messages.h"
 #include "platform/text/data_line.h"
 
 namespace shell {
@@ -54,11 +53,11 @@ const DataResource* FindResource(const std::string& upperName) {
 
 }  // namespace
 
-std::string GetDataResourceId(std::string_view name) {
+std::string GetDataResourceId(std::string_view name, messages::MessageService& messages) {
     const std::string key = LookupName(name);
     if (const DataResource* r = FindResource(key))
         return std::to_string(r->Id);
-    messages::Messages().ShowPlain("not found RESFILE " + key);
+    messages.ShowPlain("not found RESFILE " + key);
     return {};
 }
 
@@ -79,8 +78,8 @@ text::LineReader ReadEmbedded(const std::string& tableName) {
 
 }  // namespace
 
-text::LineReader OpenGameDataFile(std::string_view name) {
-    const std::string id = GetDataResourceId(name);
+text::LineReader OpenGameDataFile(std::string_view name, messages::MessageService& messages) {
+    const std::string id = GetDataResourceId(name, messages);
     if (id.empty())
         return text::LineReader();
     return ReadEmbedded(DataResourceName(name));

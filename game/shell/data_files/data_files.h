@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/messages/messages.h"
 #include "platform/text/line_reader.h"
 
 namespace shell {
@@ -25,14 +26,14 @@ std::string& DataResourceRoot();
 
 // "201" to "212" for a data-file name ("Sprites.txt", "C:\x\sprites.TXT"): the part before the
 // first ".", after the last "\" or "/", upper-cased and trimmed, compared with the table. An
-// unknown name shows "not found RESFILE " and that name, and gives "".
-std::string GetDataResourceId(std::string_view name);
+// unknown name shows "not found RESFILE " and that name through messages, and gives "".
+std::string GetDataResourceId(std::string_view name, messages::MessageService& messages);
 // The table name for a data-file name, or "" (no message).
 std::string DataResourceName(std::string_view name);
 
 // A reader over the named data file's embedded bytes. An unknown name (after its message) or
 // a missing resource gives a reader that delivers no line.
-text::LineReader OpenGameDataFile(std::string_view name);
+text::LineReader OpenGameDataFile(std::string_view name, messages::MessageService& messages);
 
 // Line helpers of the "Key: value" layout.
 std::string GetLineValue(std::string_view line);        // after the first blank, else the line

@@ -6,7 +6,6 @@
 #include "game/shell/menus/menu_toolkit.h"
 #include "game/world/map/map_generation.h"
 #include "platform/basic/shared_null.h"
-#include "platform/basic/vb.h"
 
 namespace shell {
 
@@ -19,10 +18,6 @@ void ScrollMessageLines(MessageLines& lines) {
         lines.LineTexts[static_cast<size_t>(i)] = lines.LineTexts[static_cast<size_t>(i + 1)];
     }
     lines.LineUsed[static_cast<size_t>(count)] = false;
-}
-
-void SeedRandom(double seed) {
-    vb::GlobalRandom().Randomize(seed);
 }
 
 GameLoop::GameLoop(const UiContext& ui, world::World& world, bool& soundOn)
@@ -61,7 +56,7 @@ void GameLoop::StartNewGame(double a, double b, int c) {
     battle.SetPlayerSide(LocalPlayer, c);
     const int computer = battle.AddPlayer(1, 9999, 1);
     battle.AddComputerPlayer(1, computer);
-    const float seed = 5 * vb::GlobalRandom().Rnd();
+    const float seed = 5 * world_.Rng().Rnd();
     SetupNewMap(a, b, seed);
     RunGame();
 }
@@ -82,7 +77,7 @@ void GameLoop::ResetGameView() {
 
 void GameLoop::SetupNewMap(double a, double b, float seed) {
     soundOn_ = false;
-    SeedRandom(seed);
+    world_.Rng().Randomize(seed);
     links_.battle->StartBattle(a, b, seed);
     world::MapArgs args = kNewGameMapValues;
     world::GenerateRandomMap(world_, args);

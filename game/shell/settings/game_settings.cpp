@@ -13,7 +13,6 @@
 #include "platform/basic/vb.h"
 #include "platform/codepage/codepage.h"
 #include "platform/files/replace_file.h"
-#include "platform/messages/messages.h"
 
 namespace shell {
 
@@ -41,7 +40,8 @@ std::string GetCommandLineOption(const std::string& commandLine, const std::stri
     return commandLine.substr(a, b - a);
 }
 
-void ReadCommandLineGame(GameSettings& s, const std::string& commandLine, const std::string& programFolder) {
+void ReadCommandLineGame(GameSettings& s, const std::string& commandLine, const std::string& programFolder,
+                         messages::MessageService& messages) {
     s.MapFileName = "Original.TXT";
     s.DataFolder = programFolder;
     const std::string value = GetCommandLineOption(commandLine, "-game");
@@ -52,7 +52,7 @@ void ReadCommandLineGame(GameSettings& s, const std::string& commandLine, const 
         return;
     const QString folder = QString::fromStdString(programFolder + name);
     if (!QFileInfo(folder).isDir()) {
-        messages::Messages().ShowPlain("not found RESFILE " + vb::UCase(name));
+        messages.ShowPlain("not found RESFILE " + vb::UCase(name));
         return;
     }
     s.MapFileName = name + ".TXT";
@@ -96,7 +96,7 @@ void TakeDefaults(GameSettings& s) {
 
 }  // namespace
 
-void LoadGameSettings(GameSettings& s) {
+void LoadGameSettings(GameSettings& s, vb::Random& random) {
     const std::string path = GameSettingsPath(s);
     auto value = [&](const char* key) { return ReadKeyValue(path, key); };
     bool ok = QFileInfo(QString::fromStdString(path)).isFile() && std::ifstream(path).good();
@@ -106,7 +106,7 @@ void LoadGameSettings(GameSettings& s) {
         const std::optional<double> port = StoredNumber(value("Port:"));
         ok = seed && port;
         if (ok) {
-            vb::GlobalRandom().Randomize(*seed);
+            random.Randomize(*seed);
             s.Nickname = value("Nickname:").value_or("");
             s.ServerIP = value("IP:").value_or("");
             const int64_t p = *port >= -1e12 && *port <= 1e12 ? vb::Round(*port) : -1;
@@ -117,13 +117,13 @@ void LoadGameSettings(GameSettings& s) {
     }
     if (!ok) {
         TakeDefaults(s);
-        SaveGameSettings(s);
+        SaveGameSettings(s, random);
     }
 }
 
-bool SaveGameSettings(const GameSettings& s) {
+bool SaveGameSettings(const GameSettings& s, vb::Random& random) {
     char seed[32];
-    std::snprintf(seed, sizeof seed, "%.7g", static_cast<double>(200.0f * vb::GlobalRandom().Rnd()));
+    std::snprintf(seed, sizeof seed, "%.7g", static_cast<double>(200.0f * random.Rnd()));
     const char* const crlf = "\r\n";
     std::string text;
     text += std::string("Seed: ") + seed + crlf;

@@ -14,7 +14,7 @@ class DataFilesTest : public ::testing::Test {
 protected:
     void SetUp() override { shell::DataResourceRoot() = ":/fixture/"; }
     void TearDown() override { shell::DataResourceRoot() = ":/"; }
-    messages::testing::ScopedFakeMessages messages;
+    messages::testing::FakeMessages messages;
 };
 
 TEST_F(DataFilesTest, ResourceIdsComeFromTheBaseNameWhateverItsCaseAndFolder) {
@@ -26,31 +26,31 @@ TEST_F(DataFilesTest, ResourceIdsComeFromTheBaseNameWhateverItsCaseAndFolder) {
         {"/x/y/Sprites.txt", "208"}, {"GraphicLibs.txt", "201"}, {"WORD.TXT", "212"},
         {" Original .TXT", "211"},   {"Readme.a.b", "206"},
     };
-    for (const Case& c : cases) EXPECT_EQ(shell::GetDataResourceId(c.name), c.id) << c.name;
-    EXPECT_TRUE(messages->Shown().empty());
+    for (const Case& c : cases) EXPECT_EQ(shell::GetDataResourceId(c.name, messages), c.id) << c.name;
+    EXPECT_TRUE(messages.Shown().empty());
 }
 
 TEST_F(DataFilesTest, UnknownNameShowsItsMessageAndReadsNothing) {
-    EXPECT_EQ(shell::GetDataResourceId("Sprites"), "");  // no "." gives an empty name
-    EXPECT_EQ(shell::GetDataResourceId("mypack.TXT"), "");
-    ASSERT_EQ(messages->Shown().size(), 2u);
-    EXPECT_EQ(messages->Shown()[0], "not found RESFILE ");
-    EXPECT_EQ(messages->Shown()[1], "not found RESFILE MYPACK");
-    text::LineReader r = shell::OpenGameDataFile("nothing.txt");
+    EXPECT_EQ(shell::GetDataResourceId("Sprites", messages), "");  // no "." gives an empty name
+    EXPECT_EQ(shell::GetDataResourceId("mypack.TXT", messages), "");
+    ASSERT_EQ(messages.Shown().size(), 2u);
+    EXPECT_EQ(messages.Shown()[0], "not found RESFILE ");
+    EXPECT_EQ(messages.Shown()[1], "not found RESFILE MYPACK");
+    text::LineReader r = shell::OpenGameDataFile("nothing.txt", messages);
     std::string line;
     EXPECT_FALSE(r.ReadLine(line));
-    EXPECT_EQ(messages->Shown().back(), "not found RESFILE NOTHING");
+    EXPECT_EQ(messages.Shown().back(), "not found RESFILE NOTHING");
 }
 
 TEST_F(DataFilesTest, EmbeddedFileIsReadDirectlyAndMissingOnesGiveNothing) {
-    text::LineReader r = shell::OpenGameDataFile("Original.TXT");
+    text::LineReader r = shell::OpenGameDataFile("Original.TXT", messages);
     std::string line;
     ASSERT_TRUE(r.ReadLine(line));
     EXPECT_EQ(line, "GAME-VERSION: 0.09b-fixture");
     // In the table but not embedded in this fixture.
-    text::LineReader none = shell::OpenGameDataFile("Units.txt");
+    text::LineReader none = shell::OpenGameDataFile("Units.txt", messages);
     EXPECT_FALSE(none.ReadLine(line));
-    EXPECT_TRUE(messages->Shown().empty());
+    EXPECT_TRUE(messages.Shown().empty());
 }
 
 TEST_F(DataFilesTest, LineHelpers) {
@@ -88,7 +88,7 @@ TEST_F(DataFilesTest, ReadKeyValueTakesTheFirstMatchUpToTheEndMarker) {
 
 TEST_F(DataFilesTest, BuiltinWordsFillFromEntryOne) {
     shell::BuiltinWordList list;
-    shell::LoadBuiltinWords(list);
+    shell::LoadBuiltinWords(list, messages);
     ASSERT_EQ(list.BuiltinWordCount, 3);
     ASSERT_EQ(list.BuiltinWords.size(), 4u);
     EXPECT_EQ(list.BuiltinWords[0].Word, "");
@@ -98,14 +98,14 @@ TEST_F(DataFilesTest, BuiltinWordsFillFromEntryOne) {
     EXPECT_EQ(list.BuiltinWords[3].Word, "no colon here");
     EXPECT_EQ(list.BuiltinWords[3].Meaning, "no colon here");
     // Loading again starts afresh.
-    shell::LoadBuiltinWords(list);
+    shell::LoadBuiltinWords(list, messages);
     EXPECT_EQ(list.BuiltinWordCount, 3);
 }
 
 TEST_F(DataFilesTest, GameVersionFallsBackToTheCarriedData) {
     EXPECT_EQ(shell::ReadGameVersion("Original.TXT"), "0.09b-fixture");
     EXPECT_EQ(shell::ReadGameVersion("mypack.TXT"), "0.09b-fixture");
-    EXPECT_TRUE(messages->Shown().empty());
+    EXPECT_TRUE(messages.Shown().empty());
 }
 
 TEST_F(DataFilesTest, RootMayBeAFolderOnDisk) {

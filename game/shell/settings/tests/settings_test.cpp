@@ -40,13 +40,14 @@ protected:
     void SetUp() override { s.SettingsFolder = dir.path().toStdString() + "/"; }
     QTemporaryDir dir;
     shell::GameSettings s;
-    messages::testing::ScopedFakeMessages messages;
+    messages::testing::FakeMessages messages;
+    vb::Random random{1};
 };
 
 TEST_F(SettingsTest, MissingFileIsCreatedWithTheDefaultsInEightLines) {
     s.Nickname = "old";
     s.ServerPort = 1;
-    shell::LoadGameSettings(s);
+    shell::LoadGameSettings(s, random);
     EXPECT_EQ(s.Nickname, "Player");
     EXPECT_EQ(s.ServerIP, "");
     EXPECT_EQ(s.ServerPort, 4000);
@@ -62,7 +63,7 @@ TEST_F(SettingsTest, MissingFileIsCreatedWithTheDefaultsInEightLines) {
         "[Player Settings]", "Nickname: Player", "IP: ",       "Port: 4000",
         "MusicOn: True",     "SoundOn: True",    "[ENDOFFILE]"};
     EXPECT_EQ(std::vector<std::string>(lines.begin() + 1, lines.end()), rest);
-    EXPECT_TRUE(messages->Shown().empty());
+    EXPECT_TRUE(messages.Shown().empty());
 }
 
 TEST_F(SettingsTest, ValuesAreReadByKeyAndRoundTrip) {
@@ -71,10 +72,10 @@ TEST_F(SettingsTest, ValuesAreReadByKeyAndRoundTrip) {
     s.ServerPort = 40000;  // above 32767: kept
     s.MusicOn = false;
     s.SoundOn = true;
-    ASSERT_TRUE(shell::SaveGameSettings(s));
+    ASSERT_TRUE(shell::SaveGameSettings(s, random));
     shell::GameSettings back;
     back.SettingsFolder = s.SettingsFolder;
-    shell::LoadGameSettings(back);
+    shell::LoadGameSettings(back, random);
     EXPECT_EQ(back.Nickname, "坦克手 A");
     EXPECT_EQ(back.ServerIP, "10.0.0.2");
     EXPECT_EQ(back.ServerPort, 40000);
@@ -116,7 +117,7 @@ TEST_F(SettingsTest, FileContentsCases) {
         Write(shell::GameSettingsPath(s), c.file);
         shell::GameSettings got;
         got.SettingsFolder = s.SettingsFolder;
-        shell::LoadGameSettings(got);
+        shell::LoadGameSettings(got, random);
         EXPECT_EQ(got.Nickname, c.nick) << c.what;
         EXPECT_EQ(got.ServerPort, c.port) << c.what;
         EXPECT_EQ(got.SoundOn, c.sound) << c.what;
@@ -139,26 +140,30 @@ TEST_F(SettingsTest, AFailedSaveLeavesTheOldFileByteForByte) {
                                             },
                                             {},
                                             {}});
-        EXPECT_FALSE(shell::SaveGameSettings(s));
+        EXPECT_FALSE(shell::SaveGameSettings(s, random));
     }
     EXPECT_EQ(slurp(), old);
     ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
-    EXPECT_FALSE(shell::SaveGameSettings(s));
+    EXPECT_FALSE(shell::SaveGameSettings(s, random));
     EXPECT_EQ(slurp(), old);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"razevezo.Ini"});
     ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
-    EXPECT_TRUE(shell::SaveGameSettings(s));
+    EXPECT_TRUE(shell::SaveGameSettings(s, random));
     EXPECT_EQ(Lines(path)[2], "Nickname: New");
 }
 
 TEST_F(SettingsTest, SeedMakesTheRandomSequenceRepeatable) {
     Write(shell::GameSettingsPath(s), "Seed: 42.5\r\n[ENDOFFILE]\r\n");
-    vb::GlobalRandom().Seed(7);
-    shell::LoadGameSettings(s);
-    const float a = vb::GlobalRandom().Rnd();
-    vb::GlobalRandom().Seed(7);
-    shell::LoadGameSettings(s);
-    EXPECT_EQ(vb::GlobalRandom().Rnd(), a);
+    random.Seed(7);
+    shell::LoadGameSettings(s, random);
+    const float a = random.Rnd();
+    random.Seed(7);
+    shell::LoadGameSettings(s, random);
+    EXPECT_EQ(random.Rnd(), a);
+    // It is the sequence handed in that the file's seed re-seeds.
+    vb::Random expected(7);
+    expected.Randomize(42.5);
+    EXPECT_EQ(a, expected.Rnd());
 }
 
 TEST_F(SettingsTest, PatchFileSwitchesSystemMemoryOnlyForExactTrue) {
@@ -184,23 +189,23 @@ TEST_F(SettingsTest, CommandLineOption) {
 TEST_F(SettingsTest, GamePackageNamesAFolderInTheProgramFolder) {
     const std::string program = dir.path().toStdString() + "/";
     QDir(dir.path()).mkdir("MyPack");
-    shell::ReadCommandLineGame(s, "", program);
+    shell::ReadCommandLineGame(s, "", program, messages);
     EXPECT_EQ(s.MapFileName, "Original.TXT");
     EXPECT_EQ(s.DataFolder, program);
-    shell::ReadCommandLineGame(s, "-GAME MyPack", program);
+    shell::ReadCommandLineGame(s, "-GAME MyPack", program, messages);
     EXPECT_EQ(s.MapFileName, "MyPack.TXT");
     EXPECT_EQ(s.DataFolder, program + "MyPack/");
-    EXPECT_TRUE(messages->Shown().empty());
+    EXPECT_TRUE(messages.Shown().empty());
     // The name as typed: another case is another folder.
-    shell::ReadCommandLineGame(s, "-game nopack", program);
+    shell::ReadCommandLineGame(s, "-game nopack", program, messages);
     EXPECT_EQ(s.MapFileName, "Original.TXT");
     EXPECT_EQ(s.DataFolder, program);
-    ASSERT_EQ(messages->Shown().size(), 1u);
-    EXPECT_EQ(messages->Shown()[0], "not found RESFILE NOPACK");
+    ASSERT_EQ(messages.Shown().size(), 1u);
+    EXPECT_EQ(messages.Shown()[0], "not found RESFILE NOPACK");
     // Nothing after the option: the built-in data, no message.
-    shell::ReadCommandLineGame(s, "-game", program);
+    shell::ReadCommandLineGame(s, "-game", program, messages);
     EXPECT_EQ(s.DataFolder, program);
-    EXPECT_EQ(messages->Shown().size(), 1u);
+    EXPECT_EQ(messages.Shown().size(), 1u);
 }
 
 }  // namespace
