@@ -63,8 +63,8 @@ bool BattleSession::InitGame() {
     world::InitTrigTables(parts_.world.Trig);
     ReadCommandLineGame(parts_.settings, CommandLineText(parts_.options.arguments), parts_.programFolder,
                         parts_.messages);
-    ReadPatchSettings(parts_.settings);
-    LoadGameSettings(parts_.settings, parts_.random);
+    ReadPatchSettings(parts_.settings, parts_.messages);
+    LoadGameSettings(parts_.settings, parts_.random, parts_.messages);
     if (!InitDirectDraw(parts_.display, parts_.presenter, parts_.settings.UsesSystemMemoryForBackBuffer,
                         parts_.messages)) {
         EndBattle(false);

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <optional>
 
 #include "game/shell/data_files/data_files.h"
@@ -66,9 +65,12 @@ std::string PatchPath(const GameSettings& s) {
     return s.SettingsFolder + "Patch.txt";
 }
 
-void ReadPatchSettings(GameSettings& s) {
-    s.UsesSystemMemoryForBackBuffer =
-        ToBool(ReadKeyValue(PatchPath(s), "UsesSystemMemoryForBackBuffer:").value_or(""));
+void ReadPatchSettings(GameSettings& s, messages::MessageService& messages) {
+    const SettingsFile patch = ReadSettingsFile(PatchPath(s));
+    if (!patch.Error.empty())
+        messages.ShowPlain("无法读取设置文件 " + PatchPath(s) + "（" + patch.Error +
+                           "），其中的设置本次不起作用。");
+    s.UsesSystemMemoryForBackBuffer = ToBool(patch.Value("UsesSystemMemoryForBackBuffer:").value_or(""));
 }
 
 namespace {
@@ -96,10 +98,19 @@ void TakeDefaults(GameSettings& s) {
 
 }  // namespace
 
-void LoadGameSettings(GameSettings& s, vb::Random& random) {
+void LoadGameSettings(GameSettings& s, vb::Random& random, messages::MessageService& messages) {
     const std::string path = GameSettingsPath(s);
-    auto value = [&](const char* key) { return ReadKeyValue(path, key); };
-    bool ok = QFileInfo(QString::fromStdString(path)).isFile() && std::ifstream(path).good();
+    const SettingsFile file = ReadSettingsFile(path);
+    s.SettingsFileUnread = !file.Error.empty();
+    if (s.SettingsFileUnread) {
+        // The learner's file is kept as it is: this run goes on with the defaults.
+        TakeDefaults(s);
+        messages.ShowPlain("无法读取设置文件 " + path + "（" + file.Error +
+                           "），本次使用默认设置，该文件保持不变。");
+        return;
+    }
+    auto value = [&](const char* key) { return file.Value(key); };
+    bool ok = file.Exists;
     if (ok) {
         // The seed is what the file is read for first: without one it is no settings file.
         const std::optional<double> seed = StoredNumber(value("Seed:"), true);
@@ -122,6 +133,8 @@ void LoadGameSettings(GameSettings& s, vb::Random& random) {
 }
 
 bool SaveGameSettings(const GameSettings& s, vb::Random& random) {
+    if (s.SettingsFileUnread)
+        return false;
     char seed[32];
     std::snprintf(seed, sizeof seed, "%.7g", static_cast<double>(200.0f * random.Rnd()));
     const char* const crlf = "\r\n";

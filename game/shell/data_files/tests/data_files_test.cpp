@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <filesystem>
 
 #include "game/shell/data_files/builtin_words.h"
 #include "game/shell/data_files/data_files.h"
@@ -117,6 +118,46 @@ TEST_F(DataFilesTest, RootMayBeAFolderOnDisk) {
     f.close();
     shell::DataResourceRoot() = dir.path().toStdString() + "/";
     EXPECT_EQ(shell::ReadGameVersion("Original.TXT"), "disk");
+}
+
+// A data file a tool reads from a folder on disk is read only up to what a data file holds: a 2 GB
+// sparse one is refused before it is read, with a message naming it, and delivers no line.
+TEST_F(DataFilesTest, ADataFileOnDiskLargerThanADataFileHoldsIsRefusedAndTold) {
+    QTemporaryDir dir;
+    QDir().mkpath(dir.filePath("data"));
+    const std::string file = dir.filePath("data/Original.txt").toStdString();
+    QFile f(QString::fromStdString(file));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("GAME-VERSION: huge\r\n[ENDOFFILE]\r\n");
+    f.close();
+    std::filesystem::resize_file(file, std::uint64_t{2} << 30);
+    shell::DataResourceRoot() = dir.path().toStdString() + "/";
+    text::LineReader r = shell::OpenGameDataFile("Original.TXT", messages);
+    std::string line;
+    EXPECT_FALSE(r.ReadLine(line));
+    ASSERT_EQ(messages.Shown().size(), 1u);
+    EXPECT_NE(messages.Shown()[0].find(file), std::string::npos) << messages.Shown()[0];
+    EXPECT_EQ(shell::ReadGameVersion("Original.TXT"), "");
+}
+
+// Lines of a settings file end in CR LF, LF or CR alone, mixed as an editor left them; NUL bytes
+// belong to no line; the end marker ends the reading.
+TEST_F(DataFilesTest, SettingsFileLinesEndInAnyLineEnd) {
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("settings.txt").toStdString();
+    QFile f(QString::fromStdString(path));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    static const char kBytes[] = "A: 1\r\nB: 2\rC: 3\n\r\nD: \0\xC4\xE3\rE: last";
+    f.write(kBytes, sizeof kBytes - 1);
+    f.close();
+    const shell::SettingsFile file = shell::ReadSettingsFile(path);
+    EXPECT_TRUE(file.Exists);
+    EXPECT_EQ(file.Error, "");
+    EXPECT_EQ(file.Lines, (std::vector<std::string>{"A: 1", "B: 2", "C: 3", "", "D: 你", "E: last"}));
+    EXPECT_EQ(file.Value("E:"), "last");
+    const shell::SettingsFile none = shell::ReadSettingsFile(dir.filePath("none.txt").toStdString());
+    EXPECT_FALSE(none.Exists);
+    EXPECT_EQ(none.Error, "");
 }
 
 }  // namespace
