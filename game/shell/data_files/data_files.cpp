@@ -166,24 +166,28 @@ std::optional<std::string> SettingsFile::Value(std::string_view key) const {
 }
 
 SettingsFile ReadSettingsFile(const std::string& path) {
-    SettingsFile file;
     std::string why;
     std::optional<std::string> bytes = files::ReadFileBytes(path, &why, kMaxSettingsFileBytes);
-    if (!bytes) {
-        // ReadFileBytes leaves the reason in errno too: only a file that is not there is no error.
-        file.Exists = errno != ENOENT;
-        if (file.Exists)
-            file.Error = why == files::kTooLarge ? "文件过大" : why;
-        return file;
-    }
+    if (bytes)
+        return ParseSettingsFile(std::move(*bytes));
+    // ReadFileBytes leaves the reason in errno too: only a file that is not there is no error.
+    SettingsFile file;
+    file.Exists = errno != ENOENT;
+    if (file.Exists)
+        file.Error = why == files::kTooLarge ? "文件过大" : why;
+    return file;
+}
+
+SettingsFile ParseSettingsFile(std::string bytes) {
+    SettingsFile file;
     file.Exists = true;
-    if (IsUtf16(*bytes)) {
+    if (IsUtf16(bytes)) {
         file.Error = "文件为 UTF-16 编码，请另存为 ANSI 或 UTF-8 编码";
         return file;
     }
     // NUL bytes belong to no line, as in the data files.
-    std::erase(*bytes, '\0');
-    std::string_view text = *bytes;
+    std::erase(bytes, '\0');
+    std::string_view text = bytes;
     bool utf8 = false;
     if (text.starts_with(kUtf8Mark)) {
         text.remove_prefix(kUtf8Mark.size());

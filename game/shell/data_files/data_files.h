@@ -75,6 +75,8 @@ struct SettingsFile {
 // file (one that starts with its byte-order mark) and one larger than kMaxSettingsFileBytes are not
 // read, and say why.
 SettingsFile ReadSettingsFile(const std::string& path);
+// The same over a file's bytes.
+SettingsFile ParseSettingsFile(std::string bytes);
 
 // The value of the first line of a settings file (on disk) whose key equals key (colon
 // included), read up to "[ENDOFFILE]"; nullopt (Empty) when none matches or the file cannot be
