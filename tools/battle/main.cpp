@@ -26,9 +26,10 @@
 #include "platform/basic/vb.h"
 #include "platform/files/program_folder.h"
 #include "platform/process/process_root.h"
+#include "trainer/boot/battle_handover.h"
 #include "trainer/books/book_list.h"
 #include "trainer/core/trainer_state.h"
-#include "trainer/settings/settings.h"
+#include "trainer/core/voice_source.h"
 #include "trainer/voiceset/voice_set_window.h"
 
 namespace {
@@ -120,6 +121,12 @@ int Measure(shell::BattleProgram& program, double seconds, bool scroll) {
     program.session().ExitGame();
     return 0;
 }
+
+// The speech window the direct start loads, as the trainer's windows find it.
+struct SpeechWindowVoices : trainer::VoiceSource {
+    trainer::VoiceFace* CurrentVoices() const override { return voice; }
+    trainer::VoiceFace* voice = nullptr;
+};
 
 // A whole number option value; false when the text is not one.
 bool WholeNumber(const char* text, int& value) {
@@ -255,31 +262,22 @@ int main(int argc, char** argv) {
     process::ProcessRoot root;  // the mixer and the speech session, for the whole run
     launch::SetDisplayResolution(c.width, c.height, 16);
     launch::AppPath() = files::ProgramFolder();
-    // The hand-over the trainer would give the battle.
-    shell::BattleHandover handover;
-    handover.choice.GameLevel = static_cast<int16_t>(c.level);
-    handover.shotWavPath = launch::AppPath() + "wavfire/MTW_004.wav";
-    handover.blastWavPath = launch::AppPath() + "wavfire/bao.wav";
-    handover.englishWavFolder = launch::AppPath() + "english/";
-    // A post the battle awards is saved where the trainer keeps it.
-    trainer::TrainerState& trainerState = trainer::State();
-    handover.saveRank = [&trainerState](int16_t post) {
-        trainerState.RankLevel = post;
-        trainer::SaveRankLevel(trainerState);
-    };
+    world::BattleChoice choice;
+    choice.GameLevel = static_cast<int16_t>(c.level);
     // The speech window, loaded hidden as the trainer loads it, makes the words' wave files.
     std::unique_ptr<trainer::VoiceSetWindow> voiceSet;
+    SpeechWindowVoices voices;
     if (c.book != 0) {
-        if (!ChooseUnit(launch::AppPath(), c.book, c.unitSize, c.unit, handover.choice))
+        if (!ChooseUnit(launch::AppPath(), c.book, c.unitSize, c.unit, choice))
             return 2;
         voiceSet =
             std::make_unique<trainer::VoiceSetWindow>(trainer::EspeakEngines(root.mixer(), root.speech()));
         voiceSet->model().Load();
-        trainer::VoiceFace* voice = &voiceSet->model();
-        handover.speakToWave = [voice](const std::string& word, const std::string& file) {
-            voice->FileSaveToWave(word, file);
-        };
+        voices.voice = &voiceSet->model();
     }
+    // The hand-over the trainer would give the battle; a post the battle awards is saved where
+    // the trainer keeps it.
+    shell::BattleHandover handover = trainer::DirectBattleHandover(trainer::State(), choice, voices);
     shell::BattleOptions options;
     options.arguments = c.battleArguments;
     shell::BattleProgram program(launch::AppPath(), root.mixer(), std::move(handover), std::move(options));

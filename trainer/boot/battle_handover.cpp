@@ -44,4 +44,22 @@ shell::BattleHandover TrainerBattleHandover(TrainerState& s, const VoiceSource& 
     return h;
 }
 
+shell::BattleHandover DirectBattleHandover(TrainerState& s, const world::BattleChoice& choice,
+                                           const VoiceSource& voices) {
+    shell::BattleHandover h;
+    h.choice = choice;
+    h.shotWavPath = launch::AppPath() + "wavfire/MTW_004.wav";
+    h.blastWavPath = launch::AppPath() + "wavfire/bao.wav";
+    h.englishWavFolder = launch::AppPath() + "english/";
+    h.saveRank = [&s](int16_t post) {
+        s.RankLevel = post;
+        SaveRankLevel(s);
+    };
+    h.speakToWave = [&voices](const std::string& word, const std::string& file) {
+        if (VoiceFace* voice = voices.CurrentVoices())
+            voice->FileSaveToWave(word, file);
+    };
+    return h;
+}
+
 }  // namespace trainer

@@ -21,4 +21,11 @@ std::string TrainerEnglishWavFolder(const TrainerState& trainer);
 // when the battle asks; the source must outlive the battle.
 shell::BattleHandover TrainerBattleHandover(TrainerState& state, const VoiceSource& voices);
 
+// The hand-over of a battle started straight from the command line, without the trainer's
+// windows: choice is the unit and stage chosen there, and a post the battle awards goes into
+// state and the program folder's save.log. The battle's words are spoken by the voices the
+// source has when the battle asks; the state and the source must outlive the battle.
+shell::BattleHandover DirectBattleHandover(TrainerState& state, const world::BattleChoice& choice,
+                                           const VoiceSource& voices);
+
 }  // namespace trainer
