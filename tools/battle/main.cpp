@@ -4,8 +4,9 @@
 // (320x200, 640x400, 640x480 or 800x600; default 800x600).
 // --level picks the level as the trainer passes it: 0 "出生入死", 1 "防守反击", 2 the word battle.
 // --book, --unit-size and --unit choose the word battle's words as the trainer's lists do: book N
-// of book.txt, units of that many words, unit N counted from 1. The words' wave files are made
-// through the speech window, as the trainer makes them.
+// of book.txt, units of that many words, unit N counted from 1. As from the trainer, the battle
+// takes each word's wave from the trainer's waves of the character saved in save.log (its male or
+// female voice), and makes those still missing through the speech window.
 // With --measure the tool skips the cards and menu, runs an empty game for the given seconds
 // (scrolling to and fro unless --still), then prints the game package, the frame times and the
 // process's CPU share and quits.
@@ -26,8 +27,8 @@
 #include "platform/basic/vb.h"
 #include "platform/files/program_folder.h"
 #include "platform/process/process_root.h"
-#include "trainer/boot/battle_handover.h"
 #include "trainer/books/book_list.h"
+#include "trainer/boot/battle_handover.h"
 #include "trainer/core/trainer_state.h"
 #include "trainer/core/voice_source.h"
 #include "trainer/voiceset/voice_set_window.h"
