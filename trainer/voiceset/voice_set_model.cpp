@@ -288,12 +288,16 @@ void VoiceSetModel::UseDefaultOutput() {
 }
 
 void VoiceSetModel::OnOutputLost(const std::string& output, const std::string& reason) {
-    // Told once the speech has already moved on; only a loss of the output the list shows as
-    // chosen is news.
-    if (output.empty() || output != ChosenDevice())
-        return;
-    AddDebugInfo(kSetOutputError, reason);
-    UseDefaultOutput();
+    // Told from the event loop, where nothing may be thrown, once the speech has moved to the
+    // default output already; only a loss of the output the list shows as chosen is news.
+    try {
+        if (output.empty() || output != ChosenDevice())
+            return;
+        AddDebugInfo(kSetOutputError, reason);
+        UseDefaultOutput();
+    } catch (const std::exception&) {
+        // The speech plays on the default output whatever the list shows.
+    }
 }
 
 void VoiceSetModel::SelectAudioOutput(int index) {
