@@ -15,6 +15,9 @@ namespace shell {
 inline constexpr std::array<int, 20> kNewGameMapValues = {140, 140, 1, 5,  5, 10, 70, 3, 3, 5,
                                                           5,   3,   4, 30, 4, 3,  4,  6, 3, 10};
 
+// Turns between two scrolls of the message lines.
+inline constexpr int kTurnsPerMessageScroll = 21;
+
 struct GameLoopLinks {
     BattleWorld* battle = nullptr;
     FrameRenderer* renderer = nullptr;

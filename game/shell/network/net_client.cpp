@@ -334,11 +334,13 @@ void NetClient::AddMessageLine(std::string_view text) {
         for (int i = 1; i <= count - 1; ++i) {
             lines_.LineUsed[static_cast<size_t>(i)] = lines_.LineUsed[static_cast<size_t>(i + 1)];
             lines_.LineTexts[static_cast<size_t>(i)] = lines_.LineTexts[static_cast<size_t>(i + 1)];
+            lines_.LineCameAt[static_cast<size_t>(i)] = lines_.LineCameAt[static_cast<size_t>(i + 1)];
         }
         line = count;
     }
     lines_.LineUsed[static_cast<size_t>(line)] = true;
     lines_.LineTexts[static_cast<size_t>(line)] = t;
+    lines_.LineCameAt[static_cast<size_t>(line)] = lines_.now();
 }
 
 }  // namespace net

@@ -123,6 +123,19 @@ TEST_F(NetClientTest, MessageLines) {
     }
 }
 
+// The game keeps a line up for a while after it came: each line keeps its time, also when the
+// oldest gives way to a new one.
+TEST_F(NetClientTest, EachMessageLineKeepsTheTimeItCame) {
+    using Clock = shell::MessageLines::Clock;
+    int second = 0;
+    lines.MessageLineCount = 4;
+    lines.now = [&] { return Clock::time_point(std::chrono::seconds(second)); };
+    for (second = 1; second <= 5; ++second) client.ShowNetText("at " + std::to_string(second));
+    EXPECT_EQ(UsedLines(), (std::vector<std::string>{"at 2", "at 3", "at 4", "at 5"}));
+    for (size_t i = 1; i <= 4; ++i)
+        EXPECT_EQ(lines.LineCameAt[i], Clock::time_point(std::chrono::seconds(i + 1))) << i;
+}
+
 TEST_F(NetClientTest, FullQueueHoldsLaterMessagesInOrderAndStillShowsChat) {
     Connect();
     std::string data;
