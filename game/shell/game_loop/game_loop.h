@@ -63,7 +63,8 @@ public:
     // The first two arguments of the last StartNewGame (kept, not read).
     double NewGameA = 0;
     double NewGameB = 0;
-    // Turns since the message lines last scrolled.
+    // Turns since the message lines last scrolled; it stays at 21 while the top line waits to be
+    // read.
     int TurnCounter = 0;
     // Called after each turn's steps (tests and tools watch the loop here).
     std::function<void(int turn)> afterTurn;
