@@ -15,6 +15,11 @@ constexpr const char* kSection = "set";
 constexpr const char* kNoName = "无名";
 constexpr int32_t kUserNameSize = 50;
 
+// The saved character's index: "jl", -1 when absent.
+int32_t SavedAgentIndexIn(rwini& ini) {
+    return static_cast<int32_t>(ini.ReadInt(kSection, "jl"));
+}
+
 // Selects a stored row when it lies from 1 to below the list's row count.
 void RestoreRow(BookSelection& lists, SelectionList list, double stored) {
     if (stored >= 1 && stored < static_cast<double>(lists.Rows(list).size())) {
@@ -68,7 +73,7 @@ std::optional<SettingsTexts> LoadSettings(TrainerState& s, BookSelection& lists)
     double team = ini.ReadInt(kSection, "Team");
     // Checked before narrowing to 16 bits, so no hand-edited number wraps into a rank.
     double zw = ini.ReadInt(kSection, "zw");
-    s.SavedAgentIndex = static_cast<int32_t>(ini.ReadInt(kSection, "jl"));
+    s.SavedAgentIndex = SavedAgentIndexIn(ini);
     s.UserName = ini.ReadString(kSection, "username", kUserNameSize);
 
     RestoreRow(lists, SelectionList::Book, book);
@@ -82,6 +87,13 @@ std::optional<SettingsTexts> LoadSettings(TrainerState& s, BookSelection& lists)
         s.UserName = kNoName;
     texts.UserName = s.UserName;
     return texts;
+}
+
+void LoadSavedAgentIndex(TrainerState& s) {
+    if (!SaveLogExists(s))
+        return;
+    rwini ini = SaveLogIni(s);
+    s.SavedAgentIndex = SavedAgentIndexIn(ini);
 }
 
 void SaveRankLevel(const TrainerState& state) {

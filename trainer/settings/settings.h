@@ -40,6 +40,10 @@ struct SettingsTexts {
 // does nothing and returns nullopt: the text boxes keep their text.
 std::optional<SettingsTexts> LoadSettings(TrainerState& state, BookSelection& lists);
 
+// The character saved in save.log ("jl", -1 when absent) into SavedAgentIndex, as LoadSettings
+// reads it; without save.log it stays as it is.
+void LoadSavedAgentIndex(TrainerState& state);
+
 // Writes "zw" = RankLevel to section "set" of the battle's program folder's save.log.
 void SaveRankLevel(const TrainerState& state);
 
