@@ -57,7 +57,7 @@ shell::BattleHandover DirectBattleHandover(TrainerState& s, const world::BattleC
     {
         const SaveLogReading reading;
         SetProgramPaths(s, files::ProgramFolder());
-        LoadSavedAgentIndex(s);
+        LoadSavedAgentAndRank(s);
         ListAgentCharacters(s);
         ReadAgentSexOf(s, s.AgentIndex);
     }
@@ -67,7 +67,8 @@ shell::BattleHandover DirectBattleHandover(TrainerState& s, const world::BattleC
     s.UnitFirstWord = choice.UnitFirstWord;
     s.UnitLastWord = choice.UnitLastWord;
     s.GameLevel = choice.GameLevel;
-    s.RankLevel = choice.RankLevel;
+    // The post is the learner's saved one (read with the character above): a victory must not
+    // save a lower post over it.
     return TrainerBattleHandover(s, voices);
 }
 

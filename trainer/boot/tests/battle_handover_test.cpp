@@ -106,15 +106,17 @@ TEST_F(BattleHandoverTest, TheDirectStartPointsAtTheWavesOfTheSavedCharactersVoi
         const char* saveLog;  // empty: none
         bool characters;      // acs/ holds merlin.acs (魔术师) and xm.acs (数码女孩)
         const char* folder;
+        int16_t post;  // the learner's saved post, which a victory may only raise
     } cases[] = {
-        {"the saved male character", "[set]\r\njl=1\r\n[sex]\r\n数码女孩=1\r\n", true, "english/emale/"},
+        {"the saved male character", "[set]\r\njl=1\r\nzw=5\r\n[sex]\r\n数码女孩=1\r\n", true,
+         "english/emale/", 5},
         {"the saved female character", "[set]\r\njl=1\r\n[sex]\r\n数码女孩=0\r\n魔术师=1\r\n", true,
-         "english/efemale/"},
-        {"a saved index past the list: the first", "[set]\r\njl=5\r\n[sex]\r\n魔术师=1\r\n", true,
-         "english/emale/"},
-        {"no sex entry: female", "[set]\r\njl=0\r\n", true, "english/efemale/"},
-        {"no save.log: the first, female", "", true, "english/efemale/"},
-        {"no character file", "[set]\r\njl=0\r\n[sex]\r\n魔术师=1\r\n", false, "english/efemale/"},
+         "english/efemale/", 0},
+        {"a saved index past the list: the first", "[set]\r\njl=5\r\nzw=11\r\n[sex]\r\n魔术师=1\r\n", true,
+         "english/emale/", 0},
+        {"no sex entry: female", "[set]\r\njl=0\r\nzw=10\r\n", true, "english/efemale/", 10},
+        {"no save.log: the first, female", "", true, "english/efemale/", 0},
+        {"no character file", "[set]\r\njl=0\r\n[sex]\r\n魔术师=1\r\n", false, "english/efemale/", 0},
     };
     world::BattleChoice choice;
     choice.BookNumber = 3;
@@ -140,6 +142,7 @@ TEST_F(BattleHandoverTest, TheDirectStartPointsAtTheWavesOfTheSavedCharactersVoi
         EXPECT_EQ(h.choice.BookNumber, 3);
         EXPECT_EQ(h.choice.UnitLastWord, 8000);
         EXPECT_EQ(h.choice.GameLevel, 2);
+        EXPECT_EQ(h.choice.RankLevel, c.post);
         // Nothing of the trainer's settings is written on the way.
         EXPECT_EQ(home.Read("save.log").has_value(), *c.saveLog != '\0');
     }
