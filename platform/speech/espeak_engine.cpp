@@ -15,6 +15,7 @@
 
 #include "platform/audio/mixer.h"
 #include "platform/audio/playback_device.h"
+#include "platform/audio/sound_limits.h"
 #include "platform/basic/vb.h"
 #include "platform/codepage/codepage.h"
 #include "platform/files/read_file.h"
@@ -205,17 +206,25 @@ int EspeakEngine::WordsPerMinute(int rate) {
 detail::Synthesis EspeakEngine::Render(const std::string& text, int flags) {
     std::string spoken = text;
     if (flags & kIsFilename) {
+        // The file is a wave file, or a text to speak.
         const std::string path = vb::Trim(text);
-        const std::optional<std::string> read = files::ReadFileBytes(path);
+        std::string why;
+        const std::optional<std::string> read = files::ReadFileBytes(path, &why, audio::kMostSoundBytes);
         if (!read)
-            throw SpeechError("cannot open " + path);
+            throw SpeechError("cannot open " + path +
+                              (why == files::kTooLarge ? std::string(": ") + why : ""));
         const std::string& bytes = *read;
         if (wave::LooksLikeWave(bytes)) {
+            // Judged as the mixer judges a sound it plays, before anything is decoded.
+            if (const std::string refusal = audio::WaveRefusal(bytes, mixer_.Output()); !refusal.empty())
+                throw SpeechError("cannot play " + path + ": " + refusal);
             detail::Synthesis s;
             s.rate = session_.SampleRate();
             s.samples = LoadWaveSamples(bytes, s.rate);
             return s;
         }
+        if (bytes.size() > kMostSpokenFileBytes)
+            throw SpeechError("cannot open " + path + ": " + files::kTooLarge);
         spoken = IsValidUtf8(bytes) ? bytes : codepage::GbkToUtf8Lossy(bytes);
     }
     detail::SynthSettings settings;
