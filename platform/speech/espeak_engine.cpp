@@ -28,6 +28,10 @@ namespace {
 
 constexpr int kTickMs = 15;
 
+// Speech plays through the mixer a piece at a time, each one sound well within what a sound may
+// take (audio::kMostSoundBytes): ten minutes are 106 MB once converted to the mixer's format.
+constexpr int64_t kPieceSeconds = 600;
+
 // espeak-ng is the process's; one engine uses it at a time.
 bool g_engineAlive = false;
 
@@ -215,8 +219,9 @@ detail::Synthesis EspeakEngine::Render(const std::string& text, int flags) {
                               (why == files::kTooLarge ? std::string(": ") + why : ""));
         const std::string& bytes = *read;
         if (wave::LooksLikeWave(bytes)) {
-            // Judged as the mixer judges a sound it plays, before anything is decoded.
-            if (const std::string refusal = audio::WaveRefusal(bytes, mixer_.Output()); !refusal.empty())
+            // Judged by what it becomes here, the synthesiser's samples, before anything is decoded.
+            const audio::OutputFormat samples{session_.SampleRate(), 1};
+            if (const std::string refusal = audio::WaveRefusal(bytes, samples); !refusal.empty())
                 throw SpeechError("cannot play " + path + ": " + refusal);
             detail::Synthesis s;
             s.rate = session_.SampleRate();
@@ -305,7 +310,9 @@ void EspeakEngine::StartFront() {
 void EspeakEngine::PlayFrom(int64_t sample) {
     const auto& u = queue_.front();
     const auto rate = session_.SampleRate();
-    const int64_t left = static_cast<int64_t>(u.samples.size()) - sample;
+    const int64_t total = static_cast<int64_t>(u.samples.size());
+    pieceEnd_ = device_ ? total : std::min(total, sample + kPieceSeconds * rate);
+    const int64_t left = pieceEnd_ - sample;
     const PcmFormat format = *FormatFromCode(formatCode_);
     const std::string pcm = left > 0
                                 ? InFormat(u.samples.data() + sample, static_cast<size_t>(left), rate, format)
@@ -354,6 +361,8 @@ void EspeakEngine::Advance() {
             StartFront();
         auto& u = queue_.front();
         const int64_t now = PlayedSamples();
+        if (!device_ && !paused_ && now >= pieceEnd_ && pieceEnd_ < static_cast<int64_t>(u.samples.size()))
+            PlayFrom(pieceEnd_);  // the mixer's piece has played: the next follows
         while (u.next < u.events.size() && u.events[u.next].at <= now) Post(u.events[u.next++].event);
         if (u.next < u.events.size())
             return;

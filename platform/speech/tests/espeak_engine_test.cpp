@@ -1,5 +1,6 @@
 #include "platform/speech/espeak_engine.h"
 
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -271,8 +272,9 @@ TEST_F(EspeakEngineTest, AFileNameSpeaksTheFile) {
 }
 
 // A file named as the text to speak that the engine could not hold is refused at once, with the
-// reason naming it, before anything is decoded or synthesised: waves as the mixer refuses them,
-// texts past an hour of speech, and any file larger than a sound may be.
+// reason naming it, before anything is decoded or synthesised: waves whose samples would take
+// more than a sound may or whose rate no sound file uses, texts past an hour of speech, and any
+// file larger than a sound may be.
 TEST_F(EspeakEngineTest, AFileTooLargeToSpeakIsRefusedAtOnce) {
     using audio::testing::kMiB;
     using audio::testing::WriteWave;
@@ -291,8 +293,8 @@ TEST_F(EspeakEngineTest, AFileTooLargeToSpeakIsRefusedAtOnce) {
          "file too large"},
         {"a 2 GiB sparse wave", [](const std::string& p) { WriteWave(p, 22050, 16, 1, 2048 * kMiB); }, 0,
          "file too large"},
-        {"40 MB at 22,050 Hz: 160 MB to play",
-         [](const std::string& p) { WriteWave(p, 22050, 16, 1, 40 * kMiB); }, 40 * kMiB, "too long"},
+        {"100 MB at 8 kHz, 8-bit: 550 MB of samples",
+         [](const std::string& p) { WriteWave(p, 8000, 8, 1, 100 * kMiB); }, 100 * kMiB, "too long"},
         {"a text of 2 MB", [&](const std::string& p) { text(p, 2 * kMiB); }, 2 * kMiB, "file too large"},
         {"a 2 GiB sparse text", [&](const std::string& p) { text(p, 2048 * kMiB); }, 0, "file too large"},
     };
@@ -322,6 +324,19 @@ TEST_F(EspeakEngineTest, AFileTooLargeToSpeakIsRefusedAtOnce) {
     engine.SetOutputFile(&file);
     engine.Speak(Path("file"), kDefaultFlags | kIsFilename);
     EXPECT_GT(file.DataBytes(), 0);
+}
+
+// Speech longer than one sound may be (here a wave file of thirteen minutes) plays through the
+// mixer a piece at a time.
+TEST_F(EspeakEngineTest, SpeechLongerThanASoundStillPlays) {
+    if (!testprocess::Mixer().Open())
+        GTEST_SKIP() << "no audio device";
+    const std::string path = Path("long.wav");
+    audio::testing::WriteWave(path, 22050, 16, 1, 13 * 60 * 44100);
+    engine.Speak(path, kDefaultFlags | kIsFilename);
+    EXPECT_TRUE(engine.IsBusy());
+    EXPECT_GT(Mix_Playing(-1), 0);
+    engine.Speak("", kPurgeBeforeSpeak);
 }
 
 // A second of a tone as a wave file: spoken with IsFilename, it sounds the same every time.
