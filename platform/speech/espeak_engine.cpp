@@ -12,6 +12,7 @@
 #include <iterator>
 #include <sstream>
 #include <thread>
+#include <utility>
 
 #include "platform/audio/mixer.h"
 #include "platform/audio/playback_device.h"
@@ -183,7 +184,9 @@ void EspeakEngine::ChangeOutput(std::string name, int code) {
         try {
             open(oldName, oldCode);
         } catch (const std::runtime_error&) {
-            formatCode_ = oldCode;  // gone meanwhile: the speech goes to the default output
+            // Gone meanwhile: the speech goes to the default output.
+            formatCode_ = oldCode;
+            TellLost(oldName);
         }
     }
     if (device_ && paused_)
@@ -318,11 +321,11 @@ void EspeakEngine::PlayFrom(int64_t sample) {
                                 ? InFormat(u.samples.data() + sample, static_cast<size_t>(left), rate, format)
                                 : std::string();
     sound_.reset();
+    if (!pcm.empty() && device_ && !device_->Play(pcm))
+        LoseDevice();  // the mixer plays it instead, below
     if (pcm.empty()) {
         StopSound();
-    } else if (device_) {
-        device_->Play(pcm);  // one that has gone plays nothing, as the mixer without a sound card
-    } else {
+    } else if (!device_) {
         sound_ = audio::Sound::FromBytes(mixer_, wave::PcmHeader(format.rate, format.bits, format.channels,
                                                                  static_cast<uint32_t>(pcm.size())) +
                                                      pcm);
@@ -355,7 +358,23 @@ int64_t EspeakEngine::PlayedSamples() const {
     return baseSample_ + clock_.elapsed() * rate / 1000;
 }
 
+void EspeakEngine::LoseDevice() {
+    device_.reset();
+    TellLost(std::exchange(deviceName_, {}));
+}
+
+void EspeakEngine::TellLost(const std::string& name) {
+    QMetaObject::invokeMethod(
+        context_.get(), [this, name] { TellOutputLost(name, name + " has gone"); }, Qt::QueuedConnection);
+}
+
 void EspeakEngine::Advance() {
+    if (device_ && device_->HasGone()) {
+        const int64_t at = PlayedSamples();
+        LoseDevice();
+        if (started_)
+            PlayFrom(at);
+    }
     while (!queue_.empty()) {
         if (!started_)
             StartFront();

@@ -1,5 +1,6 @@
 #include "game/shell/game_loop/game_loop.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 
@@ -17,8 +18,15 @@ void ScrollMessageLines(MessageLines& lines) {
     for (int i = 1; i <= count - 1; ++i) {
         lines.LineUsed[static_cast<size_t>(i)] = lines.LineUsed[static_cast<size_t>(i + 1)];
         lines.LineTexts[static_cast<size_t>(i)] = lines.LineTexts[static_cast<size_t>(i + 1)];
+        lines.LineCameAt[static_cast<size_t>(i)] = lines.LineCameAt[static_cast<size_t>(i + 1)];
     }
     lines.LineUsed[static_cast<size_t>(count)] = false;
+}
+
+bool TopMessageLineRead(const MessageLines& lines) {
+    if (lines.MessageLineCount < 1 || !lines.LineUsed[1])
+        return true;
+    return lines.now() - lines.LineCameAt[1] >= kMessageLineReadingTime;
 }
 
 void SeedRandom(double seed) {
@@ -114,7 +122,10 @@ int GameLoop::RunGame() {
     for (int turn = 1;; ++turn) {
         ui_.sound->StartTurn();
         ui_.DoEvents();
-        if (++TurnCounter > 20) {
+        // A line leaves every 21 turns, the top one only once it has been read; the count waits
+        // at 21 until it has.
+        TurnCounter = std::min(TurnCounter + 1, kTurnsPerMessageScroll);
+        if (TurnCounter == kTurnsPerMessageScroll && TopMessageLineRead(lines)) {
             TurnCounter = 0;
             ScrollMessageLines(lines);
         }

@@ -457,13 +457,17 @@ TEST(EspeakEngineOutputs, ADeviceThatCannotBeOpenedLeavesTheOutputAsItWas) {
     auto open = devices.StillOpen();
     ASSERT_EQ(open.size(), 1u);
     EXPECT_EQ(open[0]->name, "Headphones");
+    std::vector<std::string> lost;
+    engine.SetOutputLostSink(
+        [&lost](const std::string& output, const std::string&) { lost.push_back(output); });
     devices.refusing = {"Headphones"};
     EXPECT_THROW(engine.SetAudioFormat(39), SpeechError);
     EXPECT_EQ(engine.AudioFormat(), 22);
-    // Nothing could be opened again: the speech goes to the default output.
+    // Nothing could be opened again: the speech goes to the default output, and the loss is told.
     EXPECT_TRUE(devices.StillOpen().empty());
     engine.Speak("hello", kPurgeBeforeSpeak);
     QCoreApplication::processEvents();
+    EXPECT_EQ(lost, std::vector<std::string>{"Headphones"});
 }
 
 // The first output is the system's default, where the mixer plays: choosing it opens no device of

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTime>
 
+#include <algorithm>
 #include <cstring>
 
 #include "cipher/word_line.h"
@@ -16,6 +19,7 @@
 #include "platform/basic/vb.h"
 #include "platform/display/null_presenter.h"
 #include "platform/messages/testing/fake_messages.h"
+#include "platform/socket/qt_client_socket.h"
 #include "platform/testing/test_process.h"
 
 namespace shell {
@@ -215,6 +219,95 @@ TEST_F(ProgramTest, ConnectButtonRunsTheDialogTheLobbyAndANetworkGame) {
     EXPECT_EQ(phase, 4);
     EXPECT_FALSE(program->network().Connected());
     EXPECT_EQ(program->card().StatusText, "正在载入...");
+}
+
+// The relay server, run as a player runs it, on a port the system picks; stopped when the test
+// ends.
+class RelayProcess {
+public:
+    RelayProcess() {
+        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process_.start(WORDTANK_RELAY_EXE, {"0"});
+        QElapsedTimer waited;
+        waited.start();
+        const QByteArray listening = "relay listening on 127.0.0.1:";
+        while (port == 0 && waited.elapsed() < 30000 && process_.waitForReadyRead(1000)) {
+            while (process_.canReadLine()) {
+                const QByteArray line = process_.readLine().trimmed();
+                if (line.startsWith(listening))
+                    port = static_cast<uint16_t>(line.mid(listening.size()).toUInt());
+            }
+        }
+    }
+    ~RelayProcess() {
+        process_.kill();
+        process_.waitForFinished(10000);
+    }
+    RelayProcess(const RelayProcess&) = delete;
+    RelayProcess& operator=(const RelayProcess&) = delete;
+
+    uint16_t port = 0;
+
+private:
+    QProcess process_;
+};
+
+// A network game through a real relay, with a second player who chats. Each turn of the game
+// takes one frame of a 60 Hz display: a chat line stays on the screen long enough to read, then
+// scrolls away by itself.
+TEST_F(ProgramTest, InANetworkGameAChatLineStaysOnTheScreenLongEnoughToReadThenScrollsAway) {
+    using namespace std::chrono_literals;
+    RelayProcess relay;
+    ASSERT_NE(relay.port, 0) << "the relay did not start";
+    ASSERT_TRUE(program->session().InitGame());
+    MessageLines& lines = program->loop().lines;
+    const MessageLines::Clock::time_point start = MessageLines::Clock::now();
+    int frames = 0;
+    lines.now = [&] { return start + frames * std::chrono::microseconds(16667); };
+    pump.step = [](int) { QCoreApplication::processEvents(QEventLoop::AllEvents); };
+    program->network().ConnectToServer("127.0.0.1", relay.port);
+    ASSERT_TRUE(program->network().Connected());
+
+    netsock::QtClientSocket socket;
+    QtEventPump watcherPump;
+    MessageLines watcherLines;
+    GameSettings watcherSettings;
+    watcherSettings.Nickname = "Watcher";
+    net::NetClient watcher{socket, watcherPump, watcherLines, watcherSettings};
+    watcher.ConnectToServer("127.0.0.1", relay.port);
+    ASSERT_TRUE(watcher.Connected());
+
+    std::optional<MessageLines::Clock::time_point> came;
+    std::optional<bool> drawnAfterTwoAndAHalfSeconds;
+    std::optional<MessageLines::Clock::duration> goneAfter;
+    QElapsedTimer wall;
+    wall.start();
+    program->loop().afterTurn = [&](int turn) {
+        const MessageLines::Clock::time_point now = lines.now();
+        ++frames;
+        if (turn == 1)
+            watcher.SendChatMessage("hi");
+        // What this frame drew over the game view.
+        const std::vector<HudText> drawn = MessageTexts(lines, false, "");
+        const bool shown =
+            std::any_of(drawn.begin(), drawn.end(), [](const HudText& t) { return t.Text == "Watcher: hi"; });
+        if (shown && !came)
+            came = now;
+        if (came && !drawnAfterTwoAndAHalfSeconds && now - *came >= 2500ms)
+            drawnAfterTwoAndAHalfSeconds = shown;
+        if (came && !shown && !goneAfter)
+            goneAfter = now - *came;
+        if (goneAfter || (came && now - *came > 15s) || wall.elapsed() > 120000)
+            program->loop().EndGame(1);
+    };
+    program->loop().JoinNetworkGame();
+
+    ASSERT_TRUE(came) << "the chat line never came";
+    EXPECT_EQ(drawnAfterTwoAndAHalfSeconds, std::optional<bool>(true));
+    ASSERT_TRUE(goneAfter) << "the chat line was still there 15 s after it came";
+    EXPECT_GE(*goneAfter, 3s);
+    EXPECT_LE(*goneAfter, 15s);
+    watcher.Disconnect();
 }
 
 TEST_F(ProgramTest, GameMainRunsAGameAndCreditsAndQuits) {
