@@ -314,18 +314,20 @@ void EspeakEngine::PlayFrom(int64_t sample) {
     const auto& u = queue_.front();
     const auto rate = session_.SampleRate();
     const int64_t total = static_cast<int64_t>(u.samples.size());
-    pieceEnd_ = device_ ? total : std::min(total, sample + kPieceSeconds * rate);
-    const int64_t left = pieceEnd_ - sample;
     const PcmFormat format = *FormatFromCode(formatCode_);
-    const std::string pcm = left > 0
-                                ? InFormat(u.samples.data() + sample, static_cast<size_t>(left), rate, format)
-                                : std::string();
+    // The samples from sample up to end, in the chosen format.
+    auto pcmTo = [&](int64_t end) {
+        return InFormat(u.samples.data() + sample, static_cast<size_t>(end - sample), rate, format);
+    };
     sound_.reset();
-    if (!pcm.empty() && device_ && !device_->Play(pcm))
+    pieceEnd_ = total;
+    if (sample < total && device_ && !device_->Play(pcmTo(total)))
         LoseDevice();  // the mixer plays it instead, below
-    if (pcm.empty()) {
+    if (sample >= total) {
         StopSound();
     } else if (!device_) {
+        pieceEnd_ = std::min(total, sample + kPieceSeconds * rate);
+        const std::string pcm = pcmTo(pieceEnd_);
         sound_ = audio::Sound::FromBytes(mixer_, wave::PcmHeader(format.rate, format.bits, format.channels,
                                                                  static_cast<uint32_t>(pcm.size())) +
                                                      pcm);

@@ -243,7 +243,7 @@ TEST_F(SoundTest, SoundsTooLongToHoldArePassedOverAndTheRestLoad) {
     shell::InitDirectSound(s);
     if (!testprocess::Mixer().IsOpen())
         GTEST_SKIP() << "no audio device";
-    shell::ReleaseDirectSound(s);  // what the set-up read
+    shell::ReleaseDirectSound(s);                              // what the set-up read
     WriteWave(folder + "s2.wav", 22050, 16, 1, 300 * kMiB);    // "music": a 300 MB song
     WriteWave(folder + "s3.wav", 1, 8, 1, 8192);               // a shot at 1 Hz
     WriteWave(folder + "s4.wav", 22050, 16, 1, 2048 * kMiB);   // 2 GiB, sparse
