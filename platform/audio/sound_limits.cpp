@@ -54,8 +54,7 @@ uint64_t OutputBytes(double seconds, OutputFormat out) {
 }
 
 std::string WaveRefusal(std::string_view bytes, OutputFormat out) {
-    size_t dataAt = 0;
-    const std::optional<wave::WaveInfo> w = wave::ReadHeader(bytes, &dataAt);
+    const std::optional<wave::WaveInfo> w = wave::ReadHeader(bytes);
     if (!w)
         return "not a wave file";
     if (!w->hasFormat)
@@ -68,7 +67,8 @@ std::string WaveRefusal(std::string_view bytes, OutputFormat out) {
     if (!decoding || w->channels == 0)
         return "its encoding (format " + std::to_string(w->encoding) + ", " + std::to_string(w->bits) +
                " bits, " + std::to_string(w->channels) + " channels) cannot be played";
-    const uint64_t data = std::min<uint64_t>(w->dataBytes, bytes.size() - dataAt);
+    // SDL makes room for all the data the header claims before it reads any.
+    const uint64_t data = w->dataBytes;
     const uint64_t frames = data * 8 / (uint64_t{w->channels} * static_cast<uint64_t>(decoding->storedBits));
     const uint64_t decoded = frames * w->channels * static_cast<uint64_t>(decoding->decodedBytes);
     const uint64_t converted = OutputBytes(static_cast<double>(frames) / w->rate, out);

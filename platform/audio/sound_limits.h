@@ -28,8 +28,8 @@ inline constexpr uint64_t kMostSoundBytes = uint64_t{128} << 20;
 // Why the wave file held in bytes would not be loaded to play in the output format: its encoding
 // is not one that can be decoded, its sample rate lies outside kLowestSoundRate to
 // kHighestSoundRate, or its samples, decoded or converted, would take more than kMostSoundBytes.
-// Empty when it would be loaded. The data counted is what the file holds, however much more its
-// header claims.
+// Empty when it would be loaded. The data counted is what the header claims, however little the
+// file holds: room for all of it is made before it is read.
 std::string WaveRefusal(std::string_view bytes, OutputFormat out);
 
 // The bytes of samples lasting seconds in the output format.

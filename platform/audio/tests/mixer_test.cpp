@@ -79,7 +79,8 @@ TEST(Mixer, RefusesSoundsTooLongToHoldAndPlaysTheRest) {
         {"four minutes at 22,050 Hz, 16-bit mono", 22050, 16, 1, 240 * 44100, 0, true},
         {"a second at 192 kHz", 192000, 16, 2, 768000, 0, true},
         {"a second at 4 kHz, 8-bit", 4000, 8, 1, 4000, 0, true},
-        {"a header claiming 2 GiB over a second of sound", 22050, 16, 1, 44100, 2048 * kMiB, true},
+        {"a header claiming 2 GiB over a second of sound", 22050, 16, 1, 44100, 2048 * kMiB, false},
+        {"a header claiming a second over a minute of sound", 22050, 16, 1, 60 * 44100, 44100, true},
     };
     audio::Mixer mixer;
     ASSERT_TRUE(mixer.Open());
