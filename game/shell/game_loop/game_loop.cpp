@@ -7,7 +7,6 @@
 #include "game/shell/menus/menu_toolkit.h"
 #include "game/world/map/map_generation.h"
 #include "platform/basic/shared_null.h"
-#include "platform/basic/vb.h"
 
 namespace shell {
 
@@ -27,10 +26,6 @@ bool TopMessageLineRead(const MessageLines& lines) {
     if (lines.MessageLineCount < 1 || !lines.LineUsed[1])
         return true;
     return lines.now() - lines.LineCameAt[1] >= kMessageLineReadingTime;
-}
-
-void SeedRandom(double seed) {
-    vb::GlobalRandom().Randomize(seed);
 }
 
 GameLoop::GameLoop(const UiContext& ui, world::World& world, bool& soundOn)
@@ -69,7 +64,7 @@ void GameLoop::StartNewGame(double a, double b, int c) {
     battle.SetPlayerSide(LocalPlayer, c);
     const int computer = battle.AddPlayer(1, 9999, 1);
     battle.AddComputerPlayer(1, computer);
-    const float seed = 5 * vb::GlobalRandom().Rnd();
+    const float seed = 5 * world_.Rng().Rnd();
     SetupNewMap(a, b, seed);
     RunGame();
 }
@@ -90,7 +85,7 @@ void GameLoop::ResetGameView() {
 
 void GameLoop::SetupNewMap(double a, double b, float seed) {
     soundOn_ = false;
-    SeedRandom(seed);
+    world_.Rng().Randomize(seed);
     links_.battle->StartBattle(a, b, seed);
     world::MapArgs args = kNewGameMapValues;
     world::GenerateRandomMap(world_, args);

@@ -89,7 +89,4 @@ public:
     void ResetForNewGame() override {}
 };
 
-// Re-seeds the process-wide random generator from a number.
-void SeedRandom(double seed);
-
 }  // namespace shell

@@ -30,20 +30,23 @@ struct ProcessEnded {
 };
 
 // Records the boxes and answers Yes to every question.
-std::unique_ptr<messages::testing::FakeMessages> Silent() {
-    auto fake = std::make_unique<messages::testing::FakeMessages>();
-    fake->DefaultAnswer = true;
+messages::testing::FakeMessages Silent() {
+    messages::testing::FakeMessages fake;
+    fake.DefaultAnswer = true;
     return fake;
 }
 
 class ProgramTest : public ::testing::Test {
 protected:
-    messages::testing::ScopedFakeMessages boxes{Silent()};  // outlives the program
+    messages::testing::FakeMessages boxes = Silent();  // outlives the program
+    vb::Random random{1};                              // the battle's random sequence
     ProgramTest() {
         launch::SetDisplayResolution(800, 600, 16);
         BattleOptions o;
         o.presenter = &presenter;
         o.pump = &pump;
+        o.messages = &boxes;
+        o.random = &random;
         o.settingsFolder = dir.path().toStdString() + "/";
         o.endProcess = [this](int status) {
             ++exits;
@@ -356,6 +359,8 @@ TEST_F(ProgramTest, NoDisplayEndsTheBattleWithoutSaving) {
     BattleOptions o;
     o.presenter = &presenter;
     o.pump = &pump;
+    o.messages = &boxes;
+    o.random = &random;
     o.settingsFolder = dir.path().toStdString() + "/";
     int ended = 0;
     o.endProcess = [&](int) { ++ended; };
@@ -573,7 +578,7 @@ TEST_F(ProgramTest, ASecondLevelLeftToItselfIsFoughtToItsEnd) {
             input().MouseButtons[0] = true;
         }
     };
-    vb::GlobalRandom().Seed(2024);  // the new game's seed is drawn from it
+    random.Seed(2024);  // the new game's seed is drawn from it
     const world::World& w = program->world();
     std::vector<SetUpTank> tanks;
     int lastTurn = 0;
@@ -620,7 +625,7 @@ TEST_F(ProgramTest, AFirstLevelLeftToItselfMovesOnOnceATankTakesOnTheNearBase) {
         if (program->card().ShowingMessage)
             input().MouseButtons[0] = true;
     };
-    vb::GlobalRandom().Seed(2024);
+    random.Seed(2024);
     int stepTwoAt = 0;
     program->loop().afterTurn = [&](int turn) {
         if (stepTwoAt == 0 && program->world().Battle.MissionStep >= 2)
@@ -647,19 +652,20 @@ TEST(TrainerHandOver, TheBattleReadsTheGamePackageFromTheProcessCommandLine) {
     QTemporaryDir home;
     const QByteArray oldHome = qgetenv("WORDTANK_HOME");
     qputenv("WORDTANK_HOME", home.path().toUtf8());
-    messages::testing::ScopedFakeMessages seen{Silent()};
+    messages::testing::FakeMessages seen = Silent();
     display::NullPresenter presenter;
     ScriptedPump pump;
     pump.step = [](int) { throw Stopped{}; };  // the first card: enough has been read
     BattleOptions o;
     o.presenter = &presenter;
     o.pump = &pump;
+    o.messages = &seen;
     o.settingsFolder = home.path().toStdString() + "/";
     o.endProcess = [](int) { throw Stopped{}; };
     RegisterBattleProgram(testprocess::Mixer(), std::move(o));
     EXPECT_THROW(launch::StartGameProgram({}), Stopped);
     EXPECT_EQ(launch::AppPath(), home.path().toStdString() + "/");
-    EXPECT_EQ(seen->Shown(), std::vector<std::string>{"not found RESFILE " + vb::UCase(name)});
+    EXPECT_EQ(seen.Shown(), std::vector<std::string>{"not found RESFILE " + vb::UCase(name)});
     launch::RegisterBattleProgram(nullptr);
     qputenv("WORDTANK_HOME", oldHome);
 }

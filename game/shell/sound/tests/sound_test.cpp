@@ -63,13 +63,13 @@ protected:
         data.Data("Sound", lines);
         data.Data("Music", {"ZEP FORMAT VERSION: 1.0", "[MUSICDEF]", "Name: TestMusic", "FileName: QMO.MID",
                             "[ENDMUSICDEF]", "[ENDOFFILE]"});
-        shell::LoadSoundDefs(s, folder);
-        shell::LoadMusic(s);
+        shell::LoadSoundDefs(s, folder, messages);
+        shell::LoadMusic(s, messages);
     }
     QTemporaryDir wavs;
     std::string folder;
     DataFolder data;
-    messages::testing::ScopedFakeMessages messages;
+    messages::testing::FakeMessages messages;
     shell::SoundState s{testprocess::Mixer()};
 };
 
@@ -83,7 +83,7 @@ TEST_F(SoundTest, TablesAndLookUps) {
     EXPECT_EQ(s.MusicCount, 1);
     EXPECT_EQ(s.MusicDefs[1].Name, "TestMusic");
     EXPECT_EQ(s.MusicDefs[1].FileName, "QMO.MID");
-    EXPECT_TRUE(messages->Shown().empty());
+    EXPECT_TRUE(messages.Shown().empty());
 }
 
 TEST_F(SoundTest, StopBeforeAnySoundAndMusicCommandsDoNothing) {
@@ -143,7 +143,7 @@ TEST_F(SoundTest, EachFileIsReadOnceAndPlaysFromMemoryAfterwards) {
     shell::InitDirectSound(s);
     if (!testprocess::Mixer().IsOpen())
         GTEST_SKIP() << "no audio device";
-    shell::LoadSoundDefs(s, folder);  // with the mixer open: every entry's file is read now
+    shell::LoadSoundDefs(s, folder, messages);  // with the mixer open: every entry's file is read now
     const std::string word = folder + "word.wav";
     WriteTone(word);
     s.SoundDefs[shell::kWordSoundSlot].FileName = word;
@@ -270,10 +270,10 @@ TEST_F(SoundTest, OverfullSoundFileIsRefusedWithTheFileNamed) {
     lines.push_back("[ENDOFFILE]");
     data.Data("Sound", lines);
     shell::SoundState t{testprocess::Mixer()};
-    shell::LoadSoundDefs(t, folder);
+    shell::LoadSoundDefs(t, folder, messages);
     EXPECT_EQ(t.SoundCount, 100);
-    ASSERT_EQ(messages->Shown().size(), 1u);
-    EXPECT_NE(messages->Shown()[0].find("Sound.txt"), std::string::npos);
+    ASSERT_EQ(messages.Shown().size(), 1u);
+    EXPECT_NE(messages.Shown()[0].find("Sound.txt"), std::string::npos);
 }
 
 }  // namespace
