@@ -250,7 +250,7 @@ TEST_F(SoundTest, SoundsTooLongToHoldArePassedOverAndTheRestLoad) {
     WriteWave(folder + "s5.wav", 8000, 8, 1, 42 * 60 * 8000);  // 42 minutes at 8 kHz
     const int64_t peakBefore = audio::testing::PeakMemoryMiB();
     const auto start = std::chrono::steady_clock::now();
-    shell::LoadSoundDefs(s, folder);
+    shell::LoadSoundDefs(s, folder, messages);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
     EXPECT_LT(audio::testing::PeakMemoryMiB() - peakBefore, 64);
     for (int i = 1; i <= 7; ++i)
@@ -259,7 +259,7 @@ TEST_F(SoundTest, SoundsTooLongToHoldArePassedOverAndTheRestLoad) {
     shell::PlaySound(s, true, 7);
     EXPECT_EQ(s.SoundBuffers[0], nullptr);
     EXPECT_NE(s.SoundBuffers[1], nullptr);
-    EXPECT_TRUE(messages->Shown().empty());
+    EXPECT_TRUE(messages.Shown().empty());
     shell::ReleaseDirectSound(s);
 }
 
