@@ -130,6 +130,7 @@ private:
     bool started_ = false;  // the front utterance is playing (or paused)
     bool paused_ = false;
     int64_t baseSample_ = 0;  // played position when the clock last started
+    int64_t pieceEnd_ = 0;    // where the sound playing through the mixer ends
     QElapsedTimer clock_;
     std::unique_ptr<audio::Sound> sound_;
 };

@@ -23,6 +23,10 @@ enum SpeakFlag : int {
     kNLPSpeakPunc = 64,     // punctuation is spoken
 };
 
+// The most a text file to be spoken may hold: 64 KiB, some ten thousand words, about an hour of
+// speech (its sound is made whole before it plays: an hour at 22,050 Hz takes 160 MB).
+inline constexpr uint64_t kMostSpokenFileBytes = 64 * 1024;
+
 // Every failure of the engine: what() is the description the speech window logs.
 class SpeechError : public std::runtime_error {
 public:

@@ -684,9 +684,13 @@ void VoiceSetModel::menuFileOpenText_Click() {
     if (!name)
         return;
     try {
-        const std::optional<std::string> read = files::ReadFileBytes(*name);
+        // What the box may hold is what can be spoken.
+        std::string why;
+        const std::optional<std::string> read =
+            files::ReadFileBytes(*name, &why, speech::kMostSpokenFileBytes);
         if (!read)
-            throw std::runtime_error("File not found: " + *name);
+            throw std::runtime_error((why == files::kTooLarge ? "File too large: " : "File not found: ") +
+                                     *name);
         const std::string& bytes = *read;
         if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0)
             SetMainText(bytes.substr(3));

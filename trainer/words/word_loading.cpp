@@ -154,6 +154,8 @@ bool LoadUnitWords(TrainerState& s, messages::MessageService& messages, const Un
     const std::vector<std::string> unwritable = MakeUnitWavs(s, messages, voices, progress);
     if (!unwritable.empty())
         messages.ShowPlain(WavesNotMade(unwritable));
+    if (const std::vector<std::string> silent = WordsWithoutWave(s); !silent.empty())
+        messages.ShowPlain(WordsWithoutSound(silent));
     return failure.empty();
 }
 
