@@ -150,9 +150,6 @@ InGameLinks BattleProgram::MakeInGameLinks() {
     links.players = buildPanel_.get();
     links.chat = networkLinks_.get();
     if (GameView* gameView = gameView_.get()) {
-        links.windowMinimised = [gameView] {
-            return gameView->window() && gameView->window()->isMinimized();
-        };
         links.windowShown = [gameView] {
             const ViewForm* w = gameView->window();
             return w && w->isVisible() && w->windowHandle() && w->windowHandle()->isExposed() &&
