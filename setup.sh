@@ -14,7 +14,7 @@ PACKAGES=(
   libzip-dev zip
   fonts-wqy-microhei fonts-arphic-ukai
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth imagemagick sox
+  xvfb xauth imagemagick sox openbox xdotool
   clang libclang-rt-dev clang-format
 )
 

@@ -13,6 +13,9 @@
 namespace audio {
 namespace {
 
+// What the mixer asks of the device.
+constexpr OutputFormat kAskedOutput{44100, 2};
+
 // A RIFF wave header for PCM data, so raw samples go through the mixer's own converter.
 std::string WaveBytes(const int16_t* samples, size_t frames, int rate, int channels) {
     const uint32_t dataBytes = static_cast<uint32_t>(frames * channels * 2);
@@ -33,18 +36,44 @@ Sound::~Sound() {
 
 std::unique_ptr<Sound> Sound::FromFile(Mixer& mixer, const std::string& path) {
     // Read through the file reader, which takes regular files only: a FIFO is never waited on.
-    const std::optional<std::string> bytes = files::ReadFileBytes(path);
+    const std::optional<std::string> bytes = files::ReadFileBytes(path, nullptr, kMostSoundBytes);
     return bytes ? FromBytes(mixer, *bytes) : nullptr;
 }
 
+namespace {
+
+// A sound in a format other than wave is decoded whole by SDL_mixer's music decoders: its length,
+// which they know from its headers, must fit.
+bool OtherFormatFits(std::string_view bytes, OutputFormat out) {
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    Mix_Music* music = rw ? Mix_LoadMUS_RW(rw, 1) : nullptr;
+    if (!music)
+        return false;
+    const double seconds = Mix_MusicDuration(music);
+    Mix_FreeMusic(music);
+    return seconds > 0 && OutputBytes(seconds, out) <= kMostSoundBytes;
+}
+
+}  // namespace
+
 std::unique_ptr<Sound> Sound::FromBytes(Mixer& mixer, std::string_view bytes) {
-    if (!mixer.Open() || bytes.empty())
+    if (!mixer.Open() || bytes.empty() || bytes.size() > kMostSoundBytes)
+        return nullptr;
+    const OutputFormat out = mixer.Output();
+    if (wave::LooksLikeWave(bytes) ? !WaveRefusal(bytes, out).empty() : !OtherFormatFits(bytes, out))
         return nullptr;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!rw)
         return nullptr;
     Mix_Chunk* c = Mix_LoadWAV_RW(rw, 1);
-    return c ? std::unique_ptr<Sound>(new Sound(c, mixer)) : nullptr;
+    if (!c)
+        return nullptr;
+    // The conversion's buffer is sized for its largest step (samples as floats): keep only the
+    // converted sound.
+    if (c->allocated && c->alen > 0)
+        if (void* fitted = SDL_realloc(c->abuf, c->alen))
+            c->abuf = static_cast<Uint8*>(fitted);
+    return std::unique_ptr<Sound>(new Sound(c, mixer));
 }
 
 std::unique_ptr<Sound> Sound::FromPcm16(Mixer& mixer, const int16_t* samples, size_t frames, int rate,
@@ -78,6 +107,10 @@ Mixer::~Mixer() {
         g_live = nullptr;
 }
 
+OutputFormat Mixer::Output() const {
+    return open_ ? OutputFormat{frequency_, outChannels_} : kAskedOutput;
+}
+
 bool Mixer::Open() {
     if (open_)
         return true;
@@ -89,7 +122,7 @@ bool Mixer::Open() {
         triedAndFailed_ = true;
         return false;
     }
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    if (Mix_OpenAudio(kAskedOutput.rate, AUDIO_S16SYS, kAskedOutput.channels, 1024) != 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         triedAndFailed_ = true;
         return false;

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/audio/sound_limits.h"
+
 struct Mix_Chunk;
 
 namespace audio {
@@ -22,9 +24,12 @@ public:
     Sound(const Sound&) = delete;
     Sound& operator=(const Sound&) = delete;
 
-    // nullptr when the file cannot be read or decoded, or the mixer cannot open.
+    // nullptr when the file cannot be read or decoded, the mixer cannot open, or the sound would
+    // take more than a sound may (the file larger than kMostSoundBytes, or as FromBytes refuses).
     static std::unique_ptr<Sound> FromFile(Mixer& mixer, const std::string& path);
-    // A whole RIFF wave (or any format SDL_mixer reads) held in memory.
+    // A whole RIFF wave (or any format SDL_mixer reads) held in memory. A wave that WaveRefusal
+    // refuses against the mixer's output is refused; any other format only when its length is known
+    // and fits kMostSoundBytes once converted.
     static std::unique_ptr<Sound> FromBytes(Mixer& mixer, std::string_view bytes);
     // Signed 16-bit samples, interleaved when channels is 2.
     static std::unique_ptr<Sound> FromPcm16(Mixer& mixer, const int16_t* samples, size_t frames, int rate,
@@ -73,6 +78,8 @@ public:
 
     int frequency() const { return frequency_; }
     int channels() const { return outChannels_; }
+    // The format sounds are converted to: the device's while open, else the one it asks for.
+    OutputFormat Output() const;
 
 private:
     bool open_ = false;

@@ -44,8 +44,13 @@ public:
 
     bool Play(std::string_view pcm) override {
         SDL_ClearQueuedAudio(id_);
+        if (HasGone())
+            return false;
         return pcm.empty() || SDL_QueueAudio(id_, pcm.data(), static_cast<Uint32>(pcm.size())) == 0;
     }
+    // SDL stops a device it has lost (it never stops one of ours otherwise: pausing is not
+    // stopping); a queue would still take sound that nothing plays.
+    bool HasGone() const override { return SDL_GetAudioDeviceStatus(id_) == SDL_AUDIO_STOPPED; }
     void Stop() override { SDL_ClearQueuedAudio(id_); }
     void Pause() override { SDL_PauseAudioDevice(id_, 1); }
     void Resume() override { SDL_PauseAudioDevice(id_, 0); }

@@ -26,6 +26,9 @@ public:
     // Drops what still waits to be played and plays pcm, in the format the device was opened with.
     // False when the device would not take it (it has gone): nothing plays.
     virtual bool Play(std::string_view pcm) = 0;
+    // Whether the device has gone since it was opened (unplugged, or its sound server took it
+    // away): it plays nothing more.
+    virtual bool HasGone() const = 0;
     // Drops what still waits to be played.
     virtual void Stop() = 0;
     // Holds the playing where it is, and lets it go on.

@@ -32,20 +32,26 @@ size_t Cells(std::string_view utf8) {
     return cells;
 }
 
-std::vector<std::string> Wrap(std::string_view utf8, size_t cells) {
-    std::vector<std::string> lines(1);
+size_t FittingBytes(std::string_view utf8, size_t cells) {
     size_t used = 0;
-    for (size_t i = 0; i < utf8.size();) {
-        const size_t bytes = CharBytes(utf8, i);
+    size_t i = 0;
+    while (i < utf8.size()) {
         const size_t width = static_cast<unsigned char>(utf8[i]) < 0x80 ? 1 : 2;
-        if (used + width > cells && used > 0) {
-            lines.emplace_back();
-            used = 0;
-        }
-        lines.back().append(utf8.substr(i, bytes));
+        if (used + width > cells && used > 0)
+            break;
         used += width;
-        i += bytes;
+        i += CharBytes(utf8, i);
     }
+    return i;
+}
+
+std::vector<std::string> Wrap(std::string_view utf8, size_t cells) {
+    std::vector<std::string> lines;
+    do {
+        const size_t bytes = FittingBytes(utf8, cells);
+        lines.emplace_back(utf8.substr(0, bytes));
+        utf8.remove_prefix(bytes);
+    } while (!utf8.empty());
     return lines;
 }
 

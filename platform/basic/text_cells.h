@@ -23,6 +23,10 @@ inline int Width(std::string_view utf8) {
     return static_cast<int>(Cells(utf8)) * kCellWidth;
 }
 
+// Bytes of the longest start of the text that takes at most `cells` cells, cut between
+// characters; at least the first character of a text that is not empty, however wide.
+size_t FittingBytes(std::string_view utf8, size_t cells);
+
 // The text cut into lines of at most `cells` cells each, between characters; a two-cell
 // character that would cross the end of a line starts the next one. An empty text gives one
 // empty line.

@@ -102,7 +102,7 @@ private:
     uint32_t state_ = 0;
 };
 
-// The process-wide generator the battle and the trainer share.
+// The process-wide generator the battle and the trainer share; their roots look it up and hand it on.
 Random& GlobalRandom();
 
 }  // namespace vb

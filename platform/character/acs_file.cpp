@@ -10,7 +10,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <set>
@@ -84,6 +86,68 @@ std::optional<QByteArray> ReadEntry(zip_t* zip, const std::string& name) {
     return bytes;
 }
 
+constexpr char kPngSignature[] = "\x89PNG\r\n\x1a\n";
+constexpr qsizetype kPngSignatureBytes = 8;
+
+uint32_t BigEndian32(const char* p) {
+    uint32_t v = 0;
+    for (int k = 0; k < 4; ++k) v = (v << 8) | static_cast<unsigned char>(p[k]);
+    return v;
+}
+
+// A PNG file is its signature, then chunks of a 4-byte length, a 4-byte type, the data and a
+// 4-byte check, the last of type "IEND". The bytes up to the end of that chunk; all of them when
+// they are no PNG file or end before it.
+qsizetype PngLength(const QByteArray& bytes) {
+    if (!bytes.startsWith(QByteArrayView(kPngSignature, kPngSignatureBytes)))
+        return bytes.size();
+    qsizetype at = kPngSignatureBytes;
+    while (at + 12 <= bytes.size()) {
+        const int64_t next = at + int64_t{12} + BigEndian32(bytes.constData() + at);
+        if (next > bytes.size())
+            break;
+        const bool last = std::memcmp(bytes.constData() + at + 4, "IEND", 4) == 0;
+        at = static_cast<qsizetype>(next);
+        if (last)
+            return at;
+    }
+    return bytes.size();
+}
+
+// The PNG file in an archive entry, read chunk by chunk up to the end of its last: whatever follows
+// it is never inflated. At most most bytes are read (a file running past them ends there); bytes
+// that are no PNG file end after the signature's length. None when the entry cannot be read.
+std::optional<QByteArray> ReadPngEntry(zip_t* zip, const std::string& name, int64_t most) {
+    Entry file(zip_fopen(zip, name.c_str(), 0));
+    if (!file)
+        return std::nullopt;
+    QByteArray bytes;
+    bool failed = false;
+    // Appends count bytes; false when fewer came (the entry's end, the limit, a failure).
+    auto read = [&](int64_t count) {
+        const int64_t want = std::min<int64_t>(count, most - bytes.size());
+        if (want <= 0)
+            return false;
+        const qsizetype at = bytes.size();
+        bytes.resize(at + static_cast<qsizetype>(want));
+        const zip_int64_t got = zip_fread(file.get(), bytes.data() + at, static_cast<zip_uint64_t>(want));
+        failed = got < 0;
+        bytes.resize(at + static_cast<qsizetype>(std::max<zip_int64_t>(got, 0)));
+        return got == want && want == count;
+    };
+    if (read(kPngSignatureBytes) && bytes.startsWith(QByteArrayView(kPngSignature, kPngSignatureBytes))) {
+        while (read(8)) {
+            const char* header = bytes.constData() + bytes.size() - 8;
+            const bool last = std::memcmp(header + 4, "IEND", 4) == 0;
+            if (!read(int64_t{BigEndian32(header)} + 4) || last)
+                break;
+        }
+    }
+    if (failed)
+        return std::nullopt;
+    return bytes;
+}
+
 // The picture size a PNG file's header gives; none when the bytes are not a PNG file.
 std::optional<QSize> PngSize(const QByteArray& bytes) {
     QBuffer buffer;
@@ -114,6 +178,7 @@ std::string TooLargeOnceDecoded(const QJsonObject& root, int width, int height) 
 }  // namespace
 
 void AcsImages::Add(QByteArray png, QSize size) {
+    rawBytes_ += png.size();
     png_.push_back(std::move(png));
     sizes_.push_back(size);
     images_.emplace_back();
@@ -192,6 +257,14 @@ std::optional<AcsCharacter> ParseAcs(const QByteArray& manifest, const ImageSour
             auto it = imageIndex.find(file);
             if (it == imageIndex.end()) {
                 std::optional<QByteArray> bytes = images(file);
+                if (bytes) {
+                    bytes->truncate(PngLength(*bytes));
+                    if (c.images.RawBytes() + bytes->size() > kMostCharacterBytes) {
+                        Fail(error, "动画角色过大：画面文件超过了 " + std::to_string(kMostCharacterBytes) +
+                                        " 字节的上限");
+                        return std::nullopt;
+                    }
+                }
                 // Only the PNG header is read here; the picture is decoded when first shown.
                 const std::optional<QSize> size = bytes ? PngSize(*bytes) : std::nullopt;
                 if (!size) {
@@ -249,8 +322,11 @@ std::optional<AcsCharacter> LoadAcs(const std::string& path, std::string* error)
         Fail(error, "不是有效的动画角色文件 (没有 manifest.json)");
         return std::nullopt;
     }
+    // No one frame may pass the bound of them all: a longer one is cut off just past it.
     return ParseAcs(
-        *manifest, [&](const std::string& name) { return ReadEntry(zip.get(), name); }, error);
+        *manifest,
+        [&](const std::string& name) { return ReadPngEntry(zip.get(), name, kMostCharacterBytes + 1); },
+        error);
 }
 
 bool PackAcs(const std::string& folder, const std::string& outFile, std::string* error) {

@@ -30,11 +30,14 @@ struct AcsAnimation {
     std::vector<AcsFrame> frames;
 };
 
-// The character's frame pictures, kept as the PNG files they came in and each decoded the first
-// time it is asked for, so a character comes in without decoding frames it may never show.
+// The character's frame pictures, kept as the PNG files they came in (up to the end of each
+// file's last chunk) and each decoded the first time it is asked for, so a character comes in
+// without decoding frames it may never show.
 class AcsImages {
 public:
     size_t size() const { return png_.size(); }
+    // The bytes of the PNG files kept.
+    int64_t RawBytes() const { return rawBytes_; }
     bool empty() const { return png_.empty(); }
     // The picture (premultiplied ARGB), decoded on first use; it stays at the same address for
     // the character's life. A file that cannot be decoded shows as a transparent picture.
@@ -49,6 +52,7 @@ private:
     std::vector<QSize> sizes_;
     mutable std::vector<QImage> images_;
     mutable std::vector<bool> decoded_;
+    int64_t rawBytes_ = 0;
 };
 
 struct AcsCharacter {
@@ -67,9 +71,12 @@ struct AcsCharacter {
 // What one character may take, far above what the carried characters need (frames of 128 × 128,
 // 63 images: about a million pixels, a manifest of 13 KB): each frame at most kMostFrameSide
 // pixels a side, its images together at most kMostCharacterPixels pixels once decoded (64 MB),
-// its manifest at most kMostManifestBytes. A character past any of them is refused.
+// their PNG files together at most kMostCharacterBytes (as many bytes as the pixels take decoded:
+// a PNG file is smaller than its pixels), its manifest at most kMostManifestBytes. A character
+// past any of them is refused.
 inline constexpr int kMostFrameSide = 1024;
 inline constexpr int64_t kMostCharacterPixels = int64_t{16} << 20;
+inline constexpr int64_t kMostCharacterBytes = kMostCharacterPixels * 4;
 inline constexpr size_t kMostManifestBytes = 1 << 20;
 
 // Reads a character file. On failure returns nothing and puts a short reason (in Chinese, fit for a
@@ -77,7 +84,7 @@ inline constexpr size_t kMostManifestBytes = 1 << 20;
 std::optional<AcsCharacter> LoadAcs(const std::string& path, std::string* error);
 
 // Builds a character from a manifest and an image source (the archive or a folder); shared by the
-// loader and the packer's check.
+// loader and the packer's check. Whatever follows the end of a PNG file is dropped.
 using ImageSource = std::function<std::optional<QByteArray>(const std::string& name)>;
 std::optional<AcsCharacter> ParseAcs(const QByteArray& manifest, const ImageSource& images,
                                      std::string* error);

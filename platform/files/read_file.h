@@ -24,7 +24,8 @@ inline constexpr const char* kTooLarge = "file too large";
 // regular file (a folder, a FIFO, a device), a read fails, or it holds more than max_bytes (a
 // sparse file of gigabytes is refused before anything is read, and one that grows past the bound
 // while it is read is refused too); then, when why is given, it receives the reason as
-// OpenRegularFile gives it, or kTooLarge.
+// OpenRegularFile gives it, or kTooLarge, and errno tells it too (ENOENT for a file that is not
+// there, EFBIG for one past the bound).
 std::optional<std::string> ReadFileBytes(const std::string& path, std::string* why = nullptr,
                                          std::uint64_t max_bytes = kNoSizeLimit);
 

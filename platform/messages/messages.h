@@ -1,7 +1,7 @@
 #pragma once
-// The application's message boxes and its beep. The trainer's parts are handed the service by the
-// trainer, which looks it up once with Messages(); the battle's start-up code still reaches it
-// through Messages() itself. Tests hand in, or install, a scripted one.
+// The application's message boxes and its beep. The trainer's parts and the battle's are handed
+// the service by their roots, which look it up once with Messages() unless they are handed one
+// themselves. Tests hand in, or install, a scripted one.
 #include <memory>
 #include <string>
 

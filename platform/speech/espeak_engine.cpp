@@ -12,9 +12,11 @@
 #include <iterator>
 #include <sstream>
 #include <thread>
+#include <utility>
 
 #include "platform/audio/mixer.h"
 #include "platform/audio/playback_device.h"
+#include "platform/audio/sound_limits.h"
 #include "platform/basic/vb.h"
 #include "platform/codepage/codepage.h"
 #include "platform/files/read_file.h"
@@ -26,6 +28,10 @@ namespace speech {
 namespace {
 
 constexpr int kTickMs = 15;
+
+// Speech plays through the mixer a piece at a time, each one sound well within what a sound may
+// take (audio::kMostSoundBytes): ten minutes are 106 MB once converted to the mixer's format.
+constexpr int64_t kPieceSeconds = 600;
 
 // espeak-ng is the process's; one engine uses it at a time.
 bool g_engineAlive = false;
@@ -178,7 +184,9 @@ void EspeakEngine::ChangeOutput(std::string name, int code) {
         try {
             open(oldName, oldCode);
         } catch (const std::runtime_error&) {
-            formatCode_ = oldCode;  // gone meanwhile: the speech goes to the default output
+            // Gone meanwhile: the speech goes to the default output.
+            formatCode_ = oldCode;
+            TellLost(oldName);
         }
     }
     if (device_ && paused_)
@@ -205,17 +213,26 @@ int EspeakEngine::WordsPerMinute(int rate) {
 detail::Synthesis EspeakEngine::Render(const std::string& text, int flags) {
     std::string spoken = text;
     if (flags & kIsFilename) {
+        // The file is a wave file, or a text to speak.
         const std::string path = vb::Trim(text);
-        const std::optional<std::string> read = files::ReadFileBytes(path);
+        std::string why;
+        const std::optional<std::string> read = files::ReadFileBytes(path, &why, audio::kMostSoundBytes);
         if (!read)
-            throw SpeechError("cannot open " + path);
+            throw SpeechError("cannot open " + path +
+                              (why == files::kTooLarge ? std::string(": ") + why : ""));
         const std::string& bytes = *read;
         if (wave::LooksLikeWave(bytes)) {
+            // Judged by what it becomes here, the synthesiser's samples, before anything is decoded.
+            const audio::OutputFormat samples{session_.SampleRate(), 1};
+            if (const std::string refusal = audio::WaveRefusal(bytes, samples); !refusal.empty())
+                throw SpeechError("cannot play " + path + ": " + refusal);
             detail::Synthesis s;
             s.rate = session_.SampleRate();
             s.samples = LoadWaveSamples(bytes, s.rate);
             return s;
         }
+        if (bytes.size() > kMostSpokenFileBytes)
+            throw SpeechError("cannot open " + path + ": " + files::kTooLarge);
         spoken = IsValidUtf8(bytes) ? bytes : codepage::GbkToUtf8Lossy(bytes);
     }
     detail::SynthSettings settings;
@@ -296,17 +313,21 @@ void EspeakEngine::StartFront() {
 void EspeakEngine::PlayFrom(int64_t sample) {
     const auto& u = queue_.front();
     const auto rate = session_.SampleRate();
-    const int64_t left = static_cast<int64_t>(u.samples.size()) - sample;
+    const int64_t total = static_cast<int64_t>(u.samples.size());
     const PcmFormat format = *FormatFromCode(formatCode_);
-    const std::string pcm = left > 0
-                                ? InFormat(u.samples.data() + sample, static_cast<size_t>(left), rate, format)
-                                : std::string();
+    // The samples from sample up to end, in the chosen format.
+    auto pcmTo = [&](int64_t end) {
+        return InFormat(u.samples.data() + sample, static_cast<size_t>(end - sample), rate, format);
+    };
     sound_.reset();
-    if (pcm.empty()) {
+    pieceEnd_ = total;
+    if (sample < total && device_ && !device_->Play(pcmTo(total)))
+        LoseDevice();  // the mixer plays it instead, below
+    if (sample >= total) {
         StopSound();
-    } else if (device_) {
-        device_->Play(pcm);  // one that has gone plays nothing, as the mixer without a sound card
-    } else {
+    } else if (!device_) {
+        pieceEnd_ = std::min(total, sample + kPieceSeconds * rate);
+        const std::string pcm = pcmTo(pieceEnd_);
         sound_ = audio::Sound::FromBytes(mixer_, wave::PcmHeader(format.rate, format.bits, format.channels,
                                                                  static_cast<uint32_t>(pcm.size())) +
                                                      pcm);
@@ -339,12 +360,30 @@ int64_t EspeakEngine::PlayedSamples() const {
     return baseSample_ + clock_.elapsed() * rate / 1000;
 }
 
+void EspeakEngine::LoseDevice() {
+    device_.reset();
+    TellLost(std::exchange(deviceName_, {}));
+}
+
+void EspeakEngine::TellLost(const std::string& name) {
+    QMetaObject::invokeMethod(
+        context_.get(), [this, name] { TellOutputLost(name, name + " has gone"); }, Qt::QueuedConnection);
+}
+
 void EspeakEngine::Advance() {
+    if (device_ && device_->HasGone()) {
+        const int64_t at = PlayedSamples();
+        LoseDevice();
+        if (started_)
+            PlayFrom(at);
+    }
     while (!queue_.empty()) {
         if (!started_)
             StartFront();
         auto& u = queue_.front();
         const int64_t now = PlayedSamples();
+        if (!device_ && !paused_ && now >= pieceEnd_ && pieceEnd_ < static_cast<int64_t>(u.samples.size()))
+            PlayFrom(pieceEnd_);  // the mixer's piece has played: the next follows
         while (u.next < u.events.size() && u.events[u.next].at <= now) Post(u.events[u.next++].event);
         if (u.next < u.events.size())
             return;

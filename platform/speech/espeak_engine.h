@@ -57,7 +57,9 @@ public:
     // Output 0 (the system's default) and -1 play through the mixer; any other output's device is
     // opened by name in the current format, beside the mixer's. Speech being spoken goes on there. Binding
     // again to the device already open opens nothing. Throws SpeechError, keeping the output it had, when the
-    // device cannot be opened.
+    // device cannot be opened. A device that goes away (found when it is given sound, while it
+    // plays, or when it is opened again) leaves the speech to the default output, and the
+    // output-lost sink is told.
     void SetAudioOutput(int index) override;
     // Opens the chosen device again in the new format; throws SpeechError, keeping the format it
     // had, when it cannot.
@@ -99,6 +101,11 @@ private:
     // speech under way going on there from where it is. Throws SpeechError, back on the output
     // it had, when the device cannot be opened.
     void ChangeOutput(std::string name, int code);
+    // The chosen device has gone: it is let go, the speech plays through the mixer from now on,
+    // and the loss is told.
+    void LoseDevice();
+    // Tells the output-lost sink, from the event loop, that the named device has gone.
+    void TellLost(const std::string& name);
     void Advance();
     int64_t PlayedSamples() const;
 
@@ -123,6 +130,7 @@ private:
     bool started_ = false;  // the front utterance is playing (or paused)
     bool paused_ = false;
     int64_t baseSample_ = 0;  // played position when the clock last started
+    int64_t pieceEnd_ = 0;    // where the sound playing through the mixer ends
     QElapsedTimer clock_;
     std::unique_ptr<audio::Sound> sound_;
 };

@@ -23,6 +23,10 @@ enum SpeakFlag : int {
     kNLPSpeakPunc = 64,     // punctuation is spoken
 };
 
+// The most a text file to be spoken may hold: 64 KiB, some ten thousand words, about an hour of
+// speech (its sound is made whole before it plays: an hour at 22,050 Hz takes 160 MB).
+inline constexpr uint64_t kMostSpokenFileBytes = 64 * 1024;
+
 // Every failure of the engine: what() is the description the speech window logs.
 class SpeechError : public std::runtime_error {
 public:
@@ -110,6 +114,11 @@ public:
 
     // Where events go; they are always delivered later, from the UI thread's event loop.
     void SetEventSink(EventSink sink) { sink_ = std::move(sink); }
+    // Where the engine tells that the audio output the voice was bound to (by its name) has gone,
+    // with the reason; the speech has gone on on the default output. Told later, from the UI
+    // thread's event loop, as events are.
+    using OutputLostSink = std::function<void(const std::string& output, const std::string& reason)>;
+    void SetOutputLostSink(OutputLostSink sink) { lostSink_ = std::move(sink); }
     // Delivers now the events still waiting for the event loop (those of rendered files), so a
     // long run of renderings that never returns to the loop does not pile them up.
     virtual void DeliverPending() {}
@@ -119,9 +128,14 @@ protected:
         if (sink_)
             sink_(e);
     }
+    void TellOutputLost(const std::string& output, const std::string& reason) const {
+        if (lostSink_)
+            lostSink_(output, reason);
+    }
 
 private:
     EventSink sink_;
+    OutputLostSink lostSink_;
 };
 
 }  // namespace speech

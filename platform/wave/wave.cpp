@@ -22,6 +22,24 @@ uint16_t U16(const char* p) {
     return static_cast<uint16_t>(static_cast<unsigned char>(p[0]) | (static_cast<unsigned char>(p[1]) << 8));
 }
 
+// The longest format chunk read: the extensible format's, whose sub-format names the encoding.
+constexpr size_t kLongestFormat = 40;
+
+// Fills the format fields from a format chunk of size bytes, of which body holds the first
+// min(size, kLongestFormat) (at least 16).
+void ReadFormat(const char* body, uint32_t size, WaveInfo& info) {
+    info.hasFormat = true;
+    info.formatTag = U16(body);
+    info.channels = U16(body + 2);
+    info.rate = U32(body + 4);
+    info.byteRate = U32(body + 8);
+    info.blockAlign = U16(body + 12);
+    info.bits = U16(body + 14);
+    info.encoding = info.formatTag;
+    if (info.formatTag == kExtensible && size >= kLongestFormat)
+        info.encoding = U16(body + 24);
+}
+
 }  // namespace
 
 std::string PcmHeader(int rate, int bits, int channels, uint32_t dataBytes) {
@@ -57,23 +75,43 @@ std::optional<WaveInfo> ReadHeader(std::istream& in) {
         const std::string_view id(header, 4);
         const uint32_t size = U32(header + 4);
         if (id == "fmt " && size >= 16) {
-            char fmt[16];
-            if (!in.read(fmt, 16))
+            char fmt[kLongestFormat];
+            const uint32_t read = size < kLongestFormat ? size : kLongestFormat;
+            if (!in.read(fmt, read))
                 return std::nullopt;
-            info.hasFormat = true;
-            info.formatTag = U16(fmt);
-            info.channels = U16(fmt + 2);
-            info.rate = U32(fmt + 4);
-            info.byteRate = U32(fmt + 8);
-            info.blockAlign = U16(fmt + 12);
-            info.bits = U16(fmt + 14);
-            in.seekg(size - 16 + (size & 1), std::ios::cur);
+            ReadFormat(fmt, size, info);
+            in.seekg(size - read + (size & 1), std::ios::cur);
         } else if (id == "data") {
             info.dataBytes = size;
             return info;
         } else {
             in.seekg(size + (size & 1), std::ios::cur);
         }
+    }
+    return std::nullopt;
+}
+
+std::optional<WaveInfo> ReadHeader(std::string_view bytes, size_t* dataOffset) {
+    if (!LooksLikeWave(bytes))
+        return std::nullopt;
+    WaveInfo info;
+    uint64_t at = 12;
+    while (at + 8 <= bytes.size()) {
+        const char* header = bytes.data() + at;
+        const std::string_view id(header, 4);
+        const uint32_t size = U32(header + 4);
+        at += 8;
+        if (id == "fmt " && size >= 16) {
+            if (at + (size < kLongestFormat ? size : kLongestFormat) > bytes.size())
+                return std::nullopt;
+            ReadFormat(bytes.data() + at, size, info);
+        } else if (id == "data") {
+            info.dataBytes = size;
+            if (dataOffset)
+                *dataOffset = static_cast<size_t>(at);
+            return info;
+        }
+        at += uint64_t{size} + (size & 1);
     }
     return std::nullopt;
 }

@@ -9,11 +9,13 @@
 #include "game/shell/data_files/builtin_words.h"
 #include "game/shell/data_files/data_files.h"
 #include "game/shell/graphics/graphics_tables.h"
+#include "game/shell/program/shell_services.h"
 #include "game/shell/sound/sound_effects.h"
 #include "game/world/defs/object_defs.h"
 #include "game/world/defs/object_imprints.h"
 #include "game/world/map/map_generation.h"
 #include "game/world/map/terrain_profiles.h"
+#include "game/world/testing/fakes.h"
 #include "platform/basic/vb.h"
 #include "platform/messages/testing/fake_messages.h"
 #include "platform/testing/test_process.h"
@@ -22,68 +24,42 @@ namespace {
 
 namespace a = world::attribute;
 
-// The world's view of the shell's tables.
-class ShellAssets : public world::NullAssetLookup {
-public:
-    ShellAssets(const shell::GraphicsTables& g, const shell::SoundState& s) : g_(g), s_(s) {}
-    int FindSprite(std::string_view name) const override { return shell::FindSprite(g_, name); }
-    int FindPicture(std::string_view name) const override { return shell::FindPicture(g_, name); }
-    std::optional<int> FindSoundByName(std::string_view name) const override {
-        return shell::FindSoundByName(s_, name);
-    }
-    int SpriteFrameCount(int sprite, int group) const override {
-        if (sprite < 1 || sprite > shell::kMaxSprites || group < 1 || group > shell::kMaxGroups)
-            return 0;
-        return g_.SpriteDefs[sprite].Groups[group].FrameCount;
-    }
-
-private:
-    const shell::GraphicsTables& g_;
-    const shell::SoundState& s_;
-};
-
-class WorldMessages : public world::MessageSink {
-public:
-    void ShowMessage(const std::string& text) override { shown.push_back(text); }
-    std::vector<std::string> shown;
-};
-
 class ShippedLoaders : public ::testing::Test {
 protected:
     void SetUp() override {
-        shell::LoadGraphicsLibs(graphics, display);
-        shell::LoadPictureDefs(graphics);
-        shell::LoadSpriteDefs(graphics);
-        shell::LoadMusic(sound);
+        shell::LoadGraphicsLibs(graphics, display, messages);
+        shell::LoadPictureDefs(graphics, messages);
+        shell::LoadSpriteDefs(graphics, messages);
+        shell::LoadMusic(sound, messages);
         w.Services.assets = &assets;
         w.Services.messages = &worldMessages;
         w.Services.random = &rng;
-        text::LineReader imprints = shell::OpenGameDataFile("ObjectImprints.txt");
+        text::LineReader imprints = shell::OpenGameDataFile("ObjectImprints.txt", messages);
         world::LoadObjectImprints(w, imprints);
-        shell::LoadSoundDefs(sound, "/prog/");
-        text::LineReader units = shell::OpenGameDataFile("Units.txt");
+        shell::LoadSoundDefs(sound, "/prog/", messages);
+        text::LineReader units = shell::OpenGameDataFile("Units.txt", messages);
         world::LoadObjectDefinitions(w, units);
-        text::LineReader profiles = shell::OpenGameDataFile("TerrainProfiles.txt");
+        text::LineReader profiles = shell::OpenGameDataFile("TerrainProfiles.txt", messages);
         world::LoadTerrainProfiles(w, profiles);
-        shell::LoadBuiltinWords(words);
+        shell::LoadBuiltinWords(words, messages);
     }
 
     int Sprite(const char* name) const { return shell::FindSprite(graphics, name); }
     int Picture(const char* name) const { return shell::FindPicture(graphics, name); }
 
-    messages::testing::ScopedFakeMessages messages;
+    messages::testing::FakeMessages messages;
     shell::DisplayState display;
     shell::GraphicsTables graphics;
     shell::SoundState sound{testprocess::Mixer()};
     shell::BuiltinWordList words;
-    ShellAssets assets{graphics, sound};
-    WorldMessages worldMessages;
+    shell::ShellAssets assets{graphics, sound};
+    world::testing::RecordingMessages worldMessages;
     vb::Random rng{1234};
     world::World w;
 };
 
 TEST_F(ShippedLoaders, ReadWithoutAMessage) {
-    EXPECT_TRUE(messages->Shown().empty());
+    EXPECT_TRUE(messages.Shown().empty());
     EXPECT_TRUE(worldMessages.shown.empty());
 }
 

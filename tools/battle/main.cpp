@@ -4,8 +4,9 @@
 // (320x200, 640x400, 640x480 or 800x600; default 800x600).
 // --level picks the level as the trainer passes it: 0 "出生入死", 1 "防守反击", 2 the word battle.
 // --book, --unit-size and --unit choose the word battle's words as the trainer's lists do: book N
-// of book.txt, units of that many words, unit N counted from 1. The words' wave files are made
-// through the speech window, as the trainer makes them.
+// of book.txt, units of that many words, unit N counted from 1. As from the trainer, the battle
+// takes each word's wave from the trainer's waves of the character saved in save.log (its male or
+// female voice), and makes those still missing through the speech window.
 // With --measure the tool skips the cards and menu, runs an empty game for the given seconds
 // (scrolling to and fro unless --still), then prints the game package, the frame times and the
 // process's CPU share and quits.
@@ -27,8 +28,9 @@
 #include "platform/files/program_folder.h"
 #include "platform/process/process_root.h"
 #include "trainer/books/book_list.h"
+#include "trainer/boot/battle_handover.h"
 #include "trainer/core/trainer_state.h"
-#include "trainer/settings/settings.h"
+#include "trainer/core/voice_source.h"
 #include "trainer/voiceset/voice_set_window.h"
 
 namespace {
@@ -120,6 +122,12 @@ int Measure(shell::BattleProgram& program, double seconds, bool scroll) {
     program.session().ExitGame();
     return 0;
 }
+
+// The speech window the direct start loads, as the trainer's windows find it.
+struct SpeechWindowVoices : trainer::VoiceSource {
+    trainer::VoiceFace* CurrentVoices() const override { return voice; }
+    trainer::VoiceFace* voice = nullptr;
+};
 
 // A whole number option value; false when the text is not one.
 bool WholeNumber(const char* text, int& value) {
@@ -255,31 +263,22 @@ int main(int argc, char** argv) {
     process::ProcessRoot root;  // the mixer and the speech session, for the whole run
     launch::SetDisplayResolution(c.width, c.height, 16);
     launch::AppPath() = files::ProgramFolder();
-    // The hand-over the trainer would give the battle.
-    shell::BattleHandover handover;
-    handover.choice.GameLevel = static_cast<int16_t>(c.level);
-    handover.shotWavPath = launch::AppPath() + "wavfire/MTW_004.wav";
-    handover.blastWavPath = launch::AppPath() + "wavfire/bao.wav";
-    handover.englishWavFolder = launch::AppPath() + "english/";
-    // A post the battle awards is saved where the trainer keeps it.
-    trainer::TrainerState& trainerState = trainer::State();
-    handover.saveRank = [&trainerState](int16_t post) {
-        trainerState.RankLevel = post;
-        trainer::SaveRankLevel(trainerState);
-    };
+    world::BattleChoice choice;
+    choice.GameLevel = static_cast<int16_t>(c.level);
     // The speech window, loaded hidden as the trainer loads it, makes the words' wave files.
     std::unique_ptr<trainer::VoiceSetWindow> voiceSet;
+    SpeechWindowVoices voices;
     if (c.book != 0) {
-        if (!ChooseUnit(launch::AppPath(), c.book, c.unitSize, c.unit, handover.choice))
+        if (!ChooseUnit(launch::AppPath(), c.book, c.unitSize, c.unit, choice))
             return 2;
         voiceSet =
             std::make_unique<trainer::VoiceSetWindow>(trainer::EspeakEngines(root.mixer(), root.speech()));
         voiceSet->model().Load();
-        trainer::VoiceFace* voice = &voiceSet->model();
-        handover.speakToWave = [voice](const std::string& word, const std::string& file) {
-            voice->FileSaveToWave(word, file);
-        };
+        voices.voice = &voiceSet->model();
     }
+    // The hand-over the trainer would give the battle; a post the battle awards is saved where
+    // the trainer keeps it.
+    shell::BattleHandover handover = trainer::DirectBattleHandover(trainer::State(), choice, voices);
     shell::BattleOptions options;
     options.arguments = c.battleArguments;
     shell::BattleProgram program(launch::AppPath(), root.mixer(), std::move(handover), std::move(options));

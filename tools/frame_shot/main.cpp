@@ -83,7 +83,7 @@ void Compose(shell::Drawing& draw, const shell::GraphicsTables& t) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    messages::SetMessageService(std::make_unique<PrintedMessages>());
+    PrintedMessages printed;  // the loaders' messages
     bool show = false;
     int width = 800, height = 600;
     std::string out = "frame.png";
@@ -120,13 +120,13 @@ int main(int argc, char** argv) {
         presenter = std::make_unique<display::QtPresenter>();
     else
         presenter = std::make_unique<display::NullPresenter>();
-    if (!shell::InitDirectDraw(d, *presenter, false))
+    if (!shell::InitDirectDraw(d, *presenter, false, printed))
         return 1;
 
     shell::GraphicsTables t;
-    shell::LoadGraphicsLibs(t, d);
-    shell::LoadPictureDefs(t);
-    shell::LoadSpriteDefs(t);
+    shell::LoadGraphicsLibs(t, d, printed);
+    shell::LoadPictureDefs(t, printed);
+    shell::LoadSpriteDefs(t, printed);
     std::fprintf(stderr, "sprites: %d\n", t.SpriteCount);
 
     shell::Drawing draw(d, t);

@@ -2,11 +2,17 @@
 // The relay server of network battles. Listens on PORT (default 4000) at ADDRESS (default
 // 127.0.0.1, this machine only; give 0.0.0.0 to let other machines in) and runs until stopped.
 // --help prints the options and exits; a wrong option prints the usage and ends with status 2.
+// The log goes to standard output without ever holding up the relay: what cannot be written in
+// time is dropped and counted.
+#include <unistd.h>
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <csignal>
 #include <cstdio>
 
 #include "game/world/state/player_tables.h"
+#include "tools/relay/log_writer.h"
 #include "tools/relay/relay_server.h"
 
 namespace {
@@ -74,17 +80,17 @@ int main(int argc, char** argv) {
     if (!ok || options.maxUnnamedPerAddress < 1)
         return Wrong("--max-unnamed takes a whole number from 1");
 
+    // A log reader that has gone away makes writes fail instead of ending the relay.
+    std::signal(SIGPIPE, SIG_IGN);
+    relay::LogWriter out(STDOUT_FILENO);
     relay::RelayServer server(options);
-    server.log = [](const std::string& line) {
-        std::printf("%s\n", line.c_str());
-        std::fflush(stdout);
-    };
+    server.log = [&out](const std::string& line) { out.Write(line); };
     if (!server.Listen()) {
         std::fprintf(stderr, "cannot listen on %s:%u: %s\n", qPrintable(options.address.toString()),
                      options.port, qPrintable(server.ErrorString()));
         return 1;
     }
-    std::printf("relay listening on %s:%u\n", qPrintable(options.address.toString()), server.Port());
-    std::fflush(stdout);
+    out.Write("relay listening on " + options.address.toString().toStdString() + ":" +
+              std::to_string(server.Port()));
     return QCoreApplication::exec();
 }

@@ -3,11 +3,13 @@
 #include <malloc.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 
 #include <QString>
 #include <QTcpSocket>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "platform/codepage/codepage.h"
@@ -16,8 +18,9 @@ namespace relay {
 
 namespace {
 
-// Bytes taken from one client at a time, so every client gets its turn.
-constexpr qint64 kReadChunkBytes = 16 * 1024;
+// Most bytes taken from one client at a time, so every client gets its turn; it also bounds what
+// waits, split into messages, for a client's budget to grow.
+constexpr qint64 kReadChunkBytes = 4 * 1024;
 // What is handed to a socket's write buffer at a time; the rest waits in the client's queue, where
 // it can still be thrown away when the client is dropped.
 constexpr qint64 kWriteBufferBytes = 16 * 1024;
@@ -87,6 +90,43 @@ void SetTcpOption(QTcpSocket* socket, int option, int value) {
         ::setsockopt(static_cast<int>(fd), IPPROTO_TCP, option, &value, sizeof value);
 }
 
+// Bytes the system has received for the socket that the socket has not yet taken in.
+int UnreadInSystem(QTcpSocket* socket) {
+    const qintptr fd = socket->socketDescriptor();
+    int unread = 0;
+    if (fd < 0 || ::ioctl(static_cast<int>(fd), FIONREAD, &unread) != 0)
+        return 0;
+    return unread;
+}
+
+// The length of the whole messages at the front of the queue that fit in `room` bytes, the first
+// one in any case. The queue holds messages as this server frames them: a "|" ends one unless it
+// is the second byte of a GBK character.
+size_t WholeMessagesWithin(const std::deque<char>& queue, size_t room) {
+    size_t whole = 0;
+    bool secondByte = false;
+    for (size_t i = 0; i < queue.size(); ++i) {
+        const char ch = queue[i];
+        if (secondByte) {
+            secondByte = false;
+        } else if (ch == net::kMessageEnd) {
+            if (whole > 0 && i + 1 > room)
+                break;
+            whole = i + 1;
+        } else {
+            secondByte = codepage::IsGbkLeadByte(static_cast<unsigned char>(ch));
+        }
+        if (whole > 0 && i + 1 >= room)
+            break;
+    }
+    return whole > 0 ? whole : queue.size();
+}
+
+bool IsControlByte(char ch) {
+    const auto b = static_cast<unsigned char>(ch);
+    return b < 0x20 || b == 0x7F;
+}
+
 }  // namespace
 
 std::string EscapeForLog(const std::string& utf8) {
@@ -112,26 +152,61 @@ std::string EscapeForLog(const std::string& utf8) {
     return out;
 }
 
+std::string WithoutControlCharacters(const std::string& gbk) {
+    // A GBK double-byte character never holds these bytes, and no other character is a control.
+    if (std::none_of(gbk.begin(), gbk.end(), IsControlByte))
+        return gbk;
+    const QString text = QString::fromStdString(codepage::GbkToUtf8Lossy(gbk));
+    QString kept;
+    kept.reserve(text.size());
+    for (const QChar ch : text)
+        if (ch.category() != QChar::Other_Control)
+            kept += ch;
+    return codepage::Utf8ToGbkLossy(kept.toStdString());
+}
+
+bool IsGameEventBody(const std::string& body) {
+    return body.size() == 44 &&
+           std::all_of(body.begin(), body.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
+}
+
+HostKey HostOf(const QHostAddress& address) {
+    HostKey key{};
+    bool isIpv4 = false;
+    const quint32 ipv4 = address.toIPv4Address(&isIpv4);
+    if (isIpv4) {
+        key[0] = 4;
+        for (size_t i = 0; i < 4; ++i) key[1 + i] = static_cast<uint8_t>(ipv4 >> (24 - 8 * i));
+        return key;
+    }
+    const Q_IPV6ADDR ipv6 = address.toIPv6Address();
+    key[0] = 6;
+    for (size_t i = 0; i < 8; ++i) key[1 + i] = ipv6[i];
+    return key;
+}
+
 struct RelayServer::Client {
     QTcpSocket* socket = nullptr;  // a child of the server; deleted once the client is swept away
     QHostAddress peer;
+    HostKey host{};
     int slot = 0;
     std::string nickname;  // GBK bytes
     bool accepted = false;
     bool dropped = false;
     net::MessageSplitter splitter;
-    std::deque<std::string> received;  // read, but held back by the budget
+    std::deque<std::string> received;  // read and paid for, but held back by the budget
     bool overlongName = false;         // a name message too long to take came before any name
     QElapsedTimer sinceConnect;
 
     // The sending budget in bytes, topped up at the budget's rate up to its burst.
     double budget = 0;
     QElapsedTimer sinceTopUp;
-    bool held = false;  // has more to be read than its budget allows
-    QElapsedTimer heldSince;
+    bool held = false;    // has more to be read than its budget allows
+    bool unread = false;  // has sent more than has been read
+    QElapsedTimer unreadSince;
 
-    std::deque<std::string> queue;  // waiting for the socket's write buffer
-    int64_t queuedBytes = 0;
+    // Whole messages waiting for the socket's write buffer, one after another.
+    std::deque<char> queue;
     bool behind = false;  // more than the high-water mark waiting
     QElapsedTimer behindSince;
 
@@ -174,6 +249,34 @@ void RelayServer::Log(const std::string& text) const {
         log(EscapeForLog(text));
 }
 
+// The first refusal for a reason is logged at once; those that follow within the summary period
+// are counted and logged as one line when it ends.
+void RelayServer::LogRefusal(const std::string& key, const std::string& from, const std::string& why) {
+    auto [it, first] = refusals_.try_emplace(key);
+    if (first) {
+        it->second.from = from;
+        it->second.why = why;
+        it->second.since.start();
+        Log("refused a connection" + from + ": " + why);
+    } else {
+        ++it->second.count;
+    }
+}
+
+void RelayServer::SumUpRefusals() {
+    for (auto it = refusals_.begin(); it != refusals_.end();) {
+        const RefusalCount& r = it->second;
+        if (std::chrono::milliseconds(r.since.elapsed()) < options_.refusalSummaryPeriod) {
+            ++it;
+            continue;
+        }
+        if (r.count > 0)
+            Log("refused " + std::to_string(r.count) + " more connection" + (r.count == 1 ? "" : "s") +
+                r.from + " in " + std::to_string(r.since.elapsed() / 1000) + " s: " + r.why);
+        it = refusals_.erase(it);
+    }
+}
+
 int RelayServer::FreeSlot() const {
     for (int slot = 1; slot <= options_.maxClients; ++slot) {
         const bool used =
@@ -184,11 +287,27 @@ int RelayServer::FreeSlot() const {
     return 0;
 }
 
-bool RelayServer::TooManyUnnamedFrom(const QHostAddress& peer) const {
-    const auto unnamed = std::count_if(clients_.begin(), clients_.end(), [&](const auto& c) {
-        return !c->dropped && !c->accepted && c->peer.isEqual(peer, QHostAddress::ConvertV4MappedToIPv4);
-    });
-    return unnamed >= options_.maxUnnamedPerAddress;
+int RelayServer::UnnamedFrom(const HostKey& host) const {
+    return static_cast<int>(std::count_if(clients_.begin(), clients_.end(), [&](const auto& c) {
+        return !c->dropped && !c->accepted && c->host == host;
+    }));
+}
+
+// The connection without a name that makes room for a newcomer in a full room: the oldest of those
+// that have had the give-way time, or that share their address with another without a name. A
+// client names itself at once, so a lone new connection is spared while it does.
+RelayServer::Client* RelayServer::GiveWayFor() const {
+    Client* oldest = nullptr;
+    for (const auto& c : clients_) {
+        if (c->dropped || c->accepted)
+            continue;
+        const bool hadItsTime = std::chrono::milliseconds(c->sinceConnect.elapsed()) >= options_.giveWayAfter;
+        if (!hadItsTime && UnnamedFrom(c->host) < 2)
+            continue;
+        if (!oldest || c->sinceConnect.elapsed() > oldest->sinceConnect.elapsed())
+            oldest = c.get();
+    }
+    return oldest;
 }
 
 void RelayServer::SetUpSocket(QTcpSocket* socket) const {
@@ -210,28 +329,45 @@ void RelayServer::OnNewConnection() {
         socket->setParent(this);
         socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         const QHostAddress peer = socket->peerAddress();
-        const int slot = FreeSlot();
+        const HostKey host = HostOf(peer);
+        const bool tooManyUnnamed = UnnamedFrom(host) >= options_.maxUnnamedPerAddress;
+        int slot = FreeSlot();
+        if (slot == 0 && !tooManyUnnamed) {
+            if (Client* other = GiveWayFor()) {
+                Log("slot " + std::to_string(other->slot) + " gave no name and made room for a newcomer");
+                QTcpSocket* otherSocket = other->socket;
+                Drop(other, false, /*graceful=*/true);
+                Refuse(otherSocket, "Server full.");
+                slot = FreeSlot();
+            }
+        }
         if (slot == 0) {
             Refuse(socket, "Server full.");
-            Log("refused a connection: server full");
+            LogRefusal("full", "", "server full");
             continue;
         }
-        if (TooManyUnnamedFrom(peer)) {
+        if (tooManyUnnamed) {
             Refuse(socket, "Too many connections from here.");
-            Log("refused a connection from " + peer.toString().toStdString() + ": too many without a name");
+            LogRefusal(std::string(host.begin(), host.end()), " from " + peer.toString().toStdString(),
+                       "too many without a name");
             continue;
         }
         SetUpSocket(socket);
         auto client = std::make_unique<Client>(options_.maxMessageBytes);
         client->socket = socket;
         client->peer = peer;
+        client->host = host;
         client->slot = slot;
         client->sinceConnect.start();
-        client->budget = static_cast<double>(options_.sendBurstBytes);
+        client->budget = StartingBudget(host);
         client->sinceTopUp.start();
         Client* c = client.get();
         clients_.push_back(std::move(client));
-        QObject::connect(socket, &QTcpSocket::readyRead, this, [this, c] { Serve(c); });
+        // A client held back is served by the throttle's turns, not byte by byte as data comes.
+        QObject::connect(socket, &QTcpSocket::readyRead, this, [this, c] {
+            if (!c->held)
+                Serve(c);
+        });
         QObject::connect(socket, &QTcpSocket::bytesWritten, this, [this, c] {
             Flush(c);
             NoteBehind(c);
@@ -256,8 +392,41 @@ void RelayServer::Refill(Client* c) const {
                          static_cast<double>(options_.sendBurstBytes));
 }
 
+double RelayServer::HostBudgetNow(const HostBudget& b) const {
+    if (b.connections > 0)
+        return b.budget;
+    const double seconds = static_cast<double>(b.since.nsecsElapsed()) / 1e9;
+    return std::min(b.budget + seconds * static_cast<double>(options_.sendBytesPerSecond),
+                    static_cast<double>(options_.sendBurstBytes));
+}
+
+// A new connection takes over what its host has (a debt included); another that comes while it is
+// there starts with nothing, and grows its own budget.
+double RelayServer::StartingBudget(const HostKey& host) {
+    auto [it, fresh] = hostBudgets_.try_emplace(host);
+    HostBudget& b = it->second;
+    const double now = fresh ? static_cast<double>(options_.sendBurstBytes) : HostBudgetNow(b);
+    b.budget = 0;
+    ++b.connections;
+    return now;
+}
+
+// A leaving connection hands back what it has left after paying for its leave, or its debt. What
+// the host has grows again once it has no connection left.
+void RelayServer::RememberBudget(const Client* c) {
+    HostBudget& b = hostBudgets_[c->host];
+    b.budget = std::min(HostBudgetNow(b) + c->budget, static_cast<double>(options_.sendBurstBytes));
+    b.connections = std::max(0, b.connections - 1);
+    b.since.start();
+}
+
+bool RelayServer::HasMoreToRead(const Client* c) const {
+    return !c->received.empty() || c->socket->bytesAvailable() > 0 || UnreadInSystem(c->socket) > 0;
+}
+
 // Takes the client's messages while its budget lasts, at most one new chunk at a time; a client
-// with more to read is served again after the others have had their turn.
+// with more to read is served again after the others have had their turn. Every byte read is paid
+// for as it is read, so a chunk is never larger than the budget.
 void RelayServer::Serve(Client* c) {
     if (c->dropped)
         return;
@@ -272,8 +441,11 @@ void RelayServer::Serve(Client* c) {
             }
             if (readOne || c->socket->bytesAvailable() == 0)
                 break;
-            const QByteArray data = c->socket->read(kReadChunkBytes);
+            const auto most =
+                std::clamp<qint64>(static_cast<qint64>(std::ceil(c->budget)), 1, kReadChunkBytes);
+            const QByteArray data = c->socket->read(most);
             readOne = true;
+            c->budget -= static_cast<double>(data.size());
             const size_t droppedBefore = c->splitter.DroppedMessages();
             std::vector<std::string> messages;
             c->splitter.Feed(std::string_view(data.constData(), static_cast<size_t>(data.size())), messages);
@@ -289,14 +461,17 @@ void RelayServer::Serve(Client* c) {
     }
     if (c->dropped)
         return;
-    const bool more = !c->received.empty() || c->socket->bytesAvailable() > 0;
-    const bool held = more && c->budget <= 0;
-    if (held && !c->held)
-        c->heldSince.start();
-    c->held = held;
-    if (held && !throttle_.isActive())
+    const bool more = HasMoreToRead(c);
+    // Over its budget with more to read: held back, and served again as the budget grows.
+    c->held = more && c->budget <= 0;
+    // The flood time counts from when the client first had more waiting than was read until the
+    // server has read all it sent, however often the budget has let a little through meanwhile.
+    if (more && !c->unread)
+        c->unreadSince.start();
+    c->unread = more;
+    if (c->held && !throttle_.isActive())
         throttle_.start();
-    else if (more && !held)
+    else if (!c->held && (!c->received.empty() || c->socket->bytesAvailable() > 0))
         PostServeWaiting();
 }
 
@@ -313,13 +488,14 @@ void RelayServer::PostServeWaiting() {
         Qt::QueuedConnection);
 }
 
-// One turn for every client with something waiting to be read, starting one further each round.
+// One turn for every client with something waiting to be read or held back, starting one further
+// each round.
 void RelayServer::ServeWaiting() {
     const size_t n = clients_.size();
     bool anyHeld = false;
     for (size_t i = 0; i < n; ++i) {
         Client* c = clients_[(nextToServe_ + i) % n].get();
-        if (c->dropped || (c->received.empty() && c->socket->bytesAvailable() == 0))
+        if (c->dropped || (!c->held && c->received.empty() && c->socket->bytesAvailable() == 0))
             continue;
         Serve(c);
         anyHeld = anyHeld || (!c->dropped && c->held);
@@ -335,6 +511,14 @@ void RelayServer::Housekeeping() {
         socketsFreed_ = false;
         malloc_trim(0);
     }
+    SumUpRefusals();
+    for (auto it = hostBudgets_.begin(); it != hostBudgets_.end();) {
+        if (it->second.connections == 0 &&
+            HostBudgetNow(it->second) >= static_cast<double>(options_.sendBurstBytes))
+            it = hostBudgets_.erase(it);
+        else
+            ++it;
+    }
     for (size_t i = 0; i < clients_.size(); ++i) {
         Client* c = clients_[i].get();
         if (c->dropped)
@@ -345,19 +529,19 @@ void RelayServer::Housekeeping() {
             Drop(c, false);
         } else if (c->behind && std::chrono::milliseconds(c->behindSince.elapsed()) > options_.stallTimeout) {
             DropWithNotice(c, "Too slow to keep up.", "fell behind");
-        } else if (c->held && std::chrono::milliseconds(c->heldSince.elapsed()) > options_.floodTimeout) {
+        } else if (c->unread && std::chrono::milliseconds(c->unreadSince.elapsed()) > options_.floodTimeout) {
             DropWithNotice(c, "Too many messages.", "sent too much");
         }
     }
 }
 
-// What the message cost the sender's budget: the bytes it made for each receiver, or its own
-// size when it made fewer.
+// What the message costs beyond its own bytes, paid for when they were read: what it made for
+// each receiver past those.
 size_t RelayServer::OnMessage(Client* c, const std::string& raw) {
     const size_t own = raw.size() + 1;
     if (raw.size() < 4 ||
         !std::all_of(raw.begin(), raw.begin() + 4, [](char ch) { return ch >= '0' && ch <= '9'; }))
-        return own;
+        return 0;
     const int kind = std::stoi(raw.substr(0, 4));
     const std::string text = raw.substr(4);
     size_t made = 0;
@@ -372,10 +556,11 @@ size_t RelayServer::OnMessage(Client* c, const std::string& raw) {
         case net::kNetChat:
             if (c->accepted)
                 made = SendToAccepted(
-                    Wire(net::kNetChat, CutGbk(c->nickname + ": " + text, options_.maxMessageBytes - 6)));
+                    Wire(net::kNetChat, CutGbk(c->nickname + ": " + WithoutControlCharacters(text),
+                                               options_.maxMessageBytes - 6)));
             break;
         case net::kNetGameEvent:
-            if (c->accepted)
+            if (c->accepted && IsGameEventBody(text))
                 made = SendToAccepted(Wire(net::kNetGameEvent, text));
             break;
         case net::kNetJoin:
@@ -385,7 +570,7 @@ size_t RelayServer::OnMessage(Client* c, const std::string& raw) {
         default:
             break;
     }
-    return std::max(own, made);
+    return made > own ? made - own : 0;
 }
 
 void RelayServer::OnNickname(Client* c, const std::string& name) {
@@ -442,7 +627,7 @@ void RelayServer::DropWithNotice(Client* c, const std::string& notice, const std
 }
 
 int64_t RelayServer::Waiting(const Client* c) const {
-    return c->queuedBytes + c->socket->bytesToWrite();
+    return static_cast<int64_t>(c->queue.size()) + c->socket->bytesToWrite();
 }
 
 void RelayServer::NoteBehind(Client* c) {
@@ -461,21 +646,28 @@ void RelayServer::Send(Client* c, const std::string& wire) {
         DropWithNotice(c, "Too slow to keep up.", "fell behind");
         return;
     }
-    c->queue.push_back(wire);
-    c->queuedBytes += static_cast<int64_t>(wire.size());
-    Flush(c);
+    if (c->queue.empty() && c->socket->bytesToWrite() < kWriteBufferBytes) {
+        c->socket->write(wire.data(), static_cast<qint64>(wire.size()));
+    } else {
+        c->queue.insert(c->queue.end(), wire.begin(), wire.end());
+        Flush(c);
+    }
     NoteBehind(c);
 }
 
+// Hands whole messages to the socket while its write buffer has room, so that a notice written
+// after them is a message of its own.
 void RelayServer::Flush(Client* c) {
     if (c->dropped)
         return;
-    while (!c->queue.empty() && c->socket->bytesToWrite() < kWriteBufferBytes) {
-        const std::string& wire = c->queue.front();
-        c->socket->write(wire.data(), static_cast<qint64>(wire.size()));
-        c->queuedBytes -= static_cast<int64_t>(wire.size());
-        c->queue.pop_front();
-    }
+    const qint64 room = kWriteBufferBytes - c->socket->bytesToWrite();
+    if (c->queue.empty() || room <= 0)
+        return;
+    const size_t bytes = WholeMessagesWithin(c->queue, static_cast<size_t>(room));
+    const auto end = c->queue.begin() + static_cast<std::ptrdiff_t>(bytes);
+    const std::string out(c->queue.begin(), end);
+    c->socket->write(out.data(), static_cast<qint64>(out.size()));
+    c->queue.erase(c->queue.begin(), end);
 }
 
 // The bytes the message makes for each receiver.
@@ -498,15 +690,17 @@ void RelayServer::Drop(Client* c, bool tellOthers, bool graceful) {
     c->accepted = false;
     c->slot = 0;
     c->queue.clear();
-    c->queuedBytes = 0;
     c->received.clear();
     QObject::disconnect(c->socket, nullptr, this, nullptr);
     if (graceful)
         c->socket = nullptr;  // handed to the caller, which closes it once its last words are sent
     else
         c->socket->abort();
+    Refill(c);
+    // The line a leave makes is paid for by the one who leaves.
     if (tellOthers && wasAccepted)
-        SendToAccepted(Wire(net::kNetChat, c->nickname + " left."));
+        c->budget -= static_cast<double>(SendToAccepted(Wire(net::kNetChat, c->nickname + " left.")));
+    RememberBudget(c);
     // Removed once the current event is over: a read or a broadcast may still hold it.
     QMetaObject::invokeMethod(
         this, [this] { Sweep(); }, Qt::QueuedConnection);

@@ -4,31 +4,41 @@
 // refused (1003), any other is accepted (1004). A name that is empty, too long, holds characters
 // that cannot be shown, has no visible character or begins or ends with a blank is refused with
 // a notice (1008) and the connection ends. Accepted clients' chat lines (1006) go to every
-// accepted client with the sender's name in front, and their game events (1009) go to every
-// accepted client, the sender included. A join (1010) and a leave (1005 or a closed connection)
-// are told to the others as chat. Other kinds are ignored.
+// accepted client with the sender's name in front and without control characters, and their game
+// events (1009) go to every accepted client, the sender included, when they have the battle's
+// form (44 decimal digits); other bodies are dropped. A join (1010) and a leave (1005 or a closed
+// connection) are told to the others as chat. Other kinds are ignored.
 //
 // Everything is bounded, and no client can hold the others back:
 // - the number of clients, and the connections from one address that have not named themselves;
+//   when every slot is taken, a newcomer takes the place of a connection that has given no name
+//   while another from its address has not either, or for a second;
 // - the length of a message and the time a new connection may take to name itself;
-// - what each client may send: a budget of bytes per second with a burst (what its messages cost
-//   every receiver). A client over its budget is read no further until the budget has grown
-//   again, so TCP holds it back; one held back for the flood time is dropped with a notice;
-// - what may wait for each client: its own queue, a small write buffer and a small system send
-//   buffer. A client whose waiting bytes stay above the high-water mark for the stall time (it
-//   takes less than the room sends it) is dropped with a notice; the others are never paused
-//   for it;
+// - what each client may send: a budget of bytes per second with a burst. Every byte read costs,
+//   and a message costs what it makes for every receiver when that is more (a chat line counts
+//   with the sender's name in front, a leave with the line it makes). A client over its budget is
+//   read no further until the budget has grown again, so TCP holds it back; one that the server
+//   has not caught up with for the flood time is dropped with a notice. The budget outlives a
+//   connection: a new connection starts with what its address's last connections left, not a
+//   fresh burst;
+// - what may wait for each client: its own queue (bytes, stored contiguously), a small write
+//   buffer and a small system send buffer. A client whose waiting bytes stay above the high-water
+//   mark for the stall time (it takes less than the room sends it) is dropped with a notice; the
+//   others are never paused for it;
 // - a peer that has vanished: TCP keep-alive probes an idle connection and ends it when the
-//   peer no longer answers.
+//   peer no longer answers;
+// - the log: repeated refusals are summed up in one line a period.
 #include <QElapsedTimer>
 #include <QHostAddress>
 #include <QObject>
 #include <QTcpServer>
 #include <QTimer>
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,16 +59,23 @@ struct RelayOptions {
     int maxNicknameBytes = 32;
     // A connection that has no accepted name this long after connecting is closed.
     std::chrono::milliseconds handshakeTimeout{10000};
+    // When every slot is taken, a connection without a name this old gives way to a newcomer (one
+    // whose address has another connection without a name gives way at any age).
+    std::chrono::milliseconds giveWayAfter{1000};
 
     // What one client may send, counted as the bytes its messages make for each receiver (a chat
     // line counts with the sender's name in front). A game event makes 49 bytes, and every client
     // sends the events of every entity it runs. The busiest ten-player battle measured
     // (relay_event_rate, ten sides of 24 heavy tanks each fighting at once) raised at most 9 events
-    // in one turn and 144 in one second of 60 turns: 7.1 KB/s. The budget is four and a half
-    // times that second; the burst holds nine such seconds (a large selection's orders at once).
-    int64_t sendBytesPerSecond = 32 * 1024;
-    int64_t sendBurstBytes = 64 * 1024;
-    // A client held back by its budget this long without a break is dropped.
+    // in one turn and 144 in one second of 60 turns: 7.1 KB/s. The budget is 1.7 times that
+    // second, and ten clients at their limit send every receiver 120 KiB/s: what a modest link of
+    // 128 KiB/s (1 Mbit/s) takes, and 2,500 events a second, fewer than the 3,000 a client runs
+    // (50 a turn). The burst holds a second of the budget, three of the longest chat lines; the
+    // bursts of ten clients at once reach such a link within a second.
+    int64_t sendBytesPerSecond = 12 * 1024;
+    int64_t sendBurstBytes = 12 * 1024;
+    // A client that has had more waiting to be read than its budget let through for this long,
+    // without the server catching up with it once, is dropped.
     std::chrono::milliseconds floodTimeout{5000};
 
     // A client with more than this waiting for it (its queue, the socket's write buffer and the
@@ -81,10 +98,25 @@ struct RelayOptions {
     std::chrono::seconds keepAliveIdle{30};
     std::chrono::seconds keepAliveInterval{10};
     int keepAliveProbes = 3;
+
+    // Refusals for the same reason after the first are counted and logged as one line this often.
+    std::chrono::milliseconds refusalSummaryPeriod{10000};
 };
 
 // The text with control characters (C0, DEL, C1) and "\" written as escapes, fit for a terminal.
 std::string EscapeForLog(const std::string& utf8);
+
+// A chat text (GBK bytes) without its control characters; a text without any is handed back as
+// it is.
+std::string WithoutControlCharacters(const std::string& gbk);
+
+// The body of a game event as the battle sends it: 44 decimal digits.
+bool IsGameEventBody(const std::string& body);
+
+// The host a connection comes from: an IPv4 address (an IPv4-mapped IPv6 one counts as IPv4),
+// or the /64 network of an IPv6 address, which one machine or home usually has to itself.
+using HostKey = std::array<uint8_t, 9>;
+HostKey HostOf(const QHostAddress& address);
 
 class RelayServer : public QObject {
 public:
@@ -101,14 +133,35 @@ public:
 
 private:
     struct Client;
+    // The budget a host's connections have handed back, for its next connection. It grows at the
+    // budget's rate while the host has no connection, and is forgotten once full.
+    struct HostBudget {
+        double budget = 0;
+        int connections = 0;
+        QElapsedTimer since;
+    };
+    // Refusals for one reason since the first, which was logged on its own.
+    struct RefusalCount {
+        std::string from;  // " from" and the address, or nothing
+        std::string why;
+        int count = 0;
+        QElapsedTimer since;
+    };
     void OnNewConnection();
     void SetUpSocket(QTcpSocket* socket) const;
-    bool TooManyUnnamedFrom(const QHostAddress& peer) const;
+    int UnnamedFrom(const HostKey& host) const;
+    Client* GiveWayFor() const;
     void Refuse(QTcpSocket* socket, const std::string& notice);
+    void LogRefusal(const std::string& key, const std::string& from, const std::string& why);
+    void SumUpRefusals();
     void Serve(Client* c);
     void ServeWaiting();
     void PostServeWaiting();
     void Refill(Client* c) const;
+    double HostBudgetNow(const HostBudget& b) const;
+    double StartingBudget(const HostKey& host);
+    void RememberBudget(const Client* c);
+    bool HasMoreToRead(const Client* c) const;
     size_t OnMessage(Client* c, const std::string& raw);
     void OnNickname(Client* c, const std::string& name);
     void RefuseName(Client* c, const std::string& notice, const std::string& why);
@@ -130,6 +183,8 @@ private:
     QTimer housekeeping_;
     QTimer throttle_;  // runs while a client is held back by its budget
     std::vector<std::unique_ptr<Client>> clients_;
+    std::map<HostKey, HostBudget> hostBudgets_;
+    std::map<std::string, RefusalCount> refusals_;  // by reason
     bool servePosted_ = false;
     bool socketsFreed_ = false;  // a closed socket was freed since the last housekeeping
     size_t nextToServe_ = 0;     // where the next round of reads starts

@@ -44,6 +44,30 @@ std::vector<std::string> ListCharacterFiles(const std::string& folder) {
 
 }  // namespace
 
+void ListAgentCharacters(TrainerState& s) {
+    for (const std::string& name : ListCharacterFiles(s.AcsPath)) {
+        bool male = true;
+        AgentCharacterEntry e;
+        e.Name = AgentController::AcsDisplayName(name, &male);
+        e.AcsPath = s.AcsPath + name;
+        e.IsMale = male ? -1 : 0;
+        s.AgentCharacters.push_back(std::move(e));
+    }
+    const int last = static_cast<int>(s.AgentCharacters.size()) - 1;
+    s.AgentIndex =
+        static_cast<int16_t>(s.SavedAgentIndex >= 0 && s.SavedAgentIndex <= last ? s.SavedAgentIndex : 0);
+}
+
+void ReadAgentSexOf(TrainerState& state, int index) {
+    auto& list = state.AgentCharacters;
+    if (index < 0 || index >= static_cast<int>(list.size()))
+        return;
+    rwini ini = SaveLogIni(state);
+    double v = ini.ReadInt("sex", list[static_cast<size_t>(index)].Name);
+    list[static_cast<size_t>(index)].IsMale =
+        AgentController::IntToBool(static_cast<int16_t>(v == 1 ? 1 : 0)) ? -1 : 0;
+}
+
 AgentController::AgentController(agent::Host& host, FileDialog& dialog, TrainerState& state,
                                  messages::MessageService& messages, vb::Random& random)
     : host_(host), dialog_(dialog), state_(state), messages_(messages), random_(random) {
@@ -119,17 +143,8 @@ void AgentController::InitMenu(bool bRun) {
     if (!bRun)
         return;
     auto& s = state_;
-    for (const std::string& name : ListCharacterFiles(s.AcsPath)) {
-        bool male = true;
-        AgentCharacterEntry e;
-        e.Name = AcsDisplayName(name, &male);
-        e.AcsPath = s.AcsPath + name;
-        e.IsMale = male ? -1 : 0;
-        s.AgentCharacters.push_back(std::move(e));
-    }
+    ListAgentCharacters(s);
     const int last = static_cast<int>(s.AgentCharacters.size()) - 1;
-    s.AgentIndex =
-        static_cast<int16_t>(s.SavedAgentIndex >= 0 && s.SavedAgentIndex <= last ? s.SavedAgentIndex : 0);
 
     if (last < 0)
         messages_.ShowPlain("没有动画色文件*.acs");
@@ -196,12 +211,7 @@ void AgentController::LoadAgentCharacter(int index, bool readSex) {
 }
 
 void AgentController::ReadAgentSex(int index) {
-    auto& list = state_.AgentCharacters;
-    if (index < 0 || index >= static_cast<int>(list.size()))
-        return;
-    rwini ini = SaveLogIni(state_);
-    double v = ini.ReadInt("sex", list[static_cast<size_t>(index)].Name);
-    list[static_cast<size_t>(index)].IsMale = IntToBool(static_cast<int16_t>(v == 1 ? 1 : 0)) ? -1 : 0;
+    ReadAgentSexOf(state_, index);
 }
 
 void AgentController::SaveAgentSex(int index) {

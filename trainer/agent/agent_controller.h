@@ -28,6 +28,15 @@ public:
 };
 
 inline constexpr const char* kAgentId = "JL";
+
+// The character files of state.AcsPath, added to state.AgentCharacters in the character menu's
+// order, and the one in use (AgentIndex): the saved one (SavedAgentIndex) when it names one of
+// them, else the first.
+void ListAgentCharacters(TrainerState& state);
+
+// Reads whether character index speaks with the male voice from section "sex" of save.log, under
+// the character's name: 1 is male, anything else (or nothing) female.
+void ReadAgentSexOf(TrainerState& state, int index);
 inline constexpr const char* kAddCharacterCaption = "添加卡通人物……";
 
 class AgentController : public agent::HostListener, public CharacterSource {

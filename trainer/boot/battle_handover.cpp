@@ -1,8 +1,13 @@
 #include "trainer/boot/battle_handover.h"
 
 #include "game/shell/launch/launch.h"
+#include "platform/files/program_folder.h"
+#include "trainer/agent/agent_controller.h"
+#include "trainer/boot/boot_controller.h"
 #include "trainer/core/voice_face.h"
+#include "trainer/settings/save_log.h"
 #include "trainer/settings/settings.h"
+#include "trainer/words/word_loading.h"
 
 namespace trainer {
 
@@ -42,6 +47,29 @@ shell::BattleHandover TrainerBattleHandover(TrainerState& s, const VoiceSource& 
         SaveRankLevel(s);
     };
     return h;
+}
+
+shell::BattleHandover DirectBattleHandover(TrainerState& s, const world::BattleChoice& choice,
+                                           const VoiceSource& voices) {
+    // What the trainer's start-up would have set by the time of its enter button: the program
+    // folder's paths, and the saved character with its voice, which names the folder of the
+    // English waves the trainer has made for that character.
+    {
+        const SaveLogReading reading;
+        SetProgramPaths(s, files::ProgramFolder());
+        LoadSavedAgentAndRank(s);
+        ListAgentCharacters(s);
+        ReadAgentSexOf(s, s.AgentIndex);
+    }
+    SetWordWavFolders(s);
+    s.BookNumber = choice.BookNumber;
+    s.BookWordCount = choice.BookWordCount;
+    s.UnitFirstWord = choice.UnitFirstWord;
+    s.UnitLastWord = choice.UnitLastWord;
+    s.GameLevel = choice.GameLevel;
+    // The post is the learner's saved one (read with the character above): a victory must not
+    // save a lower post over it.
+    return TrainerBattleHandover(s, voices);
 }
 
 }  // namespace trainer

@@ -21,4 +21,14 @@ std::string TrainerEnglishWavFolder(const TrainerState& trainer);
 // when the battle asks; the source must outlive the battle.
 shell::BattleHandover TrainerBattleHandover(TrainerState& state, const VoiceSource& voices);
 
+// The hand-over of a battle started straight from the command line, without the trainer's
+// windows: choice is the unit and stage chosen there (its post is not read: the learner's post
+// is the one saved in save.log). The state is brought up from the program
+// folder as the trainer's start-up brings it up, as far as the battle needs it: the laser's
+// waves, and the character saved in save.log with its male or female voice, whose folder of
+// English waves the battle takes words' waves from instead of speaking them again. Otherwise as
+// TrainerBattleHandover: the state and the source must outlive the battle.
+shell::BattleHandover DirectBattleHandover(TrainerState& state, const world::BattleChoice& choice,
+                                           const VoiceSource& voices);
+
 }  // namespace trainer

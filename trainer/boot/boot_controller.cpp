@@ -29,6 +29,15 @@ const std::vector<ScreenMode>& ScreenModes() {
     return modes;
 }
 
+void SetProgramPaths(TrainerState& s, const std::string& folder) {
+    s.SaveLogPath = SaveLogIn(folder);
+    s.AcsPath = folder + "acs/";
+    s.MarkFolder = folder + "Mark";
+    s.HelpFilePath = folder + "help/wordhelp.html";
+    s.ShotWavPath = folder + "wavfire/MTW_004.wav";
+    s.BlastWavPath = folder + "wavfire/bao.wav";
+}
+
 BootController::BootController(const CharacterSource& character, const VoiceSource& voices, BootHooks& hooks,
                                TrainerState& state, messages::MessageService& messages,
                                WaveProgressMaker progress)
@@ -61,23 +70,18 @@ bool BootController::Boot_Form_Load() {
     TrainerState& s = state_;
     const std::string folder = files::ProgramFolder();
     hooks_.CloseMenu();
-    s.SaveLogPath = SaveLogIn(folder);
+    SetProgramPaths(s, folder);
     hooks_.LoadVoiceSet();
     auto find = [this](const char* name, int fallback) { return hooks_.FindVoiceIndex(name, fallback); };
     s.MaleVoiceIndex = find("mike", 2);
     s.FemaleVoiceIndex = find("mary", 3);
     s.ChineseVoiceIndex = find("chinese", -1);
-    s.AcsPath = folder + "acs/";
-    s.MarkFolder = folder + "Mark";
-    s.HelpFilePath = folder + "help/wordhelp.html";
 
     // The unit sizes stand since the lists were made; the book list selects its first book.
     if (!lists_.LoadBookList()) {
         End();
         return false;
     }
-    s.ShotWavPath = folder + "wavfire/MTW_004.wav";
-    s.BlastWavPath = folder + "wavfire/bao.wav";
 
     resolutionRows_.clear();
     for (const ScreenMode& mode : ScreenModes()) resolutionRows_.push_back(mode.Caption);

@@ -32,6 +32,10 @@ struct ScreenMode {
 };
 const std::vector<ScreenMode>& ScreenModes();
 
+// The paths start-up takes from the program folder (given with its closing "/"): save.log, the
+// character files, the marks folder, the help file and the laser's two waves.
+void SetProgramPaths(TrainerState& state, const std::string& folder);
+
 class BootController {
 public:
     // The start-up fills state and the choices land in it; the learner is told and asked through

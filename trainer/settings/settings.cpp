@@ -17,6 +17,19 @@ constexpr const char* kSection = "set";
 constexpr const char* kNoName = "无名";
 constexpr int32_t kUserNameSize = 50;
 
+// The saved character's index: "jl", -1 when absent.
+int32_t SavedAgentIndexIn(rwini& ini) {
+    return static_cast<int32_t>(ini.ReadInt(kSection, "jl"));
+}
+
+// The saved post ("zw") into RankLevel when it is one of the ten; checked before narrowing to 16
+// bits, so no hand-edited number wraps into a rank.
+void RestoreRankLevel(TrainerState& s, rwini& ini) {
+    const double zw = ini.ReadInt(kSection, "zw");
+    if (zw >= 1 && zw <= 10)
+        s.RankLevel = static_cast<int16_t>(zw);
+}
+
 // Selects a stored row when it lies from 1 to below the list's row count.
 void RestoreRow(BookSelection& lists, SelectionList list, double stored) {
     if (stored >= 1 && stored < static_cast<double>(lists.Rows(list).size())) {
@@ -74,22 +87,27 @@ std::optional<SettingsTexts> LoadSettings(TrainerState& s, BookSelection& lists)
     double book = ini.ReadInt(kSection, "Book");
     double unit = ini.ReadInt(kSection, "unit");
     double team = ini.ReadInt(kSection, "Team");
-    // Checked before narrowing to 16 bits, so no hand-edited number wraps into a rank.
-    double zw = ini.ReadInt(kSection, "zw");
-    s.SavedAgentIndex = static_cast<int32_t>(ini.ReadInt(kSection, "jl"));
+    RestoreRankLevel(s, ini);
+    s.SavedAgentIndex = SavedAgentIndexIn(ini);
     s.UserName = ini.ReadString(kSection, "username", kUserNameSize);
 
     RestoreRow(lists, SelectionList::Book, book);
     RestoreRow(lists, SelectionList::Unit, unit);
     RestoreRow(lists, SelectionList::Team, team);
-    if (zw >= 1 && zw <= 10)
-        s.RankLevel = static_cast<int16_t>(zw);
     SettingsTexts texts;
     texts.Zw = ConvZw(s);
     if (IsBlank(s.UserName))
         s.UserName = kNoName;
     texts.UserName = s.UserName;
     return texts;
+}
+
+void LoadSavedAgentAndRank(TrainerState& s) {
+    if (!SaveLogExists(s))
+        return;
+    rwini ini = SaveLogIni(s);
+    s.SavedAgentIndex = SavedAgentIndexIn(ini);
+    RestoreRankLevel(s, ini);
 }
 
 void SaveRankLevel(const TrainerState& state) {

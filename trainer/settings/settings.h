@@ -41,6 +41,11 @@ struct SettingsTexts {
 // does nothing and returns nullopt: the text boxes keep their text.
 std::optional<SettingsTexts> LoadSettings(TrainerState& state, BookSelection& lists);
 
+// The character saved in save.log ("jl", -1 when absent) into SavedAgentIndex, and the saved
+// post ("zw", when 1 to 10) into RankLevel, as LoadSettings reads them; without save.log both stay
+// as they are.
+void LoadSavedAgentAndRank(TrainerState& state);
+
 // Writes "zw" = RankLevel to section "set" of the battle's program folder's save.log.
 void SaveRankLevel(const TrainerState& state);
 

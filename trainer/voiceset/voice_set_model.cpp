@@ -20,6 +20,7 @@ constexpr const char* kCrLf = "\r\n";
 constexpr const char* kInitialText = "Long Long ago\r\n";
 constexpr const char* kResetText = "Enter text you wish spoken here.";
 constexpr const char* kNoOutput = "No audio ouput object available";
+constexpr const char* kSetOutputError = "Set audio output error: ";
 constexpr const char* kNoVoice = "no speech voice is available";
 constexpr const char* kHighlightFailed =
     "Failed to high light words. This may be caused by too many charaters in the main text box.";
@@ -122,6 +123,8 @@ void VoiceSetModel::Load() {
         if (!engine_)
             throw speech::SpeechError(kNoVoice);
         engine_->SetEventSink([this](const speech::Event& e) { OnVoiceEvent(e); });
+        engine_->SetOutputLostSink(
+            [this](const std::string& output, const std::string& reason) { OnOutputLost(output, reason); });
         for (const auto& v : engine_->GetVoices()) voiceItems_.push_back(v.description);
         Notify(VoiceSetAspect::Lists);
         SetVoiceIndex(0);
@@ -238,14 +241,63 @@ void VoiceSetModel::TakeAudioOutputs(const std::vector<std::string>& outputs) {
 void VoiceSetModel::RefreshAudioOutputs() {
     if (!engine_)
         return;
+    const std::string chosen = ChosenDevice();
     try {
         TakeAudioOutputs(engine_->GetAudioOutputs());
     } catch (const std::exception& e) {
-        AddDebugInfo("Set audio output error: ", e.what());
+        AddDebugInfo(kSetOutputError, e.what());
         return;
     }
-    if (outputIndex_ >= static_cast<int>(outputItems_.size()))
-        SelectAudioOutput(0);  // the chosen device is gone
+    if (!chosen.empty()) {
+        // The chosen device keeps its place in the list wherever the list now shows it.
+        const auto at = std::find(outputItems_.begin(), outputItems_.end(), chosen);
+        if (outputEnabled_ && at != outputItems_.end()) {
+            outputIndex_ = static_cast<int>(at - outputItems_.begin());
+            Notify(VoiceSetAspect::Lists);
+        } else {
+            AddDebugInfo(kSetOutputError, chosen + " has gone");
+            UseDefaultOutput();
+        }
+    } else if (outputIndex_ >= static_cast<int>(outputItems_.size())) {
+        SelectAudioOutput(0);
+    }
+}
+
+std::string VoiceSetModel::ChosenDevice() const {
+    if (!outputEnabled_ || outputIndex_ <= 0 || outputIndex_ >= static_cast<int>(outputItems_.size()))
+        return {};
+    return outputItems_[static_cast<size_t>(outputIndex_)];
+}
+
+void VoiceSetModel::UseDefaultOutput() {
+    if (!engine_)
+        return;
+    try {
+        TakeAudioOutputs(engine_->GetAudioOutputs());
+    } catch (const std::exception&) {
+        // The list stays as it was; its first entry is still the default output.
+    }
+    outputIndex_ = 0;
+    Notify(VoiceSetAspect::Lists);
+    try {
+        engine_->SetAudioOutput(outputEnabled_ ? 0 : -1);
+    } catch (const std::exception&) {
+        // The default output is the mixer's, which is always there.
+    }
+    FormatCB_Click();
+}
+
+void VoiceSetModel::OnOutputLost(const std::string& output, const std::string& reason) {
+    // Told from the event loop, where nothing may be thrown, once the speech has moved to the
+    // default output already; only a loss of the output the list shows as chosen is news.
+    try {
+        if (output.empty() || output != ChosenDevice())
+            return;
+        AddDebugInfo(kSetOutputError, reason);
+        UseDefaultOutput();
+    } catch (const std::exception&) {
+        // The speech plays on the default output whatever the list shows.
+    }
 }
 
 void VoiceSetModel::SelectAudioOutput(int index) {
@@ -261,10 +313,14 @@ void VoiceSetModel::AudioOutputCB_Click() {
         if (!outputEnabled_)
             throw speech::SpeechError("there is no audio output");
         RequireVoice().SetAudioOutput(outputIndex_);
-        FormatCB_Click();
     } catch (const std::exception& e) {
-        AddDebugInfo("Set audio output error: ", e.what());
+        AddDebugInfo(kSetOutputError, e.what());
+        // A device that cannot be opened leaves the speech to the default output.
+        if (!ChosenDevice().empty())
+            UseDefaultOutput();
+        return;
     }
+    FormatCB_Click();
 }
 
 void VoiceSetModel::SelectFormat(int index) {
@@ -628,9 +684,13 @@ void VoiceSetModel::menuFileOpenText_Click() {
     if (!name)
         return;
     try {
-        const std::optional<std::string> read = files::ReadFileBytes(*name);
+        // What the box may hold is what can be spoken.
+        std::string why;
+        const std::optional<std::string> read =
+            files::ReadFileBytes(*name, &why, speech::kMostSpokenFileBytes);
         if (!read)
-            throw std::runtime_error("File not found: " + *name);
+            throw std::runtime_error((why == files::kTooLarge ? "File too large: " : "File not found: ") +
+                                     *name);
         const std::string& bytes = *read;
         if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0)
             SetMainText(bytes.substr(3));

@@ -63,10 +63,14 @@ public:
     // The controls.
     void SelectAudioOutput(int index);  // runs AudioOutputCB_Click
     void SelectFormat(int index);       // runs FormatCB_Click
+    // Binds the voice to the chosen output. A device that cannot be opened, like one that goes
+    // away later, is logged in one line, and the speech plays on the default output, the list's
+    // first entry, which the list (listed afresh) then shows.
     void AudioOutputCB_Click();
     void FormatCB_Click();
     // The learner opens the output list: the devices are listed again (they are listed once at
-    // start-up, not each time the voice is bound to its output).
+    // start-up, not each time the voice is bound to its output). The chosen device keeps its
+    // entry; one no longer listed is logged and the default output taken.
     void RefreshAudioOutputs();
     void SetRateSlider(int value);            // -10..10; runs the rate handler on a change
     void SetVolumeSlider(int value);          // 0..100
@@ -126,6 +130,12 @@ private:
     void FillFormats();
     void SetButtonState(bool speaking, bool paused);
     void TakeAudioOutputs(const std::vector<std::string>& outputs);
+    // The device the output list shows as chosen; empty for the default output or none.
+    std::string ChosenDevice() const;
+    // Lists the outputs afresh and binds the voice to the default output, the first entry.
+    void UseDefaultOutput();
+    // The engine has lost output (a device's name) for the reason given.
+    void OnOutputLost(const std::string& output, const std::string& reason);
     void ShowEvent(const std::vector<std::string>& items);
     void HighlightWords(long pos, long length);
     void FlagChanged(FlagBox box);

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <climits>
 #include <filesystem>
 #include <limits>
 #include <optional>
@@ -46,6 +47,47 @@ std::string SpokenWord(std::string_view word) {
     return text;
 }
 
+std::string SpokenText(std::string_view text) {
+    return vb::Left(text, kMostSpokenChars);
+}
+
+namespace {
+
+bool IsWaveFileName(const std::string& name) {
+    return !name.empty() && name.size() <= NAME_MAX;
+}
+
+}  // namespace
+
+bool HasWaveFileName(std::string_view word) {
+    return IsWaveFileName(WaveFileName(word));
+}
+
+std::vector<std::string> WordsWithoutWave(const TrainerState& state) {
+    std::vector<std::string> words;
+    for (const WordEntry& entry : state.ReadingWords)
+        if (!HasWaveFileName(entry.Word))
+            words.push_back(entry.Word);
+    return words;
+}
+
+std::string WordsWithoutSound(const std::vector<std::string>& words) {
+    constexpr size_t kNamed = 5;       // the words named in the message
+    constexpr size_t kWordChars = 20;  // the characters shown of each
+    std::string names;
+    for (size_t i = 0; i < words.size() && i < kNamed; ++i) {
+        // A long word is cut short; one that names no file (blanks, "." or "..") is quoted.
+        const std::string& word = words[i];
+        const std::string shown = vb::Len(word) > kWordChars   ? vb::Left(word, kWordChars) + "…"
+                                  : WaveFileName(word).empty() ? "“" + word + "”"
+                                                               : word;
+        names += (i ? "、" : "") + shown;
+    }
+    if (words.size() > kNamed)
+        names += " 等 " + std::to_string(words.size()) + " 个单词";
+    return "单词 " + names + " 不能用作文件名（过长或为空），声音文件无法生成，这些单词将没有读音。";
+}
+
 int32_t GetFileSizeBytes(const std::string& path) {
     std::error_code ec;
     if (!fs::is_regular_file(path, ec))
@@ -75,7 +117,7 @@ int CountWordWavsToMake(const TrainerState& state, const files::FolderListing& l
     int count = 0;
     for (const WordEntry& entry : state.ReadingWords) {
         const std::string name = WaveFileName(entry.Word);
-        if (!name.empty() && NeedsMaking(listing, name))
+        if (IsWaveFileName(name) && NeedsMaking(listing, name))
             ++count;
     }
     return count;
@@ -99,7 +141,7 @@ bool MakeWordWavs(const TrainerState& state, messages::MessageService& messages,
         if (run && run->stopped)
             return true;
         std::string name = WaveFileName(entry.Word);
-        if (name.empty() || !NeedsMaking(*listing, name))
+        if (!IsWaveFileName(name) || !NeedsMaking(*listing, name))
             continue;
         const std::string file = folder + name;
         const bool missing = !listing->Size(name);
@@ -114,7 +156,7 @@ bool MakeWordWavs(const TrainerState& state, messages::MessageService& messages,
         // While the progress shows, the reading timer may have chosen its own voice.
         if (voice->SelectedVoice() != voiceIndex)
             voice->SelectVoice(voiceIndex);
-        const std::string text = speakMeaning ? entry.Meaning : SpokenWord(entry.Word);
+        const std::string text = SpokenText(speakMeaning ? entry.Meaning : SpokenWord(entry.Word));
         voice->FileSaveToWave(text, file);
         listing->Refresh(folder, name);
         if (run)
@@ -138,7 +180,7 @@ void SetWordWavPaths(TrainerState& s) {
     }
     for (WordEntry& entry : s.ReadingWords) {
         std::string name = WaveFileName(entry.Word);
-        if (name.empty()) {
+        if (!IsWaveFileName(name)) {
             entry.EnglishWav.clear();
             continue;
         }

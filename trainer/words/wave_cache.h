@@ -33,11 +33,31 @@ std::string WaveFileName(std::string_view word);
 // What a voice speaks for a word: "." becomes " ", "(" and ")" are dropped.
 std::string SpokenWord(std::string_view word);
 
+// The most characters spoken into one word's file: a word is a few letters and a meaning a line
+// or two, a minute's speech at most; anything longer is cut there (the 7,000 characters of an
+// edited meaning would take half an hour and 90 MB).
+inline constexpr size_t kMostSpokenChars = 200;
+
+// The text as it is spoken into a word's file: its first kMostSpokenChars characters.
+std::string SpokenText(std::string_view text);
+
+// True when the word names a wave file the system can make: not blank, "." or "..", and its file
+// name no longer than a file name may be (NAME_MAX bytes).
+bool HasWaveFileName(std::string_view word);
+
+// The words of the state's unit that can have no wave file.
+std::vector<std::string> WordsWithoutWave(const TrainerState& state);
+
+// The message for words that can have no wave file, naming them (the first few, and how many).
+std::string WordsWithoutSound(const std::vector<std::string>& words);
+
 // Renders the missing or too short files of every word of the state's unit into one folder with the voice
 // of the speech window's list (none: nothing is made) at voiceIndex (-1 becomes 0 and stays so in the
 // caller's variable). speakMeaning renders the meaning instead of the word. A voice outside the voice list
 // makes nothing. False, making nothing, when files are to be made but the folder cannot take new files. With
 // a run, each file is counted and announced to its progress first, and a stopped run makes no further file.
+// A word without a wave file name (HasWaveFileName) gets no file, and what is spoken for a word is
+// SpokenText of it.
 // The files are looked up in `listing`, one reading of the folder, kept up to date as files are
 // made (the folder is read here when none is given). A file that was there and is gone after its
 // rendering is told to the learner.

@@ -109,6 +109,13 @@ std::vector<std::string> MakeUnitWavs(TrainerState& s, messages::MessageService&
 
 }  // namespace
 
+void SetWordWavFolders(TrainerState& s) {
+    const std::string english = files::ProgramFolder() + "english/";
+    s.MaleWavFolder = english + "emale/";
+    s.FemaleWavFolder = english + "efemale/";
+    s.ChineseWavFolder = english + "cmale/";
+}
+
 std::string WordBookPath(int32_t bookNumber) {
     return files::ProgramFolder() + "word/book" + std::to_string(bookNumber) + ".txt";
 }
@@ -129,10 +136,8 @@ bool LoadUnitWords(TrainerState& s, messages::MessageService& messages, const Un
     s.UnitFirstWord = choice.WordsPerUnit * choice.UnitIndex + 1;
     s.UnitLastWord = choice.WordsPerUnit * (choice.UnitIndex + 1);
 
+    SetWordWavFolders(s);
     const std::string english = files::ProgramFolder() + "english/";
-    s.MaleWavFolder = english + "emale/";
-    s.FemaleWavFolder = english + "efemale/";
-    s.ChineseWavFolder = english + "cmale/";
     const std::pair<std::string, std::string> folders[] = {{english, files::ProgramFolder()},
                                                            {s.MaleWavFolder, english},
                                                            {s.FemaleWavFolder, english},
@@ -165,6 +170,8 @@ bool LoadUnitWords(TrainerState& s, messages::MessageService& messages, const Un
     const std::vector<std::string> unwritable = MakeUnitWavs(s, messages, voices, progress);
     if (!unwritable.empty())
         messages.ShowPlain(WavesNotMade(unwritable));
+    if (const std::vector<std::string> silent = WordsWithoutWave(s); !silent.empty())
+        messages.ShowPlain(WordsWithoutSound(silent));
     return failure.empty();
 }
 

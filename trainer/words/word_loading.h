@@ -34,6 +34,10 @@ bool LoadUnitWords(TrainerState& state, messages::MessageService& messages, cons
 void CmdOk_Click(TrainerState& state, messages::MessageService& messages, const UnitChoice& choice,
                  VoiceFace* voices, const WaveProgressMaker& progress = {});
 
+// The folders of the words' waves under the program folder's english/: the male and the female
+// English voice's and the Chinese voice's.
+void SetWordWavFolders(TrainerState& state);
+
 // The path of book N's word book, and of its marks file in the state's marks folder.
 std::string WordBookPath(int32_t bookNumber);
 std::string MarksFilePath(const TrainerState& state, int32_t bookNumber);

@@ -1,7 +1,6 @@
 #include "game/shell/cards/cards.h"
 
-#include <array>
-
+#include "game/shell/menus/drawn_screen.h"
 #include "game/shell/menus/menu_toolkit.h"
 #include "platform/basic/vb.h"
 
@@ -14,39 +13,8 @@ std::string Quoted(const char* nickname) {
     return std::string(1, kQuote) + nickname + std::string(1, kQuote);
 }
 
-// What a card drawn on the back buffer was drawn from: its texts, the back buffer as the drawing
-// left it and the graphics libraries its pictures came from. While all of it stays the same, the
-// back buffer still holds the card pixel for pixel, and drawing it again would change nothing.
-class DrawnCard {
-public:
-    bool Holds(const UiContext& ui, const std::vector<std::string>& texts) const {
-        return valid_ && Sources(ui) == sources_ && texts == texts_;
-    }
-    void Remember(const UiContext& ui, const std::vector<std::string>& texts) {
-        valid_ = true;
-        sources_ = Sources(ui);
-        texts_ = texts;
-    }
-
-private:
-    struct Versions {
-        const surface::Surface* back = nullptr;
-        uint64_t backVersion = 0;
-        DisplayPhase phase = DisplayPhase::NotSet;
-        std::array<uint64_t, kMaxLibraries + 1> libraries{};
-        bool operator==(const Versions&) const = default;
-    };
-    static Versions Sources(const UiContext& ui) {
-        const DisplayState& d = *ui.display;
-        Versions v{&d.BackBuffer, d.BackBuffer.version(), d.Phase, {}};
-        for (size_t i = 0; i < v.libraries.size(); ++i) v.libraries[i] = d.LibrarySurfaces[i].version();
-        return v;
-    }
-
-    bool valid_ = false;
-    Versions sources_;
-    std::vector<std::string> texts_;
-};
+// A card is drawn from its texts.
+using DrawnCard = DrawnScreen<std::vector<std::string>>;
 
 void DrawCardPicture(const UiContext& ui, const CardState& card, bool statusWindow) {
     DrawProgramBackground(ui);

@@ -4,10 +4,10 @@
 
 namespace shell {
 
-void LoadBuiltinWords(BuiltinWordList& list) {
+void LoadBuiltinWords(BuiltinWordList& list, messages::MessageService& messages) {
     list.BuiltinWordCount = 0;
     list.BuiltinWords.assign(1, BuiltinWord());
-    text::LineReader reader = OpenGameDataFile("WORD.TXT");
+    text::LineReader reader = OpenGameDataFile("WORD.TXT", messages);
     std::string line;
     while (reader.ReadLine(line) && line != "[ENDOFFILE]") {
         if (line == "[WORDDEF]")

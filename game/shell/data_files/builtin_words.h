@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/messages/messages.h"
+
 namespace shell {
 
 struct BuiltinWord {
@@ -19,6 +21,6 @@ struct BuiltinWordList {
     int BuiltinWordCount = 0;
 };
 
-void LoadBuiltinWords(BuiltinWordList& list);
+void LoadBuiltinWords(BuiltinWordList& list, messages::MessageService& messages);
 
 }  // namespace shell

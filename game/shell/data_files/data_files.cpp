@@ -1,10 +1,15 @@
 #include "game/shell/data_files/data_files.h"
 
+#include <QByteArrayView>
 #include <QFile>
 #include <QString>
+#include <QStringDecoder>
+#include <algorithm>
+#include <cerrno>
 
 #include "platform/basic/vb.h"
-#include "platform/messages/messages.h"
+#include "platform/codepage/codepage.h"
+#include "platform/files/read_file.h"
 #include "platform/text/data_line.h"
 
 namespace shell {
@@ -54,11 +59,11 @@ const DataResource* FindResource(const std::string& upperName) {
 
 }  // namespace
 
-std::string GetDataResourceId(std::string_view name) {
+std::string GetDataResourceId(std::string_view name, messages::MessageService& messages) {
     const std::string key = LookupName(name);
     if (const DataResource* r = FindResource(key))
         return std::to_string(r->Id);
-    messages::Messages().ShowPlain("not found RESFILE " + key);
+    messages.ShowPlain("not found RESFILE " + key);
     return {};
 }
 
@@ -69,21 +74,42 @@ std::string DataResourceName(std::string_view name) {
 
 namespace {
 
-text::LineReader ReadEmbedded(const std::string& tableName) {
-    QFile file(QString::fromStdString(DataResourceRoot() + "data/" + tableName + ".txt"));
+// The bytes of a data file: embedded (a root starting ":"), or from a folder on disk. nullopt when
+// there is none; also when it cannot be read, and then why is set.
+std::optional<std::string> ReadDataFile(const std::string& tableName, std::string& why) {
+    const std::string path = DataResourceRoot() + "data/" + tableName + ".txt";
+    if (!path.starts_with(":")) {
+        std::optional<std::string> bytes = files::ReadFileBytes(path, &why, kMaxDataFileBytes);
+        if (!bytes && errno == ENOENT)
+            why.clear();
+        return bytes;
+    }
+    QFile file(QString::fromStdString(path));
     if (!file.open(QIODevice::ReadOnly))
-        return text::LineReader();
+        return std::nullopt;
     const QByteArray bytes = file.readAll();
-    return text::LineReader(std::string(bytes.constData(), static_cast<size_t>(bytes.size())));
+    return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
+}
+
+text::LineReader ReadEmbedded(const std::string& tableName) {
+    std::string why;
+    std::optional<std::string> bytes = ReadDataFile(tableName, why);
+    return bytes ? text::LineReader(std::move(*bytes)) : text::LineReader();
 }
 
 }  // namespace
 
-text::LineReader OpenGameDataFile(std::string_view name) {
-    const std::string id = GetDataResourceId(name);
+text::LineReader OpenGameDataFile(std::string_view name, messages::MessageService& messages) {
+    const std::string id = GetDataResourceId(name, messages);
     if (id.empty())
         return text::LineReader();
-    return ReadEmbedded(DataResourceName(name));
+    const std::string tableName = DataResourceName(name);
+    std::string why;
+    std::optional<std::string> bytes = ReadDataFile(tableName, why);
+    if (!why.empty())
+        messages.ShowPlain("无法读取数据文件 " + DataResourceRoot() + "data/" + tableName + ".txt（" +
+                           (why == files::kTooLarge ? std::string("文件过大") : why) + "）");
+    return bytes ? text::LineReader(std::move(*bytes)) : text::LineReader();
 }
 
 std::string GetLineValue(std::string_view line) {
@@ -113,18 +139,78 @@ bool ToBool(std::string_view text) {
     return text == "True";
 }
 
-std::optional<std::string> ReadKeyValue(const std::string& fileName, std::string_view key) {
-    std::optional<text::LineReader> reader = text::LineReader::FromFile(fileName);
-    if (!reader)
-        return std::nullopt;
-    std::string line;
-    while (reader->ReadLine(line)) {
-        if (line == "[ENDOFFILE]")
-            break;
+namespace {
+
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+
+bool IsUtf8(std::string_view bytes) {
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    const QString decoded = decoder(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    return !decoder.hasError();
+}
+
+// A UTF-16 (or UTF-32) text: its byte-order mark, in either byte order, comes first.
+bool IsUtf16(std::string_view bytes) {
+    return bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF") ||
+           bytes.starts_with(std::string_view("\0\0\xFE\xFF", 4));
+}
+
+}  // namespace
+
+std::optional<std::string> SettingsFile::Value(std::string_view key) const {
+    for (const std::string& line : Lines) {
         if (GetLineKey(line) == key)
             return GetLineValue(line);
     }
     return std::nullopt;
+}
+
+SettingsFile ReadSettingsFile(const std::string& path) {
+    std::string why;
+    std::optional<std::string> bytes = files::ReadFileBytes(path, &why, kMaxSettingsFileBytes);
+    if (bytes)
+        return ParseSettingsFile(std::move(*bytes));
+    // ReadFileBytes leaves the reason in errno too: only a file that is not there is no error.
+    SettingsFile file;
+    file.Exists = errno != ENOENT;
+    if (file.Exists)
+        file.Error = why == files::kTooLarge ? "文件过大" : why;
+    return file;
+}
+
+SettingsFile ParseSettingsFile(std::string bytes) {
+    SettingsFile file;
+    file.Exists = true;
+    if (IsUtf16(bytes)) {
+        file.Error = "文件为 UTF-16 编码，请另存为 ANSI 或 UTF-8 编码";
+        return file;
+    }
+    // NUL bytes belong to no line, as in the data files.
+    std::erase(bytes, '\0');
+    std::string_view text = bytes;
+    bool utf8 = false;
+    if (text.starts_with(kUtf8Mark)) {
+        text.remove_prefix(kUtf8Mark.size());
+        utf8 = IsUtf8(text);
+    }
+    while (!text.empty()) {
+        const size_t end = std::min(text.find_first_of("\r\n"), text.size());
+        const std::string_view raw = text.substr(0, end);
+        // CR LF, LF or CR alone ends the line.
+        size_t next = end;
+        if (next < text.size())
+            next += text.compare(next, 2, "\r\n") == 0 ? 2 : 1;
+        text.remove_prefix(next);
+        std::string line = utf8 || codepage::IsAscii(raw) ? std::string(raw) : codepage::GbkToUtf8Lossy(raw);
+        if (line == "[ENDOFFILE]")
+            break;
+        file.Lines.push_back(std::move(line));
+    }
+    return file;
+}
+
+std::optional<std::string> ReadKeyValue(const std::string& fileName, std::string_view key) {
+    return ReadSettingsFile(fileName).Value(key);
 }
 
 std::string ReadGameVersion(std::string_view mapFileName) {

@@ -4,7 +4,6 @@
 
 #include "game/shell/launch/launch.h"
 #include "platform/basic/vb.h"
-#include "platform/messages/messages.h"
 
 namespace shell {
 
@@ -35,14 +34,15 @@ void ClearLayers(DisplayState& d) {
 
 }  // namespace
 
-bool InitDirectDraw(DisplayState& d, display::Presenter& presenter, bool usesSystemMemoryForBackBuffer) {
+bool InitDirectDraw(DisplayState& d, display::Presenter& presenter, bool usesSystemMemoryForBackBuffer,
+                    messages::MessageService& messages) {
     const int w = d.ScreenWidth;
     const int h = d.ScreenHeight;
     if (w <= 0 || h <= kPanelHeight || !presenter.Open(w, h)) {
         std::string reason = presenter.error();
         if (reason.empty())
             reason = std::to_string(w) + "x" + std::to_string(h);
-        messages::Messages().ShowPlain("无法打开游戏画面（" + reason + "），游戏将退出。");
+        messages.ShowPlain("无法打开游戏画面（" + reason + "），游戏将退出。");
         return false;
     }
     d.Presenter = &presenter;

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "platform/display/presenter.h"
+#include "platform/messages/messages.h"
 #include "platform/surface/surface.h"
 
 namespace launch {
@@ -56,8 +57,10 @@ void TakeCurrentDisplayMode(DisplayState& d);
 
 // Opens the presenter full screen for the mode and makes the back buffer and the layers (the
 // view is the screen less the 40-pixel panel at the bottom). When the display cannot be set
-// up, shows a message saying so and returns false; the caller then ends the battle.
-bool InitDirectDraw(DisplayState& d, display::Presenter& presenter, bool usesSystemMemoryForBackBuffer);
+// up, shows a message saying so through messages and returns false; the caller then ends the
+// battle.
+bool InitDirectDraw(DisplayState& d, display::Presenter& presenter, bool usesSystemMemoryForBackBuffer,
+                    messages::MessageService& messages);
 
 // Minimises the game window and gives the desktop back; the surfaces stay.
 void ReleaseDisplay(DisplayState& d);

@@ -4,6 +4,8 @@
 // client and the in-game input. Each has a Null class beside it that does nothing, which the loop
 // uses until those parts are in place, so it runs with an empty world.
 #include <array>
+#include <chrono>
+#include <functional>
 #include <string>
 
 #include "game/shell/game_loop/scrolling.h"
@@ -109,13 +111,27 @@ public:
 
 // The network message lines shown over the game view: entries 1 to 10.
 struct MessageLines {
+    using Clock = std::chrono::steady_clock;
     int MessageLineCount = 4;
     std::array<bool, 11> LineUsed{};
     std::array<std::string, 11> LineTexts{};
+    // When each line came; the time moves with its line.
+    std::array<Clock::time_point, 11> LineCameAt{};
+    // The clock those times are read from (tests give their own).
+    std::function<Clock::time_point()> now = Clock::now;
 };
 
 // One line leaves: lines 2 to MessageLineCount move up and the last one's flag is cleared (its
 // text stays).
 void ScrollMessageLines(MessageLines& lines);
+
+// How long a game shows a message line at the least before the lines scroll it away by
+// themselves: long enough to read it, however fast the turns go. A line pushed off by newer ones
+// goes at once.
+inline constexpr std::chrono::milliseconds kMessageLineReadingTime{3000};
+
+// Whether a scroll may take the top line away: it is not in use, or has been up for the reading
+// time.
+bool TopMessageLineRead(const MessageLines& lines);
 
 }  // namespace shell

@@ -1,12 +1,12 @@
 #include "game/shell/game_loop/game_loop.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 
 #include "game/shell/menus/menu_toolkit.h"
 #include "game/world/map/map_generation.h"
 #include "platform/basic/shared_null.h"
-#include "platform/basic/vb.h"
 
 namespace shell {
 
@@ -17,12 +17,15 @@ void ScrollMessageLines(MessageLines& lines) {
     for (int i = 1; i <= count - 1; ++i) {
         lines.LineUsed[static_cast<size_t>(i)] = lines.LineUsed[static_cast<size_t>(i + 1)];
         lines.LineTexts[static_cast<size_t>(i)] = lines.LineTexts[static_cast<size_t>(i + 1)];
+        lines.LineCameAt[static_cast<size_t>(i)] = lines.LineCameAt[static_cast<size_t>(i + 1)];
     }
     lines.LineUsed[static_cast<size_t>(count)] = false;
 }
 
-void SeedRandom(double seed) {
-    vb::GlobalRandom().Randomize(seed);
+bool TopMessageLineRead(const MessageLines& lines) {
+    if (lines.MessageLineCount < 1 || !lines.LineUsed[1])
+        return true;
+    return lines.now() - lines.LineCameAt[1] >= kMessageLineReadingTime;
 }
 
 GameLoop::GameLoop(const UiContext& ui, world::World& world, bool& soundOn)
@@ -61,7 +64,7 @@ void GameLoop::StartNewGame(double a, double b, int c) {
     battle.SetPlayerSide(LocalPlayer, c);
     const int computer = battle.AddPlayer(1, 9999, 1);
     battle.AddComputerPlayer(1, computer);
-    const float seed = 5 * vb::GlobalRandom().Rnd();
+    const float seed = 5 * world_.Rng().Rnd();
     SetupNewMap(a, b, seed);
     RunGame();
 }
@@ -82,7 +85,7 @@ void GameLoop::ResetGameView() {
 
 void GameLoop::SetupNewMap(double a, double b, float seed) {
     soundOn_ = false;
-    SeedRandom(seed);
+    world_.Rng().Randomize(seed);
     links_.battle->StartBattle(a, b, seed);
     world::MapArgs args = kNewGameMapValues;
     world::GenerateRandomMap(world_, args);
@@ -114,7 +117,10 @@ int GameLoop::RunGame() {
     for (int turn = 1;; ++turn) {
         ui_.sound->StartTurn();
         ui_.DoEvents();
-        if (++TurnCounter > 20) {
+        // A line leaves every 21 turns, the top one only once it has been read; the count waits
+        // at 21 until it has.
+        TurnCounter = std::min(TurnCounter + 1, kTurnsPerMessageScroll);
+        if (TurnCounter == kTurnsPerMessageScroll && TopMessageLineRead(lines)) {
             TurnCounter = 0;
             ScrollMessageLines(lines);
         }

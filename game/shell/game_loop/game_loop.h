@@ -15,6 +15,9 @@ namespace shell {
 inline constexpr std::array<int, 20> kNewGameMapValues = {140, 140, 1, 5,  5, 10, 70, 3, 3, 5,
                                                           5,   3,   4, 30, 4, 3,  4,  6, 3, 10};
 
+// Turns between two scrolls of the message lines.
+inline constexpr int kTurnsPerMessageScroll = 21;
+
 struct GameLoopLinks {
     BattleWorld* battle = nullptr;
     FrameRenderer* renderer = nullptr;
@@ -60,7 +63,8 @@ public:
     // The first two arguments of the last StartNewGame (kept, not read).
     double NewGameA = 0;
     double NewGameB = 0;
-    // Turns since the message lines last scrolled.
+    // Turns since the message lines last scrolled; it stays at 21 while the top line waits to be
+    // read.
     int TurnCounter = 0;
     // Called after each turn's steps (tests and tools watch the loop here).
     std::function<void(int turn)> afterTurn;
@@ -84,8 +88,5 @@ public:
     // Keeps nothing from one game to the next.
     void ResetForNewGame() override {}
 };
-
-// Re-seeds the process-wide random generator from a number.
-void SeedRandom(double seed);
 
 }  // namespace shell

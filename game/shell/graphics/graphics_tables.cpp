@@ -6,7 +6,6 @@
 
 #include "game/shell/data_files/data_files.h"
 #include "platform/basic/vb.h"
-#include "platform/messages/messages.h"
 #include "platform/surface/surface_image.h"
 
 namespace shell {
@@ -30,9 +29,9 @@ int64_t Number(const std::string& line) {
     return WholeNumber(GetLineValue(line));
 }
 
-void ShowOverfull(const char* file, int limit) {
-    messages::Messages().ShowPlain(std::string("数据文件 ") + file + " 的条目超出上限（" +
-                                   std::to_string(limit) + "），其余部分未读取。");
+void ShowOverfull(messages::MessageService& messages, const char* file, int limit) {
+    messages.ShowPlain(std::string("数据文件 ") + file + " 的条目超出上限（" + std::to_string(limit) +
+                       "），其余部分未读取。");
 }
 
 // The value of the next line ("" at the end of the file).
@@ -81,7 +80,7 @@ const char* BitmapFileOf(const std::string& id) {
 
 }  // namespace
 
-std::string LibraryResourceId(std::string_view file) {
+std::string LibraryResourceId(std::string_view file, messages::MessageService& messages) {
     const size_t dot = file.find('.');
     const std::string name =
         vb::Trim(vb::UCase(dot == std::string_view::npos ? std::string() : std::string(file.substr(0, dot))));
@@ -89,18 +88,19 @@ std::string LibraryResourceId(std::string_view file) {
         if (name == l.name)
             return std::to_string(l.id);
     }
-    messages::Messages().ShowPlain("not found" + name);
+    messages.ShowPlain("not found" + name);
     return {};
 }
 
-void LoadGraphicsLibrary(GraphicsTables& t, DisplayState& d, int n, const std::string& file) {
+void LoadGraphicsLibrary(GraphicsTables& t, DisplayState& d, int n, const std::string& file,
+                         messages::MessageService& messages) {
     if (n < 1 || n > kMaxLibraries)
         return;
     GraphicsLibraryDef& lib = t.GraphicsLibraries[n];
     lib.InUse = true;
     d.LibrarySurfaces[n].Release();
     // The bitmap is the resource the file name maps to, whatever the name's letter case.
-    const char* embedded = BitmapFileOf(LibraryResourceId(file));
+    const char* embedded = BitmapFileOf(LibraryResourceId(file, messages));
     if (!embedded)
         return;
     const QImage image(QString::fromStdString(DataResourceRoot() + "bitmaps/" + embedded));
@@ -111,33 +111,33 @@ void LoadGraphicsLibrary(GraphicsTables& t, DisplayState& d, int n, const std::s
     lib.HalfHeight = ToInt16(vb::Int(lib.Height / 2.0));
 }
 
-void LoadGraphicsLibs(GraphicsTables& t, DisplayState& d) {
-    text::LineReader r = OpenGameDataFile("GraphicLibs.txt");
+void LoadGraphicsLibs(GraphicsTables& t, DisplayState& d, messages::MessageService& messages) {
+    text::LineReader r = OpenGameDataFile("GraphicLibs.txt", messages);
     std::string line;
     int n = 0;
     while (r.ReadLine(line) && line != "[ENDOFFILE]") {
         if (line != "[GRAPHICSLIBRARYDEF]")
             continue;
         if (n == kMaxLibraries) {
-            ShowOverfull("GraphicLibs.txt", kMaxLibraries);
+            ShowOverfull(messages, "GraphicLibs.txt", kMaxLibraries);
             return;
         }
         ++n;
         t.GraphicsLibraries[n].InUse = true;
         t.GraphicsLibraries[n].LibraryName = NextValue(r);
-        LoadGraphicsLibrary(t, d, n, NextValue(r));
+        LoadGraphicsLibrary(t, d, n, NextValue(r), messages);
     }
 }
 
-void LoadPictureDefs(GraphicsTables& t) {
-    text::LineReader r = OpenGameDataFile("PictureDefs.txt");
+void LoadPictureDefs(GraphicsTables& t, messages::MessageService& messages) {
+    text::LineReader r = OpenGameDataFile("PictureDefs.txt", messages);
     std::string line;
     int n = 0;
     while (r.ReadLine(line) && line != "[ENDOFFILE]") {
         if (line != "[PICDEF]")
             continue;
         if (n == kMaxPictures) {
-            ShowOverfull("PictureDefs.txt", kMaxPictures);
+            ShowOverfull(messages, "PictureDefs.txt", kMaxPictures);
             return;
         }
         PicDef& p = t.PicDefs[++n];
@@ -214,10 +214,10 @@ BlockEnd ReadSprite(const GraphicsTables& t, text::LineReader& r, SpriteDef& s) 
 
 }  // namespace
 
-void LoadSpriteDefs(GraphicsTables& t) {
+void LoadSpriteDefs(GraphicsTables& t, messages::MessageService& messages) {
     t.SpriteCount = 0;
     for (int i = 1; i <= kMaxSprites; ++i) t.SpriteDefs[i].InUse = false;
-    text::LineReader r = OpenGameDataFile("Sprites.txt");
+    text::LineReader r = OpenGameDataFile("Sprites.txt", messages);
     std::string line;
     while (r.ReadLine(line)) {
         const std::string key = GetLineKey(line);
@@ -226,14 +226,14 @@ void LoadSpriteDefs(GraphicsTables& t) {
         if (key != "[SPRITEDEF]")
             continue;
         if (t.SpriteCount == kMaxSprites) {
-            ShowOverfull("Sprites.txt", kMaxSprites);
+            ShowOverfull(messages, "Sprites.txt", kMaxSprites);
             return;
         }
         ++t.SpriteCount;
         // The end marker ends the file even inside a sprite block.
         const BlockEnd end = ReadSprite(t, r, t.SpriteDefs[t.SpriteCount]);
         if (end == BlockEnd::Overfull)
-            ShowOverfull("Sprites.txt", kMaxFrames);
+            ShowOverfull(messages, "Sprites.txt", kMaxFrames);
         if (end != BlockEnd::Closed)
             return;
     }

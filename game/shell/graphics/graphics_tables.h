@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/shell/display_setup/display_state.h"
+#include "platform/messages/messages.h"
 
 namespace shell {
 
@@ -71,18 +72,19 @@ struct GraphicsTables {
 
 // Loaders, in the order libraries, pictures, sprites. A file with more entries than its table
 // holds (or a sprite with too many groups or frames) shows a message naming the file, and the
-// rest of that file is not read.
-void LoadGraphicsLibs(GraphicsTables& t, DisplayState& d);
-void LoadPictureDefs(GraphicsTables& t);
-void LoadSpriteDefs(GraphicsTables& t);
+// rest of that file is not read. Messages go through messages.
+void LoadGraphicsLibs(GraphicsTables& t, DisplayState& d, messages::MessageService& messages);
+void LoadPictureDefs(GraphicsTables& t, messages::MessageService& messages);
+void LoadSpriteDefs(GraphicsTables& t, messages::MessageService& messages);
 
 // Marks library n in use and decodes its bitmap into d.LibrarySurfaces[n] (black is the
 // colour key); fills the size fields.
-void LoadGraphicsLibrary(GraphicsTables& t, DisplayState& d, int n, const std::string& file);
+void LoadGraphicsLibrary(GraphicsTables& t, DisplayState& d, int n, const std::string& file,
+                         messages::MessageService& messages);
 
 // The bitmap resource number ("101" to "119") of a library file name, by the part before its
 // first "." without regard to case; an unknown name shows "not found" and the name, gives "".
-std::string LibraryResourceId(std::string_view file);
+std::string LibraryResourceId(std::string_view file, messages::MessageService& messages);
 
 // Exact-name look-ups: -1 for libraries and pictures, -999 for sprites when none matches.
 int16_t FindGraphicsLib(const GraphicsTables& t, std::string_view name);

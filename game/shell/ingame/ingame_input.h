@@ -68,10 +68,10 @@ public:
     // The game window has lost the keyboard to another window, as a window manager's Alt+Tab
     // does without the keys ever reaching the window: the same as Alt+Tab. Nothing while waiting.
     void WindowDeactivated();
-    // Gives the display back and waits until the window is restored: until it no longer says it
-    // is minimised, is shown and active again after it has left the screen, or has not left the
-    // screen within minimiseGrace (no window manager took it), or the window gets a key, a click
-    // or a close request.
+    // Gives the display back and waits until the learner is back at the window: until it is on
+    // the screen and active again after it has left (minimised or lost the keyboard), or has not
+    // left within minimiseGrace (no window manager took it), or the window gets a key, a click or
+    // a close request.
     void MinimizeAndWait();
     std::chrono::milliseconds minimiseGrace{250};
 

@@ -94,16 +94,18 @@ void InGameInput::MinimizeAndWait() {
     ReleaseDisplay(*ui_.display);
     const unsigned activity = ui_.view->Activity();
     const auto start = std::chrono::steady_clock::now();
+    // Only the window's return to the screen with the keyboard ends the wait, never its minimised
+    // state alone: while a window manager minimises the window, the window system may report it
+    // restored for a moment, and restoring it then would take the keyboard back from the window
+    // the learner switched to.
     bool leftScreen = false;
-    while (links_.windowMinimised && links_.windowMinimised()) {
+    while (links_.windowShown) {
         if (ui_.view->Activity() != activity)
             break;
-        if (links_.windowShown) {
-            if (!links_.windowShown())
-                leftScreen = true;
-            else if (leftScreen || std::chrono::steady_clock::now() - start >= minimiseGrace)
-                break;
-        }
+        if (!links_.windowShown())
+            leftScreen = true;
+        else if (leftScreen || std::chrono::steady_clock::now() - start >= minimiseGrace)
+            break;
         ui_.DoEvents();
     }
     ui_.DoEvents();

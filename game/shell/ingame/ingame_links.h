@@ -72,11 +72,9 @@ struct InGameLinks {
     // Asks the next frame to redraw panel and terrain (after the display comes back); the
     // renderer's panel and terrain redraw at once when unset.
     std::function<void()> requestPanelRedraw;
-    // True while the game window is minimised; the window counts as restored at once when unset.
-    std::function<bool()> windowMinimised;
-    // True while the game window is on the screen and active (exposed and holding the keyboard).
-    // Without a window manager a minimised window never leaves the screen; unset, nothing is
-    // known and only the other signals end a wait.
+    // True while the game window is on the screen and active (exposed and holding the keyboard):
+    // the learner is at it. Without a window manager a minimised window never leaves the screen.
+    // Unset, nothing is known and the window counts as back at once.
     std::function<bool()> windowShown;
 };
 

@@ -1,5 +1,6 @@
 #include "game/shell/menus/menu_toolkit.h"
 
+#include "game/shell/menus/drawn_screen.h"
 #include "platform/basic/vb.h"
 
 namespace shell {
@@ -164,6 +165,7 @@ MenuControlList RunMenu(const UiContext& ui, const MenuWindow& window) {
         if (std::optional<int> sound = ui.sound->FindSoundByName(w.SoundName))
             ui.sound->PlayMusicSound(*sound, 100);
     }
+    DrawnScreen<MenuWindow> drawn;
     for (bool done = false; !done;) {
         ui.DoEvents();
         if (w.FocusedControl != 0 &&
@@ -188,8 +190,13 @@ MenuControlList RunMenu(const UiContext& ui, const MenuWindow& window) {
         }
         if (done)
             break;
-        DrawProgramBackground(ui);
-        DrawMenu(ui, w);
+        // The menu is drawn again only when something it is drawn from changed (a typed text, a
+        // click, the back buffer or a picture); it is flipped every turn.
+        if (!drawn.Holds(ui, w)) {
+            DrawProgramBackground(ui);
+            DrawMenu(ui, w);
+            drawn.Remember(ui, w);
+        }
         ui.drawing->FlipScreen();
         if (input.KeyStates[vk::kEscape])
             break;

@@ -45,6 +45,8 @@ struct MenuWindow {
     int16_t Count = 0;
     std::array<MenuControl, kMaxMenuControls + 1> Controls{};
     int16_t FocusedControl = 0;  // the text box that takes typed text; 0 none
+
+    bool operator==(const MenuWindow&) const = default;
 };
 
 // The value of a new control: a text (caption, label, text box) or a picture index.

@@ -22,6 +22,30 @@ std::string EscapedKind(std::string_view raw) {
     return kind;
 }
 
+// The text without control characters (C0, DEL and C1), which the battle's font has no picture
+// for and which could break a line where the sender likes.
+std::string WithoutControlCharacters(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    for (size_t i = 0; i < utf8.size(); ++i) {
+        const auto b = static_cast<unsigned char>(utf8[i]);
+        if (b < 0x20 || b == 0x7F)
+            continue;
+        const auto next = i + 1 < utf8.size() ? static_cast<unsigned char>(utf8[i + 1]) : 0;
+        if (b == 0xC2 && next >= 0x80 && next <= 0x9F) {
+            ++i;  // U+0080 to U+009F
+            continue;
+        }
+        out.push_back(utf8[i]);
+    }
+    return out;
+}
+
+std::string_view WithoutLeadingBlanks(std::string_view text) {
+    const size_t b = text.find_first_not_of(' ');
+    return b == std::string_view::npos ? std::string_view() : text.substr(b);
+}
+
 void Rest() {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
@@ -315,14 +339,27 @@ void NetClient::Reject(const std::string& what) {
 }
 
 void NetClient::ShowNetText(std::string_view text) {
-    for (const std::string& piece : textcells::Wrap(text, kNetTextPieceCells)) AddMessageLine(piece);
+    const std::string shown = WithoutControlCharacters(text);
+    std::string_view rest = shown;
+    const size_t first = textcells::FittingBytes(rest, kNetTextPieceCells);
+    PutMessageLine(std::string(WithoutLeadingBlanks(rest.substr(0, first))));
+    rest.remove_prefix(first);
+    const std::string indent(kNetTextIndentCells, ' ');
+    while (!(rest = WithoutLeadingBlanks(rest)).empty()) {
+        const size_t piece = textcells::FittingBytes(rest, kNetTextPieceCells - kNetTextIndentCells);
+        PutMessageLine(indent + std::string(rest.substr(0, piece)));
+        rest.remove_prefix(piece);
+    }
 }
 
 void NetClient::AddMessageLine(std::string_view text) {
+    PutMessageLine(vb::LTrim(WithoutControlCharacters(text)));
+}
+
+void NetClient::PutMessageLine(std::string text) {
     const int count = std::min(static_cast<int>(lines_.MessageLineCount), kMaxMessageLines);
     if (count < 1)
         return;
-    const std::string t = vb::LTrim(text);
     int line = 0;
     for (int i = 1; i <= count; ++i) {
         if (!lines_.LineUsed[static_cast<size_t>(i)]) {
@@ -334,11 +371,13 @@ void NetClient::AddMessageLine(std::string_view text) {
         for (int i = 1; i <= count - 1; ++i) {
             lines_.LineUsed[static_cast<size_t>(i)] = lines_.LineUsed[static_cast<size_t>(i + 1)];
             lines_.LineTexts[static_cast<size_t>(i)] = lines_.LineTexts[static_cast<size_t>(i + 1)];
+            lines_.LineCameAt[static_cast<size_t>(i)] = lines_.LineCameAt[static_cast<size_t>(i + 1)];
         }
         line = count;
     }
     lines_.LineUsed[static_cast<size_t>(line)] = true;
-    lines_.LineTexts[static_cast<size_t>(line)] = t;
+    lines_.LineTexts[static_cast<size_t>(line)] = std::move(text);
+    lines_.LineCameAt[static_cast<size_t>(line)] = lines_.now();
 }
 
 }  // namespace net

@@ -27,6 +27,9 @@ inline constexpr size_t kMaxBackloggedMessages = 2000;
 // A message line holds 34 cells of the battle's text grid (a Chinese character takes two):
 // exactly the width of the lobby's message box.
 inline constexpr size_t kNetTextPieceCells = 34;
+// The blanks in front of each piece of a wrapped text after its first: no line that starts at
+// the margin can be the middle of another's.
+inline constexpr size_t kNetTextIndentCells = 2;
 inline constexpr int kMaxMessageLines = 10;
 
 // The received messages waiting to be handled: entries 1 to NetCount (0 is never used).
@@ -87,9 +90,11 @@ public:
     void SetGameEventRunner(GameEventRunner* runner) { runner_ = runner; }
 
     // --- message lines
-    // The text in pieces of at most 34 cells, one message line each, cut between characters (a
-    // Chinese character that would cross the end starts the next piece); an empty text adds one
-    // empty line.
+    // Control characters are never shown (a relay may pass them on).
+    // The text in pieces, one message line each, cut between characters (a Chinese character
+    // that would cross the end starts the next piece): the first of at most 34 cells; each
+    // further piece starts after the blanks at the cut, holds at most 32 cells and is indented by
+    // two blanks (blanks that end the text add no line). An empty text adds one empty line.
     void ShowNetText(std::string_view text);
     // One line, without its leading blanks; when every line is used the oldest scrolls off.
     void AddMessageLine(std::string_view text);
@@ -118,6 +123,8 @@ private:
     void Reject(const std::string& what);
     // A notice from the server: the connection ends, the notice having been shown.
     void EndByNotice();
+    // One line as it stands; when every line is used the oldest scrolls off.
+    void PutMessageLine(std::string line);
     // Ends a failed connection attempt and shows why (nothing when why is empty).
     void GiveUp(const std::string& why);
     // Why a wait for the server's answer ended with none: a notice (already shown: empty), the

@@ -1,5 +1,6 @@
 #include "game/shell/network/network_screens.h"
 
+#include "game/shell/menus/drawn_screen.h"
 #include "game/shell/menus/main_menu.h"
 #include "platform/basic/vb.h"
 
@@ -54,28 +55,51 @@ bool ShowConnectDialog(const shell::UiContext& ui, NetClient& client, shell::Gam
     }
 }
 
-void DrawNetworkLobby(const shell::UiContext& ui, const shell::MessageLines& lines,
-                      const shell::GameSettings& settings, const LobbyState& state) {
+namespace {
+
+// What the lobby shows that can change, in the order it is drawn: the server line, the chat line,
+// then each used message line.
+std::vector<std::string> LobbyTexts(const shell::MessageLines& lines, const shell::GameSettings& settings,
+                                    const LobbyState& state) {
+    std::vector<std::string> texts{
+        "IP: " + settings.ServerIP + ", PORT: " + std::to_string(settings.ServerPort),
+        std::string(state.chatRow == 1 ? "(X) " : "( ) ") + "Send Message: " + state.chatText};
+    const int count = std::min(static_cast<int>(lines.MessageLineCount), kMaxMessageLines);
+    for (int i = 1; i <= count; ++i) {
+        if (lines.LineUsed[static_cast<size_t>(i)])
+            texts.push_back(lines.LineTexts[static_cast<size_t>(i)]);
+    }
+    return texts;
+}
+
+void DrawLobbyTexts(const shell::UiContext& ui, const std::vector<std::string>& texts) {
     shell::Drawing& draw = *ui.drawing;
-    draw.WriteText("IP: " + settings.ServerIP + ", PORT: " + std::to_string(settings.ServerPort), 0, 0);
-    draw.WriteText(std::string(state.chatRow == 1 ? "(X) " : "( ) ") + "Send Message: " + state.chatText, 23,
-                   kLobbyChatY);
+    draw.WriteText(texts[0], 0, 0);
+    draw.WriteText(texts[1], 23, kLobbyChatY);
     draw.WriteText("----------------------------------", 23, 159);
     // The two choices start where the clicks that pick them are taken, whatever the font's
     // character widths: "(JOIN)" would otherwise drift left of its place.
     draw.WriteText("(DISCONNECT)", kLobbyDisconnectLeft, kLobbyChoicesY);
     draw.WriteText("(JOIN)", kLobbyJoinLeft, kLobbyChoicesY);
     int y = 26;
-    const int count = std::min(static_cast<int>(lines.MessageLineCount), kMaxMessageLines);
-    for (int i = 1; i <= count; ++i) {
-        if (!lines.LineUsed[static_cast<size_t>(i)])
-            continue;
-        draw.WriteText(lines.LineTexts[static_cast<size_t>(i)], 27, y);
+    for (size_t i = 2; i < texts.size(); ++i) {
+        draw.WriteText(texts[i], 27, y);
         y += shell::Drawing::kLineHeight;
     }
     draw.GetBackBufferDC();
     draw.DrawBox(20, 23, 300, 113, 255, 255, 255, 255, 255, 255, 1);
     draw.ReleaseBackBufferDC();
+}
+
+void DrawLobbyBackground(const shell::UiContext& ui) {
+    shell::TilePicOverScreen(ui, ui.Pic(shell::kPicInterfaceBackground));
+}
+
+}  // namespace
+
+void DrawNetworkLobby(const shell::UiContext& ui, const shell::MessageLines& lines,
+                      const shell::GameSettings& settings, const LobbyState& state) {
+    DrawLobbyTexts(ui, LobbyTexts(lines, settings, state));
 }
 
 namespace {
@@ -142,17 +166,24 @@ int RunNetworkLobby(const shell::UiContext& ui, NetClient& client, const shell::
     ui.view->KeyboardInputBox().SetText("");
     LobbyState state;
     InputState& in = ui.input();
+    shell::DrawnScreen<std::vector<std::string>> drawn;
     for (;;) {
-        shell::TilePicOverScreen(ui, ui.Pic(shell::kPicInterfaceBackground));
         ui.DoEvents();
-        if (HandleLobbyInput(ui, client, state))
+        if (HandleLobbyInput(ui, client, state) || in.KeyStates[shell::vk::kEscape])
             break;
-        if (in.KeyStates[shell::vk::kEscape])
-            break;
-        DrawNetworkLobby(ui, client.lines(), settings, state);
+        // The lobby is drawn again only when something it is drawn from changed (a line, the
+        // chat text, the back buffer or a picture); it is flipped every turn.
+        const std::vector<std::string> texts = LobbyTexts(client.lines(), settings, state);
+        if (!drawn.Holds(ui, texts)) {
+            DrawLobbyBackground(ui);
+            DrawLobbyTexts(ui, texts);
+            drawn.Remember(ui, texts);
+        }
         ui.drawing->BeforeFlip();
         ui.drawing->FlipScreen();
     }
+    // What follows (the loading card) lies over the background alone.
+    DrawLobbyBackground(ui);
     in.MouseButtons[0] = false;
     if (state.choice == kLobbyJoin) {
         client.SendNetMessage(kNetJoin, "dsbemq");

@@ -33,7 +33,7 @@ double ProgramDirectorShell::SystemTimer() const {
 }
 
 void ProgramDirectorShell::SeedRandom(double seed) {
-    shell::SeedRandom(seed);
+    parts_.random.Randomize(seed);
 }
 
 void ProgramDirectorShell::SetSoundOn(bool on) {
@@ -101,7 +101,7 @@ void ProgramDirectorShell::ResetInput() {
 }
 
 void ProgramDirectorShell::LoadMusic() {
-    shell::LoadMusic(parts_.sound);
+    shell::LoadMusic(parts_.sound, parts_.messages);
 }
 
 }  // namespace shell

@@ -4,6 +4,8 @@
 #include <QWindow>
 
 #include "game/shell/launch/launch.h"
+#include "platform/basic/vb.h"
+#include "platform/messages/messages.h"
 #include "platform/socket/qt_client_socket.h"
 
 namespace shell {
@@ -57,6 +59,10 @@ GameWindowHooks::~GameWindowHooks() {
 BattleProgram::BattleProgram(std::string programFolder, audio::Mixer& mixer,
                              BattleHandover handoverFromTrainer, BattleOptions options)
     : options_(std::move(options)),
+      // The battle's one look-up of the process's message service and random sequence, when the
+      // caller hands in none.
+      messages_(options_.messages ? *options_.messages : messages::Messages()),
+      random_(options_.random ? *options_.random : vb::GlobalRandom()),
       programFolder_(std::move(programFolder)),
       handover_(std::move(handoverFromTrainer)),
       picIds_(NoPictures()),
@@ -112,7 +118,8 @@ world::WorldServices BattleProgram::OwnWorldServices() {
     world::WorldServices services;
     services.assets = &assets_;
     services.entities = &entityStore_;
-    services.messages = &messages_;
+    services.messages = &worldMessages_;
+    services.random = &random_;
     services.sounds = &entitySounds_;
     services.behaviour = &entityUpdater_;
     services.effects = &effectLists_;
@@ -143,9 +150,6 @@ InGameLinks BattleProgram::MakeInGameLinks() {
     links.players = buildPanel_.get();
     links.chat = networkLinks_.get();
     if (GameView* gameView = gameView_.get()) {
-        links.windowMinimised = [gameView] {
-            return gameView->window() && gameView->window()->isMinimized();
-        };
         links.windowShown = [gameView] {
             const ViewForm* w = gameView->window();
             return w && w->isVisible() && w->windowHandle() && w->windowHandle()->isExposed() &&
@@ -160,6 +164,8 @@ BattleSessionParts BattleProgram::SessionParts() {
     return BattleSessionParts{
         .options = options_,
         .programFolder = programFolder_,
+        .messages = messages_,
+        .random = random_,
         .settings = settings_,
         .display = display_,
         .presenter = *presenter_,

@@ -104,6 +104,9 @@ private:
     BattleSessionParts SessionParts();
 
     BattleOptions options_;
+    // The message service and the random sequence every part of the battle is handed.
+    messages::MessageService& messages_;
+    vb::Random& random_;
     std::string programFolder_;
     BattleHandover handover_;
     std::string gameVersion_;
@@ -117,7 +120,7 @@ private:
     // What the world asks of the shell, built before the world that is given them.
     ShellSound soundControl_{sound_};
     ShellAssets assets_{graphics_, sound_};
-    ShellMessages messages_;
+    ShellMessages worldMessages_{messages_};
     ShellEntitySounds entitySounds_{sound_, settings_.SoundOn};
     world::EntityUpdater entityUpdater_;
     world::EffectListsLink effectLists_;

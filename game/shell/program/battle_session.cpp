@@ -61,10 +61,12 @@ void BattleSession::StartNetworkGame() {
 bool BattleSession::InitGame() {
     parts_.loop.ComputeScreenLayout();
     world::InitTrigTables(parts_.world.Trig);
-    ReadCommandLineGame(parts_.settings, CommandLineText(parts_.options.arguments), parts_.programFolder);
-    ReadPatchSettings(parts_.settings);
-    LoadGameSettings(parts_.settings);
-    if (!InitDirectDraw(parts_.display, parts_.presenter, parts_.settings.UsesSystemMemoryForBackBuffer)) {
+    ReadCommandLineGame(parts_.settings, CommandLineText(parts_.options.arguments), parts_.programFolder,
+                        parts_.messages);
+    ReadPatchSettings(parts_.settings, parts_.messages);
+    LoadGameSettings(parts_.settings, parts_.random, parts_.messages);
+    if (!InitDirectDraw(parts_.display, parts_.presenter, parts_.settings.UsesSystemMemoryForBackBuffer,
+                        parts_.messages)) {
         EndBattle(false);
         return false;
     }
@@ -79,18 +81,19 @@ void BattleSession::LoadGameDataFiles() {
     GraphicsTables& graphics = parts_.graphics;
     SoundState& sound = parts_.sound;
     world::World& world = parts_.world;
-    LoadGraphicsLibs(graphics, parts_.display);
-    LoadPictureDefs(graphics);
-    LoadSpriteDefs(graphics);
-    LoadMusic(sound);
-    text::LineReader imprints = OpenGameDataFile(world::kObjectImprintsFile);
+    messages::MessageService& messages = parts_.messages;
+    LoadGraphicsLibs(graphics, parts_.display, messages);
+    LoadPictureDefs(graphics, messages);
+    LoadSpriteDefs(graphics, messages);
+    LoadMusic(sound, messages);
+    text::LineReader imprints = OpenGameDataFile(world::kObjectImprintsFile, messages);
     world::LoadObjectImprints(world, imprints);
-    LoadSoundDefs(sound, parts_.settings.DataFolder);
-    text::LineReader units = OpenGameDataFile(world::kUnitsFile);
+    LoadSoundDefs(sound, parts_.settings.DataFolder, messages);
+    text::LineReader units = OpenGameDataFile(world::kUnitsFile, messages);
     world::LoadObjectDefinitions(world, units);
-    text::LineReader profiles = OpenGameDataFile(world::kTerrainProfilesFile);
+    text::LineReader profiles = OpenGameDataFile(world::kTerrainProfilesFile, messages);
     world::LoadTerrainProfiles(world, profiles);
-    LoadBuiltinWords(parts_.builtinWords);
+    LoadBuiltinWords(parts_.builtinWords, messages);
 }
 
 void BattleSession::LoadInterfacePictures() {
@@ -129,7 +132,7 @@ void BattleSession::EndBattle(bool saveGameSettings) {
     ended_ = true;
     parts_.view.SetTimerWordEnabled(false);
     if (saveGameSettings)
-        SaveGameSettings(parts_.settings);
+        SaveGameSettings(parts_.settings, parts_.random);
     ShutdownGame();
     std::fflush(nullptr);
     if (parts_.options.endProcess)

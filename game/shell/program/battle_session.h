@@ -25,6 +25,10 @@ struct BattleSessionParts {
     const BattleOptions& options;
     // AppPath: the program folder, ending in "/".
     const std::string& programFolder;
+    // The message boxes of start-up, and the random sequence razevezo.Ini's seed re-seeds and the
+    // world draws from.
+    messages::MessageService& messages;
+    vb::Random& random;
     GameSettings& settings;
     DisplayState& display;
     display::Presenter& presenter;

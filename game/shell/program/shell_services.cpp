@@ -1,7 +1,5 @@
 #include "game/shell/program/shell_services.h"
 
-#include "platform/messages/messages.h"
-
 namespace shell {
 
 int ShellAssets::FindSprite(std::string_view name) const {
@@ -51,7 +49,7 @@ bool ShellAssets::SpriteGroupRepeats(int sprite, int group) const {
 }
 
 void ShellMessages::ShowMessage(const std::string& text) {
-    messages::Messages().ShowPlain(text);
+    messages_.ShowPlain(text);
 }
 
 std::optional<int> ShellSound::FindSoundByName(std::string_view name) {

@@ -5,6 +5,7 @@
 #include "game/shell/menus/ui_context.h"
 #include "game/shell/sound/sound_effects.h"
 #include "game/world/state/services.h"
+#include "platform/messages/messages.h"
 
 namespace shell {
 
@@ -26,9 +27,14 @@ private:
     const SoundState& sound_;
 };
 
+// The world's messages, shown as plain boxes.
 class ShellMessages final : public world::MessageSink {
 public:
+    explicit ShellMessages(messages::MessageService& messages) : messages_(messages) {}
     void ShowMessage(const std::string& text) override;
+
+private:
+    messages::MessageService& messages_;
 };
 
 // The entities' sounds, played through the sound ring while the battle's sound is on; each file

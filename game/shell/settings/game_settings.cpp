@@ -6,14 +6,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <optional>
 
 #include "game/shell/data_files/data_files.h"
 #include "platform/basic/vb.h"
 #include "platform/codepage/codepage.h"
 #include "platform/files/replace_file.h"
-#include "platform/messages/messages.h"
 
 namespace shell {
 
@@ -41,7 +39,8 @@ std::string GetCommandLineOption(const std::string& commandLine, const std::stri
     return commandLine.substr(a, b - a);
 }
 
-void ReadCommandLineGame(GameSettings& s, const std::string& commandLine, const std::string& programFolder) {
+void ReadCommandLineGame(GameSettings& s, const std::string& commandLine, const std::string& programFolder,
+                         messages::MessageService& messages) {
     s.MapFileName = "Original.TXT";
     s.DataFolder = programFolder;
     const std::string value = GetCommandLineOption(commandLine, "-game");
@@ -52,7 +51,7 @@ void ReadCommandLineGame(GameSettings& s, const std::string& commandLine, const 
         return;
     const QString folder = QString::fromStdString(programFolder + name);
     if (!QFileInfo(folder).isDir()) {
-        messages::Messages().ShowPlain("not found RESFILE " + vb::UCase(name));
+        messages.ShowPlain("not found RESFILE " + vb::UCase(name));
         return;
     }
     s.MapFileName = name + ".TXT";
@@ -66,9 +65,12 @@ std::string PatchPath(const GameSettings& s) {
     return s.SettingsFolder + "Patch.txt";
 }
 
-void ReadPatchSettings(GameSettings& s) {
-    s.UsesSystemMemoryForBackBuffer =
-        ToBool(ReadKeyValue(PatchPath(s), "UsesSystemMemoryForBackBuffer:").value_or(""));
+void ReadPatchSettings(GameSettings& s, messages::MessageService& messages) {
+    const SettingsFile patch = ReadSettingsFile(PatchPath(s));
+    if (!patch.Error.empty())
+        messages.ShowPlain("无法读取设置文件 " + PatchPath(s) + "（" + patch.Error +
+                           "），其中的设置本次不起作用。");
+    s.UsesSystemMemoryForBackBuffer = ToBool(patch.Value("UsesSystemMemoryForBackBuffer:").value_or(""));
 }
 
 namespace {
@@ -96,17 +98,26 @@ void TakeDefaults(GameSettings& s) {
 
 }  // namespace
 
-void LoadGameSettings(GameSettings& s) {
+void LoadGameSettings(GameSettings& s, vb::Random& random, messages::MessageService& messages) {
     const std::string path = GameSettingsPath(s);
-    auto value = [&](const char* key) { return ReadKeyValue(path, key); };
-    bool ok = QFileInfo(QString::fromStdString(path)).isFile() && std::ifstream(path).good();
+    const SettingsFile file = ReadSettingsFile(path);
+    s.SettingsFileUnread = !file.Error.empty();
+    if (s.SettingsFileUnread) {
+        // The learner's file is kept as it is: this run goes on with the defaults.
+        TakeDefaults(s);
+        messages.ShowPlain("无法读取设置文件 " + path + "（" + file.Error +
+                           "），本次使用默认设置，该文件保持不变。");
+        return;
+    }
+    auto value = [&](const char* key) { return file.Value(key); };
+    bool ok = file.Exists;
     if (ok) {
         // The seed is what the file is read for first: without one it is no settings file.
         const std::optional<double> seed = StoredNumber(value("Seed:"), true);
         const std::optional<double> port = StoredNumber(value("Port:"));
         ok = seed && port;
         if (ok) {
-            vb::GlobalRandom().Randomize(*seed);
+            random.Randomize(*seed);
             s.Nickname = value("Nickname:").value_or("");
             s.ServerIP = value("IP:").value_or("");
             const int64_t p = *port >= -1e12 && *port <= 1e12 ? vb::Round(*port) : -1;
@@ -117,13 +128,15 @@ void LoadGameSettings(GameSettings& s) {
     }
     if (!ok) {
         TakeDefaults(s);
-        SaveGameSettings(s);
+        SaveGameSettings(s, random);
     }
 }
 
-bool SaveGameSettings(const GameSettings& s) {
+bool SaveGameSettings(const GameSettings& s, vb::Random& random) {
+    if (s.SettingsFileUnread)
+        return false;
     char seed[32];
-    std::snprintf(seed, sizeof seed, "%.7g", static_cast<double>(200.0f * vb::GlobalRandom().Rnd()));
+    std::snprintf(seed, sizeof seed, "%.7g", static_cast<double>(200.0f * random.Rnd()));
     const char* const crlf = "\r\n";
     std::string text;
     text += std::string("Seed: ") + seed + crlf;

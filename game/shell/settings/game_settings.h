@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/basic/vb.h"
+#include "platform/messages/messages.h"
+
 namespace shell {
 
 struct GameSettings {
@@ -19,6 +22,8 @@ struct GameSettings {
     std::string DataFolder;
     // Folder of "razevezo.Ini" and "Patch.txt": "" is the current folder; else ends in "/".
     std::string SettingsFolder;
+    // "razevezo.Ini" is there but could not be read (see LoadGameSettings): it is never written over.
+    bool SettingsFileUnread = false;
 };
 
 // The command line as one text: the arguments after the program's own name (the list holds only
@@ -32,22 +37,27 @@ std::string GetCommandLineOption(const std::string& commandLine, const std::stri
 
 // Sets MapFileName and DataFolder. "-game <name>" (the name trimmed) names a package folder in
 // the program folder: its sound files are read from there and its map file is "<name>.TXT".
-// A package whose folder does not exist shows "not found RESFILE <NAME>" and the built-in data
-// is used.
-void ReadCommandLineGame(GameSettings& s, const std::string& commandLine, const std::string& programFolder);
+// A package whose folder does not exist shows "not found RESFILE <NAME>" through messages and the
+// built-in data is used.
+void ReadCommandLineGame(GameSettings& s, const std::string& commandLine, const std::string& programFolder,
+                         messages::MessageService& messages);
 
-// Sets UsesSystemMemoryForBackBuffer from "Patch.txt" (false when it is missing).
-void ReadPatchSettings(GameSettings& s);
+// Sets UsesSystemMemoryForBackBuffer from "Patch.txt" (false when it is missing). A file that is
+// there but cannot be read (see ReadSettingsFile) is told through messages and switches nothing on.
+void ReadPatchSettings(GameSettings& s, messages::MessageService& messages);
 
-// Reads "razevezo.Ini" and seeds the process-wide random generator from its "Seed:". Any
-// failure (no file, no "Seed:" value or one that is not a number, a port that is not a number)
-// takes the defaults for all five values
-// and writes the file at once. A port outside 0-65535 alone falls back to 4000.
-void LoadGameSettings(GameSettings& s);
+// Reads "razevezo.Ini" (in any of the shapes ReadSettingsFile reads) and re-seeds random, the
+// battle's random sequence, from its "Seed:". Any failure (no file, no "Seed:" value or one that is
+// not a number, a port that is not a number) takes the defaults for all five values and writes the
+// file at once. A port outside 0-65535 alone falls back to 4000. A file that is there but cannot be
+// read (UTF-16, far too large, unreadable) is told through messages, naming it; the defaults serve
+// this run and the file is left as it is (SettingsFileUnread).
+void LoadGameSettings(GameSettings& s, vb::Random& random, messages::MessageService& messages);
 
-// Writes "razevezo.Ini": a fresh seed, the player settings and "[ENDOFFILE]", CR LF, GBK.
-// False when the file cannot be written; the old file then stays as it was (files::ReplaceFile).
-bool SaveGameSettings(const GameSettings& s);
+// Writes "razevezo.Ini": a fresh seed drawn from random, the player settings and "[ENDOFFILE]",
+// CR LF, GBK. False when the file cannot be written, or must not be (SettingsFileUnread); the old
+// file then stays as it was (files::ReplaceFile).
+bool SaveGameSettings(const GameSettings& s, vb::Random& random);
 
 std::string GameSettingsPath(const GameSettings& s);
 std::string PatchPath(const GameSettings& s);

@@ -1,14 +1,13 @@
 #include "game/shell/sound/sound_effects.h"
 
 #include "game/shell/data_files/data_files.h"
-#include "platform/messages/messages.h"
 
 namespace shell {
 namespace {
 
-void ShowOverfull(const char* file) {
-    messages::Messages().ShowPlain(std::string("数据文件 ") + file + " 的条目超出上限（" +
-                                   std::to_string(kMaxSoundDefs) + "），其余部分未读取。");
+void ShowOverfull(messages::MessageService& messages, const char* file) {
+    messages.ShowPlain(std::string("数据文件 ") + file + " 的条目超出上限（" + std::to_string(kMaxSoundDefs) +
+                       "），其余部分未读取。");
 }
 
 std::string NextValue(text::LineReader& r) {
@@ -47,15 +46,15 @@ void ReleaseDirectSound(SoundState& s) {
     s.TurnFiles.clear();
 }
 
-void LoadSoundDefs(SoundState& s, const std::string& dataFolder) {
-    text::LineReader r = OpenGameDataFile("Sound.txt");
+void LoadSoundDefs(SoundState& s, const std::string& dataFolder, messages::MessageService& messages) {
+    text::LineReader r = OpenGameDataFile("Sound.txt", messages);
     std::string line;
     int count = 0;
     while (r.ReadLine(line) && line != "[ENDOFFILE]") {
         if (line != "[SOUNDDEF]")
             continue;
         if (count == kMaxSoundDefs) {
-            ShowOverfull("Sound.txt");
+            ShowOverfull(messages, "Sound.txt");
             break;
         }
         SoundDef& def = s.SoundDefs[++count];
@@ -67,15 +66,15 @@ void LoadSoundDefs(SoundState& s, const std::string& dataFolder) {
         for (int i = 1; i <= count; ++i) LoadedSound(s, s.SoundDefs[i].FileName);
 }
 
-void LoadMusicDefs(SoundState& s) {
-    text::LineReader r = OpenGameDataFile("Music.txt");
+void LoadMusicDefs(SoundState& s, messages::MessageService& messages) {
+    text::LineReader r = OpenGameDataFile("Music.txt", messages);
     std::string line;
     int count = 0;
     while (r.ReadLine(line) && line != "[ENDOFFILE]") {
         if (line != "[MUSICDEF]")
             continue;
         if (count == kMaxSoundDefs) {
-            ShowOverfull("Music.txt");
+            ShowOverfull(messages, "Music.txt");
             break;
         }
         MusicDef& def = s.MusicDefs[++count];
@@ -85,8 +84,8 @@ void LoadMusicDefs(SoundState& s) {
     s.MusicCount = static_cast<int16_t>(count);
 }
 
-void LoadMusic(SoundState& s) {
-    LoadMusicDefs(s);
+void LoadMusic(SoundState& s, messages::MessageService& messages) {
+    LoadMusicDefs(s, messages);
 }
 
 std::optional<int> FindSoundByName(const SoundState& s, std::string_view name) {

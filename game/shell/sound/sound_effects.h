@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/audio/mixer.h"
+#include "platform/messages/messages.h"
 
 namespace shell {
 
@@ -77,12 +78,12 @@ void InitDirectSound(SoundState& s);
 void ReleaseDirectSound(SoundState& s);
 
 // Reads "Sound.txt": each "[SOUNDDEF]" is followed by "Name: " and "FileName: " lines; the file
-// name gets dataFolder in front. More than 100 sounds: a message naming the file, the rest unread.
-// With the mixer open, each entry's file is read once here.
-void LoadSoundDefs(SoundState& s, const std::string& dataFolder);
+// name gets dataFolder in front. More than 100 sounds: a message naming the file (through
+// messages), the rest unread. With the mixer open, each entry's file is read once here.
+void LoadSoundDefs(SoundState& s, const std::string& dataFolder, messages::MessageService& messages);
 // Reads "Music.txt" the same way ("[MUSICDEF]", file names as written).
-void LoadMusicDefs(SoundState& s);
-void LoadMusic(SoundState& s);
+void LoadMusicDefs(SoundState& s, messages::MessageService& messages);
+void LoadMusic(SoundState& s, messages::MessageService& messages);
 
 // The entry (1 to 100) whose Name equals name exactly; nullopt when none does. Entries above
 // SoundCount have empty names and match only an empty name.

@@ -36,7 +36,7 @@ public:
 
     // Seconds since midnight.
     virtual double SystemTimer() const = 0;
-    // Re-seeds the process-wide random generator.
+    // Re-seeds the battle's random sequence (the one the world draws from).
     virtual void SeedRandom(double seed) = 0;
     // The battle's sound switch.
     virtual void SetSoundOn(bool on) = 0;

@@ -4,9 +4,9 @@
 // the visual effects, the players and their production, the battle counters, the per-frame
 // behaviour, the network relay and the random generator. Each is a small pure interface with a
 // Null class beside it whose members do nothing; the world holds one non-owning pointer to each
-// (WorldServices), which starts out at the shared Null object (the random generator at the
-// process-wide one), so a freshly built world works on its own in tests. An owner plugs its
-// implementation in by pointing the entry at it, and keeps it alive as long as the world uses it.
+// (WorldServices), which starts out at the shared Null object (the random generator at none: the
+// world then draws from a sequence of its own), so a freshly built world works on its own in tests. An owner
+// plugs its implementation in by pointing the entry at it, and keeps it alive as long as the world uses it.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -238,7 +238,8 @@ struct WorldServices {
     SoundLink* sounds = basic::SharedNull<NullSoundLink>();
     SelectionLink* selection = basic::SharedNull<NullSelectionLink>();
     EventRelay* relay = basic::SharedNull<NullEventRelay>();
-    vb::Random* random = &vb::GlobalRandom();  // every random draw of the world
+    // Every random draw of the world; the world's own sequence while none is handed in.
+    vb::Random* random = nullptr;
 };
 
 }  // namespace world

@@ -46,7 +46,11 @@ struct World {
     // What the world asks of the modules beside it and of the rest of the program.
     WorldServices Services;
 
-    vb::Random& Rng() const { return *Services.random; }
+    // The random sequence the world draws from: the one handed in with the services (the battle's,
+    // which the whole program shares), else the world's own, so that a world built alone draws from
+    // a sequence nobody else moves.
+    vb::Random& Rng() const { return Services.random ? *Services.random : OwnRandom; }
+    mutable vb::Random OwnRandom = vb::Random();
 };
 
 }  // namespace world

@@ -28,6 +28,10 @@ TEST(TextCells, WrapNeverSplitsACharacterNorPassesTheWidth) {
     EXPECT_EQ(textcells::Wrap("字字字", 4), (Lines{"字字", "字"}));
     // A character wider than the line still gets a line of its own.
     EXPECT_EQ(textcells::Wrap("字a", 1), (Lines{"字", "a"}));
+    EXPECT_EQ(textcells::FittingBytes("", 3), 0u);
+    EXPECT_EQ(textcells::FittingBytes("ab字cd", 3), 2u);
+    EXPECT_EQ(textcells::FittingBytes("ab字cd", 4), 5u);
+    EXPECT_EQ(textcells::FittingBytes("字a", 1), 3u);
     const std::string defeat = "你还不会使用激光炮,记住坦克上的字是代表坦克的方位";
     for (const std::string& line : textcells::Wrap(defeat, 26))
         EXPECT_LE(textcells::Cells(line), 26u) << line;

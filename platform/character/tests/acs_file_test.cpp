@@ -11,10 +11,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/audio/testing/sound_files.h"
 #include "platform/character/tests/test_character.h"
 #include "platform/testing/fifo.h"
 #include "platform/testing/test_paths.h"
@@ -204,16 +207,24 @@ TEST(AcsFile, AFrameThatCannotBeDecodedShowsTransparent) {
 
 namespace {
 
-// A character file of one animation of frames images, each named apart but all holding the same
-// PNG of the given size (so a small file stands for a large character), stored as an archive.
-std::string WriteLargeCharacter(const QString& dir, const char* name, int side, int frames,
-                                const QByteArray& extraManifest = {}) {
+// A red square as a PNG file.
+QByteArray RedPng(int side) {
     QImage img(side, side, QImage::Format_ARGB32);
     img.fill(Qt::red);
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     img.save(&buffer, "PNG");
+    return png;
+}
+
+// A character file of one animation of frames images, each named apart but all holding the same
+// PNG of the given size (so a small file stands for a large character), or the file reshape makes
+// of it, stored as an archive.
+std::string WriteLargeCharacter(const QString& dir, const char* name, int side, int frames,
+                                const QByteArray& extraManifest = {},
+                                const std::function<QByteArray(QByteArray)>& reshape = {}) {
+    const QByteArray png = reshape ? reshape(RedPng(side)) : RedPng(side);
     QByteArray manifest = "{\"name\": \"Big\", \"width\": " + QByteArray::number(side) +
                           ", \"height\": " + QByteArray::number(side) + extraManifest +
                           ", \"animations\": [{\"name\": \"RestPose\", \"frames\": [";
@@ -268,4 +279,55 @@ TEST(AcsFile, ACharacterTooLargeOnceDecodedIsRefusedBeforeDecoding) {
     // Sixteen such frames stay within the bound.
     std::string error;
     EXPECT_TRUE(LoadAcs(WriteLargeCharacter(tmp.path(), "sixteen.acs", 1024, 16), &error)) << error;
+}
+
+// Frames may carry bytes the picture does not need: past the PNG file's end (a few kilobytes in the
+// archive for 32 MiB of padding a frame), or in chunks of its own. A frame keeps only its PNG file,
+// read no further than its end, and the PNG files of a character are bounded together as its
+// pixels are.
+TEST(AcsFile, AFrameKeepsOnlyItsPngFileAndTheFilesAreBounded) {
+    constexpr int64_t kMiB = int64_t{1} << 20;
+    QTemporaryDir tmp;
+    const qsizetype pngBytes = RedPng(128).size();
+    auto padded = [](QByteArray png) { return png + QByteArray(32 * kMiB, '\0'); };
+    // A private chunk of 7 MiB before the file's last.
+    auto bulky = [](QByteArray png) {
+        const QByteArray body = "prVt" + QByteArray(7 * kMiB, '\0');
+        uint32_t crc = 0xFFFFFFFF;  // the chunk's check: CRC-32 of its type and data
+        for (char byte : body) {
+            crc ^= static_cast<unsigned char>(byte);
+            for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
+        }
+        crc = ~crc;
+        const char check[] = {static_cast<char>(crc >> 24), static_cast<char>(crc >> 16),
+                              static_cast<char>(crc >> 8), static_cast<char>(crc)};
+        return png.insert(png.size() - 12, QByteArray("\x00\x70\x00\x00", 4) + body + QByteArray(check, 4));
+    };
+    struct Case {
+        std::string file;
+        int64_t rawBytes;    // what the character keeps; -1: refused
+        const char* reason;  // why it is refused
+    } cases[] = {
+        {WriteLargeCharacter(tmp.path(), "padded.acs", 128, 8, {}, padded), 8 * pngBytes, ""},
+        {WriteLargeCharacter(tmp.path(), "bulky.acs", 128, 8, {}, bulky), 8 * (pngBytes + 7 * kMiB + 12), ""},
+        {WriteLargeCharacter(tmp.path(), "bulkier.acs", 128, 10, {}, bulky), -1,
+         "动画角色过大：画面文件超过了 67108864 字节的上限"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const int64_t peakBefore = audio::testing::PeakMemoryMiB();
+        const auto start = std::chrono::steady_clock::now();
+        std::string error;
+        const std::optional<agent::AcsCharacter> character = LoadAcs(c.file, &error);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+        if (c.rawBytes < 0) {
+            EXPECT_FALSE(character);
+            EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+            continue;
+        }
+        ASSERT_TRUE(character) << error;
+        EXPECT_EQ(character->images.RawBytes(), c.rawBytes);
+        EXPECT_LT(audio::testing::PeakMemoryMiB() - peakBefore, c.rawBytes / kMiB + 16);
+        EXPECT_EQ(character->images[7].pixel(64, 64), QColor(Qt::red).rgba());
+    }
 }

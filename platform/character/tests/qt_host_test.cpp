@@ -13,9 +13,11 @@
 #include <QTest>
 #include <QWindow>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
+#include "platform/audio/testing/sound_files.h"
 #include "platform/character/testing/recorders.h"
 #include "platform/character/tests/test_character.h"
 #include "platform/testing/test_process.h"
@@ -201,6 +203,35 @@ TEST(QtHost, TheBalloonShowsOnlyWithSomethingToRead) {
         ch.c->StopAll();
         ch.c->Speak(c.text);
         EXPECT_EQ(ch.c->balloonWindow()->isVisible(), c.balloon) << "'" << c.text << "'";
+    }
+}
+
+// A word's wave the mixer could not hold leaves the word silent, at once: the character speaks it
+// for as long as its text takes to read, and the trainer goes on.
+TEST(QtHost, AWordsWaveTooLongToPlayLeavesTheWordSilent) {
+    using audio::testing::kMiB;
+    struct Case {
+        const char* what;
+        int rate;
+        uint64_t bytes;
+        int playsMs;  // -1: silent
+    } cases[] = {
+        {"a spoken word", 22050, 44100, 1000},
+        {"a 300 MB song", 22050, 300 * kMiB, -1},
+        {"a 2 GiB sparse wave", 22050, 2048 * kMiB, -1},
+        {"8 KB at 1 Hz", 1, 8192, -1},
+    };
+    if (!testprocess::Mixer().Open())
+        GTEST_SKIP() << "no audio device";
+    QTemporaryDir tmp;
+    const std::string wav = (tmp.path() + "/word.wav").toStdString();
+    agent::MixerSoundPort sound(testprocess::Mixer());
+    for (const Case& c : cases) {
+        audio::testing::WriteWave(wav, c.rate, c.rate == 1 ? 8 : 16, 1, c.bytes);
+        const auto start = std::chrono::steady_clock::now();
+        const int ms = sound.PlayWave(wav);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3)) << c.what;
+        EXPECT_EQ(ms, c.playsMs) << c.what;
     }
 }
 

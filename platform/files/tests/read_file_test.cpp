@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -80,7 +81,13 @@ TEST_F(ReadFileBytesTest, RefusesFilesLargerThanTheBound) {
         std::string why;
         EXPECT_EQ(files::ReadFileBytes(c.path.string(), &why, c.bound), c.bytes) << c.path << " " << c.bound;
         EXPECT_EQ(why, c.why) << c.path << " " << c.bound;
+        if (!c.bytes) {
+            EXPECT_EQ(errno, EFBIG) << c.path << " " << c.bound;
+        }
     }
+    // errno tells a file that is not there from one that is too large.
+    EXPECT_EQ(files::ReadFileBytes((dir_ / "missing").string(), nullptr, 10), std::nullopt);
+    EXPECT_EQ(errno, ENOENT);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "platform/speech/espeak_engine.h"
 
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -8,11 +9,16 @@
 #include <QTest>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 
 #include "platform/audio/mixer.h"
 #include "platform/audio/testing/disk_audio.h"
 #include "platform/audio/testing/fake_playback.h"
+#include "platform/audio/testing/sound_files.h"
 #include "platform/speech/testing/wave_reader.h"
 #include "platform/speech/wave_file.h"
 #include "platform/testing/test_process.h"
@@ -265,6 +271,74 @@ TEST_F(EspeakEngineTest, AFileNameSpeaksTheFile) {
     EXPECT_THROW(engine.Speak(Path("missing.txt"), kIsFilename), SpeechError);
 }
 
+// A file named as the text to speak that the engine could not hold is refused at once, with the
+// reason naming it, before anything is decoded or synthesised: waves whose samples would take
+// more than a sound may or whose rate no sound file uses, texts past an hour of speech, and any
+// file larger than a sound may be.
+TEST_F(EspeakEngineTest, AFileTooLargeToSpeakIsRefusedAtOnce) {
+    using audio::testing::kMiB;
+    using audio::testing::WriteWave;
+    auto text = [](const std::string& path, uint64_t bytes) {
+        std::ofstream(path) << "word ";
+        std::filesystem::resize_file(path, bytes);  // NULs after the first word
+    };
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&)> make;
+        uint64_t read;  // the bytes read before it is refused
+        const char* reason;
+    } cases[] = {
+        {"8 KB at 1 Hz, 8-bit mono", [](const std::string& p) { WriteWave(p, 1, 8, 1, 8192); }, 8236, "1 Hz"},
+        {"a 300 MB wave", [](const std::string& p) { WriteWave(p, 22050, 16, 1, 300 * kMiB); }, 0,
+         "file too large"},
+        {"a 2 GiB sparse wave", [](const std::string& p) { WriteWave(p, 22050, 16, 1, 2048 * kMiB); }, 0,
+         "file too large"},
+        {"100 MB at 8 kHz, 8-bit: 550 MB of samples",
+         [](const std::string& p) { WriteWave(p, 8000, 8, 1, 100 * kMiB); }, 100 * kMiB, "too long"},
+        {"a text of 2 MB", [&](const std::string& p) { text(p, 2 * kMiB); }, 2 * kMiB, "file too large"},
+        {"a 2 GiB sparse text", [&](const std::string& p) { text(p, 2048 * kMiB); }, 0, "file too large"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = Path("file");
+        c.make(path);
+        const int64_t peakBefore = audio::testing::PeakMemoryMiB();
+        const auto start = std::chrono::steady_clock::now();
+        try {
+            engine.Speak(path, kDefaultFlags | kIsFilename);
+            ADD_FAILURE() << "spoken";
+        } catch (const SpeechError& e) {
+            const std::string why = e.what();
+            EXPECT_NE(why.find(path), std::string::npos) << why;
+            EXPECT_NE(why.find(c.reason), std::string::npos) << why;
+        }
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+        EXPECT_LT(audio::testing::PeakMemoryMiB() - peakBefore, static_cast<int64_t>(c.read / kMiB) + 16);
+        EXPECT_FALSE(engine.IsBusy());
+    }
+    // A text of an hour's speech is still read.
+    text(Path("file"), kMostSpokenFileBytes);
+    const std::string wav = Path("out.wav");
+    WaveFile file(22);
+    file.Open(wav);
+    engine.SetOutputFile(&file);
+    engine.Speak(Path("file"), kDefaultFlags | kIsFilename);
+    EXPECT_GT(file.DataBytes(), 0);
+}
+
+// Speech longer than one sound may be (here a wave file of thirteen minutes) plays through the
+// mixer a piece at a time.
+TEST_F(EspeakEngineTest, SpeechLongerThanASoundStillPlays) {
+    if (!testprocess::Mixer().Open())
+        GTEST_SKIP() << "no audio device";
+    const std::string path = Path("long.wav");
+    audio::testing::WriteWave(path, 22050, 16, 1, 13 * 60 * 44100);
+    engine.Speak(path, kDefaultFlags | kIsFilename);
+    EXPECT_TRUE(engine.IsBusy());
+    EXPECT_GT(Mix_Playing(-1), 0);
+    engine.Speak("", kPurgeBeforeSpeak);
+}
+
 // A second of a tone as a wave file: spoken with IsFilename, it sounds the same every time.
 std::string ToneFile(const QTemporaryDir& dir) {
     const std::string path = dir.filePath("tone.wav").toStdString();
@@ -383,13 +457,17 @@ TEST(EspeakEngineOutputs, ADeviceThatCannotBeOpenedLeavesTheOutputAsItWas) {
     auto open = devices.StillOpen();
     ASSERT_EQ(open.size(), 1u);
     EXPECT_EQ(open[0]->name, "Headphones");
+    std::vector<std::string> lost;
+    engine.SetOutputLostSink(
+        [&lost](const std::string& output, const std::string&) { lost.push_back(output); });
     devices.refusing = {"Headphones"};
     EXPECT_THROW(engine.SetAudioFormat(39), SpeechError);
     EXPECT_EQ(engine.AudioFormat(), 22);
-    // Nothing could be opened again: the speech goes to the default output.
+    // Nothing could be opened again: the speech goes to the default output, and the loss is told.
     EXPECT_TRUE(devices.StillOpen().empty());
     engine.Speak("hello", kPurgeBeforeSpeak);
     QCoreApplication::processEvents();
+    EXPECT_EQ(lost, std::vector<std::string>{"Headphones"});
 }
 
 // The first output is the system's default, where the mixer plays: choosing it opens no device of

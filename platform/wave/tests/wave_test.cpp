@@ -79,20 +79,51 @@ TEST(WaveHeader, ChunksAsTheyCome) {
          0, 2, 20},
         {"no data chunk", Riff(Chunk("fmt ", Fmt(1, 8000, 16))), false, false, 0, 0, 0},
         {"a format chunk cut short", Riff("fmt " + Le32(16) + "abcd"), false, false, 0, 0, 0},
+        {"a data chunk claiming more than there is",
+         Riff(Chunk("fmt ", Fmt(1, 8000, 8)) + "data" + Le32(1u << 30)), true, true, 8000, 1u << 30,
+         12 + 24 + 8},
         {"not a wave", "RIFX" + Le32(4) + "WAVE", false, false, 0, 0, 0},
         {"too short", "RIFF", false, false, 0, 0, 0},
     };
     for (const Case& c : cases) {
+        // Read as a stream and held whole in memory, the file reads the same.
         std::istringstream in(c.bytes);
-        const auto info = wave::ReadHeader(in);
-        ASSERT_EQ(info.has_value(), c.read) << c.what;
-        if (!info)
-            continue;
-        EXPECT_EQ(info->hasFormat, c.hasFormat) << c.what;
-        EXPECT_EQ(info->byteRate, c.byteRate) << c.what;
-        EXPECT_EQ(info->dataBytes, c.dataBytes) << c.what;
-        EXPECT_EQ(in.tellg(), c.dataAt) << c.what;
+        size_t dataAt = 0;
+        for (const auto& info :
+             {wave::ReadHeader(in), wave::ReadHeader(std::string_view(c.bytes), &dataAt)}) {
+            ASSERT_EQ(info.has_value(), c.read) << c.what;
+            if (!info)
+                continue;
+            EXPECT_EQ(info->hasFormat, c.hasFormat) << c.what;
+            EXPECT_EQ(info->byteRate, c.byteRate) << c.what;
+            EXPECT_EQ(info->dataBytes, c.dataBytes) << c.what;
+        }
+        if (c.read) {
+            EXPECT_EQ(in.tellg(), c.dataAt) << c.what;
+            EXPECT_EQ(static_cast<std::streamoff>(dataAt), c.dataAt) << c.what;
+        }
     }
+}
+
+TEST(WaveHeader, TheExtensibleFormatNamesItsEncoding) {
+    // cbSize 22, 16 valid bits, front left and right, then the sub-format's GUID (its first two
+    // bytes are the encoding).
+    const std::string extensible =
+        Le16(22) + Le16(16) + Le32(3) + Le16(wave::kIeeeFloat) +
+        std::string("\x00\x00\x00\x00\x10\x00\x80\x00\x00\xAA\x00\x38\x9B\x71", 14);
+    std::string fmt = Fmt(2, 48000, 32, extensible);
+    fmt.replace(0, 2, Le16(wave::kExtensible));
+    const std::string bytes = Riff(Chunk("fmt ", fmt) + Chunk("data", "12345678"));
+    std::istringstream in(bytes);
+    for (const auto& info : {wave::ReadHeader(in), wave::ReadHeader(std::string_view(bytes))}) {
+        ASSERT_TRUE(info);
+        EXPECT_EQ(info->formatTag, wave::kExtensible);
+        EXPECT_EQ(info->encoding, wave::kIeeeFloat);
+        EXPECT_EQ(info->rate, 48000u);
+    }
+    const auto plain = wave::ReadHeader(std::string_view(wave::PcmHeader(8000, 8, 1, 0)));
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(plain->encoding, wave::kPcm);
 }
 
 TEST(WaveHeader, LooksLikeWaveOnlyWithBothTags) {

@@ -10,7 +10,33 @@
 //   flood      a flooder that reads its echoes: how late chat lines reach an honest player
 //   unnamed    silent connections from 127.0.0.2, opened again as soon as they end: how long a
 //              player on 127.0.0.3 waits to get in
+//   reconnect  one address that joins, sends 60 KB of chat (or one line) and leaves, over and over
+//              for 15 s, beside two honest players chatting and sending game events every 100 ms
+//              and a player reading 1 MiB/s: what reaches each honest player from it, and whether
+//              the reader stays
+//   siege      two addresses (three with 10 slots) each holding a named player and keeping three
+//              connections without a name open: how long a player from another address waits
+//   overlong   a sender pushing bytes without any "|" as fast as it can: when it is dropped, and
+//              the relay's share of a core meanwhile
+//   events     a sender of empty game events ("1009|") at 30 KB/s: how many game events a second
+//              reach another player, and how many of them are ill-formed
+//   link       six senders at their budget (--flood-rate, --flood-burst: the relay's budget, by
+//              default 12 KiB/s and 12 KiB) beside a player reading 128 KiB/s: how late chat
+//              reaches that player
+//   stdout     the relay's standard output on a pipe nobody reads while connections are refused
+//              without end: how many of 400 chat lines reach the players
+//   memory     ten players that never read, sending one-letter chat lines (connecting again when
+//              dropped), for 15 s: the relay's memory before, at most and after
+//   churn      20,000 connect, name and leave cycles (every other one ended by a reset) from 200
+//              addresses: the relay's memory before and after
 // Chat lines go out every 50 ms for 10 s; latencies are given as p50, p99 and the most.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -19,6 +45,8 @@
 #include <QTcpSocket>
 #include <QTimer>
 #include <algorithm>
+#include <cctype>
+#include <csignal>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -26,9 +54,44 @@
 #include <string>
 #include <vector>
 
+extern char** environ;
+
 namespace {
 
 QElapsedTimer gClock;
+// The sending budget the senders of the link scenario keep to.
+qint64 gFloodRate = 12 * 1024;
+qint64 gFloodBurst = 12 * 1024;
+
+QHostAddress Host(int n) {
+    return QHostAddress(QString("127.0.0.%1").arg(n));
+}
+
+// A game event as the battle sends it.
+const std::string kGameEvent = "1009" + std::string(44, '0') + "|";
+
+// The resident memory of a process, in KiB.
+long RssKiB(qint64 pid) {
+    QFile status(QString("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ')[0].toLong();
+    return -1;
+}
+
+// The processor time a process has used, in seconds.
+double CpuSeconds(qint64 pid) {
+    QFile stat(QString("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray text = stat.readAll();
+    // The fields after the command's name (which may hold blanks) in brackets.
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    return static_cast<double>(fields[11].toLongLong() + fields[12].toLongLong()) /
+           static_cast<double>(sysconf(_SC_CLK_TCK));
+}
 
 void Pump(
     int milliseconds, const std::function<bool()>& done = [] { return false; }) {
@@ -59,15 +122,8 @@ public:
         process.kill();
         process.waitForFinished();
     }
-    long RssKiB() const {
-        QFile status(QString("/proc/%1/status").arg(process.processId()));
-        if (!status.open(QIODevice::ReadOnly))
-            return -1;
-        for (const QByteArray& line : status.readAll().split('\n'))
-            if (line.startsWith("VmRSS:"))
-                return line.mid(6).trimmed().split(' ')[0].toLong();
-        return -1;
-    }
+    long RssKiB() const { return ::RssKiB(process.processId()); }
+    double CpuSeconds() const { return ::CpuSeconds(process.processId()); }
     QProcess process;
     QByteArray out;
     quint16 port = 0;
@@ -95,8 +151,27 @@ struct Peer {
         QObject::connect(&timer, &QTimer::timeout, [this, bytesEach] { Take(bytesEach); });
         timer.start();
     }
+    // Reads what a link of the given speed carries, however late the timer runs.
+    void PaceAt(qint64 bytesPerSecond) {
+        paced = true;
+        pacedSince.start();
+        timer.setInterval(10);
+        QObject::connect(&timer, &QTimer::timeout, [this, bytesPerSecond] {
+            const qint64 due = bytesPerSecond * pacedSince.elapsed() / 1000 - total;
+            if (due > 0)
+                Take(due);
+        });
+        timer.start();
+    }
+    // Never reads, and keeps little on its way.
+    void Deaf() {
+        paced = true;
+        socket.setReadBufferSize(1024);
+        socket.setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 4096);
+    }
     void Take(qint64 most) {
         const QByteArray data = socket.read(most);
+        total += data.size();
         partial += data.toStdString();
         size_t start = 0;
         for (size_t bar; (bar = partial.find('|', start)) != std::string::npos; start = bar + 1)
@@ -106,9 +181,18 @@ struct Peer {
     }
     void Say(const std::string& wire) { socket.write(wire.data(), static_cast<qint64>(wire.size())); }
     bool Closed() const { return socket.state() == QAbstractSocket::UnconnectedState; }
+    // Closed, or closed by the relay though this side has not read that far.
+    bool Gone() const {
+        if (Closed())
+            return true;
+        pollfd p{static_cast<int>(socket.socketDescriptor()), POLLRDHUP, 0};
+        return p.fd >= 0 && ::poll(&p, 1, 0) == 1 && (p.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0;
+    }
 
     QTcpSocket socket;
     QTimer timer;
+    QElapsedTimer pacedSince;
+    qint64 total = 0;  // bytes read
     std::string partial;
     bool paced = false;
     std::function<void(const std::string&)> onMessage;
@@ -324,29 +408,414 @@ void Unnamed(const QString& binary) {
         std::printf("  unnamed: the player was still kept out after 30 s (%d tries)\n", tries);
 }
 
+// Chat lines of 100 letters, as many as make `bytes` for each receiver when sent by a name of
+// `nameLength` characters.
+std::string ChatWorth(size_t nameLength, qint64 bytes) {
+    const std::string line = "1006" + std::string(100, 'x') + "|";
+    const auto made = static_cast<qint64>(line.size() + nameLength + 2);
+    std::string out;
+    for (qint64 sent = 0; sent < bytes; sent += made) out += line;
+    return out;
+}
+
+void Reconnect(const QString& binary) {
+    for (const bool oneLine : {false, true}) {
+        Relay relay(binary, {"--max-clients", "10"});
+        Peer honest(relay.port, "Honest"), observer(relay.port, "Observer");
+        Peer reader(relay.port, "Reader");
+        reader.PaceAt(1024 * 1024);
+        qint64 got[2] = {0, 0};
+        int leaves[2] = {0, 0};
+        // The attacker's names are "A" and a number.
+        const auto count = [&](int i) {
+            return [&, i](const std::string& m) {
+                if (m.size() > 5 && m.compare(0, 5, "1006A") == 0 &&
+                    std::isdigit(static_cast<unsigned char>(m[5]))) {
+                    got[i] += static_cast<qint64>(m.size()) + 1;
+                    if (m.size() > 6 && m.compare(m.size() - 6, 6, " left.") == 0)
+                        ++leaves[i];
+                }
+            };
+        };
+        honest.onMessage = count(0);
+        observer.onMessage = count(1);
+        Pump(500);
+        const std::string chat = oneLine ? "1006" + std::string(100, 'x') + "|" : ChatWorth(6, 60 * 1000);
+        std::unique_ptr<Peer> attacker;
+        bool accepted = false, said = false;
+        QElapsedTimer sinceConnect;
+        int connections = 0;
+        qint64 readerDroppedAt = -1;
+        QElapsedTimer t;
+        t.start();
+        int turn = 0;
+        while (t.elapsed() < 15000) {
+            // Join, wait to be accepted, send and leave; then again.
+            if (!attacker) {
+                attacker = std::make_unique<Peer>(relay.port, "A" + std::to_string(++connections), Host(2));
+                accepted = said = false;
+                attacker->onMessage = [&accepted](const std::string& m) {
+                    accepted = accepted || m == "1004";
+                };
+                sinceConnect.start();
+            } else if (accepted && !said) {
+                attacker->Say(chat + "1005Cya|");
+                said = true;
+            } else if (attacker->Closed() || (said && attacker->socket.bytesToWrite() == 0) ||
+                       (!accepted && sinceConnect.elapsed() > 2000)) {
+                attacker->socket.disconnectFromHost();  // what is on its way still goes
+                attacker.reset();
+            }
+            if (t.elapsed() >= turn * 100) {
+                ++turn;
+                honest.Say("1006ping|" + kGameEvent);
+                observer.Say(kGameEvent);
+            }
+            if (reader.Closed() && readerDroppedAt < 0)
+                readerDroppedAt = t.elapsed();
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+        }
+        std::printf(
+            "  reconnect, %s a connection: %d connections in 15 s; from them the honest players got %.2f MB "
+            "and %.2f MB (%d and %d \"left.\" lines); the 1 MiB/s reader %s\n",
+            oneLine ? "one line" : "60 KB", connections, static_cast<double>(got[0]) / 1e6,
+            static_cast<double>(got[1]) / 1e6, leaves[0], leaves[1],
+            readerDroppedAt < 0 ? "stayed"
+                                : ("was dropped after " + std::to_string(readerDroppedAt) + " ms").c_str());
+        std::fflush(stdout);
+    }
+}
+
+void Siege(const QString& binary) {
+    for (const auto& [places, attackers] : {std::pair<int, int>{8, 2}, std::pair<int, int>{10, 3}}) {
+        Relay relay(binary, {"--max-clients", QString::number(places)});
+        Peer honest(relay.port, "Honest"), observer(relay.port, "Observer");
+        std::vector<std::unique_ptr<Peer>> named;
+        std::vector<std::vector<std::unique_ptr<Peer>>> silent(static_cast<size_t>(attackers));
+        for (int i = 0; i < attackers; ++i)
+            named.push_back(std::make_unique<Peer>(relay.port, "Siege" + std::to_string(i), Host(2 + i)));
+        const auto keepUp = [&] {
+            for (int i = 0; i < attackers; ++i) {
+                auto& mine = silent[static_cast<size_t>(i)];
+                mine.erase(
+                    std::remove_if(mine.begin(), mine.end(), [](const auto& p) { return p->Closed(); }),
+                    mine.end());
+                while (mine.size() < 3) mine.push_back(std::make_unique<Peer>(relay.port, "", Host(2 + i)));
+            }
+        };
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 1000) {
+            keepUp();
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+        }
+        QElapsedTimer waiting;
+        waiting.start();
+        int tries = 0;
+        bool in = false;
+        while (!in && waiting.elapsed() < 30000) {
+            ++tries;
+            Peer player(relay.port, "Player", Host(9));
+            bool answered = false;
+            player.onMessage = [&](const std::string& m) {
+                in = in || m == "1004";
+                answered = answered || m == "1004" || m.rfind("1008", 0) == 0 || m == "1003";
+            };
+            QElapsedTimer each;
+            each.start();
+            while (!answered && !player.Closed() && each.elapsed() < 2000) {
+                keepUp();
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+            }
+            QElapsedTimer pause;
+            pause.start();
+            while (!in && pause.elapsed() < 400) {
+                keepUp();
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+            }
+        }
+        if (in)
+            std::printf(
+                "  siege of %d addresses, %d slots: a player from another address got in after %lld ms "
+                "(%d tries)\n",
+                attackers, places, static_cast<long long>(waiting.elapsed()), tries);
+        else
+            std::printf(
+                "  siege of %d addresses, %d slots: a player from another address was still kept out after "
+                "30 s (%d tries)\n",
+                attackers, places, tries);
+        std::fflush(stdout);
+    }
+}
+
+void Overlong(const QString& binary) {
+    Relay relay(binary, {"--max-clients", "10"});
+    Peer honest(relay.port, "Honest"), observer(relay.port, "Observer");
+    Peer sender(relay.port, "Junk", Host(2));
+    sender.Deaf();
+    Pump(500);
+    const std::string junk(64 * 1024, 'x');
+    const double cpuBefore = relay.CpuSeconds();
+    qint64 pushed = 0;
+    QElapsedTimer t;
+    t.start();
+    while (!sender.Closed() && t.elapsed() < 15000) {
+        if (sender.socket.bytesToWrite() < 1024 * 1024) {
+            sender.Say(junk);
+            pushed += static_cast<qint64>(junk.size());
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 0);
+    }
+    const double seconds = static_cast<double>(t.elapsed()) / 1000;
+    const double cpu = (relay.CpuSeconds() - cpuBefore) / seconds;
+    std::printf(
+        "  overlong: the sender %s after %.1f s, having handed %.0f MB to its socket; the relay used %.0f %% "
+        "of a core meanwhile\n",
+        sender.Closed() ? "was dropped" : "was still connected", seconds, static_cast<double>(pushed) / 1e6,
+        cpu * 100);
+}
+
+void Events(const QString& binary) {
+    Relay relay(binary, {"--max-clients", "10"});
+    Peer observer(relay.port, "Observer");
+    Peer sender(relay.port, "Sender", Host(2));
+    int events = 0, illFormed = 0;
+    observer.onMessage = [&](const std::string& m) {
+        if (m.rfind("1009", 0) != 0)
+            return;
+        ++events;
+        const std::string body = m.substr(4);
+        if (body.size() != 44 ||
+            !std::all_of(body.begin(), body.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            ++illFormed;
+    };
+    Pump(500);
+    std::string empties;
+    for (int i = 0; i < 60; ++i) empties += "1009|";  // 300 bytes every 10 ms: 30 KB/s
+    QElapsedTimer t;
+    t.start();
+    int turn = 0;
+    while (t.elapsed() < 5000) {
+        if (t.elapsed() >= turn * 10) {
+            sender.Say(empties);
+            if (turn % 10 == 0)
+                sender.Say(kGameEvent);
+            ++turn;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+    }
+    Pump(1000);
+    std::printf(
+        "  events: 6,000 \"1009|\" a second and 10 game events a second sent; another player got %d game "
+        "events a second, %d of them ill-formed\n",
+        events / 5, illFormed / 5);
+}
+
+void Link(const QString& binary) {
+    Relay relay(binary, {"--max-clients", "10"});
+    Peer sender(relay.port, "Honest");
+    Peer reader(relay.port, "Reader");
+    std::vector<std::unique_ptr<Peer>> flooders;
+    for (int i = 0; i < 6; ++i)
+        flooders.push_back(std::make_unique<Peer>(relay.port, "Flood" + std::to_string(i), Host(2 + i)));
+    Pump(500);
+    reader.PaceAt(128 * 1024);
+    std::vector<qint64> sent(flooders.size(), 0);
+    QElapsedTimer t;
+    t.start();
+    // A line makes 113 bytes for each receiver; the senders keep just under their budget.
+    const auto keepAtTheLimit = [&] {
+        const qint64 due = gFloodBurst + gFloodRate * 95 * t.elapsed() / 100000;
+        for (size_t i = 0; i < flooders.size(); ++i) {
+            if (sent[i] + 113 > due || flooders[i]->Closed())
+                continue;
+            const std::string lines = ChatWorth(6, due - sent[i]);
+            flooders[i]->Say(lines);
+            sent[i] += static_cast<qint64>(lines.size() / 105 * 113);
+        }
+    };
+    Latencies l;
+    TimeChat(sender, reader, l, 10000, keepAtTheLimit);
+    l.Print(("reader at 128 KiB/s beside six senders at " + std::to_string(gFloodRate / 1024) + " KiB/s (" +
+             std::to_string(gFloodBurst / 1024) + " KiB at once first)")
+                .c_str());
+    std::printf("    (the reader was %s)\n", reader.Closed() ? "dropped" : "still connected");
+}
+
+void Stdout(const QString& binary) {
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    const quint16 port = probe.serverPort();
+    probe.close();
+    int out[2];
+    if (::pipe2(out, O_CLOEXEC) != 0)
+        return;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    std::string program = binary.toStdString(), option = "--max-clients", two = "2",
+                portText = std::to_string(port);
+    char* argv[] = {program.data(), option.data(), two.data(), portText.data(), nullptr};
+    pid_t pid = -1;
+    posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    // The first line says it listens; nothing is read after it.
+    pollfd ready{out[0], POLLIN, 0};
+    ::poll(&ready, 1, 5000);
+    char first[256];
+    if (::read(out[0], first, sizeof first) <= 0)
+        std::printf("  stdout: the relay said nothing\n");
+    Peer a(port, "A"), b(port, "B");
+    int got[2] = {0, 0};
+    a.onMessage = [&](const std::string& m) { got[0] += m.rfind("1006B: line ", 0) == 0 ? 1 : 0; };
+    b.onMessage = [&](const std::string& m) { got[1] += m.rfind("1006A: line ", 0) == 0 ? 1 : 0; };
+    Pump(500);
+    std::vector<std::unique_ptr<Peer>> refused;
+    int refusals = 0;
+    QElapsedTimer t;
+    t.start();
+    for (int sent = 0; sent < 200 || t.elapsed() < sent * 25 + 3000;) {
+        if (sent < 200 && t.elapsed() >= sent * 25) {
+            a.Say("1006line " + std::to_string(sent) + "|");
+            b.Say("1006line " + std::to_string(sent) + "|");
+            ++sent;
+        }
+        const auto gone =
+            std::remove_if(refused.begin(), refused.end(), [](const auto& p) { return p->Closed(); });
+        refusals += static_cast<int>(refused.end() - gone);
+        refused.erase(gone, refused.end());
+        while (refused.size() < 50) refused.push_back(std::make_unique<Peer>(port, ""));
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+    }
+    std::printf("  stdout full: %d of 400 chat lines reached the players while %d connections were refused\n",
+                got[0] + got[1], refusals);
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    ::close(out[0]);
+    ::close(out[1]);
+}
+
+void Memory(const QString& binary) {
+    Relay relay(binary, {"--max-clients", "10"});
+    Pump(500);
+    const long before = relay.RssKiB();
+    long most = before;
+    std::vector<std::unique_ptr<Peer>> deaf(10);
+    int connections = 0;
+    std::string lines;
+    for (int i = 0; i < 1000; ++i) lines += "1006x|";
+    QElapsedTimer t, sample;
+    t.start();
+    sample.start();
+    while (t.elapsed() < 15000) {
+        for (size_t i = 0; i < deaf.size(); ++i) {
+            if (!deaf[i] || deaf[i]->Gone()) {
+                deaf[i] = std::make_unique<Peer>(relay.port, "N" + std::to_string(++connections),
+                                                 Host(2 + static_cast<int>(i)));
+                deaf[i]->Deaf();
+            }
+            if (deaf[i]->socket.bytesToWrite() < 16 * 1024)
+                deaf[i]->Say(lines);
+        }
+        if (sample.elapsed() >= 100) {
+            sample.restart();
+            most = std::max(most, relay.RssKiB());
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+    }
+    deaf.clear();
+    Pump(2000);
+    const long after = relay.RssKiB();
+    std::printf(
+        "  memory: ten players that never read, sending one-letter lines (%d connections): RSS %ld KiB "
+        "before, at most %ld KiB (%+ld), %ld KiB 2 s after\n",
+        connections, before, most, most - before, after);
+}
+
+void Churn(const QString& binary) {
+    Relay relay(binary, {"--max-clients", "10"});
+    Peer player(relay.port, "Player");
+    Pump(500);
+    const long before = relay.RssKiB();
+    long most = before;
+    int done = 0, started = 0;
+    std::vector<std::unique_ptr<Peer>> open;
+    QElapsedTimer t;
+    t.start();
+    while (done < 20000 && t.elapsed() < 300000) {
+        while (open.size() < 8 && started < 20000) {
+            const int n = started++;
+            auto p = std::make_unique<Peer>(relay.port, "C" + std::to_string(n), Host(2 + n % 200));
+            Peer* raw = p.get();
+            raw->onMessage = [raw, n](const std::string& m) {
+                if (m != "1004")
+                    return;
+                if (n % 2 == 0) {
+                    raw->Say("1005Cya|");
+                    raw->socket.disconnectFromHost();
+                } else {
+                    raw->socket.abort();
+                }
+            };
+            open.push_back(std::move(p));
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+        const auto gone = std::remove_if(open.begin(), open.end(), [](const auto& p) { return p->Closed(); });
+        done += static_cast<int>(open.end() - gone);
+        open.erase(gone, open.end());
+        if (done % 1000 == 0)
+            most = std::max(most, relay.RssKiB());
+    }
+    const long after = relay.RssKiB();
+    Pump(2000);
+    std::printf(
+        "  churn: %d connect, name and leave cycles in %.1f s: RSS %ld KiB before, %ld KiB after (most %ld), "
+        "%ld KiB 2 s later (%+ld)\n",
+        done, static_cast<double>(t.elapsed()) / 1000, before, after, std::max(most, after), relay.RssKiB(),
+        relay.RssKiB() - before);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     gClock.start();
-    const QStringList args = QCoreApplication::arguments();
+    QStringList args = QCoreApplication::arguments();
+    // --flood-rate N and --flood-burst N: the budget the link scenario's senders keep to.
+    for (const auto& [option, value] :
+         {std::pair<QString, qint64*>{"--flood-rate", &gFloodRate}, {"--flood-burst", &gFloodBurst}}) {
+        const qsizetype at = args.indexOf(option);
+        if (at > 0 && at + 1 < args.size()) {
+            *value = args[at + 1].toLongLong();
+            args.remove(at, 2);
+        }
+    }
+    const std::map<QString, std::function<void(const QString&)>> run = {
+        {"refusals", Refusals}, {"reader", Reader},       {"slow", Slow},     {"flood", FloodOnly},
+        {"unnamed", Unnamed},   {"reconnect", Reconnect}, {"siege", Siege},   {"overlong", Overlong},
+        {"events", Events},     {"link", Link},           {"stdout", Stdout}, {"memory", Memory},
+        {"churn", Churn}};
     if (args.size() < 2) {
-        std::fprintf(stderr, "usage: relay_flood_measure RELAY [refusals|reader|slow|flood|unnamed...]\n");
+        std::fprintf(
+            stderr,
+            "usage: relay_flood_measure RELAY [--flood-rate N] [--flood-burst N] [SCENARIO...]\n"
+            "scenarios: refusals reader slow flood unnamed reconnect siege overlong events link stdout "
+            "memory churn\n");
         return 2;
     }
     QStringList scenarios = args.mid(2);
     if (scenarios.isEmpty())
-        scenarios = {"refusals", "reader", "slow", "flood", "unnamed"};
-    const std::map<QString, std::function<void(const QString&)>> run = {{"refusals", Refusals},
-                                                                        {"reader", Reader},
-                                                                        {"slow", Slow},
-                                                                        {"flood", FloodOnly},
-                                                                        {"unnamed", Unnamed}};
+        scenarios = {"refusals", "reader", "slow", "flood",  "unnamed", "reconnect", "siege",
+                     "overlong", "events", "link", "stdout", "memory",  "churn"};
     for (const QString& s : scenarios) {
         if (!run.count(s)) {
             std::fprintf(stderr, "no scenario %s\n", qPrintable(s));
             return 2;
         }
+    }
+    // A relay that goes away under a scenario ends writes with an error, not this program.
+    std::signal(SIGPIPE, SIG_IGN);
+    for (const QString& s : scenarios) {
         run.at(s)(args[1]);
         std::fflush(stdout);
     }

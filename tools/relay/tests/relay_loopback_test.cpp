@@ -1,8 +1,14 @@
-// The network client against the real relay server, over 127.0.0.1 only.
+// The network client against the real relay server, over 127.0.0.1 only (127.0.0.2 and on stand
+// for other machines).
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -10,7 +16,9 @@
 #include <QTcpSocket>
 #include <QTimer>
 #include <algorithm>
+#include <functional>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +39,8 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #else
 #include <malloc.h>
 #endif
+
+extern char** environ;
 
 namespace {
 
@@ -104,6 +114,8 @@ struct RawPeer {
         partial += data.toStdString();
         size_t start = 0;
         for (size_t bar; (bar = partial.find('|', start)) != std::string::npos; start = bar + 1) {
+            if (onMessage)
+                onMessage(partial.substr(start, bar - start));
             if (ignored.empty() || partial.compare(start, ignored.size(), ignored) != 0)
                 messages.push_back(partial.substr(start, bar - start));
         }
@@ -122,6 +134,20 @@ struct RawPeer {
         QObject::connect(&trickle, &QTimer::timeout, [this, bytes] { Read(bytes); });
         trickle.start();
     }
+    // Takes what a link of the given speed carries, however late its timer runs.
+    void ReadAtRate(qint64 bytesPerSecond) {
+        StopReading();
+        socket.setReadBufferSize(16 * 1024);
+        socket.setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 16 * 1024);
+        trickle.setInterval(10);
+        readingSince.start();
+        QObject::connect(&trickle, &QTimer::timeout, [this, bytesPerSecond] {
+            const qint64 due = bytesPerSecond * readingSince.elapsed() / 1000 - total;
+            if (due > 0)
+                Read(due);
+        });
+        trickle.start();
+    }
     bool Got(const std::string& message) const {
         return std::find(messages.begin(), messages.end(), message) != messages.end();
     }
@@ -130,11 +156,13 @@ struct RawPeer {
 
     QTcpSocket socket;
     QTimer trickle;
+    QElapsedTimer readingSince;
     qint64 total = 0;  // bytes read
     std::string received;
     std::string partial;
     std::string ignored;
     std::vector<std::string> messages;
+    std::function<void(const std::string&)> onMessage;  // every whole message, ignored or not
     bool reading = true;
 };
 
@@ -645,6 +673,465 @@ TEST_F(RelayWithTraffic, AReceiverThatTakesLessThanTheRoomSendsIsDropped) {
     EXPECT_TRUE(std::find(logged.begin(), logged.end(), "slot 4 fell behind and was dropped") != logged.end())
         << ::testing::PrintToString(logged);
     EXPECT_FALSE(pinger->Closed() || watcher->Closed() || busy->Closed());
+}
+
+QHostAddress Host(int n) {
+    return QHostAddress(QString("127.0.0.%1").arg(n));
+}
+
+// A connection that names itself and waits for the answer.
+std::unique_ptr<RawPeer> Join(uint16_t port, const std::string& name, const QHostAddress& from = Host(1)) {
+    auto p = std::make_unique<RawPeer>(port, from);
+    p->Say("1001" + name + "|");
+    if (!PumpUntil([&] { return p->Got("1004"); }))
+        ADD_FAILURE() << name << " was not accepted: " << p->received;
+    return p;
+}
+
+// Pumps events for the given time.
+void Pump(int milliseconds) {
+    PumpUntil([] { return false; }, milliseconds);
+}
+
+// Chat lines of 100 letters and more each, as many as `bytes` make for every receiver when sent
+// by `name`.
+std::string ChatWorth(const std::string& name, int64_t bytes) {
+    const std::string line = "1006" + std::string(100, 'x') + "|";
+    const auto made = static_cast<int64_t>(line.size() + name.size() + 2);
+    std::string out;
+    for (int64_t sent = 0; sent < bytes; sent += made) out += line;
+    return out;
+}
+
+// The sending budget's cases, which take some seconds each.
+using RelayBudget = RelayLoopback;
+
+// One address joins, sends a long run of chat and leaves, over and over: every connection of it
+// draws on one budget, so what reaches the room is that budget, not a fresh burst a connection.
+TEST_F(RelayBudget, ReconnectingDoesNotRefillTheBudget) {
+    auto watcher = Join(server->Port(), "Watcher");
+    watcher->ignored = "1006";
+    qint64 fromAttacker = 0;
+    watcher->onMessage = [&](const std::string& m) {
+        if (m.rfind("1006Attacker", 0) == 0)
+            fromAttacker += static_cast<qint64>(m.size()) + 1;
+    };
+    const std::string chat = ChatWorth("Attacker", 60 * 1000);
+    std::unique_ptr<RawPeer> attacker;
+    QElapsedTimer t, sinceJoin;
+    t.start();
+    int connections = 0;
+    while (t.elapsed() < 3000) {
+        if (!attacker || attacker->Closed() || sinceJoin.elapsed() > 100) {
+            if (attacker)
+                attacker->socket.abort();
+            attacker = std::make_unique<RawPeer>(server->Port(), Host(2));
+            attacker->ignored = "1006";
+            attacker->Say("1001Attacker|" + chat);
+            sinceJoin.start();
+            ++connections;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    attacker.reset();
+    const qint64 seconds = (t.elapsed() + 999) / 1000;
+    Pump(500);
+    EXPECT_LT(fromAttacker, options.sendBurstBytes + options.sendBytesPerSecond * seconds + 8 * 1024)
+        << connections << " connections";
+    EXPECT_FALSE(watcher->Closed());
+}
+
+// The line a leave makes is paid for by the one who leaves: connecting, naming and leaving over
+// and over fills the room's chat no faster than the budget allows.
+TEST_F(RelayBudget, LeaveLinesArePaidForByWhoLeaves) {
+    options.sendBytesPerSecond = 500;
+    options.sendBurstBytes = 500;
+    Start(4);
+    auto watcher = Join(server->Port(), "Watcher");
+    std::unique_ptr<RawPeer> attacker;
+    QElapsedTimer t, sinceJoin;
+    t.start();
+    while (t.elapsed() < 2000) {
+        if (!attacker || attacker->Got("1004") || sinceJoin.elapsed() > 100) {
+            if (attacker)
+                attacker->socket.abort();
+            attacker = std::make_unique<RawPeer>(server->Port(), Host(2));
+            attacker->Say("1001Attacker|");
+            sinceJoin.start();
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    attacker.reset();
+    Pump(300);
+    const auto leaves = std::count(watcher->messages.begin(), watcher->messages.end(), "1006Attacker left.");
+    // A leave line and a name cost 33 bytes: the burst and two seconds pay for some 45.
+    EXPECT_GT(leaves, 5);
+    EXPECT_LT(leaves, 60);
+}
+
+// Addresses that each hold a named player and keep every other slot filled with connections that
+// never give a name, opening another the moment one closes, do not keep a player from elsewhere
+// out.
+TEST_F(RelayLoopback, ANewcomerGetsInPastConnectionsThatGiveNoName) {
+    struct Siege {
+        int maxClients, attackers;
+    } sieges[] = {{8, 2}, {10, 3}};
+    for (const Siege& siege : sieges) {
+        SCOPED_TRACE(std::to_string(siege.attackers) + " addresses, " + std::to_string(siege.maxClients) +
+                     " slots");
+        Start(siege.maxClients);
+        Station a("A"), b("B");
+        for (Station* s : {&a, &b}) {
+            Connect(*s);
+            ASSERT_TRUE(s->client.Connected());
+        }
+        std::vector<std::unique_ptr<RawPeer>> named;
+        std::vector<std::vector<std::unique_ptr<RawPeer>>> silent(static_cast<size_t>(siege.attackers));
+        for (int i = 0; i < siege.attackers; ++i)
+            named.push_back(Join(server->Port(), "Siege" + std::to_string(i), Host(2 + i)));
+        const auto keepUp = [&] {
+            for (int i = 0; i < siege.attackers; ++i) {
+                auto& mine = silent[static_cast<size_t>(i)];
+                mine.erase(
+                    std::remove_if(mine.begin(), mine.end(), [](const auto& p) { return p->Closed(); }),
+                    mine.end());
+                while (mine.size() < 3)
+                    mine.push_back(std::make_unique<RawPeer>(server->Port(), Host(2 + i)));
+            }
+        };
+        ASSERT_TRUE(PumpUntil([&] {
+            keepUp();
+            return server->ClientCount() == siege.maxClients;
+        }));
+        Pump(300);
+        RawPeer newcomer(server->Port(), Host(9));
+        newcomer.Say("1001Newcomer|");
+        QElapsedTimer t;
+        t.start();
+        EXPECT_TRUE(PumpUntil(
+            [&] {
+                keepUp();
+                return newcomer.Got("1004") || newcomer.Closed();
+            },
+            5000))
+            << "no answer";
+        EXPECT_TRUE(newcomer.Got("1004")) << newcomer.received << " after " << t.elapsed() << " ms";
+        EXPECT_TRUE(a.client.Connected() && b.client.Connected());
+        for (const auto& p : named) EXPECT_FALSE(p->Closed());
+    }
+}
+
+// A connection that has only just come is not pushed out while it names itself; one that has had
+// its time is.
+TEST_F(RelayLoopback, AConnectionWithoutANameGivesWayOnlyOnceItHasHadItsTime) {
+    Start(2);
+    auto first = Join(server->Port(), "First");
+    RawPeer slow(server->Port(), Host(3));
+    ASSERT_TRUE(PumpUntil([&] { return server->ClientCount() == 2; }));
+    RawPeer early(server->Port(), Host(2));
+    early.Say("1001Early|");
+    ASSERT_TRUE(PumpUntil([&] { return early.Closed(); }));
+    EXPECT_EQ(early.received, "1008Server full.|");
+    EXPECT_FALSE(slow.Closed());
+    Pump(1200);
+    RawPeer late(server->Port(), Host(2));
+    late.Say("1001Late|");
+    ASSERT_TRUE(PumpUntil([&] { return late.Got("1004"); })) << late.received;
+    EXPECT_EQ(late.received, "10022|1004|");
+    ASSERT_TRUE(PumpUntil([&] { return slow.Closed(); }));
+    EXPECT_EQ(slow.received, "10022|1008Server full.|");
+    EXPECT_FALSE(first->Closed());
+}
+
+// A sender that goes on sending past its budget is held back and, once that has lasted the flood
+// time, dropped with a notice, whatever it sends: bytes that make no message cost as much as any.
+TEST_F(RelayBudget, ASenderThatStaysOverItsBudgetIsDropped) {
+    options.sendBytesPerSecond = 128 * 1024;
+    options.sendBurstBytes = 16 * 1024;
+    options.floodTimeout = 1500ms;
+    struct Case {
+        std::string what, unit;
+    } cases[] = {
+        {"bytes without an end", std::string(64 * 1024, 'x')},
+        {"messages too long to take",
+         [] {
+             std::string s;
+             for (int i = 0; i < 12; ++i) s += "1006" + std::string(5000, 'x') + "|";
+             return s;
+         }()},
+        {"short chat lines",
+         [] {
+             std::string s;
+             for (int i = 0; i < 10000; ++i) s += "1006x|";
+             return s;
+         }()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Start(4);
+        auto watcher = Join(server->Port(), "Watcher");
+        watcher->ignored = "1006Sender";
+        auto sender = Join(server->Port(), "Sender", Host(2));
+        sender->ignored = "1006";
+        QElapsedTimer t;
+        t.start();
+        while (!sender->Closed() && t.elapsed() < 6000) {
+            if (sender->socket.bytesToWrite() < 256 * 1024)
+                sender->Say(c.unit);
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+        EXPECT_TRUE(sender->Closed())
+            << "still connected after " << t.elapsed() << " ms" << ::testing::PrintToString(logged);
+        EXPECT_TRUE(sender->Got("1008Too many messages."));
+        EXPECT_FALSE(watcher->Closed());
+    }
+}
+
+// Game events go on only in the battle's form, 44 decimal digits; anything else under their kind
+// is dropped, so no sender can fill the players' event queues with events that do nothing.
+TEST_F(RelayLoopback, OnlyGameEventsOfTheBattlesFormAreRelayed) {
+    auto watcher = Join(server->Port(), "Watcher");
+    auto sender = Join(server->Port(), "Sender");
+    const std::string good =
+        "0004001201230456000000000000000000000000"
+        "0099";
+    const std::string bad[] = {
+        "",
+        "0004",
+        good.substr(0, 43),
+        good + "0",
+        good.substr(0, 40) + " 099",
+        good.substr(0, 40) + "-099",
+        good.substr(0, 43) + "x",
+        "+004" + good.substr(4),
+        good.substr(0, 20) + std::string("\xa3\xb0", 2) + good.substr(22),  // a full-width digit
+    };
+    for (const std::string& body : bad) sender->Say("1009" + body + "|");
+    sender->Say("1009" + good + "|1006done|");
+    ASSERT_TRUE(PumpUntil([&] { return watcher->Got("1006Sender: done"); }));
+    std::vector<std::string> events;
+    std::copy_if(watcher->messages.begin(), watcher->messages.end(), std::back_inserter(events),
+                 [](const std::string& m) { return m.rfind("1009", 0) == 0; });
+    EXPECT_EQ(events, std::vector<std::string>{"1009" + good});
+}
+
+// Chat reaches the others without control characters, so no line can hold a line end, a cursor
+// movement or a terminal's command; everything else, blanks too, is passed on as it was.
+TEST_F(RelayLoopback, ChatIsRelayedWithoutControlCharacters) {
+    auto watcher = Join(server->Port(), "Watcher");
+    auto sender = Join(server->Port(), "Sender");
+    struct Case {
+        std::string sent, relayed;
+    } cases[] = {
+        {std::string("nul\0here", 8), "nulhere"},
+        {"\x1b[2Jcleared", "[2Jcleared"},
+        {"one\r\ntwo", "onetwo"},
+        {"tab\there\x7f", "tabhere"},
+        {"                        Watcher left.", "                        Watcher left."},
+        {"\xc4\xe3\xba\xc3 a/b", "\xc4\xe3\xba\xc3 a/b"},  // GBK
+        {"\x81\nx", "?x"},  // a first byte of a character with a line end for second
+    };
+    for (const Case& c : cases) sender->Say("1006" + c.sent + "|");
+    sender->Say("1006done|");
+    ASSERT_TRUE(PumpUntil([&] { return watcher->Got("1006Sender: done"); }));
+    std::vector<std::string> relayed, expected;
+    std::copy_if(watcher->messages.begin(), watcher->messages.end(), std::back_inserter(relayed),
+                 [](const std::string& m) { return m.rfind("1006Sender: ", 0) == 0; });
+    for (const Case& c : cases) expected.push_back("1006Sender: " + c.relayed);
+    expected.push_back("1006Sender: done");
+    EXPECT_EQ(relayed, expected);
+}
+
+// Six players send at the limit of their budgets (a burst, then the budget's rate) beside a
+// player whose link takes 128 KiB/s: with the budgets as they are set, all that fits the link,
+// and chat reaches that player within a second.
+TEST_F(RelayBudget, SendersAtTheirLimitFitAModestLink) {
+    Start(10);
+    std::vector<std::unique_ptr<RawPeer>> flooders;
+    std::vector<int64_t> sent;
+    for (int i = 0; i < 6; ++i) {
+        flooders.push_back(Join(server->Port(), "Flood" + std::to_string(i), Host(2 + i)));
+        flooders.back()->ignored = "1006";
+        sent.push_back(0);
+    }
+    auto pinger = Join(server->Port(), "Pinger");
+    pinger->ignored = "1006";
+    auto reader = Join(server->Port(), "Reader");
+    reader->ignored = "1006";
+    std::map<int, qint64> sentAt, late;
+    QElapsedTimer t;
+    reader->onMessage = [&](const std::string& m) {
+        if (m.rfind("1006Pinger: ping ", 0) == 0) {
+            const int n = std::stoi(m.substr(17));
+            late[n] = t.elapsed() - sentAt[n];
+        }
+    };
+    reader->ReadAtRate(128 * 1024);
+    t.start();
+    int pings = 0;
+    while (t.elapsed() < 6000) {
+        for (size_t i = 0; i < flooders.size(); ++i) {
+            // A line makes 113 bytes for each receiver; keep just under the budget.
+            const int64_t due =
+                options.sendBurstBytes + options.sendBytesPerSecond * 95 * t.elapsed() / 100000;
+            if (sent[i] + 113 <= due) {
+                const std::string lines = ChatWorth("Flood0", due - sent[i]);
+                flooders[i]->Say(lines);
+                sent[i] += static_cast<int64_t>(lines.size() / 105 * 113);
+            }
+        }
+        if (t.elapsed() >= pings * 100) {
+            pinger->Say("1006ping " + std::to_string(pings) + "|");
+            sentAt[pings++] = t.elapsed();
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    for (auto& f : flooders) f->socket.abort();
+    PumpUntil([&] { return late.size() == sentAt.size() || reader->Closed(); }, 10000);
+    EXPECT_FALSE(reader->Closed());
+    qint64 latest = 0;
+    for (const auto& [n, at] : sentAt) latest = std::max(latest, late.count(n) ? late[n] : t.elapsed() - at);
+    EXPECT_LT(latest, 1500) << late.size() << " of " << sentAt.size() << " pings arrived";
+}
+
+// What waits for a player who does not read is stored as the bytes it is, so the limit of what
+// may wait bounds the memory it takes: a queue of one-letter chat lines takes little more.
+TEST_F(RelayLoopback, WhatWaitsForAPlayerTakesTheMemoryItsLimitAllows) {
+    options.sendBytesPerSecond = 4 * 1024 * 1024;
+    options.sendBurstBytes = 64 * 1024;
+    options.stallTimeout = 60s;
+    Start(8);
+    auto lagger = Join(server->Port(), "Lagger");
+    lagger->StopReading();
+    auto sender = Join(server->Port(), "S", Host(2));
+    sender->ignored = "1006";
+    std::string lines;
+    for (int i = 0; i < 1000; ++i) lines += "1006x|";
+    const auto dropped = [&] {
+        return std::find(logged.begin(), logged.end(), "slot 1 fell behind and was dropped") != logged.end();
+    };
+    const size_t before = HeapInUse();
+    size_t most = before;
+    QElapsedTimer t;
+    t.start();
+    while (!dropped() && t.elapsed() < 20000) {
+        if (sender->socket.bytesToWrite() < 16 * 1024)
+            sender->Say(lines);
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        most = std::max(most, HeapInUse());
+    }
+    ASSERT_TRUE(dropped()) << "the player who does not read was never dropped";
+    EXPECT_FALSE(sender->Closed());
+    EXPECT_LT(most - before, static_cast<size_t>(options.maxUnsentBytes) * 3 / 2)
+        << "what waited for one player took " << most - before << " bytes";
+}
+
+// One refusal for a reason is logged as it happens; those that follow are counted and logged as
+// one line a period, so a wave of them cannot fill the log.
+TEST_F(RelayLoopback, RepeatedRefusalsAreSummedUp) {
+    options.refusalSummaryPeriod = 1500ms;
+    Start(1);
+    auto player = Join(server->Port(), "Player");
+    for (int round = 0; round < 5; ++round) {
+        std::vector<std::unique_ptr<RawPeer>> peers;
+        for (int i = 0; i < 20; ++i) peers.push_back(std::make_unique<RawPeer>(server->Port()));
+        ASSERT_TRUE(PumpUntil([&] {
+            return std::all_of(peers.begin(), peers.end(), [](const auto& p) { return p->Closed(); });
+        }));
+    }
+    const auto refusals = [&] {
+        std::vector<std::string> lines;
+        std::copy_if(logged.begin(), logged.end(), std::back_inserter(lines),
+                     [](const std::string& l) { return l.rfind("refused", 0) == 0; });
+        return lines;
+    };
+    EXPECT_EQ(refusals(), std::vector<std::string>{"refused a connection: server full"});
+    ASSERT_TRUE(PumpUntil([&] { return refusals().size() == 2; }, 4000));
+    EXPECT_EQ(refusals()[1], "refused 99 more connections in 1 s: server full");
+}
+
+// The relay program, started on a free port with its standard output on a pipe that is full and
+// that nobody reads.
+struct RelayProgramWithFullOutput {
+    RelayProgramWithFullOutput() {
+        {
+            QTcpServer probe;
+            probe.listen(QHostAddress::LocalHost, 0);
+            port = probe.serverPort();
+        }
+        EXPECT_EQ(::pipe2(out, O_CLOEXEC), 0);
+        ::fcntl(out[1], F_SETPIPE_SZ, 4096);
+        const int flags = ::fcntl(out[1], F_GETFL);
+        ::fcntl(out[1], F_SETFL, flags | O_NONBLOCK);
+        const std::string filler(4096, '-');
+        while (::write(out[1], filler.data(), filler.size()) > 0) {
+        }
+        ::fcntl(out[1], F_SETFL, flags);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+        std::string program = WORDTANK_RELAY_PROGRAM, maxClients = "--max-clients", three = "3",
+                    portText = std::to_string(port);
+        char* argv[] = {program.data(), maxClients.data(), three.data(), portText.data(), nullptr};
+        EXPECT_EQ(posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ), 0);
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    ~RelayProgramWithFullOutput() {
+        if (pid > 0) {
+            ::kill(pid, SIGTERM);
+            ::waitpid(pid, nullptr, 0);
+        }
+        ::close(out[0]);
+        ::close(out[1]);
+    }
+    // A named connection, once the relay answers.
+    std::unique_ptr<RawPeer> Join(const std::string& name) {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 15000) {
+            auto p = std::make_unique<RawPeer>(port);
+            p->Say("1001" + name + "|");
+            if (PumpUntil([&] { return p->Got("1004") || p->Closed(); }, 1000) && p->Got("1004"))
+                return p;
+            Pump(100);
+        }
+        return nullptr;
+    }
+
+    quint16 port = 0;
+    int out[2] = {-1, -1};
+    pid_t pid = -1;
+};
+
+// A log nobody reads does not stop the relay: players come and go, connections are refused, and
+// chat still reaches everyone.
+TEST(RelayProgram, AFullStandardOutputHoldsNothingUp) {
+    RelayProgramWithFullOutput relay;
+    auto a = relay.Join("A");
+    ASSERT_TRUE(a) << "the relay never answered";
+    auto b = relay.Join("B");
+    ASSERT_TRUE(b);
+    for (int i = 0; i < 50; ++i) {
+        auto p = relay.Join("Passer");
+        ASSERT_TRUE(p);
+        p->socket.abort();
+    }
+    auto c = relay.Join("C");
+    ASSERT_TRUE(c);
+    for (int i = 0; i < 50; ++i) {
+        RawPeer refused(relay.port);
+        ASSERT_TRUE(PumpUntil([&] { return refused.Closed(); }));
+        EXPECT_EQ(refused.received, "1008Server full.|");
+    }
+    for (int i = 0; i < 20; ++i) {
+        a->Say("1006from a " + std::to_string(i) + "|");
+        b->Say("1006from b " + std::to_string(i) + "|");
+    }
+    EXPECT_TRUE(PumpUntil([&] { return a->Got("1006B: from b 19") && b->Got("1006A: from a 19"); }));
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_TRUE(a->Got("1006B: from b " + std::to_string(i)));
+        EXPECT_TRUE(b->Got("1006A: from a " + std::to_string(i)));
+    }
 }
 
 TEST(RelayGiveUp, ClosedPortGivesUpAfterTheTimeOut) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/shell/launch/launch.h"
+#include "platform/codepage/codepage.h"
 #include "trainer/core/testing/fake_voice.h"
 #include "trainer/core/testing/fixed_voices.h"
 #include "trainer/core/testing/temp_folder.h"
@@ -94,6 +95,57 @@ TEST_F(BattleHandoverTest, SpeaksThroughTheSpeechWindowLoadedWhenTheBattleAsks) 
     ASSERT_EQ(voice.rendered.size(), 1u);
     EXPECT_EQ(voice.rendered[0].text, "tank");
     EXPECT_EQ(voice.rendered[0].file, folder.File("english/tank.wav"));
+}
+
+// A battle started from the command line takes the trainer's English waves from the folder the
+// trainer would hand it: that of the voice of the character saved in save.log ("jl", with its
+// "sex" entry), read as the trainer's start-up reads them.
+TEST_F(BattleHandoverTest, TheDirectStartPointsAtTheWavesOfTheSavedCharactersVoice) {
+    const struct {
+        const char* name;
+        const char* saveLog;  // empty: none
+        bool characters;      // acs/ holds merlin.acs (魔术师) and xm.acs (数码女孩)
+        const char* folder;
+        int16_t post;  // the learner's saved post, which a victory may only raise
+    } cases[] = {
+        {"the saved male character", "[set]\r\njl=1\r\nzw=5\r\n[sex]\r\n数码女孩=1\r\n", true,
+         "english/emale/", 5},
+        {"the saved female character", "[set]\r\njl=1\r\n[sex]\r\n数码女孩=0\r\n魔术师=1\r\n", true,
+         "english/efemale/", 0},
+        {"a saved index past the list: the first", "[set]\r\njl=5\r\nzw=11\r\n[sex]\r\n魔术师=1\r\n", true,
+         "english/emale/", 0},
+        {"no sex entry: female", "[set]\r\njl=0\r\nzw=10\r\n", true, "english/efemale/", 10},
+        {"no save.log: the first, female", "", true, "english/efemale/", 0},
+        {"no character file", "[set]\r\njl=0\r\n[sex]\r\n魔术师=1\r\n", false, "english/efemale/", 0},
+    };
+    world::BattleChoice choice;
+    choice.BookNumber = 3;
+    choice.BookWordCount = 9000;
+    choice.UnitFirstWord = 1;
+    choice.UnitLastWord = 8000;
+    choice.GameLevel = 2;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder home{TempFolder::AsProgramFolder::Yes};
+        if (*c.saveLog)
+            home.Write("save.log", *codepage::Utf8ToGbk(c.saveLog));
+        if (c.characters) {
+            home.Write("acs/xm.acs", "x");
+            home.Write("acs/merlin.acs", "x");
+        }
+        TrainerState state;
+        const shell::BattleHandover h = DirectBattleHandover(state, choice, voices);
+        EXPECT_EQ(h.trainerWavFolder, home.File(c.folder));
+        EXPECT_EQ(h.englishWavFolder, home.File("english/"));
+        EXPECT_EQ(h.shotWavPath, home.File("wavfire/MTW_004.wav"));
+        EXPECT_EQ(h.blastWavPath, home.File("wavfire/bao.wav"));
+        EXPECT_EQ(h.choice.BookNumber, 3);
+        EXPECT_EQ(h.choice.UnitLastWord, 8000);
+        EXPECT_EQ(h.choice.GameLevel, 2);
+        EXPECT_EQ(h.choice.RankLevel, c.post);
+        // Nothing of the trainer's settings is written on the way.
+        EXPECT_EQ(home.Read("save.log").has_value(), *c.saveLog != '\0');
+    }
 }
 
 }  // namespace

@@ -6,7 +6,10 @@
 // - BM_SwitchToLargestUnit: the confirm button loading the 8,000-word unit after a small one;
 // - BM_BattleStart: in the word battle over that unit, from the click on the level card to the
 //   first game frame (english/ empty at every start, the trainer's waves in place), with the words
-//   still to be spoken rendered by espeak-ng through the trainer's speech window.
+//   still to be spoken rendered by espeak-ng through the trainer's speech window;
+// - BM_DirectBattleStart: the same for the battle started straight from the command line
+//   (wordtank_battle --level 2 --book 1 --unit-size 8000 --unit 1), with its own hidden speech
+//   window and the hand-over it builds without the trainer's windows.
 //
 // Run from a Release build under a display (Xvfb) or with QT_QPA_PLATFORM=offscreen:
 //   build-rel/trainer/boot/start_up_benchmark
@@ -33,8 +36,10 @@
 #include "trainer/boot/battle_handover.h"
 #include "trainer/boot/boot_window.h"
 #include "trainer/boot/trainer_app.h"
+#include "trainer/core/testing/fixed_voices.h"
 #include "trainer/core/trainer_state.h"
 #include "trainer/readme/tmp_window.h"
+#include "trainer/voiceset/voice_set_window.h"
 
 namespace fs = std::filesystem;
 
@@ -212,6 +217,42 @@ BENCHMARK(BM_SwitchToLargestUnit)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
+// From the click on the word battle's level card to the battle's first frame, for a battle built
+// over the hand-over made; english/ is emptied of the battle's own waves first.
+double TimeBattleStart(benchmark::State& state, const Home& home, shell::BattleHandover handover) {
+    process::ProcessRoot& root = EnsureApplication();
+    home.ClearBattleWaves();
+    QTemporaryDir settings;
+    display::NullPresenter presenter;
+    shell::ScriptedPump pump;
+    shell::BattleOptions options;
+    options.presenter = &presenter;
+    options.pump = &pump;
+    options.settingsFolder = settings.path().toStdString() + "/";
+    options.endProcess = [](int) {};
+    shell::BattleProgram program(home.Folder(), root.mixer(), std::move(handover), std::move(options));
+    if (!program.session().InitGame()) {
+        state.SkipWithError("the battle program did not start");
+        return 0;
+    }
+    std::chrono::steady_clock::time_point clicked;
+    pump.step = [&](int) {
+        if (program.card().ShowingMessage && !program.input().MouseButtons[0]) {
+            program.input().MouseButtons[0] = true;
+            clicked = std::chrono::steady_clock::now();
+        }
+    };
+    double seconds = 0;
+    program.loop().afterTurn = [&](int turn) {
+        if (turn == 1)
+            seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - clicked).count();
+        program.loop().EndGame(1);
+    };
+    program.loop().StartNewGame(1, 1, 1);
+    state.counters["words"] = static_cast<double>(program.world().Battle.BattleWords.size());
+    return seconds;
+}
+
 void BM_BattleStart(benchmark::State& state) {
     process::ProcessRoot& root = EnsureApplication();
     Home home(kLargestUnitRow);
@@ -221,41 +262,38 @@ void BM_BattleStart(benchmark::State& state) {
         return;
     }
     trainer::State().GameLevel = 2;
-    QTemporaryDir settings;
-    for (auto _ : state) {
-        home.ClearBattleWaves();
-        display::NullPresenter presenter;
-        shell::ScriptedPump pump;
-        shell::BattleOptions options;
-        options.presenter = &presenter;
-        options.pump = &pump;
-        options.settingsFolder = settings.path().toStdString() + "/";
-        options.endProcess = [](int) {};
-        shell::BattleProgram program(home.Folder(), root.mixer(),
-                                     trainer::TrainerBattleHandover(trainer::State(), *t.app),
-                                     std::move(options));
-        if (!program.session().InitGame()) {
-            state.SkipWithError("the battle program did not start");
-            return;
-        }
-        std::chrono::steady_clock::time_point clicked;
-        pump.step = [&](int) {
-            if (program.card().ShowingMessage && !program.input().MouseButtons[0]) {
-                program.input().MouseButtons[0] = true;
-                clicked = std::chrono::steady_clock::now();
-            }
-        };
-        double seconds = 0;
-        program.loop().afterTurn = [&](int turn) {
-            if (turn == 1)
-                seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - clicked).count();
-            program.loop().EndGame(1);
-        };
-        program.loop().StartNewGame(1, 1, 1);
-        state.SetIterationTime(seconds);
-        state.counters["words"] = static_cast<double>(program.world().Battle.BattleWords.size());
-    }
+    for (auto _ : state)
+        state.SetIterationTime(
+            TimeBattleStart(state, home, trainer::TrainerBattleHandover(trainer::State(), *t.app)));
 }
 BENCHMARK(BM_BattleStart)->Iterations(1)->Repetitions(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_DirectBattleStart(benchmark::State& state) {
+    process::ProcessRoot& root = EnsureApplication();
+    Home home(kLargestUnitRow);
+    trainer::ResetState();
+    launch::AppPath() = home.Folder();
+    // The unit as --book 1 --unit-size 8000 --unit 1 chooses it, in the word battle.
+    world::BattleChoice choice;
+    choice.GameLevel = 2;
+    choice.BookNumber = 1;
+    choice.BookWordCount = kBookWords;
+    choice.UnitFirstWord = 1;
+    choice.UnitLastWord = kWords;
+    trainer::VoiceSetWindow voiceSet(trainer::EspeakEngines(root.mixer(), root.speech()));
+    voiceSet.model().Load();
+    trainer::testing::FixedVoices voices;
+    voices.voices = &voiceSet.model();
+    for (auto _ : state)
+        state.SetIterationTime(
+            TimeBattleStart(state, home, trainer::DirectBattleHandover(trainer::State(), choice, voices)));
+    launch::AppPath().clear();
+    trainer::ResetState();
+}
+BENCHMARK(BM_DirectBattleStart)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <filesystem>
 #include <fstream>
 
 #include "platform/speech/espeak_engine.h"
@@ -109,12 +110,19 @@ TEST_F(FilesTest, DialogFiltersBecomeQtFilters) {
 TEST_F(FilesTest, OpenTextFileReadsGbkText) {
     const std::string file = Path("words.txt");
     std::ofstream(file, std::ios::binary) << "apple \xC6\xBB\xB9\xFB\r\nbanana";  // "苹果" in GBK
-    host.answers = {file, Path("missing.txt")};
+    // A text longer than can be spoken, here 2 GiB of sparse file, is refused before it is read.
+    const std::string huge = Path("huge.txt");
+    std::ofstream(huge) << "word";
+    std::filesystem::resize_file(huge, uint64_t{2} << 30);
+    host.answers = {file, Path("missing.txt"), huge};
     model.Load();
     model.menuFileOpenText_Click();
     EXPECT_EQ(model.mainText(), "apple 苹果\r\nbanana");
     model.menuFileOpenText_Click();
     EXPECT_EQ(LogLines().back().rfind("Open file: ", 0), 0u);
+    model.menuFileOpenText_Click();
+    EXPECT_EQ(LogLines().back(), "Open file: File too large: " + huge);
+    EXPECT_EQ(model.mainText(), "apple 苹果\r\nbanana");
 }
 
 TEST_F(FilesTest, SaveToWaveFileSavesTheMainTextAndSaysSo) {

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
 
 #include "platform/audio/testing/fake_playback.h"
 #include "platform/speech/espeak_engine.h"
@@ -117,6 +122,104 @@ TEST(VoiceSetWithEspeak, SpeechPlaysOnTheOutputAndInTheFormatChosen) {
     EXPECT_TRUE(devices->StillOpen().empty());
     EXPECT_EQ(model.debugText().find("error"), std::string::npos) << model.debugText();
     model.Unload();
+}
+
+// A chosen output that cannot be had, however that is found (it will not open, it is gone when
+// 朗读 gives it sound, it goes while it plays, the list no longer shows it), is one line in the
+// log, and the speech plays on the default output, which the list, listed afresh, then shows.
+TEST(VoiceSetWithEspeak, AChosenOutputThatCannotBeHadLeavesTheSpeechOnTheDefaultOutput) {
+    using Devices = audio::testing::FakePlaybackDevices;
+    struct Case {
+        const char* name;
+        std::function<void(VoiceSetModel&, Devices&)> lose;
+        bool listed;  // the device is still listed afterwards
+    };
+    const auto speak = [](VoiceSetModel& m, const char* text = "one two three four five six") {
+        m.SetSpeakText(text);
+        m.SpeakBtn_Click();
+    };
+    const Case cases[] = {
+        {"it will not open",
+         [](VoiceSetModel& m, Devices& d) {
+             d.refusing = {"USB"};
+             m.SelectAudioOutput(2);
+         },
+         true},
+        {"it has gone when 朗读 gives it sound",
+         [&speak](VoiceSetModel& m, Devices& d) {
+             d.Remove("USB");
+             speak(m);
+         },
+         false},
+        {"it goes while it plays",
+         [&speak](VoiceSetModel& m, Devices& d) {
+             speak(m);
+             ASSERT_TRUE(m.isSpeaking());
+             d.Remove("USB");
+             QTest::qWait(100);
+         },
+         false},
+        {"the learner opens the list after it went",
+         [](VoiceSetModel& m, Devices& d) {
+             d.Remove("USB");
+             m.RefreshAudioOutputs();
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Devices* devices = nullptr;
+        testing::FakeHost host;
+        VoiceSetModel model(
+            [&devices] {
+                auto fake = std::make_unique<Devices>();
+                fake->names = {"Speakers", "Headphones", "USB"};
+                devices = fake.get();
+                return std::make_unique<speech::EspeakEngine>(testprocess::Mixer(), testprocess::Speech(),
+                                                              std::move(fake));
+            },
+            host);
+        model.Load();
+        ASSERT_NE(devices, nullptr);
+        if (std::string(c.name) != "it will not open") {
+            model.SelectAudioOutput(2);
+            ASSERT_EQ(devices->StillOpen().size(), 1u);
+        }
+        const size_t logStart = model.debugText().size();
+        // The log's lines with "error" in them since logStart.
+        const auto errors = [&model, logStart] {
+            std::vector<std::string> out;
+            const std::string& t = model.debugText();
+            size_t start = logStart;
+            for (size_t at; (at = t.find("\r\n", start)) != std::string::npos; start = at + 2)
+                if (t.substr(start, at - start).find("error") != std::string::npos)
+                    out.push_back(t.substr(start, at - start));
+            return out;
+        };
+
+        c.lose(model, *devices);
+        QCoreApplication::processEvents();
+
+        const std::vector<std::string> lines = errors();
+        ASSERT_EQ(lines.size(), 1u) << model.debugText();
+        EXPECT_EQ(lines[0].rfind("Set audio output error: ", 0), 0u) << lines[0];
+        EXPECT_NE(lines[0].find("USB"), std::string::npos) << lines[0];
+        EXPECT_EQ(model.outputIndex(), 0);
+        const auto& items = model.outputItems();
+        EXPECT_EQ(std::find(items.begin(), items.end(), "USB") != items.end(), c.listed);
+        EXPECT_TRUE(devices->StillOpen().empty());
+
+        // The speech now goes to the default output: no device is opened or given sound.
+        const size_t openings = devices->opened.size();
+        speak(model, "one");
+        QElapsedTimer waited;
+        waited.start();
+        while (model.isSpeaking() && waited.elapsed() < 20000) QTest::qWait(20);
+        EXPECT_FALSE(model.isSpeaking());
+        EXPECT_EQ(devices->opened.size(), openings);
+        EXPECT_EQ(errors().size(), 1u) << model.debugText();
+        model.Unload();
+    }
 }
 
 // Every way start-up can fail brings the advice window and leaves no voice, and every control is

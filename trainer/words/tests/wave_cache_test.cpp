@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/basic/vb.h"
 #include "platform/messages/testing/fake_messages.h"
 #include "platform/testing/temp_folder.h"
 #include "trainer/core/testing/fake_voice.h"
@@ -109,6 +110,31 @@ TEST_F(WaveCacheTest, SpokenTextAndMeaningAndVoiceFallback) {
     int32_t outside = 7;  // not in a list of five voices: nothing is made
     MakeWordWavs(State(), *messages, &voice, outside, dir.string() + "/other/", false);
     EXPECT_TRUE(voice.rendered.empty());
+}
+
+// What is spoken into one word's file is bounded: an edited meaning of 7,000 characters is cut to
+// its first 200. A word too long to name a file gets none (the system refuses it), and is neither
+// rendered, counted nor given a path; the rest of the unit is made as ever.
+TEST_F(WaveCacheTest, WhatIsSpokenForAWordIsBoundedAndAWordTooLongForAFileGetsNone) {
+    std::string longMeaning;
+    for (int i = 0; i < 7000; ++i) longMeaning += "长";
+    const std::string longWord(300, 'a');
+    const std::string longestWord(251, 'b');  // with ".wav", the longest name a file may have
+    State().ReadingWords = {{"apple", longMeaning}, {longWord, "义"}, {longestWord, "义"}, {"pear", "梨"}};
+    EXPECT_EQ(CountWordWavsToMake(State(), Folder()), 3);
+    int32_t index = 0;
+    MakeWordWavs(State(), *messages, &voice, index, Folder(), true);
+    ASSERT_EQ(voice.rendered.size(), 3u);
+    EXPECT_EQ(voice.rendered[0].text, vb::Left(longMeaning, kMostSpokenChars));
+    EXPECT_EQ(voice.rendered[1].file, Folder() + longestWord + ".wav");
+    EXPECT_EQ(voice.rendered[2].text, "梨");
+    EXPECT_TRUE(messages->Shown().empty());
+    EXPECT_EQ(WordsWithoutWave(State()), std::vector<std::string>{longWord});
+    State().FemaleWavFolder = Folder();
+    SetWordWavPaths(State());
+    EXPECT_EQ(State().ReadingWords[1].EnglishWav, "");
+    EXPECT_EQ(State().ReadingWords[2].EnglishWav, Folder() + longestWord + ".wav");
+    EXPECT_EQ(SpokenText("short"), "short");
 }
 
 TEST_F(WaveCacheTest, FileNamesAreMadeSafeFromTheTrimmedWord) {

@@ -281,6 +281,31 @@ TEST_F(WordLoadingTest, EachFileIsMadeWithItsPassesVoiceEvenWhenTheVoiceChangedB
     for (size_t i = 0; i < 9; ++i) EXPECT_EQ(voice.rendered[i].voice, 2 + static_cast<int>(i / 3)) << i;
 }
 
+// Words that can have no wave file, a word too long for a file name or one naming none, are told
+// to the learner once a load, in one message that names them; the rest get their files.
+TEST_F(WordLoadingTest, WordsThatCanHaveNoSoundAreToldOnce) {
+    voice.renderedSize = 3000;
+    const std::string longWord = "pneumono" + std::string(292, 'x');
+    home.Write("word/book1.txt",
+               EncipheredBook({{"apple", "苹果"}, {longWord, "长词"}, {"..", "点"}, {"pear", "梨"}}));
+    ASSERT_TRUE(Load(1, 4, 4, 0));
+    EXPECT_EQ(voice.rendered.size(), 6u);  // apple and pear in three voices
+    ASSERT_EQ(messages->Shown().size(), 1u);
+    EXPECT_EQ(messages->Shown()[0], WordsWithoutSound({longWord, ".."}));
+    EXPECT_EQ(messages->Shown()[0],
+              "单词 pneumonoxxxxxxxxxxxx…、“..” "
+              "不能用作文件名（过长或为空），声音文件无法生成，这些单词将没有读音。");
+    // Many such words: the first five are named, and how many there are.
+    std::vector<std::string> many;
+    for (int i = 1; i <= 7; ++i) many.push_back(std::string(300, static_cast<char>('a' + i)));
+    EXPECT_NE(WordsWithoutSound(many).find("等 7 个单词"), std::string::npos);
+    // The next load of a unit without them says nothing.
+    messages->Clear();
+    Book(2, 4);
+    ASSERT_TRUE(Load(2, 4, 4, 0));
+    EXPECT_TRUE(messages->Shown().empty());
+}
+
 // A read-only program folder (run as an ordinary user, since the superuser writes anywhere): the
 // words are still loaded, nothing is rendered, and the learner is told once which folders take no
 // files. A unit whose files are all there is loaded without a word.

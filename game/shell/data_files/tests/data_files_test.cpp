@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <filesystem>
 
 #include "game/shell/data_files/builtin_words.h"
 #include "game/shell/data_files/data_files.h"
@@ -14,7 +15,7 @@ class DataFilesTest : public ::testing::Test {
 protected:
     void SetUp() override { shell::DataResourceRoot() = ":/fixture/"; }
     void TearDown() override { shell::DataResourceRoot() = ":/"; }
-    messages::testing::ScopedFakeMessages messages;
+    messages::testing::FakeMessages messages;
 };
 
 TEST_F(DataFilesTest, ResourceIdsComeFromTheBaseNameWhateverItsCaseAndFolder) {
@@ -26,31 +27,31 @@ TEST_F(DataFilesTest, ResourceIdsComeFromTheBaseNameWhateverItsCaseAndFolder) {
         {"/x/y/Sprites.txt", "208"}, {"GraphicLibs.txt", "201"}, {"WORD.TXT", "212"},
         {" Original .TXT", "211"},   {"Readme.a.b", "206"},
     };
-    for (const Case& c : cases) EXPECT_EQ(shell::GetDataResourceId(c.name), c.id) << c.name;
-    EXPECT_TRUE(messages->Shown().empty());
+    for (const Case& c : cases) EXPECT_EQ(shell::GetDataResourceId(c.name, messages), c.id) << c.name;
+    EXPECT_TRUE(messages.Shown().empty());
 }
 
 TEST_F(DataFilesTest, UnknownNameShowsItsMessageAndReadsNothing) {
-    EXPECT_EQ(shell::GetDataResourceId("Sprites"), "");  // no "." gives an empty name
-    EXPECT_EQ(shell::GetDataResourceId("mypack.TXT"), "");
-    ASSERT_EQ(messages->Shown().size(), 2u);
-    EXPECT_EQ(messages->Shown()[0], "not found RESFILE ");
-    EXPECT_EQ(messages->Shown()[1], "not found RESFILE MYPACK");
-    text::LineReader r = shell::OpenGameDataFile("nothing.txt");
+    EXPECT_EQ(shell::GetDataResourceId("Sprites", messages), "");  // no "." gives an empty name
+    EXPECT_EQ(shell::GetDataResourceId("mypack.TXT", messages), "");
+    ASSERT_EQ(messages.Shown().size(), 2u);
+    EXPECT_EQ(messages.Shown()[0], "not found RESFILE ");
+    EXPECT_EQ(messages.Shown()[1], "not found RESFILE MYPACK");
+    text::LineReader r = shell::OpenGameDataFile("nothing.txt", messages);
     std::string line;
     EXPECT_FALSE(r.ReadLine(line));
-    EXPECT_EQ(messages->Shown().back(), "not found RESFILE NOTHING");
+    EXPECT_EQ(messages.Shown().back(), "not found RESFILE NOTHING");
 }
 
 TEST_F(DataFilesTest, EmbeddedFileIsReadDirectlyAndMissingOnesGiveNothing) {
-    text::LineReader r = shell::OpenGameDataFile("Original.TXT");
+    text::LineReader r = shell::OpenGameDataFile("Original.TXT", messages);
     std::string line;
     ASSERT_TRUE(r.ReadLine(line));
     EXPECT_EQ(line, "GAME-VERSION: 0.09b-fixture");
     // In the table but not embedded in this fixture.
-    text::LineReader none = shell::OpenGameDataFile("Units.txt");
+    text::LineReader none = shell::OpenGameDataFile("Units.txt", messages);
     EXPECT_FALSE(none.ReadLine(line));
-    EXPECT_TRUE(messages->Shown().empty());
+    EXPECT_TRUE(messages.Shown().empty());
 }
 
 TEST_F(DataFilesTest, LineHelpers) {
@@ -88,7 +89,7 @@ TEST_F(DataFilesTest, ReadKeyValueTakesTheFirstMatchUpToTheEndMarker) {
 
 TEST_F(DataFilesTest, BuiltinWordsFillFromEntryOne) {
     shell::BuiltinWordList list;
-    shell::LoadBuiltinWords(list);
+    shell::LoadBuiltinWords(list, messages);
     ASSERT_EQ(list.BuiltinWordCount, 3);
     ASSERT_EQ(list.BuiltinWords.size(), 4u);
     EXPECT_EQ(list.BuiltinWords[0].Word, "");
@@ -98,14 +99,14 @@ TEST_F(DataFilesTest, BuiltinWordsFillFromEntryOne) {
     EXPECT_EQ(list.BuiltinWords[3].Word, "no colon here");
     EXPECT_EQ(list.BuiltinWords[3].Meaning, "no colon here");
     // Loading again starts afresh.
-    shell::LoadBuiltinWords(list);
+    shell::LoadBuiltinWords(list, messages);
     EXPECT_EQ(list.BuiltinWordCount, 3);
 }
 
 TEST_F(DataFilesTest, GameVersionFallsBackToTheCarriedData) {
     EXPECT_EQ(shell::ReadGameVersion("Original.TXT"), "0.09b-fixture");
     EXPECT_EQ(shell::ReadGameVersion("mypack.TXT"), "0.09b-fixture");
-    EXPECT_TRUE(messages->Shown().empty());
+    EXPECT_TRUE(messages.Shown().empty());
 }
 
 TEST_F(DataFilesTest, RootMayBeAFolderOnDisk) {
@@ -117,6 +118,46 @@ TEST_F(DataFilesTest, RootMayBeAFolderOnDisk) {
     f.close();
     shell::DataResourceRoot() = dir.path().toStdString() + "/";
     EXPECT_EQ(shell::ReadGameVersion("Original.TXT"), "disk");
+}
+
+// A data file a tool reads from a folder on disk is read only up to what a data file holds: a 2 GB
+// sparse one is refused before it is read, with a message naming it, and delivers no line.
+TEST_F(DataFilesTest, ADataFileOnDiskLargerThanADataFileHoldsIsRefusedAndTold) {
+    QTemporaryDir dir;
+    QDir().mkpath(dir.filePath("data"));
+    const std::string file = dir.filePath("data/Original.txt").toStdString();
+    QFile f(QString::fromStdString(file));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("GAME-VERSION: huge\r\n[ENDOFFILE]\r\n");
+    f.close();
+    std::filesystem::resize_file(file, std::uint64_t{2} << 30);
+    shell::DataResourceRoot() = dir.path().toStdString() + "/";
+    text::LineReader r = shell::OpenGameDataFile("Original.TXT", messages);
+    std::string line;
+    EXPECT_FALSE(r.ReadLine(line));
+    ASSERT_EQ(messages.Shown().size(), 1u);
+    EXPECT_NE(messages.Shown()[0].find(file), std::string::npos) << messages.Shown()[0];
+    EXPECT_EQ(shell::ReadGameVersion("Original.TXT"), "");
+}
+
+// Lines of a settings file end in CR LF, LF or CR alone, mixed as an editor left them; NUL bytes
+// belong to no line; the end marker ends the reading.
+TEST_F(DataFilesTest, SettingsFileLinesEndInAnyLineEnd) {
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("settings.txt").toStdString();
+    QFile f(QString::fromStdString(path));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    static const char kBytes[] = "A: 1\r\nB: 2\rC: 3\n\r\nD: \0\xC4\xE3\rE: last";
+    f.write(kBytes, sizeof kBytes - 1);
+    f.close();
+    const shell::SettingsFile file = shell::ReadSettingsFile(path);
+    EXPECT_TRUE(file.Exists);
+    EXPECT_EQ(file.Error, "");
+    EXPECT_EQ(file.Lines, (std::vector<std::string>{"A: 1", "B: 2", "C: 3", "", "D: 你", "E: last"}));
+    EXPECT_EQ(file.Value("E:"), "last");
+    const shell::SettingsFile none = shell::ReadSettingsFile(dir.filePath("none.txt").toStdString());
+    EXPECT_FALSE(none.Exists);
+    EXPECT_EQ(none.Error, "");
 }
 
 }  // namespace

@@ -20,7 +20,9 @@ TEST(DisplaySetupTest, EveryModeGivesItsLayers) {
         EXPECT_EQ(d.HalfScreenHeight, c.h / 2);
         EXPECT_EQ(d.ColorDepth, 16);
         display::NullPresenter p;
-        ASSERT_TRUE(shell::InitDirectDraw(d, p, false));
+        messages::testing::FakeMessages messages;
+        ASSERT_TRUE(shell::InitDirectDraw(d, p, false, messages));
+        EXPECT_TRUE(messages.Shown().empty());
         EXPECT_EQ(d.Phase, shell::DisplayPhase::Active);
         EXPECT_EQ(d.BackBuffer.width(), c.w);
         EXPECT_EQ(d.BackBuffer.height(), c.h);
@@ -35,15 +37,15 @@ TEST(DisplaySetupTest, EveryModeGivesItsLayers) {
 }
 
 TEST(DisplaySetupTest, ADisplayThatCannotOpenSaysSoAndFails) {
-    messages::testing::ScopedFakeMessages messages;
+    messages::testing::FakeMessages messages;
     shell::DisplayState d;
     display::testing::FakePresenter p;
     p.refuseOpen = true;
     p.openError = "no screen";
-    EXPECT_FALSE(shell::InitDirectDraw(d, p, false));
+    EXPECT_FALSE(shell::InitDirectDraw(d, p, false, messages));
     EXPECT_EQ(d.Phase, shell::DisplayPhase::NotSet);
-    ASSERT_EQ(messages->Shown().size(), 1u);
-    EXPECT_NE(messages->Shown()[0].find("no screen"), std::string::npos);
+    ASSERT_EQ(messages.Shown().size(), 1u);
+    EXPECT_NE(messages.Shown()[0].find("no screen"), std::string::npos);
     // Nothing happens on the other calls before a set-up.
     shell::FlipScreen(d);
     shell::ReleaseDisplay(d);
@@ -54,7 +56,8 @@ TEST(DisplaySetupTest, ADisplayThatCannotOpenSaysSoAndFails) {
 TEST(DisplaySetupTest, ReleaseRestoreAndShutdown) {
     shell::DisplayState d;
     display::NullPresenter p;
-    ASSERT_TRUE(shell::InitDirectDraw(d, p, true));
+    messages::testing::FakeMessages messages;
+    ASSERT_TRUE(shell::InitDirectDraw(d, p, true, messages));
     EXPECT_TRUE(d.UsesSystemMemoryForBackBuffer);
     d.TerrainSurface.Fill(0x1234);
     d.LibrarySurfaces[3] = surface::Surface(4, 4);

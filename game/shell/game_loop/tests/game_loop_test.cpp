@@ -151,9 +151,12 @@ TEST(MessageLines, OneLineLeavesAtATime) {
     for (int i = 1; i <= 6; ++i) {
         m.LineUsed[static_cast<size_t>(i)] = true;
         m.LineTexts[static_cast<size_t>(i)] = "l" + std::to_string(i);
+        m.LineCameAt[static_cast<size_t>(i)] = MessageLines::Clock::time_point(std::chrono::seconds(i));
     }
     ScrollMessageLines(m);
     EXPECT_EQ(m.LineTexts[1], "l2");
+    EXPECT_EQ(m.LineCameAt[1], MessageLines::Clock::time_point(std::chrono::seconds(2)))
+        << "a line keeps its time";
     EXPECT_EQ(m.LineTexts[3], "l4");
     EXPECT_FALSE(m.LineUsed[4]);
     EXPECT_EQ(m.LineTexts[4], "l4");
@@ -236,6 +239,44 @@ TEST_F(LoopTest, MessageLinesScrollEveryTwentyOneTurns) {
     loop.RunGame();
     EXPECT_EQ(loop.lines.MessageLineCount, 4);
     EXPECT_EQ(scrolledAt, (std::vector<int>{21, 42, 63}));
+}
+
+// Turns of a 60 Hz display: a line that came stays up for its reading time, the lines after it
+// leave 21 turns apart, and a line that comes later waits its own time.
+TEST_F(LoopTest, AMessageLineStaysUpForItsReadingTimeThenTheLinesScrollAway) {
+    const MessageLines::Clock::time_point start{std::chrono::hours(1)};
+    int turns = 0;
+    loop.lines.now = [&] { return start + turns * std::chrono::microseconds(16667); };
+    for (int i = 1; i <= 2; ++i) {
+        loop.lines.LineUsed[static_cast<size_t>(i)] = true;
+        loop.lines.LineTexts[static_cast<size_t>(i)] = "line " + std::to_string(i);
+        loop.lines.LineCameAt[static_cast<size_t>(i)] = start;
+    }
+    std::vector<int> leftAt;
+    std::vector<std::string> shown{"line 1", "line 2"};
+    script = [&](int turn) {
+        turns = turn - 1;
+        if (turn == 300) {
+            loop.lines.LineUsed[1] = true;
+            loop.lines.LineTexts[1] = "line 3";
+            loop.lines.LineCameAt[1] = loop.lines.now();
+            shown = {"line 3"};
+        }
+    };
+    loop.afterTurn = [&](int turn) {
+        std::vector<std::string> now;
+        for (int i = 1; i <= 4; ++i)
+            if (loop.lines.LineUsed[static_cast<size_t>(i)])
+                now.push_back(loop.lines.LineTexts[static_cast<size_t>(i)]);
+        if (now.size() < shown.size())
+            leftAt.push_back(turn);
+        shown = now;
+        if (turn == 600)
+            loop.EndGame(1);
+    };
+    loop.RunGame();
+    // 3 s are 180 turns: turn 181 for the first two lines, turn 480 for the one of turn 300.
+    EXPECT_EQ(leftAt, (std::vector<int>{181, 202, 480}));
 }
 
 TEST_F(LoopTest, NewGameBuildsTheBattleWithSoundOffAndAMapOf140Tiles) {

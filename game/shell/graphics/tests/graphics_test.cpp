@@ -71,19 +71,19 @@ protected:
                   std::string("\0\0", 2));
     }
     void LoadAll() {
-        shell::LoadGraphicsLibs(t, d);
-        shell::LoadPictureDefs(t);
-        shell::LoadSpriteDefs(t);
+        shell::LoadGraphicsLibs(t, d, messages);
+        shell::LoadPictureDefs(t, messages);
+        shell::LoadSpriteDefs(t, messages);
     }
     DataFolder data;
-    messages::testing::ScopedFakeMessages messages;
+    messages::testing::FakeMessages messages;
     shell::GraphicsTables t;
     shell::DisplayState d;
 };
 
 TEST_F(GraphicsTest, LibrariesAreDecodedWithTheirSizes) {
     LoadAll();
-    EXPECT_TRUE(messages->Shown().empty());
+    EXPECT_TRUE(messages.Shown().empty());
     const shell::GraphicsLibraryDef& tanks = t.GraphicsLibraries[1];
     EXPECT_TRUE(tanks.InUse);
     EXPECT_EQ(tanks.LibraryName, "Tanks");
@@ -163,7 +163,7 @@ TEST_F(GraphicsTest, EndMarkerEndsTheSpritesEvenInsideABlock) {
     EXPECT_EQ(t.SpriteDefs[1].SpriteName, "Cut");
     EXPECT_EQ(t.SpriteDefs[1].GroupCount, 1);
     EXPECT_EQ(shell::FindSprite(t, "Late"), shell::kNoSprite);
-    EXPECT_TRUE(messages->Shown().empty());
+    EXPECT_TRUE(messages.Shown().empty());
 }
 
 TEST_F(GraphicsTest, LookUpsGiveTheirSentinels) {
@@ -183,13 +183,13 @@ TEST_F(GraphicsTest, LibraryFileNamesMapWithoutRegardToCase) {
         const char* id;
     } cases[] = {{"ammunition.bmp", "101"}, {"QmoFont.bmp", "110"}, {"SummerTerrain.Bmp", "114"},
                  {"PAO.bmp", "119"},        {" tanks2 .x", "116"},  {"BG.bmp", "104"}};
-    for (const Case& c : cases) EXPECT_EQ(shell::LibraryResourceId(c.file), c.id) << c.file;
-    EXPECT_TRUE(messages->Shown().empty());
-    EXPECT_EQ(shell::LibraryResourceId("Scenery1.bmp"), "");
-    EXPECT_EQ(shell::LibraryResourceId("Tanks"), "");
-    ASSERT_EQ(messages->Shown().size(), 2u);
-    EXPECT_EQ(messages->Shown()[0], "not foundSCENERY1");
-    EXPECT_EQ(messages->Shown()[1], "not found");
+    for (const Case& c : cases) EXPECT_EQ(shell::LibraryResourceId(c.file, messages), c.id) << c.file;
+    EXPECT_TRUE(messages.Shown().empty());
+    EXPECT_EQ(shell::LibraryResourceId("Scenery1.bmp", messages), "");
+    EXPECT_EQ(shell::LibraryResourceId("Tanks", messages), "");
+    ASSERT_EQ(messages.Shown().size(), 2u);
+    EXPECT_EQ(messages.Shown()[0], "not foundSCENERY1");
+    EXPECT_EQ(messages.Shown()[1], "not found");
 }
 
 TEST_F(GraphicsTest, LibraryBitmapIsTheResourceItsFileNameMapsTo) {
@@ -197,8 +197,8 @@ TEST_F(GraphicsTest, LibraryBitmapIsTheResourceItsFileNameMapsTo) {
     data.Data("GraphicLibs",
               {"[GRAPHICSLIBRARYDEF]", "LibraryName: Tanks", "File: TANKS.BMP", "[GRAPHICSLIBRARYDEF]",
                "LibraryName: Terrain", "File: summerterrain.png", "[ENDOFFILE]"});
-    shell::LoadGraphicsLibs(t, d);
-    EXPECT_TRUE(messages->Shown().empty());
+    shell::LoadGraphicsLibs(t, d, messages);
+    EXPECT_TRUE(messages.Shown().empty());
     EXPECT_EQ(d.LibrarySurfaces[1].width(), 10);
     EXPECT_EQ(d.LibrarySurfaces[1].height(), 6);
     EXPECT_EQ(t.GraphicsLibraries[1].Width, 10);
@@ -209,12 +209,12 @@ TEST_F(GraphicsTest, LibraryBitmapIsTheResourceItsFileNameMapsTo) {
 TEST_F(GraphicsTest, UnknownOrMissingBitmapLeavesAnEmptyLibrary) {
     data.Data("GraphicLibs", {"[GRAPHICSLIBRARYDEF]", "LibraryName: A", "File: Scenery1.bmp",
                               "[GRAPHICSLIBRARYDEF]", "LibraryName: B", "File: Bases.bmp", "[ENDOFFILE]"});
-    shell::LoadGraphicsLibs(t, d);
+    shell::LoadGraphicsLibs(t, d, messages);
     EXPECT_TRUE(t.GraphicsLibraries[1].InUse);
     EXPECT_TRUE(d.LibrarySurfaces[1].empty());
     EXPECT_TRUE(d.LibrarySurfaces[2].empty());
     EXPECT_EQ(t.GraphicsLibraries[2].Width, 0);
-    EXPECT_EQ(messages->Shown().size(), 1u);
+    EXPECT_EQ(messages.Shown().size(), 1u);
 }
 
 TEST_F(GraphicsTest, OverfullFilesAreRefusedWithTheFileNamed) {
@@ -242,23 +242,23 @@ TEST_F(GraphicsTest, OverfullFilesAreRefusedWithTheFileNamed) {
     for (auto* v : {&libs, &pics, &sprites, &groups, &frames}) v->push_back("[ENDOFFILE]");
 
     data.Data("GraphicLibs", libs);
-    shell::LoadGraphicsLibs(t, d);
+    shell::LoadGraphicsLibs(t, d, messages);
     EXPECT_TRUE(t.GraphicsLibraries[100].InUse);
-    ASSERT_EQ(messages->Shown().size(), 1u);
-    EXPECT_NE(messages->Shown()[0].find("GraphicLibs.txt"), std::string::npos);
+    ASSERT_EQ(messages.Shown().size(), 1u);
+    EXPECT_NE(messages.Shown()[0].find("GraphicLibs.txt"), std::string::npos);
 
     data.Data("PictureDefs", pics);
-    shell::LoadPictureDefs(t);
+    shell::LoadPictureDefs(t, messages);
     EXPECT_EQ(t.PicDefs[200].PicName, "P199");
-    ASSERT_EQ(messages->Shown().size(), 2u);
-    EXPECT_NE(messages->Shown()[1].find("PictureDefs.txt"), std::string::npos);
+    ASSERT_EQ(messages.Shown().size(), 2u);
+    EXPECT_NE(messages.Shown()[1].find("PictureDefs.txt"), std::string::npos);
 
     for (const auto* lines : {&sprites, &groups, &frames}) {
-        messages->Clear();
+        messages.Clear();
         data.Data("Sprites", *lines);
-        shell::LoadSpriteDefs(t);
-        ASSERT_EQ(messages->Shown().size(), 1u);
-        EXPECT_NE(messages->Shown()[0].find("Sprites.txt"), std::string::npos);
+        shell::LoadSpriteDefs(t, messages);
+        ASSERT_EQ(messages.Shown().size(), 1u);
+        EXPECT_NE(messages.Shown()[0].find("Sprites.txt"), std::string::npos);
         EXPECT_LE(t.SpriteCount, 100);
     }
     EXPECT_EQ(t.SpriteDefs[1].Groups[1].FrameCount, 10);

@@ -452,13 +452,14 @@ TEST_F(InGameTest, AltTabMinimisesAndWaitsUntilTheWindowIsBack) {
     int redraws = 0;
     bool minimisedSeen = false;
     f.pump.step = [&](int) { ++pumped; };
+    // The window is away for three looks, then back on the screen with the keyboard.
     InGameLinks links{&players, &chat, &renderer, [&] { ++redraws; },
                       [&] {
                           minimisedSeen = minimisedSeen || f.presenter.minimised();
                           if (waitsLeft == 0)
-                              return false;
+                              return true;
                           --waitsLeft;
-                          return true;
+                          return false;
                       }};
     in.SetLinks(links);
 
@@ -478,9 +479,9 @@ TEST_F(InGameTest, AltTabMinimisesAndWaitsUntilTheWindowIsBack) {
     EXPECT_FALSE(input().KeyStates[vk::kMenu]);
 }
 
-// Without a window manager the window says it is minimised for good and never leaves the
-// screen: the wait ends on the learner's next key, click or close request, or once it is clear
-// that the window stayed; with one, when the window comes back on the screen.
+// Without a window manager the window never leaves the screen: the wait ends on the learner's
+// next key, click or close request, or once it is clear that the window stayed; with one, when
+// the window comes back on the screen.
 TEST_F(InGameTest, AltTabWaitEndsWhenTheLearnerIsBackWithOrWithoutAWindowManager) {
     enum Signal { kEsc, kClick, kClose, kStayed, kBackOnScreen };
     for (Signal signal : {kEsc, kClick, kClose, kStayed, kBackOnScreen}) {
@@ -499,7 +500,7 @@ TEST_F(InGameTest, AltTabWaitEndsWhenTheLearnerIsBackWithOrWithoutAWindowManager
             if (signal == kClose)
                 f.view.CloseRequested();
         };
-        InGameLinks links{&players, &chat, &renderer, [] {}, [] { return true; }};
+        InGameLinks links{&players, &chat, &renderer, [] {}};
         links.windowShown = [&] { return signal == kStayed || (signal == kBackOnScreen && turns >= 6); };
         in.SetLinks(links);
         in.minimiseGrace = signal == kStayed ? std::chrono::milliseconds(20) : std::chrono::hours(1);
@@ -530,7 +531,7 @@ TEST_F(InGameTest, AltTabDuringTheWaitDoesNotStartASecondWait) {
         }
     };
     int waits = 4;
-    in.SetLinks(InGameLinks{&players, &chat, &renderer, [] {}, [&] { return waits-- > 0; }});
+    in.SetLinks(InGameLinks{&players, &chat, &renderer, [] {}, [&] { return waits-- <= 0; }});
     input().KeyStates[vk::kTab] = input().KeyStates[vk::kMenu] = true;
     in.CheckTaskSwitch();
     EXPECT_EQ(nested, 0);
@@ -555,7 +556,7 @@ TEST_F(InGameTest, LosingTheKeyboardMinimisesAndWaitsAsAltTabDoes) {
     in.SetLinks(InGameLinks{&players, &chat, &renderer, [&] { ++redraws; },
                             [&] {
                                 minimisedSeen = minimisedSeen || f.presenter.minimised();
-                                return waitsLeft-- > 0;
+                                return waitsLeft-- <= 0;
                             }});
     input().KeyStates[vk::kUp] = true;  // held as the keyboard went to another window
     in.WindowDeactivated();
@@ -566,6 +567,25 @@ TEST_F(InGameTest, LosingTheKeyboardMinimisesAndWaitsAsAltTabDoes) {
     EXPECT_EQ(f.display.Phase, DisplayPhase::Active);
     EXPECT_EQ(redraws, 1);
     EXPECT_FALSE(input().KeyStates[vk::kUp]);
+}
+
+// While a window manager minimises the window, the window system may say for a moment that the
+// window is no longer minimised. Only the window back on the screen with the keyboard ends the
+// wait: the battle does not take the keyboard back from the window the learner switched to.
+TEST_F(InGameTest, AfterLosingTheKeyboardOnlyTheWindowBackWithItEndsTheWait) {
+    int restoredAtTurn = 0;
+    const int backAtTurn = 40;
+    f.pump.step = [&](int turn) {
+        if (restoredAtTurn == 0 && !f.presenter.minimised())
+            restoredAtTurn = turn;
+    };
+    InGameLinks links{&players, &chat, &renderer, [] {}};
+    links.windowShown = [&] { return f.pump.turns >= backAtTurn; };
+    in.SetLinks(links);
+    in.WindowDeactivated();
+    EXPECT_EQ(f.pump.turns, backAtTurn + 2);
+    EXPECT_EQ(restoredAtTurn, backAtTurn + 2) << "restored before the learner was back";
+    EXPECT_EQ(f.display.Phase, DisplayPhase::Active);
 }
 
 TEST_F(InGameTest, WithoutAWindowHookTheRestoreRedrawsPanelAndTerrain) {

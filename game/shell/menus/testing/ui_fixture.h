@@ -8,6 +8,7 @@
 #include "game/shell/graphics/testing/picture_defs.h"
 #include "game/shell/menus/ui_context.h"
 #include "platform/display/null_presenter.h"
+#include "platform/messages/testing/fake_messages.h"
 
 namespace shell_test {
 
@@ -34,7 +35,7 @@ public:
         display.ScreenHeight = static_cast<int16_t>(height);
         display.HalfScreenWidth = static_cast<int16_t>(width / 2);
         display.HalfScreenHeight = static_cast<int16_t>(height / 2);
-        shell::InitDirectDraw(display, presenter, false);
+        shell::InitDirectDraw(display, presenter, false, messages);
         picIds.fill(-1);
         if (pictures)
             AddPictures();
@@ -57,6 +58,7 @@ public:
     }
 
     display::NullPresenter presenter;
+    messages::testing::FakeMessages messages;
     shell::DisplayState display;
     shell::GraphicsTables graphics;
     std::unique_ptr<shell::Drawing> drawing;

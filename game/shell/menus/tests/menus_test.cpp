@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <functional>
+#include <vector>
+
 #include "game/shell/menus/main_menu.h"
 #include "game/shell/menus/menu_toolkit.h"
 #include "game/shell/menus/testing/ui_fixture.h"
@@ -246,6 +250,145 @@ TEST(MenuToolkit, TextBoxTakesTypingUntilEnter) {
     EXPECT_EQ(w.Controls[1], before.Controls[1]);
     EXPECT_EQ(w.FocusedControl, 0);
     EXPECT_EQ(r.Controls[2].Left, 100 - 160 + 400);
+}
+
+std::vector<uint16_t> Pixels(const surface::Surface& s) {
+    return std::vector<uint16_t>(s.data(), s.data() + static_cast<size_t>(s.width()) * s.height());
+}
+
+// The last frame shown, pixel for pixel.
+std::vector<uint16_t> ShownFrame(const UiFixture& f) {
+    const QImage& frame = f.presenter.lastFrame();
+    std::vector<uint16_t> pixels;
+    for (int y = 0; y < frame.height(); ++y) {
+        const auto* row = reinterpret_cast<const uint16_t*>(frame.constScanLine(y));
+        pixels.insert(pixels.end(), row, row + frame.width());
+    }
+    return pixels;
+}
+
+// The menu as it is drawn from scratch: the returned controls (already on the screen) over the
+// program background.
+std::vector<uint16_t> DrawnFromScratch(UiFixture& f, const MenuControlList& controls) {
+    MenuWindow w;
+    w.Count = controls.Count;
+    w.Controls = controls.Controls;
+    f.display.BackBuffer.Fill(0);
+    DrawProgramBackground(f.ui);
+    DrawMenu(f.ui, w);
+    return Pixels(f.display.BackBuffer);
+}
+
+// A menu with a text box, as the connect dialog has.
+MenuWindow MenuWithTextBox(const UiFixture& f) {
+    MenuWindow w = BuildMainMenu(f.graphics, f.picIds);
+    w.Controls[11] = MakeControl(kTextBoxControl, 160, 192, 15, 1, std::string("ab"));
+    return w;
+}
+
+// A menu that nothing changes is drawn once and then only flipped.
+TEST(MenuToolkit, AMenuLeftAloneIsDrawnOnceAndThenOnlyFlipped) {
+    UiFixture f;
+    uint64_t secondTurn = 0;
+    uint64_t lastTurn = 0;
+    f.pump.step = [&](int turn) {
+        if (turn == 2)
+            secondTurn = f.display.BackBuffer.version();
+        if (turn == 9) {
+            lastTurn = f.display.BackBuffer.version();
+            f.input().KeyStates[vk::kEscape] = true;
+        }
+        // The mouse moving over the buttons changes nothing: controls have no hover look.
+        f.input().MousePos = ButtonPoint(turn % 10);
+    };
+    const MenuControlList r = RunMenu(f.ui, BuildMainMenu(f.graphics, f.picIds));
+    EXPECT_EQ(f.presenter.flips(), 9);
+    EXPECT_EQ(secondTurn, lastTurn) << "the menu was drawn again with nothing changed";
+    UiFixture fresh;
+    EXPECT_TRUE(ShownFrame(f) == DrawnFromScratch(fresh, r));
+}
+
+// Whatever a menu is drawn from that changes while it is up shows on the next frame, as if the
+// menu were drawn every turn.
+TEST(MenuToolkit, AMenuShowsEveryChangeOfWhatItIsDrawnFrom) {
+    const MousePoint textBox{400, 300 - 100 + 192};
+    const struct {
+        const char* what;
+        std::function<void(UiFixture&, int)> change;  // on the menu's turns 3 to 5
+        bool changesTheMenu;                          // else the menu drawn again covers the change
+    } kCases[] = {
+        {"nothing", [](UiFixture&, int) {}, false},
+        {"a stray write on the back buffer",
+         [](UiFixture& f, int turn) {
+             if (turn == 3)
+                 f.display.BackBuffer.SetPixel(5, 5, 0xFFFF);
+         },
+         false},
+        {"a new back buffer",
+         [](UiFixture& f, int turn) {
+             if (turn == 3)
+                 f.display.BackBuffer = surface::Surface(800, 600);
+         },
+         false},
+        {"the display given back and taken again (the back buffer cleared)",
+         [](UiFixture& f, int turn) {
+             if (turn == 3)
+                 ReleaseDisplay(f.display);
+             if (turn == 4)
+                 RestoreDisplay(f.display);
+         },
+         false},
+        {"the button picture",
+         [](UiFixture& f, int turn) {
+             if (turn == 3)
+                 f.display.LibrarySurfaces[1].SetPixel(3, 252, 0x7777);
+         },
+         true},
+        {"the program background's tile",
+         [](UiFixture& f, int turn) {
+             if (turn == 3)
+                 f.display.LibrarySurfaces[1].SetPixel(3, 3, 0x7777);
+         },
+         true},
+        {"a click on a label",
+         [](UiFixture& f, int turn) {
+             if (turn == 3)
+                 f.ClickAt(ButtonPoint(0).X, ButtonPoint(0).Y);
+         },
+         false},
+        {"typing into the text box",
+         [textBox](UiFixture& f, int turn) {
+             if (turn == 3)
+                 f.ClickAt(textBox.X, textBox.Y);
+             if (turn == 4)
+                 f.view.KeyPressed('C', U"cd");
+             if (turn == 5)
+                 f.view.KeyPressed(8, U"\b");
+         },
+         true},
+    };
+    std::vector<uint16_t> plain;
+    {
+        UiFixture f, fresh;
+        f.pump.step = [&](int) { f.input().KeyStates[vk::kEscape] = true; };
+        plain = DrawnFromScratch(fresh, RunMenu(f.ui, MenuWithTextBox(f)));
+    }
+    for (const auto& c : kCases) {
+        UiFixture f;
+        f.pump.step = [&](int turn) {
+            c.change(f, turn);
+            if (turn == 6)
+                f.input().KeyStates[vk::kEscape] = true;
+        };
+        const MenuControlList r = RunMenu(f.ui, MenuWithTextBox(f));
+        // The same change made before a menu drawn from scratch with the controls as they ended.
+        UiFixture expected;
+        for (int turn = 3; turn <= 5; ++turn) c.change(expected, turn);
+        const std::vector<uint16_t> fromScratch = DrawnFromScratch(expected, r);
+        EXPECT_EQ(fromScratch != plain, c.changesTheMenu) << c.what;
+        EXPECT_TRUE(ShownFrame(f) == fromScratch) << c.what;
+        EXPECT_TRUE(Pixels(f.display.BackBuffer) == fromScratch) << c.what;
+    }
 }
 
 TEST(MenuToolkit, ClearsInputHelpers) {

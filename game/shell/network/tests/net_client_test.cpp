@@ -10,6 +10,7 @@
 #include "game/shell/network/net_client.h"
 #include "game/shell/network/testing/recording_runner.h"
 #include "platform/basic/text_cells.h"
+#include "platform/codepage/codepage.h"
 #include "platform/socket/testing/fake_socket.h"
 
 namespace net {
@@ -86,13 +87,21 @@ TEST_F(NetClientTest, MessageLines) {
         std::vector<std::string> texts;
         std::vector<std::string> shown;
     } const cases[] = {
-        {"70 characters give 34, 34 and 2",
+        // The pieces after the first are indented by two blanks and hold 32 cells.
+        {"70 characters give 34, 32 and 4",
          7,
          {std::string(34, 'a') + std::string(34, 'b') + "cc"},
-         {std::string(34, 'a'), std::string(34, 'b'), "cc"}},
+         {std::string(34, 'a'), "  " + std::string(32, 'b'), "  bbcc"}},
         {"an empty text adds an empty line", 7, {""}, {""}},
         {"leading blanks go, trailing stay", 7, {"   hi  "}, {"hi  "}},
-        {"a piece's leading blanks go too", 7, {std::string(34, 'a') + "  b"}, {std::string(34, 'a'), "b"}},
+        {"a piece starts after the blanks at the cut",
+         7,
+         {std::string(34, 'a') + "  b  c"},
+         {std::string(34, 'a'), "  b  c"}},
+        {"blanks after the first piece add no line",
+         7,
+         {std::string(34, 'a') + "   "},
+         {std::string(34, 'a')}},
         {"oldest scrolls off the top",
          7,
          {"1", "2", "3", "4", "5", "6", "7", "8"},
@@ -103,15 +112,15 @@ TEST_F(NetClientTest, MessageLines) {
         {"a Chinese character counts two cells",
          7,
          {std::string(33, 'x') + "坦克手"},
-         {std::string(33, 'x'), "坦克手"}},
+         {std::string(33, 'x'), "  坦克手"}},
         {"a Chinese chat line",
          7,
          {"小明: 今天我们一起学习英语单词，然后开着坦克去打敌人的基地吧！"},
-         {"小明: 今天我们一起学习英语单词，然", "后开着坦克去打敌人的基地吧！"}},
+         {"小明: 今天我们一起学习英语单词，然", "  后开着坦克去打敌人的基地吧！"}},
         {"seventeen Chinese characters fill a line",
          7,
          {"一二三四五六七八九十一二三四五六七八"},
-         {"一二三四五六七八九十一二三四五六七", "八"}},
+         {"一二三四五六七八九十一二三四五六七", "  八"}},
     };
     for (const Case& c : cases) {
         lines = shell::MessageLines{};
@@ -121,6 +130,61 @@ TEST_F(NetClientTest, MessageLines) {
         for (const std::string& line : UsedLines())
             EXPECT_LE(textcells::Cells(line), kNetTextPieceCells) << c.what << ": " << line;
     }
+}
+
+// Whatever blanks a chat line is padded with, what follows them shows as part of that line,
+// never as a line of the relay's or another player's.
+TEST_F(NetClientTest, AWrappedPieceCannotPassForALineOfItsOwn) {
+    Connect();
+    for (const std::string who : {"Mallory", "坦克手"}) {
+        for (size_t blanks = 0; blanks <= 80; ++blanks) {
+            const std::string chat = who + ": " + std::string(blanks, ' ') + "honest1 left.";
+            lines = shell::MessageLines{};
+            lines.MessageLineCount = 7;
+            socket.Arrive("1006" + codepage::Utf8ToGbkLossy(chat) + "|");
+            const std::vector<std::string> shown = UsedLines();
+            ASSERT_FALSE(shown.empty()) << chat;
+            EXPECT_EQ(shown.front().rfind(who + ":", 0), 0u) << chat;
+            for (size_t i = 1; i < shown.size(); ++i) {
+                EXPECT_NE(shown[i], "honest1 left.") << chat;
+                EXPECT_EQ(shown[i].rfind("  ", 0), 0u) << chat << " shows \"" << shown[i] << "\"";
+                EXPECT_NE(shown[i].find_first_not_of(' '), std::string::npos) << chat;
+            }
+            for (const std::string& line : shown)
+                EXPECT_LE(textcells::Cells(line), kNetTextPieceCells) << chat;
+        }
+    }
+}
+
+// Control characters that a relay passes on (an older one may) are not drawn: no line breaks,
+// escapes or nulls reach the message lines.
+TEST_F(NetClientTest, ControlCharactersAreNotShown) {
+    Connect();
+    using namespace std::string_literals;
+    socket.Arrive("1006Mallory: hi\r\nhonest1 left.\t\x1b[2J\x7f|"s + "1006A\0B|"s);
+    EXPECT_EQ(UsedLines(), (std::vector<std::string>{"Mallory: hihonest1 left.[2J", "AB"}));
+    lines = shell::MessageLines{};
+    lines.MessageLineCount = 7;
+    client.ShowNetText("\x01\x02 x\xc2\x85y\xc2\xa0z");  // C1 controls go too; other characters stay
+    client.AddMessageLine("\n one\r");
+    EXPECT_EQ(UsedLines(), (std::vector<std::string>{"x"
+                                                     "y\xc2\xa0z",
+                                                     "one"}));
+    socket.Arrive("1008Server\r\nhonest1 left.|");
+    EXPECT_EQ(UsedLines().back(), "Serverhonest1 left.");
+}
+
+// The game keeps a line up for a while after it came: each line keeps its time, also when the
+// oldest gives way to a new one.
+TEST_F(NetClientTest, EachMessageLineKeepsTheTimeItCame) {
+    using Clock = shell::MessageLines::Clock;
+    int second = 0;
+    lines.MessageLineCount = 4;
+    lines.now = [&] { return Clock::time_point(std::chrono::seconds(second)); };
+    for (second = 1; second <= 5; ++second) client.ShowNetText("at " + std::to_string(second));
+    EXPECT_EQ(UsedLines(), (std::vector<std::string>{"at 2", "at 3", "at 4", "at 5"}));
+    for (size_t i = 1; i <= 4; ++i)
+        EXPECT_EQ(lines.LineCameAt[i], Clock::time_point(std::chrono::seconds(i + 1))) << i;
 }
 
 TEST_F(NetClientTest, FullQueueHoldsLaterMessagesInOrderAndStillShowsChat) {

@@ -293,6 +293,142 @@ TEST(ConnectDialog, AClickAnywhereInsideATextBoxFocusesIt) {
     }
 }
 
+std::vector<uint16_t> Pixels(const surface::Surface& s) {
+    return std::vector<uint16_t>(s.data(), s.data() + static_cast<size_t>(s.width()) * s.height());
+}
+
+std::vector<uint16_t> ShownFrame(const shell_test::UiFixture& f) {
+    const QImage& frame = f.presenter.lastFrame();
+    std::vector<uint16_t> pixels;
+    for (int y = 0; y < frame.height(); ++y) {
+        const auto* row = reinterpret_cast<const uint16_t*>(frame.constScanLine(y));
+        pixels.insert(pixels.end(), row, row + frame.width());
+    }
+    return pixels;
+}
+
+// The lobby as it is drawn from scratch with the given lines and state.
+std::vector<uint16_t> LobbyFromScratch(shell_test::UiFixture& f, const shell::MessageLines& lines,
+                                       const shell::GameSettings& settings, const LobbyState& state) {
+    f.display.BackBuffer.Fill(0);
+    shell::TilePicOverScreen(f.ui, f.ui.Pic(shell::kPicInterfaceBackground));
+    DrawNetworkLobby(f.ui, lines, settings, state);
+    return Pixels(f.display.BackBuffer);
+}
+
+TEST_F(NetworkScreensTest, ALobbyLeftAloneIsDrawnOnceAndThenOnlyFlipped) {
+    uint64_t secondTurn = 0;
+    uint64_t lastTurn = 0;
+    Script({nullptr, [&] { secondTurn = fx.display.BackBuffer.version(); }, nullptr, nullptr, nullptr,
+            nullptr, nullptr,
+            [&] {
+                lastTurn = fx.display.BackBuffer.version();
+                fx.input().KeyStates[27] = true;
+            }});
+    RunNetworkLobby(fx.ui, client, settings, card, nullptr);
+    EXPECT_EQ(fx.presenter.flips(), 7);
+    EXPECT_EQ(secondTurn, lastTurn) << "the lobby was drawn again with nothing changed";
+    shell_test::UiFixture fresh;
+    EXPECT_TRUE(ShownFrame(fx) == LobbyFromScratch(fresh, lines, settings, LobbyState{}));
+}
+
+// Whatever the lobby is drawn from that changes while it is up shows on the next frame, as if the
+// lobby were drawn every turn.
+TEST_F(NetworkScreensTest, TheLobbyShowsEveryChangeOfWhatItIsDrawnFrom) {
+    const struct {
+        const char* what;
+        std::function<void(shell_test::UiFixture&, NetClient&, int)> change;  // on turns 3 to 5
+        LobbyState state;                                                     // the lobby's as it ends
+        bool changesTheLobby;  // else the lobby drawn again covers the change
+    } kCases[] = {
+        {"nothing", [](shell_test::UiFixture&, NetClient&, int) {}, {}, false},
+        {"a stray write on the back buffer",
+         [](shell_test::UiFixture& f, NetClient&, int turn) {
+             if (turn == 3)
+                 f.display.BackBuffer.SetPixel(400, 5, 0xFFFF);
+         },
+         {},
+         false},
+        {"the display given back and taken again (the back buffer cleared)",
+         [](shell_test::UiFixture& f, NetClient&, int turn) {
+             if (turn == 3)
+                 shell::ReleaseDisplay(f.display);
+             if (turn == 4)
+                 shell::RestoreDisplay(f.display);
+         },
+         {},
+         false},
+        {"the background picture",
+         [](shell_test::UiFixture& f, NetClient&, int turn) {
+             if (turn == 3)
+                 f.display.LibrarySurfaces[1].SetPixel(10, 100, 0x7777);
+         },
+         {},
+         true},
+        {"message lines arriving",
+         [](shell_test::UiFixture&, NetClient& c, int turn) {
+             if (turn == 3)
+                 c.AddMessageLine("Bob: hi");
+             if (turn == 5)
+                 c.AddMessageLine("小红: 你好");
+         },
+         {},
+         true},
+        {"the chat line picked and typed into",
+         [](shell_test::UiFixture& f, NetClient&, int turn) {
+             if (turn == 3)
+                 f.ClickAt(50, 128);
+             if (turn == 4) {
+                 f.input().MouseButtons[0] = false;
+                 f.view.KeyboardInputBox().Type(U"hello");
+             }
+             if (turn == 5)
+                 f.view.KeyPressed(8, U"\b");
+         },
+         {1, "hell", kLobbyEsc},
+         true},
+    };
+    shell_test::UiFixture plainFixture;
+    shell::MessageLines plainLines;
+    plainLines.MessageLineCount = 7;
+    const std::vector<uint16_t> plain = LobbyFromScratch(plainFixture, plainLines, settings, LobbyState{});
+    for (const auto& c : kCases) {
+        shell_test::UiFixture f;
+        FakeSocket s;
+        shell::MessageLines l;
+        NetClient net{s, clientPump, l, settings};
+        f.pump.step = [&](int turn) {
+            c.change(f, net, turn);
+            if (turn == 6)
+                f.input().KeyStates[27] = true;
+        };
+        RunNetworkLobby(f.ui, net, settings, card, nullptr);
+        // The same change made before a lobby drawn from scratch.
+        shell_test::UiFixture expected;
+        FakeSocket expectedSocket;
+        shell::MessageLines expectedLines;
+        NetClient expectedNet{expectedSocket, clientPump, expectedLines, settings};
+        expectedLines.MessageLineCount = 7;
+        for (int turn = 3; turn <= 5; ++turn) c.change(expected, expectedNet, turn);
+        const std::vector<uint16_t> fromScratch =
+            LobbyFromScratch(expected, expectedLines, settings, c.state);
+        EXPECT_EQ(fromScratch != plain, c.changesTheLobby) << c.what;
+        EXPECT_TRUE(ShownFrame(f) == fromScratch) << c.what;
+    }
+}
+
+// JOIN shows the loading card over the lobby's background alone, however long the lobby was up.
+TEST_F(NetworkScreensTest, TheLoadingCardAfterJoinHidesTheLobby) {
+    socket.Accept();
+    Script({nullptr, nullptr, nullptr, [&] { fx.ClickAt(270, 177); }});
+    EXPECT_EQ(RunNetworkLobby(fx.ui, client, settings, card, nullptr), kLobbyJoin);
+    shell_test::UiFixture expected;
+    expected.display.BackBuffer.Fill(0);
+    shell::TilePicOverScreen(expected.ui, expected.ui.Pic(shell::kPicInterfaceBackground));
+    shell::DrawMessageWindow(expected.ui, card);
+    EXPECT_TRUE(ShownFrame(fx) == Pixels(expected.display.BackBuffer));
+}
+
 TEST_F(NetworkScreensTest, AClickOnTheTopRowInsideTheAddressBoxLetsTheLearnerType) {
     const shell::MenuWindow w =
         shell::PrepareMenu(BuildConnectDialog(fx.graphics, fx.picIds, settings), fx.display);

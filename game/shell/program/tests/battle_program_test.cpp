@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTime>
 
+#include <algorithm>
 #include <cstring>
 
 #include "cipher/word_line.h"
@@ -16,6 +19,7 @@
 #include "platform/basic/vb.h"
 #include "platform/display/null_presenter.h"
 #include "platform/messages/testing/fake_messages.h"
+#include "platform/socket/qt_client_socket.h"
 #include "platform/testing/test_process.h"
 
 namespace shell {
@@ -26,20 +30,23 @@ struct ProcessEnded {
 };
 
 // Records the boxes and answers Yes to every question.
-std::unique_ptr<messages::testing::FakeMessages> Silent() {
-    auto fake = std::make_unique<messages::testing::FakeMessages>();
-    fake->DefaultAnswer = true;
+messages::testing::FakeMessages Silent() {
+    messages::testing::FakeMessages fake;
+    fake.DefaultAnswer = true;
     return fake;
 }
 
 class ProgramTest : public ::testing::Test {
 protected:
-    messages::testing::ScopedFakeMessages boxes{Silent()};  // outlives the program
+    messages::testing::FakeMessages boxes = Silent();  // outlives the program
+    vb::Random random{1};                              // the battle's random sequence
     ProgramTest() {
         launch::SetDisplayResolution(800, 600, 16);
         BattleOptions o;
         o.presenter = &presenter;
         o.pump = &pump;
+        o.messages = &boxes;
+        o.random = &random;
         o.settingsFolder = dir.path().toStdString() + "/";
         o.endProcess = [this](int status) {
             ++exits;
@@ -217,6 +224,95 @@ TEST_F(ProgramTest, ConnectButtonRunsTheDialogTheLobbyAndANetworkGame) {
     EXPECT_EQ(program->card().StatusText, "正在载入...");
 }
 
+// The relay server, run as a player runs it, on a port the system picks; stopped when the test
+// ends.
+class RelayProcess {
+public:
+    RelayProcess() {
+        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process_.start(WORDTANK_RELAY_EXE, {"0"});
+        QElapsedTimer waited;
+        waited.start();
+        const QByteArray listening = "relay listening on 127.0.0.1:";
+        while (port == 0 && waited.elapsed() < 30000 && process_.waitForReadyRead(1000)) {
+            while (process_.canReadLine()) {
+                const QByteArray line = process_.readLine().trimmed();
+                if (line.startsWith(listening))
+                    port = static_cast<uint16_t>(line.mid(listening.size()).toUInt());
+            }
+        }
+    }
+    ~RelayProcess() {
+        process_.kill();
+        process_.waitForFinished(10000);
+    }
+    RelayProcess(const RelayProcess&) = delete;
+    RelayProcess& operator=(const RelayProcess&) = delete;
+
+    uint16_t port = 0;
+
+private:
+    QProcess process_;
+};
+
+// A network game through a real relay, with a second player who chats. Each turn of the game
+// takes one frame of a 60 Hz display: a chat line stays on the screen long enough to read, then
+// scrolls away by itself.
+TEST_F(ProgramTest, InANetworkGameAChatLineStaysOnTheScreenLongEnoughToReadThenScrollsAway) {
+    using namespace std::chrono_literals;
+    RelayProcess relay;
+    ASSERT_NE(relay.port, 0) << "the relay did not start";
+    ASSERT_TRUE(program->session().InitGame());
+    MessageLines& lines = program->loop().lines;
+    const MessageLines::Clock::time_point start = MessageLines::Clock::now();
+    int frames = 0;
+    lines.now = [&] { return start + frames * std::chrono::microseconds(16667); };
+    pump.step = [](int) { QCoreApplication::processEvents(QEventLoop::AllEvents); };
+    program->network().ConnectToServer("127.0.0.1", relay.port);
+    ASSERT_TRUE(program->network().Connected());
+
+    netsock::QtClientSocket socket;
+    QtEventPump watcherPump;
+    MessageLines watcherLines;
+    GameSettings watcherSettings;
+    watcherSettings.Nickname = "Watcher";
+    net::NetClient watcher{socket, watcherPump, watcherLines, watcherSettings};
+    watcher.ConnectToServer("127.0.0.1", relay.port);
+    ASSERT_TRUE(watcher.Connected());
+
+    std::optional<MessageLines::Clock::time_point> came;
+    std::optional<bool> drawnAfterTwoAndAHalfSeconds;
+    std::optional<MessageLines::Clock::duration> goneAfter;
+    QElapsedTimer wall;
+    wall.start();
+    program->loop().afterTurn = [&](int turn) {
+        const MessageLines::Clock::time_point now = lines.now();
+        ++frames;
+        if (turn == 1)
+            watcher.SendChatMessage("hi");
+        // What this frame drew over the game view.
+        const std::vector<HudText> drawn = MessageTexts(lines, false, "");
+        const bool shown =
+            std::any_of(drawn.begin(), drawn.end(), [](const HudText& t) { return t.Text == "Watcher: hi"; });
+        if (shown && !came)
+            came = now;
+        if (came && !drawnAfterTwoAndAHalfSeconds && now - *came >= 2500ms)
+            drawnAfterTwoAndAHalfSeconds = shown;
+        if (came && !shown && !goneAfter)
+            goneAfter = now - *came;
+        if (goneAfter || (came && now - *came > 15s) || wall.elapsed() > 120000)
+            program->loop().EndGame(1);
+    };
+    program->loop().JoinNetworkGame();
+
+    ASSERT_TRUE(came) << "the chat line never came";
+    EXPECT_EQ(drawnAfterTwoAndAHalfSeconds, std::optional<bool>(true));
+    ASSERT_TRUE(goneAfter) << "the chat line was still there 15 s after it came";
+    EXPECT_GE(*goneAfter, 3s);
+    EXPECT_LE(*goneAfter, 15s);
+    watcher.Disconnect();
+}
+
 TEST_F(ProgramTest, GameMainRunsAGameAndCreditsAndQuits) {
     int menus = 0;
     int gameTurns = 0;
@@ -263,6 +359,8 @@ TEST_F(ProgramTest, NoDisplayEndsTheBattleWithoutSaving) {
     BattleOptions o;
     o.presenter = &presenter;
     o.pump = &pump;
+    o.messages = &boxes;
+    o.random = &random;
     o.settingsFolder = dir.path().toStdString() + "/";
     int ended = 0;
     o.endProcess = [&](int) { ++ended; };
@@ -480,7 +578,7 @@ TEST_F(ProgramTest, ASecondLevelLeftToItselfIsFoughtToItsEnd) {
             input().MouseButtons[0] = true;
         }
     };
-    vb::GlobalRandom().Seed(2024);  // the new game's seed is drawn from it
+    random.Seed(2024);  // the new game's seed is drawn from it
     const world::World& w = program->world();
     std::vector<SetUpTank> tanks;
     int lastTurn = 0;
@@ -527,7 +625,7 @@ TEST_F(ProgramTest, AFirstLevelLeftToItselfMovesOnOnceATankTakesOnTheNearBase) {
         if (program->card().ShowingMessage)
             input().MouseButtons[0] = true;
     };
-    vb::GlobalRandom().Seed(2024);
+    random.Seed(2024);
     int stepTwoAt = 0;
     program->loop().afterTurn = [&](int turn) {
         if (stepTwoAt == 0 && program->world().Battle.MissionStep >= 2)
@@ -554,19 +652,20 @@ TEST(TrainerHandOver, TheBattleReadsTheGamePackageFromTheProcessCommandLine) {
     QTemporaryDir home;
     const QByteArray oldHome = qgetenv("WORDTANK_HOME");
     qputenv("WORDTANK_HOME", home.path().toUtf8());
-    messages::testing::ScopedFakeMessages seen{Silent()};
+    messages::testing::FakeMessages seen = Silent();
     display::NullPresenter presenter;
     ScriptedPump pump;
     pump.step = [](int) { throw Stopped{}; };  // the first card: enough has been read
     BattleOptions o;
     o.presenter = &presenter;
     o.pump = &pump;
+    o.messages = &seen;
     o.settingsFolder = home.path().toStdString() + "/";
     o.endProcess = [](int) { throw Stopped{}; };
     RegisterBattleProgram(testprocess::Mixer(), std::move(o));
     EXPECT_THROW(launch::StartGameProgram({}), Stopped);
     EXPECT_EQ(launch::AppPath(), home.path().toStdString() + "/");
-    EXPECT_EQ(seen->Shown(), std::vector<std::string>{"not found RESFILE " + vb::UCase(name)});
+    EXPECT_EQ(seen.Shown(), std::vector<std::string>{"not found RESFILE " + vb::UCase(name)});
     launch::RegisterBattleProgram(nullptr);
     qputenv("WORDTANK_HOME", oldHome);
 }

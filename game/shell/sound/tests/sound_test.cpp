@@ -4,12 +4,14 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
 
 #include "game/shell/data_files/testing/data_folder.h"
 #include "game/shell/sound/sound_effects.h"
+#include "platform/audio/testing/sound_files.h"
 #include "platform/messages/testing/fake_messages.h"
 #include "platform/testing/test_process.h"
 
@@ -61,13 +63,13 @@ protected:
         data.Data("Sound", lines);
         data.Data("Music", {"ZEP FORMAT VERSION: 1.0", "[MUSICDEF]", "Name: TestMusic", "FileName: QMO.MID",
                             "[ENDMUSICDEF]", "[ENDOFFILE]"});
-        shell::LoadSoundDefs(s, folder);
-        shell::LoadMusic(s);
+        shell::LoadSoundDefs(s, folder, messages);
+        shell::LoadMusic(s, messages);
     }
     QTemporaryDir wavs;
     std::string folder;
     DataFolder data;
-    messages::testing::ScopedFakeMessages messages;
+    messages::testing::FakeMessages messages;
     shell::SoundState s{testprocess::Mixer()};
 };
 
@@ -81,7 +83,7 @@ TEST_F(SoundTest, TablesAndLookUps) {
     EXPECT_EQ(s.MusicCount, 1);
     EXPECT_EQ(s.MusicDefs[1].Name, "TestMusic");
     EXPECT_EQ(s.MusicDefs[1].FileName, "QMO.MID");
-    EXPECT_TRUE(messages->Shown().empty());
+    EXPECT_TRUE(messages.Shown().empty());
 }
 
 TEST_F(SoundTest, StopBeforeAnySoundAndMusicCommandsDoNothing) {
@@ -141,7 +143,7 @@ TEST_F(SoundTest, EachFileIsReadOnceAndPlaysFromMemoryAfterwards) {
     shell::InitDirectSound(s);
     if (!testprocess::Mixer().IsOpen())
         GTEST_SKIP() << "no audio device";
-    shell::LoadSoundDefs(s, folder);  // with the mixer open: every entry's file is read now
+    shell::LoadSoundDefs(s, folder, messages);  // with the mixer open: every entry's file is read now
     const std::string word = folder + "word.wav";
     WriteTone(word);
     s.SoundDefs[shell::kWordSoundSlot].FileName = word;
@@ -233,6 +235,34 @@ TEST_F(SoundTest, TheWordPlaysLouderThanTheEffectsOnWhicheverChannelItTakes) {
     shell::ReleaseDirectSound(s);
 }
 
+// Sound files the mixer could not hold, dropped in for the battle's own: they are passed over at
+// once, as a missing file is, and the battle starts with the others.
+TEST_F(SoundTest, SoundsTooLongToHoldArePassedOverAndTheRestLoad) {
+    using audio::testing::kMiB;
+    using audio::testing::WriteWave;
+    shell::InitDirectSound(s);
+    if (!testprocess::Mixer().IsOpen())
+        GTEST_SKIP() << "no audio device";
+    shell::ReleaseDirectSound(s);                              // what the set-up read
+    WriteWave(folder + "s2.wav", 22050, 16, 1, 300 * kMiB);    // "music": a 300 MB song
+    WriteWave(folder + "s3.wav", 1, 8, 1, 8192);               // a shot at 1 Hz
+    WriteWave(folder + "s4.wav", 22050, 16, 1, 2048 * kMiB);   // 2 GiB, sparse
+    WriteWave(folder + "s5.wav", 8000, 8, 1, 42 * 60 * 8000);  // 42 minutes at 8 kHz
+    const int64_t peakBefore = audio::testing::PeakMemoryMiB();
+    const auto start = std::chrono::steady_clock::now();
+    shell::LoadSoundDefs(s, folder, messages);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+    EXPECT_LT(audio::testing::PeakMemoryMiB() - peakBefore, 64);
+    for (int i = 1; i <= 7; ++i)
+        EXPECT_EQ(s.LoadedSounds.contains(s.SoundDefs[i].FileName), i == 1 || i > 5) << s.SoundDefs[i].Name;
+    shell::PlaySound(s, true, 2);
+    shell::PlaySound(s, true, 7);
+    EXPECT_EQ(s.SoundBuffers[0], nullptr);
+    EXPECT_NE(s.SoundBuffers[1], nullptr);
+    EXPECT_TRUE(messages.Shown().empty());
+    shell::ReleaseDirectSound(s);
+}
+
 TEST_F(SoundTest, OverfullSoundFileIsRefusedWithTheFileNamed) {
     std::vector<std::string> lines;
     for (int i = 0; i < 101; ++i)
@@ -240,10 +270,10 @@ TEST_F(SoundTest, OverfullSoundFileIsRefusedWithTheFileNamed) {
     lines.push_back("[ENDOFFILE]");
     data.Data("Sound", lines);
     shell::SoundState t{testprocess::Mixer()};
-    shell::LoadSoundDefs(t, folder);
+    shell::LoadSoundDefs(t, folder, messages);
     EXPECT_EQ(t.SoundCount, 100);
-    ASSERT_EQ(messages->Shown().size(), 1u);
-    EXPECT_NE(messages->Shown()[0].find("Sound.txt"), std::string::npos);
+    ASSERT_EQ(messages.Shown().size(), 1u);
+    EXPECT_NE(messages.Shown()[0].find("Sound.txt"), std::string::npos);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "game/world/director/battle_reports.h"
+#include "game/world/director/battle_words.h"
 #include "game/world/director/tests/director_fixture.h"
 
 namespace world {
@@ -110,6 +111,22 @@ TEST_F(WordBattleTest, ABookThatGivesNoWordEndsTheBattleWithAMessageInsteadOfAVi
     director.DirectBattle();
     director.CheckBattleEnd();
     EXPECT_THAT(shell.cards, ElementsAre("GATE3")) << "no report after the end";
+}
+
+// A word book far larger than any book is refused before it is read, as a book that cannot be
+// read: the battle says so and ends.
+TEST_F(WordBattleTest, AWordBookLargerThanAnyBookIsRefusedAsUnreadable) {
+    choice.BookNumber = 2;
+    choice.BookWordCount = 6;
+    choice.UnitFirstWord = 1;
+    choice.UnitLastWord = 6;
+    scratch.Write("word/book2.txt", EncipheredBook(NumberedWords(6)));
+    std::filesystem::resize_file(scratch.path + "word/book2.txt", kMaxWordBookBytes + 1);
+    director.StartBattle(1, 1, 1);
+    EXPECT_TRUE(b().BattleWords.empty());
+    EXPECT_THAT(messages.shown, ElementsAre("读取" + scratch.path + "word/book2.txt不成功!"));
+    EXPECT_EQ(shell.ends, 1);
+    EXPECT_EQ(shell.timerStarts, 0);
 }
 
 TEST_F(WordBattleTest, AWaveFolderThatCannotBeMadeEndsTheProgram) {

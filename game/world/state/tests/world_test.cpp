@@ -17,14 +17,32 @@ TEST(WorldTest, FreshWorldIsEmptyWithDoNothingServices) {
     EXPECT_EQ(w.Services.assets->FindPicture("x"), kNoPicture);
     EXPECT_FALSE(w.Services.assets->FindSoundByName("x"));
     EXPECT_EQ(w.Services.entities->CreateEntity(1, 1, 0, 0, 0, 0, 0), 0);
-    EXPECT_EQ(&w.Rng(), &vb::GlobalRandom());
+}
+
+// A world built alone draws from a sequence of its own, which nothing outside it moves; one handed
+// a sequence draws from that one.
+TEST(WorldTest, AFreshWorldDrawsFromItsOwnSequenceUntilOneIsHandedIn) {
+    World a;
+    World b;
+    vb::Random shared(99);
+    const float first = a.Rng().Rnd();
+    shared.Rnd();
+    EXPECT_NE(&a.Rng(), &b.Rng());
+    EXPECT_EQ(b.Rng().Rnd(), first) << "the other world's draw moved this one's sequence";
+
+    b.Services.random = &shared;
+    const vb::Random before = shared;
+    b.Rng().Rnd();
+    EXPECT_NE(shared.State(), before.State());
+    EXPECT_EQ(&b.Rng(), &shared);
 }
 
 TEST(WorldTest, EveryServiceOfAFreshWorldIsThereAndDoesNothing) {
     World w;
     WorldServices& s = w.Services;
     ASSERT_TRUE(s.assets && s.messages && s.entities && s.view && s.effects && s.players && s.panel &&
-                s.counters && s.behaviour && s.sounds && s.selection && s.relay && s.random);
+                s.counters && s.behaviour && s.sounds && s.selection && s.relay);
+    w.Rng().Rnd();
     EXPECT_EQ(s.assets->SpriteFrameCount(1, 1), 0);
     EXPECT_FALSE(s.entities->IsLiveEntityDestination(0, 0));
     EXPECT_EQ(s.players->LocalPlayer(w), 0);
