@@ -188,7 +188,7 @@ TEST_P(HelpKeyPages, F1OnAnEditedPageAnswersAtOnce) {
     EXPECT_EQ(pages[0]->windowTitle(), QStringLiteral("帮助"));
 }
 
-INSTANTIATE_TEST_SUITE_P(IssuePages, HelpKeyPages,
+INSTANTIATE_TEST_SUITE_P(EditedPages, HelpKeyPages,
                          ::testing::Values("ThreeThousandNestedTables", "TablesTwentyDeep",
                                            "TablesTwentyTwoDeep", "HundredThousandNestedListItems",
                                            "FortyBlankPicturesOf4000x4000"),
