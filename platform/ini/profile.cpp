@@ -421,8 +421,8 @@ void ProfileFile::Refresh() {
     doc_ = ProfileDocument();
     if (!exists_)
         return;
-    auto bytes = files::ReadFileBytes(path_);
-    if (bytes && bytes->size() <= ProfileDocument::kMaxBytes) {
+    auto bytes = files::ReadFileBytes(path_, nullptr, maxBytes_);
+    if (bytes) {
         doc_ = ProfileDocument::Adopt(std::move(*bytes));
     } else {
         readable_ = false;  // never replace a file that could not be read

@@ -6,6 +6,7 @@
 // byte for byte as it was.
 //
 // Names and values are UTF-8 in memory and GBK on disk.
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -108,9 +109,12 @@ private:
 
 // One profile file on disk, parsed once and parsed again only when the file has changed since
 // (another size, time stamp or file). Every write replaces the whole file as WriteFileBytes does.
+// A file larger than maxBytes (at most ProfileDocument::kMaxBytes) is not read: it reads as one
+// that cannot be read, and is never written.
 class ProfileFile {
 public:
-    explicit ProfileFile(std::string path) : path_(std::move(path)) {}
+    explicit ProfileFile(std::string path, std::uint64_t maxBytes = ProfileDocument::kMaxBytes)
+        : path_(std::move(path)), maxBytes_(std::min<std::uint64_t>(maxBytes, ProfileDocument::kMaxBytes)) {}
     const std::string& Path() const { return path_; }
 
     // As ProfileDocument::GetRaw; nullopt also when the file is missing or cannot be read.
@@ -136,6 +140,7 @@ private:
     void Refresh();
 
     std::string path_;
+    std::uint64_t maxBytes_;
     std::optional<Stamp> stamp_;
     ProfileDocument doc_;
     bool exists_ = false;

@@ -30,6 +30,11 @@ void TempFolder::Write(const std::string& name, const std::string& bytes) const 
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+void TempFolder::WriteSized(const std::string& name, const std::string& bytes, std::uint64_t size) const {
+    Write(name, bytes);
+    fs::resize_file(path_ + name, size);
+}
+
 std::optional<std::string> TempFolder::Read(const std::string& name) const {
     return ReadFile(path_ + name);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // A scratch folder for tests, removed with everything in it when the object goes, and a reader
 // of whole files.
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -20,6 +21,9 @@ public:
 
     // Writes raw bytes to a file in the folder (making its sub-folders).
     void Write(const std::string& name, const std::string& bytes) const;
+    // Writes bytes to a file in the folder as Write does, then makes it size bytes long: what is
+    // added reads as NUL bytes and takes no room on the disk (a sparse file).
+    void WriteSized(const std::string& name, const std::string& bytes, std::uint64_t size) const;
     // Raw bytes of a file in the folder, or nullopt when it cannot be read.
     std::optional<std::string> Read(const std::string& name) const;
     bool Exists(const std::string& name) const;

@@ -1,6 +1,7 @@
 #include "platform/text/line_reader.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "platform/codepage/codepage.h"
@@ -8,8 +9,9 @@
 
 namespace text {
 
-std::optional<LineReader> LineReader::FromFile(const std::string& path) {
-    std::optional<std::string> bytes = files::ReadFileBytes(path);
+std::optional<LineReader> LineReader::FromFile(const std::string& path, std::string* why,
+                                               std::uint64_t max_bytes) {
+    std::optional<std::string> bytes = files::ReadFileBytes(path, why, max_bytes);
     if (!bytes)
         return std::nullopt;
     return LineReader(std::move(*bytes));
@@ -23,10 +25,22 @@ bool LineReader::AtEnd() const {
 bool LineReader::ReadLine(std::string& utf8Line) {
     if (AtEnd())
         return false;
-    size_t end = bytes_.find('\n', pos_);
-    size_t next = end == std::string::npos ? bytes_.size() : end + 1;
-    if (end == std::string::npos)
-        end = bytes_.size();
+    // The line ends at the next LF or at a CR before it. The next LF is looked for only once the
+    // reading has passed the last one found, so a text without LFs is not searched again for
+    // every line.
+    if (nextLf_ == std::string::npos || nextLf_ < pos_) {
+        const void* lf = std::memchr(bytes_.data() + pos_, '\n', bytes_.size() - pos_);
+        nextLf_ = lf ? static_cast<size_t>(static_cast<const char*>(lf) - bytes_.data()) : bytes_.size();
+    }
+    const void* cr = std::memchr(bytes_.data() + pos_, '\r', nextLf_ - pos_);
+    const size_t end = cr ? static_cast<size_t>(static_cast<const char*>(cr) - bytes_.data()) : nextLf_;
+    size_t next = std::min(end + 1, bytes_.size());
+    if (end < bytes_.size() && bytes_[end] == '\r') {
+        // A CR followed, past any NULs, by an LF ends the line together with it.
+        const size_t after = bytes_.find_first_not_of('\0', end + 1);
+        if (after != std::string::npos && bytes_[after] == '\n')
+            next = after + 1;
+    }
     std::string_view raw(bytes_.data() + pos_, end - pos_);
     std::string withoutNuls;
     if (raw.find('\0') != std::string_view::npos) {
@@ -39,8 +53,6 @@ bool LineReader::ReadLine(std::string& utf8Line) {
         }
         raw = withoutNuls;
     }
-    if (!raw.empty() && raw.back() == '\r')
-        raw.remove_suffix(1);
     pos_ = next;
     ++lineNumber_;
     if (codepage::IsAscii(raw)) {

@@ -1,7 +1,10 @@
 #pragma once
 // Line-by-line reading of a GBK text held in memory or in a file, delivering UTF-8 lines
-// without their line ends. Lines end in CR LF or LF; a last line without a line break is still
-// delivered; NUL bytes belong to no line and are dropped.
+// without their line ends. Lines end in CR LF, LF or a lone CR; a last line without a line break
+// is still delivered; NUL bytes belong to no line and are dropped (so a CR, NULs and an LF are
+// one line end, as in a UTF-16 file).
+#include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,8 +16,12 @@ public:
     LineReader() = default;
     explicit LineReader(std::string gbkBytes) : bytes_(std::move(gbkBytes)) {}
 
-    // Reads a whole file; nullopt when it cannot be opened.
-    static std::optional<LineReader> FromFile(const std::string& path);
+    // Reads a whole file; nullopt when it cannot be opened or read, or holds more than max_bytes
+    // (unbounded unless given). Then, when why is given, it receives the reason as
+    // files::ReadFileBytes gives it.
+    static std::optional<LineReader> FromFile(
+        const std::string& path, std::string* why = nullptr,
+        std::uint64_t max_bytes = std::numeric_limits<std::uint64_t>::max());
 
     // The next line, or false at the end of the text.
     bool ReadLine(std::string& utf8Line);
@@ -25,6 +32,8 @@ public:
 private:
     std::string bytes_;
     size_t pos_ = 0;
+    // Where the next LF at or after pos_ is (the size when there is none); npos before the search.
+    size_t nextLf_ = std::string::npos;
     size_t lineNumber_ = 0;
 };
 

@@ -1,5 +1,6 @@
 #include "trainer/books/book_list.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include "platform/files/program_folder.h"
 #include "platform/files/read_file.h"
 #include "platform/text/line_reader.h"
+#include "trainer/core/file_bounds.h"
 
 namespace trainer {
 namespace {
@@ -43,32 +45,101 @@ int32_t WholeNumber(std::string_view line) {
     return static_cast<int32_t>(vb::Round(v));
 }
 
+// Counts the lines of a text read piece by piece, as text::LineReader splits them: a line ends in
+// LF, CR LF or a lone CR (NULs between the CR and the LF do not part them), NUL bytes belong to
+// no line, and a last line without its break counts.
+class LineCounter {
+public:
+    // A piece of n bytes followed by a NUL (which is not part of it).
+    void Add(const char* p, size_t n) {
+        const char* const end = p + n;
+        if (pendingCr_) {
+            // A CR at the end of the last piece, already counted: an LF after it, past NULs,
+            // is part of its line end.
+            p = SkipNuls(p, end);
+            if (p == end)
+                return;
+            pendingCr_ = false;
+            if (*p == '\n')
+                ++p;
+        }
+        const char* last = end;
+        while (last > p && last[-1] == '\0') --last;
+        if (last == p)
+            return;
+        open_ = last[-1] != '\n' && last[-1] != '\r';
+        if (std::memchr(p, '\0', static_cast<size_t>(end - p)) == nullptr)
+            CountWithoutNuls(p, end);
+        else
+            CountWithNuls(p, end);
+    }
+    int64_t Lines() const { return lines_ + (open_ ? 1 : 0); }
+
+private:
+    static const char* SkipNuls(const char* p, const char* end) {
+        while (p < end && *p == '\0') ++p;
+        return p;
+    }
+
+    // One search for each line end (strcspn stops at the NUL after the piece).
+    void CountWithoutNuls(const char* p, const char* end) {
+        while ((p += std::strcspn(p, "\r\n")) < end) {
+            ++lines_;
+            if (*p++ == '\n')
+                continue;
+            if (p == end)
+                pendingCr_ = true;
+            else if (*p == '\n')
+                ++p;
+        }
+    }
+
+    // Every LF, and every CR that no LF follows past NULs (as in UTF-16 text).
+    void CountWithNuls(const char* p, const char* end) {
+        for (const char* lf = p; (lf = static_cast<const char*>(std::memchr(lf, '\n', end - lf))); ++lf)
+            ++lines_;
+        for (const char* cr = p; (cr = static_cast<const char*>(std::memchr(cr, '\r', end - cr))); ++cr) {
+            const char* next = SkipNuls(cr + 1, end);
+            if (next == end) {
+                ++lines_;
+                pendingCr_ = true;
+            } else if (*next != '\n') {
+                ++lines_;
+            }
+        }
+    }
+
+    int64_t lines_ = 0;
+    bool open_ = false;       // a line has begun since the last break
+    bool pendingCr_ = false;  // the last piece ended in a CR (and NULs) whose LF may come next
+};
+
 // The most words a word book can hold: two lines a word, and never more than kMostBookWords.
-// A word book that cannot be read, or is no regular file, is not judged here (loading it tells
-// the learner).
+// A word book that cannot be read, is no regular file or is larger than the trainer reads is not
+// judged here (loading it tells the learner).
 int64_t MostWords(const std::string& wordBookPath) {
     const int fd = files::OpenRegularFile(wordBookPath);
     if (fd < 0)
         return kMostBookWords;
-    int64_t lines = 0;
-    char last = '\n';
-    char buffer[65536];
-    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) != 0;) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || static_cast<uint64_t>(st.st_size) > kMostWordBookBytes) {
+        ::close(fd);
+        return kMostBookWords;
+    }
+    LineCounter counter;
+    char buffer[65536 + 1];
+    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer - 1)) != 0;) {
         if (n < 0) {
             if (errno == EINTR)
                 continue;
             ::close(fd);
             return kMostBookWords;
         }
-        const char* const end = buffer + n;
-        for (const char* p = buffer; (p = static_cast<const char*>(std::memchr(p, '\n', end - p))); ++p)
-            ++lines;
-        last = buffer[n - 1];
+        buffer[n] = '\0';
+        counter.Add(buffer, static_cast<size_t>(n));
     }
     ::close(fd);
-    if (last != '\n')
-        ++lines;  // a last line without its break
-    return std::min<int64_t>(lines / 2, kMostBookWords);
+    return std::min<int64_t>(counter.Lines() / 2, kMostBookWords);
 }
 
 size_t Index(SelectionList list) {
@@ -91,9 +162,11 @@ BookListFile ReadBookListFile(const std::string& path) {
     BookListFile file;
     const size_t slash = path.rfind('/');
     const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-    auto reader = text::LineReader::FromFile(path);
+    std::string why;
+    auto reader = text::LineReader::FromFile(path, &why, kMostBookListBytes);
     if (!reader) {
-        file.status = BookListFile::Status::Missing;
+        file.status =
+            why == files::kTooLarge ? BookListFile::Status::TooLarge : BookListFile::Status::Missing;
         return file;
     }
     std::string line;
@@ -137,6 +210,9 @@ std::string ListProblem(const BookListFile& file) {
             return {};
         case BookListFile::Status::Missing:
             return "找不到书目文件 book.txt，没有可以学习的词书。请把 book.txt 放回程序所在的文件夹。";
+        case BookListFile::Status::TooLarge:
+            return "无法读取书目文件 book.txt（" + TooLargeNote(kMostBookListBytes) +
+                   "），没有可以学习的词书。";
         case BookListFile::Status::Empty:
             return "书目文件 book.txt 中没有词书，没有可以学习的内容。";
         case BookListFile::Status::Short:

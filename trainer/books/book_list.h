@@ -30,6 +30,7 @@ std::vector<Formation> BuildFormations();
 
 // The book list, read from a GBK book.txt: the number of books, then number, name and word count
 // of each book. Numbers are read as the leading number rounded half to even; a name is taken whole.
+// A book.txt larger than kMostBookListBytes is refused unread.
 //
 // A book whose word count exceeds kMostBookWords is refused: it keeps its row (so the rows saved
 // in save.log still name the same books) with no words, so it offers no unit, and the other books
@@ -41,7 +42,7 @@ struct RefusedBook {
     int64_t most = 0;  // the most words the book can hold
 };
 struct BookListFile {
-    enum class Status { Ok, Missing, Empty, Short };
+    enum class Status { Ok, Missing, TooLarge, Empty, Short };
     Status status = Status::Ok;
     int32_t announced = 0;         // the count on the first line
     std::vector<BookEntry> books;  // every book read completely; a refused one with no words
@@ -50,7 +51,7 @@ struct BookListFile {
 };
 BookListFile ReadBookListFile(const std::string& path);
 
-// The learner-facing message for a book list that is missing, empty or short, or that holds
+// The learner-facing message for a book list that is missing, too large, empty or short, or that holds
 // refused or shortened books (each named); empty when there is nothing to tell.
 std::string BookListProblem(const BookListFile& file);
 
@@ -62,8 +63,8 @@ public:
     BookSelection(TrainerState& state, messages::MessageService& messages);
 
     // Reads book.txt (default: the program folder's), fills the book list and selects its first
-    // row. A missing, empty or short file is told to the learner in an information box; the list then
-    // holds the books that were read completely (possibly none). False when it holds none.
+    // row. A missing, too large, empty or short file is told to the learner in an information box; the list
+    // then holds the books that were read completely (possibly none). False when it holds none.
     bool LoadBookList();
     bool LoadBookList(const std::string& bookTxtPath);
     // Fills the book list from entries (the same as LoadBookList after reading).

@@ -3,7 +3,8 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QKeyEvent>
-#include <QTextBrowser>
+
+#include "trainer/core/help_window.h"
 
 namespace trainer {
 
@@ -42,7 +43,7 @@ void HelpKey::ShowPage(const QUrl& page) {
     if (window_ && window_->parentWidget() != owner)
         CloseWindow();
     if (!window_) {
-        window_ = new QTextBrowser(owner);
+        window_ = new HelpWindow(owner);
         window_->setWindowFlag(Qt::Window);
         window_->setAttribute(Qt::WA_DeleteOnClose);
         window_->setOpenExternalLinks(true);
@@ -61,6 +62,11 @@ bool HelpKey::eventFilter(QObject* watched, QEvent* event) {
     if (!enabled_ || event->type() != QEvent::KeyPress || !watched->isWidgetType())
         return QObject::eventFilter(watched, event);
     const auto* key = static_cast<const QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier && window_ &&
+        static_cast<QWidget*>(watched)->window() == window_) {
+        CloseWindow();
+        return true;
+    }
     if (key->key() != Qt::Key_F1 || key->modifiers() != Qt::NoModifier)
         return QObject::eventFilter(watched, event);
     const std::string file = helpFile_ ? helpFile_() : std::string();

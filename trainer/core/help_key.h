@@ -1,7 +1,8 @@
 #pragma once
 // F1 opens the application's help file in the desktop's browser, from any of the trainer's
 // windows, as long as the trainer's windows are up (the battle has keys of its own). Where the
-// desktop cannot open it (no browser launcher), the page shows in a window of the trainer's own.
+// desktop cannot open it (no browser launcher), the page shows in a window of the trainer's own
+// (HelpWindow: a page past what a help page needs shows as its text), which Esc closes.
 #include <QObject>
 #include <QPointer>
 #include <QUrl>
@@ -9,9 +10,9 @@
 #include <functional>
 #include <string>
 
-class QTextBrowser;
-
 namespace trainer {
+
+class HelpWindow;
 
 class HelpKey : public QObject {
 public:
@@ -39,7 +40,7 @@ private:
 
     std::function<std::string()> helpFile_;
     bool enabled_ = true;
-    QPointer<QTextBrowser> window_;  // the trainer's own help window, while it is open
+    QPointer<HelpWindow> window_;  // the trainer's own help window, while it is open
 };
 
 }  // namespace trainer

@@ -4,6 +4,7 @@
 
 #include "platform/basic/vb.h"
 #include "platform/ini/profile.h"
+#include "trainer/core/file_bounds.h"
 
 namespace trainer {
 
@@ -24,7 +25,7 @@ rwini::rwini(std::shared_ptr<ini::ProfileFile> shared) : IniPath(shared->Path())
 
 ini::ProfileFile& rwini::File() {
     if (!file_ || file_->Path() != IniPath)
-        file_ = std::make_shared<ini::ProfileFile>(IniPath);
+        file_ = std::make_shared<ini::ProfileFile>(IniPath, kMostSaveLogBytes);
     return *file_;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The trainer's one way to read and write its INI-style files (save.log, the marks files): every
 // user makes its own instance for one job, points it at a file and reads or writes a few values.
-// No operation reports a failure other than through its result and ErrorText.
+// No operation reports a failure other than through its result and ErrorText. A file larger than
+// kMostSaveLogBytes is neither read (every key reads as absent) nor written.
 #include <cstdint>
 #include <memory>
 #include <string>

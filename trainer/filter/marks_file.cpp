@@ -7,6 +7,7 @@
 #include "platform/basic/vb.h"
 #include "platform/files/read_file.h"
 #include "platform/ini/profile.h"
+#include "trainer/core/file_bounds.h"
 #include "trainer/core/rwini.h"
 #include "trainer/filter/marks_merge.h"
 
@@ -50,7 +51,12 @@ void SaveSkip(const trainer::TrainerState& state, messages::MessageService& mess
     if (fs::exists(path, ec)) {
         // The file holds the marks of every other unit of the book: never replace one that
         // could not be read.
-        auto bytes = files::ReadFileBytes(path);
+        std::string why;
+        auto bytes = files::ReadFileBytes(path, &why, trainer::kMostMarksBytes);
+        if (!bytes && why == files::kTooLarge) {
+            messages.ShowPlain(MarksTooLarge(path));
+            return;
+        }
         if (bytes) {
             before = std::move(*bytes);
             saved = ini::WriteFileBytes(path, MergeMarks(before, values));
@@ -60,6 +66,11 @@ void SaveSkip(const trainer::TrainerState& state, messages::MessageService& mess
     }
     if (!saved)
         messages.ShowPlain(MarksNotWritten(path));
+}
+
+std::string MarksTooLarge(const std::string& path) {
+    return "无法读取标记文件 " + path + "（" + trainer::TooLargeNote(trainer::kMostMarksBytes) +
+           "），标记没有保存";
 }
 
 std::string MarksNotWritten(const std::string& path) {

@@ -17,11 +17,14 @@ std::string MarksFilePath(const trainer::TrainerState& state);
 
 // `SaveSkip`: writes the marks of the unit (keys UnitFirstWord + i) in one write of the file.
 // When the folder cannot be made: "不能建立路径 标记不能保存" and nothing is written. When the
-// file cannot be read or written, the learner is told once (MarksNotWritten) and the file on
-// disk stays as it was. The learner is told through messages.
+// file cannot be read (MarksTooLarge when it is larger than trainer::kMostMarksBytes) or written
+// (MarksNotWritten), the learner is told once and the file on disk stays as it was. The learner
+// is told through messages.
 void SaveSkip(const trainer::TrainerState& state, messages::MessageService& messages);
 
-// The message for a marks file that could not be written, naming it.
+// The messages for a marks file that was too large to read, or that could not be written,
+// naming it.
+std::string MarksTooLarge(const std::string& path);
 std::string MarksNotWritten(const std::string& path);
 
 // Deletes files; returns false when the file is still there afterwards. Tests replace it.

@@ -6,6 +6,7 @@
 #include "platform/codepage/codepage.h"
 #include "platform/files/program_folder.h"
 #include "platform/files/read_file.h"
+#include "trainer/core/file_bounds.h"
 
 namespace trainer {
 
@@ -14,9 +15,12 @@ std::string ReadmePath() {
 }
 
 std::string ReadReadmeText(const std::string& path) {
-    const std::optional<std::string> bytes = files::ReadFileBytes(path);
+    std::string why;
+    const std::optional<std::string> bytes = files::ReadFileBytes(path, &why, kMostReadmeBytes);
     if (bytes)
         return codepage::GbkToUtf8Lossy(*bytes);
+    if (why == files::kTooLarge)
+        return "无法读取操作说明文件：" + path + "（" + TooLargeNote(kMostReadmeBytes) + "）";
     std::error_code ec;
     if (!std::filesystem::exists(path, ec))
         return "找不到操作说明文件：" + path;

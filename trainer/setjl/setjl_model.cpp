@@ -1,8 +1,10 @@
 #include "trainer/setjl/setjl_model.h"
 
 #include <algorithm>
+#include <istream>
 #include <optional>
-#include <sstream>
+
+#include <ext/stdio_filebuf.h>
 
 #include "platform/basic/vb.h"
 #include "platform/character/character.h"
@@ -34,10 +36,12 @@ SetJlLayout LayOutRows(size_t rows, double contentHeight) {
 }
 
 int64_t WavDurationMs(const std::string& path) {
-    std::optional<std::string> bytes = files::ReadFileBytes(path);
-    if (!bytes)
+    // Only the header is read, however long the sound.
+    const int fd = files::OpenRegularFile(path);
+    if (fd < 0)
         return 0;
-    std::istringstream in(std::move(*bytes));
+    __gnu_cxx::stdio_filebuf<char> file(fd, std::ios::in);  // closes fd
+    std::istream in(&file);
     const std::optional<wave::WaveInfo> info = wave::ReadHeader(in);
     if (!info || info->byteRate == 0)
         return 0;

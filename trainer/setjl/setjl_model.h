@@ -38,7 +38,7 @@ struct SetJlLayout {
 // Places `rows` rows in a content of the given height, growing it as rows are added.
 SetJlLayout LayOutRows(size_t rows, double contentHeight);
 
-// Length of a wave file's sound in milliseconds (0 when it cannot be read).
+// Length of a wave file's sound in milliseconds, from its header alone (0 when it cannot be read).
 int64_t WavDurationMs(const std::string& path);
 
 class SetJlModel {

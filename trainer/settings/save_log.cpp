@@ -5,6 +5,7 @@
 
 #include "platform/files/program_folder.h"
 #include "trainer/core/blank.h"
+#include "trainer/core/file_bounds.h"
 
 namespace trainer {
 namespace {
@@ -45,7 +46,7 @@ rwini SaveLogIni(const TrainerState& state) {
         return ini;
     }
     if (!shared.file || shared.file->Path() != path)
-        shared.file = std::make_shared<ini::ProfileFile>(path);
+        shared.file = std::make_shared<ini::ProfileFile>(path, kMostSaveLogBytes);
     return rwini(shared.file);
 }
 

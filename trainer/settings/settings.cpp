@@ -1,5 +1,7 @@
 #include "trainer/settings/settings.h"
 
+#include <utility>
+
 #include "game/shell/launch/launch.h"
 #include "platform/files/program_folder.h"
 #include "trainer/books/book_list.h"
@@ -60,9 +62,15 @@ std::string ConvZw(const TrainerState& state) {
 
 bool SaveSettings(const TrainerState& state, const BookSelection& lists) {
     rwini ini = SaveLogIni(state);
-    bool written = ini.WriteString(kSection, "Book", std::to_string(lists.Selected(SelectionList::Book)));
-    written &= ini.WriteString(kSection, "unit", std::to_string(lists.Selected(SelectionList::Unit)));
-    written &= ini.WriteString(kSection, "team", std::to_string(lists.Selected(SelectionList::Team)));
+    bool written = true;
+    // A list with nothing selected (a book too short for any unit size, or no book at all) leaves
+    // the stored row as it is: the learner's place comes back once the book offers it again.
+    for (const auto& [key, list] :
+         {std::pair{"Book", SelectionList::Book}, std::pair{"unit", SelectionList::Unit},
+          std::pair{"team", SelectionList::Team}}) {
+        if (const int row = lists.Selected(list); row >= 0)
+            written &= ini.WriteString(kSection, key, std::to_string(row));
+    }
     written &= ini.WriteString(kSection, "username", state.UserName);
     written &= ini.WriteString(kSection, "jl", std::to_string(state.AgentIndex));
     return written;

@@ -22,7 +22,8 @@ const std::vector<std::string>& RankTitles();
 std::string ConvZw(const TrainerState& state);
 
 // Writes "Book", "unit", "team" (the selected rows), "username" and "jl" (AgentIndex) to section
-// "set" of save.log. False when the file could not be written (a read-only program folder).
+// "set" of save.log; a list with no row selected keeps its stored value. False when the file could
+// not be written (a read-only program folder, or a save.log too large to read).
 bool SaveSettings(const TrainerState& state, const BookSelection& lists);
 
 // What the learner is told when SaveSettings could not write the file at path.

@@ -12,6 +12,7 @@
 #include "platform/files/read_file.h"
 #include "platform/ini/profile.h"
 #include "platform/text/line_reader.h"
+#include "trainer/core/file_bounds.h"
 #include "trainer/core/voice_face.h"
 #include "trainer/words/wave_cache.h"
 
@@ -21,7 +22,10 @@ namespace {
 // Reads pairs 1 .. min(UnitLastWord + 1, BookWordCount) and keeps those of the unit. On a failure
 // the words read so far are kept and the reason is returned.
 std::string ReadUnitPairs(const TrainerState& s, const std::string& bookPath, WordList& words) {
-    auto reader = text::LineReader::FromFile(bookPath);
+    std::string why;
+    auto reader = text::LineReader::FromFile(bookPath, &why, kMostWordBookBytes);
+    if (!reader && why == files::kTooLarge)
+        return "无法读取词书文件 " + bookPath + "（" + TooLargeNote(kMostWordBookBytes) + "）";
     if (!reader)
         return "找不到词书文件 " + bookPath;
     const cipher::WordLineCipher bookCipher(cipher::kWordBookKey);
@@ -50,11 +54,16 @@ std::string ReadUnitPairs(const TrainerState& s, const std::string& bookPath, Wo
 
 // The marks file is read and parsed once for the whole unit; each word's key is then looked up in
 // memory. A value reads as the profile reader's ReadInt reads it: its leading whole number, and
-// -1 (not marked) when the key is absent.
-void ApplyMarks(const TrainerState& state, int32_t bookNumber, WordList& words) {
-    const std::optional<std::string> bytes = files::ReadFileBytes(MarksFilePath(state, bookNumber));
+// -1 (not marked) when the key is absent. A marks file too large to read leaves every word
+// unmarked, and what the learner is told is returned.
+std::string ApplyMarks(const TrainerState& state, int32_t bookNumber, WordList& words) {
+    const std::string path = MarksFilePath(state, bookNumber);
+    std::string why;
+    const std::optional<std::string> bytes = files::ReadFileBytes(path, &why, kMostMarksBytes);
+    if (!bytes && why == files::kTooLarge)
+        return MarksNotRead(path);
     if (!bytes)
-        return;
+        return {};
     const ini::ProfileDocument marks(*bytes);
     const int32_t first = state.UnitFirstWord;
     for (size_t k = 0; k < words.size(); ++k) {
@@ -63,6 +72,7 @@ void ApplyMarks(const TrainerState& state, int32_t bookNumber, WordList& words) 
         const int32_t v = raw ? ini::LeadingInt(*raw) : -1;
         words[k].Marked = (v != -1 && v != 0) ? -1 : 0;
     }
+    return {};
 }
 
 // The three passes over the unit's words, with a progress when there is something to make.
@@ -114,6 +124,10 @@ std::string MarksFilePath(const TrainerState& state, int32_t bookNumber) {
     return state.MarkFolder + "/" + std::to_string(bookNumber) + ".bak";
 }
 
+std::string MarksNotRead(const std::string& path) {
+    return "无法读取标记文件 " + path + "（" + TooLargeNote(kMostMarksBytes) + "），单词的标记没有调入";
+}
+
 bool LoadUnitWords(TrainerState& s, messages::MessageService& messages, const UnitChoice& choice,
                    VoiceFace* voices, const WaveProgressMaker& progress) {
     s.BookNumber = choice.BookNumber;
@@ -145,10 +159,12 @@ bool LoadUnitWords(TrainerState& s, messages::MessageService& messages, const Un
 
     WordList words;
     const std::string failure = ReadUnitPairs(s, WordBookPath(choice.BookNumber), words);
-    ApplyMarks(s, choice.BookNumber, words);
+    const std::string marksFailure = ApplyMarks(s, choice.BookNumber, words);
     s.ReadingWords = std::move(words);
     if (!failure.empty())
         messages.ShowInfo(failure);
+    if (!marksFailure.empty())
+        messages.ShowInfo(marksFailure);
 
     // The words are shown even when their sounds cannot be made; the learner is told once.
     const std::vector<std::string> unwritable = MakeUnitWavs(s, messages, voices, progress);

@@ -21,8 +21,10 @@ struct UnitChoice {
 
 // Reads the unit's words of book N into the state's ReadingWords, marks them from Mark/<N>.bak and makes
 // their missing wave files. A wave folder that cannot be made ends the load with the old list kept. A missing
-// word book, a book shorter than its count or a line that does not decipher stops the reading there: the
-// words read so far stay and the learner is told once, through messages. Returns false when the load stopped
+// word book, one larger than kMostWordBookBytes, a book shorter than its count or a line that does not
+// decipher stops the reading there: the words read so far stay and the learner is told once, through
+// messages. A marks file larger than kMostMarksBytes is not read: the words stay unmarked and the learner is
+// told. Returns false when the load stopped
 // early. The files are rendered with the speech window's voices (none: no file is made); the progress, when
 // given, shows their making.
 bool LoadUnitWords(TrainerState& state, messages::MessageService& messages, const UnitChoice& choice,
@@ -39,5 +41,8 @@ void SetWordWavFolders(TrainerState& state);
 // The path of book N's word book, and of its marks file in the state's marks folder.
 std::string WordBookPath(int32_t bookNumber);
 std::string MarksFilePath(const TrainerState& state, int32_t bookNumber);
+
+// What the learner is told when the marks file at path is too large to read.
+std::string MarksNotRead(const std::string& path);
 
 }  // namespace trainer

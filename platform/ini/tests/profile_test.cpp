@@ -226,6 +226,25 @@ TEST_F(ProfileFiles, PathThatIsNotAFileIsNeitherReadNorReplaced) {
     EXPECT_TRUE(fs::is_directory(path));
 }
 
+// A file larger than its reader takes is neither read nor replaced; within the bound it is both.
+TEST_F(ProfileFiles, AFilePastItsBoundIsNeitherReadNorReplaced) {
+    const std::string path = dir_ + "save.log";
+    const std::string bytes = "[set]\r\nBook=1\r\n";
+    { std::ofstream(path, std::ios::binary) << bytes; }
+    ini::ProfileFile small(path, bytes.size() - 1);
+    EXPECT_EQ(small.GetRaw("set", "Book"), std::nullopt);
+    EXPECT_FALSE(small.Set("set", "Book", "2"));
+    EXPECT_EQ(platform_testing::ReadBytes(path), bytes);
+    ini::ProfileFile fits(path, bytes.size());
+    EXPECT_EQ(fits.GetRaw("set", "Book"), "1");
+    EXPECT_TRUE(fits.Set("set", "Book", "2"));
+    // Grown past the bound behind the reader's back, it is refused from then on.
+    { std::ofstream(path, std::ios::binary | std::ios::app) << "unit=3\r\n"; }
+    EXPECT_EQ(fits.GetRaw("set", "Book"), std::nullopt);
+    EXPECT_FALSE(fits.Set("set", "Book", "4"));
+    EXPECT_EQ(platform_testing::ReadBytes(path), "[set]\r\nBook=2\r\nunit=3\r\n");
+}
+
 // Run as an ordinary user (the superuser reads any file, so a child process drops its rights).
 TEST_F(ProfileFiles, UnreadableFileIsNeitherReadNorReplaced) {
     const std::string path = dir_ + "locked.ini";

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
 #include <vector>
+
+#include "platform/files/read_file.h"
 
 namespace {
 std::vector<std::string> ReadAll(std::string bytes) {
@@ -29,8 +33,43 @@ TEST(LineReader, LastLineWithoutBreakAndTrailingNulsEndCleanly) {
     EXPECT_TRUE(ReadAll("").empty());
 }
 
+// Files saved with old Mac line ends (CR alone) read line by line like any other.
+TEST(LineReader, ALoneCrEndsALineToo) {
+    struct Case {
+        std::string bytes;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"3\r1\rBook\r", {"3", "1", "Book"}},
+        {"a\rb", {"a", "b"}},
+        {"a\r\rb\r\n", {"a", "", "b"}},
+        {"a\nb\rc\r\nd", {"a", "b", "c", "d"}},
+        {"\xC6\xBB\r\xB9\xFB", {"苹", "果"}},
+        {std::string("a\0\r\0\n\0b\0\r\0", 10), {"a", "b"}},  // UTF-16 little-endian
+        {std::string("\0a\0\r\0\n\0b", 8), {"a", "b"}},       // and big-endian
+        {std::string("a\r\0\0b", 5), {"a", "b"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ReadAll(c.bytes), c.lines);
+}
+
 TEST(LineReader, MissingFileIsReported) {
     EXPECT_FALSE(text::LineReader::FromFile("/nonexistent/file.txt"));
+}
+
+TEST(LineReader, AFileLargerThanTheReaderTakesIsRefused) {
+    const std::string path = ::testing::TempDir() + "line_reader_bound.txt";
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << "one\r\ntwo\r\n";
+    }
+    std::string why;
+    EXPECT_FALSE(text::LineReader::FromFile(path, &why, 9));
+    EXPECT_EQ(why, files::kTooLarge);
+    auto reader = text::LineReader::FromFile(path, &why, 10);
+    ASSERT_TRUE(reader);
+    std::string line;
+    EXPECT_TRUE(reader->ReadLine(line) && line == "one");
+    std::remove(path.c_str());
 }
 
 TEST(LineReader, NulBytesAnywhereInALineAreDropped) {

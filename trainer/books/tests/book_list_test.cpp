@@ -4,11 +4,13 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
+#include <iterator>
 #include <map>
 #include <utility>
 
 #include "platform/messages/testing/fake_messages.h"
 #include "platform/testing/fifo.h"
+#include "trainer/core/file_bounds.h"
 #include "trainer/core/testing/temp_folder.h"
 #include "trainer/core/trainer_state.h"
 
@@ -216,6 +218,72 @@ TEST_F(Books, AWordCountTheBookCannotHoldIsRefusedOrCutToItsWords) {
     EXPECT_EQ(State().UnitLastWord, 10);
     ASSERT_TRUE(model_.SelectBook(3));
     EXPECT_EQ(State().BookWordCount, 1000000);
+}
+
+// A word book's words are its lines, two a word, whatever ends them: CR LF, LF or a lone CR, in
+// GBK or in UTF-16, and however the pieces of the file it is read in cut them.
+TEST_F(Books, WordBooksAreCountedWhateverEndsTheirLines) {
+    const auto utf16 = [](const std::string& ascii) {
+        std::string out;
+        for (char c : ascii) out += std::string{c, '\0'};
+        return out;
+    };
+    const std::string longLine(65535, 'x');  // its CR is the last byte of the first piece read
+    struct Case {
+        std::string bytes;
+        int32_t words;
+    };
+    const Case cases[] = {
+        {"w\rm\rw\rm\r", 2},
+        {"w\rm\rw\rm", 2},
+        {"w\r\nm\nw\rm\r\n", 2},
+        {utf16("w\rm\rw\rm\r"), 2},
+        {utf16("w\r\nm\r\nw\r\nm\r\n"), 2},
+        {longLine + "\r\nm\r\nw\r\n", 1},
+        {longLine + "\r" + std::string(70000, '\0') + "\nm\r\nw\r\n", 1},
+        {longLine + "\rm\rw\r", 1},
+        {utf16("w\r") + std::string(65536, '\0') + utf16("\nm\rw"), 1},
+    };
+    std::string list = std::to_string(std::size(cases)) + "\r\n";
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        dir_.Write("word/book" + std::to_string(i + 1) + ".txt", cases[i].bytes);
+        list += std::to_string(i + 1) + "\r\nBook\r\n2\r\n";
+    }
+    dir_.Write("book.txt", list);
+    model_.LoadBookList(dir_.File("book.txt"));
+    ASSERT_EQ(model_.Books().size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(model_.Books()[i].WordCount, cases[i].words) << "book " << i + 1;
+}
+
+// book.txt with lone CRs for line ends reads line by line as with CR LF.
+TEST_F(Books, ABookListWithLoneCrLineEndsReadsAsAnyOther) {
+    dir_.Write("word/book1.txt", "w\rm\rw\rm\r");
+    dir_.Write("book.txt", "3\r1\rA\r2\r2\rB\r200\r3\rC\r300\r");
+    ASSERT_TRUE(model_.LoadBookList(dir_.File("book.txt")));
+    EXPECT_EQ(model_.Rows(SelectionList::Book), (std::vector<std::string>{"A", "B", "C"}));
+    std::vector<int32_t> counts;
+    for (const BookEntry& b : model_.Books()) counts.push_back(b.WordCount);
+    EXPECT_EQ(counts, (std::vector<int32_t>{2, 200, 300}));
+    EXPECT_TRUE(messages_->Shown().empty()) << ::testing::PrintToString(messages_->Shown());
+}
+
+// A book.txt past its bound is refused unread and told as unreadable; a word book past the bound
+// is not read to count its words (loading it tells the learner).
+TEST_F(Books, FilesPastTheirBoundsAreNotRead) {
+    dir_.WriteSized("big.txt", "1\r\n1\r\nA\r\n100\r\n", trainer::kMostBookListBytes + 1);
+    EXPECT_FALSE(model_.LoadBookList(dir_.File("big.txt")));
+    EXPECT_TRUE(model_.Books().empty());
+    auto infos = messages_->Prompts(FakeMessages::Kind::ShowInfo);
+    ASSERT_EQ(infos.size(), 1u);
+    EXPECT_EQ(infos[0], "无法读取书目文件 book.txt（文件太大，超过 4 MB），没有可以学习的词书。");
+
+    messages_->Clear();
+    dir_.WriteSized("word/book1.txt", "w\r\nm\r\n", trainer::kMostWordBookBytes + 1);
+    dir_.Write("book.txt", "1\r\n1\r\nA\r\n50\r\n");
+    ASSERT_TRUE(model_.LoadBookList(dir_.File("book.txt")));
+    EXPECT_EQ(model_.Books()[0].WordCount, 50);
+    EXPECT_TRUE(messages_->Shown().empty()) << ::testing::PrintToString(messages_->Shown());
 }
 
 // However many rows name a word book, its words are counted once: here the operating system

@@ -63,6 +63,29 @@ TEST_F(BootControllerTest, SavedSettingsChooseBookUnitSizeUnitRankAndName) {
     EXPECT_EQ(boot.TxtUserName(), "无名");
 }
 
+// A start with a word book shorter than book.txt says (too short for any unit size) tells the
+// learner, and leaving keeps the stored unit size and unit in save.log for when the book is whole.
+TEST_F(BootControllerTest, AShortBookKeepsTheLearnersPlaceInSaveLog) {
+    const std::string whole = ShippedFile("word/book2.txt");
+    size_t fourWords = 0;
+    for (int line = 0; line < 8; ++line) fourWords = whole.find("\r\n", fourWords) + 2;
+    folder.Write("word/book2.txt", whole.substr(0, fourWords));
+    folder.Write("save.log", "[set]\r\nBook=1\r\nunit=2\r\nteam=3\r\n");
+    boot.Boot_Form_Load();
+    EXPECT_EQ(boot.Lists().Selected(SelectionList::Book), 1);
+    EXPECT_TRUE(boot.Lists().Rows(SelectionList::Unit).empty());
+    ASSERT_EQ(messages->Prompts(Kind::ShowInfo).size(), 1u);
+    EXPECT_NE(messages->Prompts(Kind::ShowInfo)[0].find("只读到 4 个"), std::string::npos);
+    messages->Answer(true);
+    boot.Boot_Form_KeyDown(kKeyEscape);
+    EXPECT_EQ(saves, 2);
+    rwini ini;
+    ini.SpecifyIni(folder.File("save.log"));
+    EXPECT_EQ(ini.ReadString("set", "Book", 50), "1");
+    EXPECT_EQ(ini.ReadString("set", "unit", 50), "2");
+    EXPECT_EQ(ini.ReadString("set", "team", 50), "3");
+}
+
 TEST_F(BootControllerTest, WithoutABookListTheLearnerIsToldAndTheApplicationEnds) {
     std::filesystem::remove(folder.File("book.txt"));
     EXPECT_FALSE(boot.Boot_Form_Load());

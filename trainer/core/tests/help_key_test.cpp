@@ -4,7 +4,9 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -14,6 +16,10 @@
 
 #include <string>
 #include <vector>
+
+#include "platform/testing/temp_folder.h"
+#include "platform/testing/test_paths.h"
+#include "trainer/core/tests/help_pages.h"
 
 namespace trainer {
 namespace {
@@ -100,6 +106,105 @@ TEST_F(HelpKeyTest, WithoutABrowserF1ShowsThePageInAWindowOfItsOwn) {
     // Once the trainer's windows are gone, so is the page's.
     help.SetEnabled(false);
     EXPECT_TRUE(PageWindows().empty());
+}
+
+// Esc closes the trainer's own help window and goes nowhere else.
+TEST_F(HelpKeyTest, EscClosesTheHelpWindow) {
+    QTemporaryDir dir;
+    file = dir.filePath("wordhelp.html").toStdString();
+    {
+        QFile page(QString::fromStdString(file));
+        ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+        page.write("<html><body><p>x</p></body></html>");
+    }
+    help.OpenUrl = [](const QUrl&) { return false; };
+    bool escapedToTheWindow = false;
+    struct EscWatch : QObject {
+        bool* seen;
+        explicit EscWatch(bool* s) : seen(s) {}
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape)
+                *seen = true;
+            return false;
+        }
+    } watch(&escapedToTheWindow);
+    window.installEventFilter(&watch);
+
+    QTest::keyClick(box, Qt::Key_F1);
+    auto pages = PageWindows();
+    ASSERT_EQ(pages.size(), 1u);
+    QTest::keyClick(pages[0], Qt::Key_Escape);
+    EXPECT_TRUE(PageWindows().empty());
+    QTest::keyClick(box, Qt::Key_F1);  // and F1 brings it back
+    pages = PageWindows();
+    ASSERT_EQ(pages.size(), 1u);
+    QTest::keyClick(pages[0]->viewport(), Qt::Key_Escape);
+    EXPECT_TRUE(PageWindows().empty());
+    EXPECT_FALSE(escapedToTheWindow);
+    // Elsewhere Esc is left alone.
+    QTest::keyClick(box, Qt::Key_Escape);
+    EXPECT_TRUE(escapedToTheWindow);
+}
+
+// F1 on a help page past what a help page needs answers at once, without a crash: the window
+// shows a plain message and the page's text instead of laying the page out.
+class HelpKeyPages : public HelpKeyTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(HelpKeyPages, F1OnAnEditedPageAnswersAtOnce) {
+    const std::string name = GetParam();
+    QTemporaryDir dir;
+    file = dir.filePath("wordhelp.html").toStdString();
+    platform_testing::TempFolder pictures;
+    std::string html;
+    if (name == "ThreeThousandNestedTables")
+        html = testing::NestedTables(3000);
+    else if (name == "TablesTwentyDeep")
+        html = testing::NestedTables(20);
+    else if (name == "TablesTwentyTwoDeep")
+        html = testing::NestedTables(22);
+    else if (name == "HundredThousandNestedListItems")
+        html = testing::NestedLists(100000);
+    else if (name == "FortyBlankPicturesOf4000x4000") {
+        file = pictures.File("wordhelp.html");
+        html = testing::Page(testing::BlankPictures(pictures, 40, 4000));
+    }
+    {
+        QFile page(QString::fromStdString(file));
+        ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+        page.write(html.data(), static_cast<qint64>(html.size()));
+    }
+    help.OpenUrl = [](const QUrl&) { return false; };
+    QElapsedTimer clock;
+    clock.start();
+    QTest::keyClick(box, Qt::Key_F1);
+    for (QTextBrowser* page : PageWindows()) page->grab();  // laid out and drawn
+    EXPECT_LT(clock.elapsed(), 5000);
+    const auto pages = PageWindows();
+    ASSERT_EQ(pages.size(), 1u);
+    const QString shown = pages[0]->toPlainText();
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("帮助页 ")) &&
+                (shown.contains(QStringLiteral("不能按网页显示")) || shown.contains(QStringLiteral("太大"))))
+        << shown.left(200).toStdString();
+    EXPECT_EQ(pages[0]->windowTitle(), QStringLiteral("帮助"));
+}
+
+INSTANTIATE_TEST_SUITE_P(EditedPages, HelpKeyPages,
+                         ::testing::Values("ThreeThousandNestedTables", "TablesTwentyDeep",
+                                           "TablesTwentyTwoDeep", "HundredThousandNestedListItems",
+                                           "FortyBlankPicturesOf4000x4000"),
+                         [](const auto& info) { return std::string(info.param); });
+
+// The shipped help page still shows as a page.
+TEST_F(HelpKeyTest, TheShippedPageShowsAsAPage) {
+    file = testpaths::DataDir() + "/help/wordhelp.html";
+    help.OpenUrl = [](const QUrl&) { return false; };
+    QTest::keyClick(box, Qt::Key_F1);
+    const auto pages = PageWindows();
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pages[0]->windowTitle(), QStringLiteral("拾语灯塔 帮助"));
+    EXPECT_TRUE(pages[0]->toPlainText().contains(QStringLiteral("选择学习内容")));
+    EXPECT_FALSE(pages[0]->toPlainText().contains(QStringLiteral("<h2>")));
+    EXPECT_FALSE(pages[0]->toPlainText().contains(QStringLiteral("不能按网页显示")));
 }
 
 TEST_F(HelpKeyTest, ABrowserThatOpensThePageLeavesNoWindowOfOurs) {

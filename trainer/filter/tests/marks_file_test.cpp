@@ -10,6 +10,7 @@
 #include "platform/testing/unprivileged.h"
 
 #include "platform/messages/testing/fake_messages.h"
+#include "trainer/core/file_bounds.h"
 #include "trainer/core/rwini.h"
 #include "trainer/core/testing/temp_folder.h"
 #include "trainer/core/trainer_state.h"
@@ -109,6 +110,22 @@ TEST_F(MarksFileTest, SavingNeverReplacesAMarksFileThatCannotBeRead) {
     EXPECT_EQ(*result, "");
     chmod(path.c_str(), 0644);
     EXPECT_EQ(*home.Read("Mark/7.bak"), unitOne);  // unit one's marks are still there
+}
+
+// A marks file larger than any book's marks is refused unread: the learner is told it cannot be
+// read, and the file stays as it was.
+TEST_F(MarksFileTest, SavingNeverReplacesAMarksFileTooLargeToRead) {
+    std::string blankLines = "[mark]\r\n1=1\r\n";
+    blankLines.resize(trainer::kMostMarksBytes + 2, '\n');
+    for (size_t i = 14; i < blankLines.size(); i += 2) blankLines[i] = '\r';
+    home.Write("Mark/7.bak", blankLines);
+    const std::string path = home.Path() + "Mark/7.bak";
+    Unit(2, 5);
+    filter::SaveSkip(State(), *messages);
+    EXPECT_EQ(messages->Prompts(FakeMessages::Kind::ShowPlain), std::vector{filter::MarksTooLarge(path)});
+    EXPECT_EQ(filter::MarksTooLarge(path),
+              "无法读取标记文件 " + path + "（文件太大，超过 16 MB），标记没有保存");
+    EXPECT_TRUE(*home.Read("Mark/7.bak") == blankLines);
 }
 
 // A marks file that cannot be replaced (a full disk, a read-only file, a read-only marks

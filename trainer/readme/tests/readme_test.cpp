@@ -9,6 +9,7 @@
 #include "platform/codepage/codepage.h"
 #include "platform/testing/fifo.h"
 #include "platform/testing/test_paths.h"
+#include "trainer/core/file_bounds.h"
 #include "trainer/core/testing/temp_folder.h"
 #include "trainer/readme/readme_text.h"
 #include "trainer/readme/tmp_window.h"
@@ -45,6 +46,19 @@ TEST_F(ReadmeTest, WhatIsNoRegularFileIsToldUnreadableAtOnce) {
             {folder.File("fifo.txt")}, [&] { text = ReadReadmeText(folder.File(name)); }));
         EXPECT_EQ(text, "无法读取操作说明文件：" + folder.File(name));
     }
+}
+
+// A guide larger than any guide needs is not read: the window says it cannot be read.
+TEST_F(ReadmeTest, AGuidePastItsBoundIsToldUnreadableUnread) {
+    folder.WriteSized("readme.txt", *codepage::Utf8ToGbk("操作说明\r\n"), kMostReadmeBytes + 1);
+    const std::string told = "无法读取操作说明文件：" + ReadmePath() + "（文件太大，超过 1 MB）";
+    EXPECT_EQ(ReadReadmeText(ReadmePath()), told);
+    Tmp& tmp = Tmp::Default();
+    tmp.ShowModeless(nullptr);
+    EXPECT_EQ(tmp.txtDEsc()->toPlainText().toStdString(), told);
+    tmp.close();
+    folder.WriteSized("readme.txt", *codepage::Utf8ToGbk("操作说明"), kMostReadmeBytes);
+    EXPECT_EQ(ReadReadmeText(ReadmePath()).substr(0, 12), "操作说明");
 }
 
 TEST_F(ReadmeTest, EveryLoadReadsTheFileAgainAndDropsTheLearnersEdits) {

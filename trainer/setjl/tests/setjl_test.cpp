@@ -232,4 +232,7 @@ TEST(WavDuration, ReadsTheHeaderOrGivesZero) {
     EXPECT_TRUE(platform_testing::ReturnsWithoutWaitingOn(
         {t.File("fifo.wav")}, [&] { ms = setjl::WavDurationMs(t.File("fifo.wav")); }));
     EXPECT_EQ(ms, 0);
+    // The sound itself is never read: a file of terabytes answers from its header.
+    t.WriteSized("long.wav", Wave(750), std::uint64_t{2} << 40);
+    EXPECT_EQ(setjl::WavDurationMs(t.File("long.wav")), 750);
 }

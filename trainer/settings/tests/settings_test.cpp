@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "game/shell/launch/launch.h"
 #include "platform/messages/testing/fake_messages.h"
 #include "trainer/books/book_list.h"
+#include "trainer/core/file_bounds.h"
 #include "trainer/core/testing/temp_folder.h"
 #include "trainer/core/trainer_state.h"
 
@@ -88,6 +91,40 @@ TEST_F(Settings, RowsOutsideOneToBelowTheRowCountAreNotRestored) {
         EXPECT_EQ(lists_.Selected(SelectionList::Team), c.team);
     }
     EXPECT_EQ(State().SavedAgentIndex, -1);  // no "jl" stored
+}
+
+// A book too short for any unit size selects no unit size and no unit: saving then keeps the
+// stored ones, and they are restored once the book offers them again.
+TEST_F(Settings, AListWithNothingSelectedKeepsItsStoredRow) {
+    const std::string stored = "[set]\r\nBook=1\r\nunit=2\r\nteam=3\r\nusername=\r\njl=0\r\n";
+    home_.Write("save.log", stored);
+    lists_.SetBooks({BookEntry{"一", 1, 1000}, BookEntry{"短", 2, 4}});
+    ASSERT_TRUE(trainer::LoadSettings(State(), lists_));
+    EXPECT_EQ(lists_.Selected(SelectionList::Book), 1);
+    EXPECT_EQ(lists_.Selected(SelectionList::Unit), -1);
+    EXPECT_TRUE(trainer::SaveSettings(State(), lists_));
+    // 无名 in GBK
+    EXPECT_EQ(SaveLog(), "[set]\r\nBook=1\r\nunit=2\r\nteam=3\r\nusername=\xCE\xDE\xC3\xFB\r\njl=0\r\n");
+
+    lists_.SetBooks({BookEntry{"一", 1, 1000}, BookEntry{"短", 2, 200}});
+    ASSERT_TRUE(trainer::LoadSettings(State(), lists_));
+    EXPECT_EQ(lists_.Selected(SelectionList::Book), 1);
+    EXPECT_EQ(lists_.Selected(SelectionList::Unit), 2);
+    EXPECT_EQ(lists_.Selected(SelectionList::Team), 3);
+}
+
+// A save.log too large for settings is neither read nor replaced: the rows keep their defaults
+// and saving says it failed.
+TEST_F(Settings, ASaveLogPastItsBoundIsNeitherReadNorReplaced) {
+    home_.WriteSized("save.log", "[set]\r\nBook=1\r\nzw=3\r\n", trainer::kMostSaveLogBytes + 1);
+    auto texts = trainer::LoadSettings(State(), lists_);
+    ASSERT_TRUE(texts);
+    EXPECT_EQ(lists_.Selected(SelectionList::Book), 0);
+    EXPECT_EQ(texts->Zw, "");
+    EXPECT_EQ(texts->UserName, "无名");
+    EXPECT_FALSE(trainer::SaveSettings(State(), lists_));
+    EXPECT_EQ(std::filesystem::file_size(home_.File("save.log")), trainer::kMostSaveLogBytes + 1);
+    EXPECT_EQ(trainer::ReadSaveLogInt(State(), "zw"), -1);
 }
 
 TEST_F(Settings, RankTitlesAtTheEndsOfTheirRange) {

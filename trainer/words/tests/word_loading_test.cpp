@@ -7,6 +7,7 @@
 
 #include "platform/messages/testing/fake_messages.h"
 #include "platform/testing/unprivileged.h"
+#include "trainer/core/file_bounds.h"
 #include "trainer/core/testing/fake_voice.h"
 #include "trainer/core/testing/temp_folder.h"
 #include "trainer/core/trainer_state.h"
@@ -147,6 +148,56 @@ TEST_F(WordLoadingTest, BrokenBooksKeepWhatWasReadAndSayWhichLine) {
     EXPECT_EQ(Words(), std::vector<std::string>{"w1"});
     ASSERT_EQ(messages->Shown().size(), 3u);
     EXPECT_NE(messages->Shown()[2].find("第 4 行"), std::string::npos) << messages->Shown()[2];
+}
+
+// Word books read line by line whatever ends their lines: a lone CR (old Mac files), LF or CR LF,
+// in GBK or in UTF-16.
+TEST_F(WordLoadingTest, WordBooksReadWhateverEndsTheirLines) {
+    const auto utf16 = [](const std::string& ascii) {
+        std::string out;
+        for (char c : ascii) out += std::string{c, '\0'};
+        return out;
+    };
+    const auto withEnds = [](const std::string& end) {
+        std::string book = EncipheredBook(NumberedWords(12));
+        for (size_t at = 0; (at = book.find("\r\n", at)) != std::string::npos; at += end.size())
+            book.replace(at, 2, end);
+        return book;
+    };
+    const std::string books[] = {withEnds("\r"), withEnds("\n"), utf16(withEnds("\r")),
+                                 utf16(withEnds("\r\n")),
+                                 withEnds("\r").substr(0, withEnds("\r").size() - 1)};
+    for (size_t i = 0; i < std::size(books); ++i) {
+        SCOPED_TRACE("book " + std::to_string(i));
+        home.Write("word/book1.txt", books[i]);
+        messages->Clear();
+        EXPECT_TRUE(Load(1, 12, 10, 1));
+        ASSERT_EQ(Words(), (std::vector<std::string>{"w11", "w12"}));
+        EXPECT_EQ(State().ReadingWords.back().Meaning, "义12");
+        EXPECT_TRUE(messages->Shown().empty()) << ::testing::PrintToString(messages->Shown());
+    }
+}
+
+// A word book or a marks file past its bound is not read: the learner is told it cannot be read.
+TEST_F(WordLoadingTest, FilesPastTheirBoundsAreRefusedUnread) {
+    home.WriteSized("word/book1.txt", EncipheredBook(NumberedWords(20)), kMostWordBookBytes + 1);
+    EXPECT_FALSE(Load(1, 20, 10, 0));
+    EXPECT_TRUE(State().ReadingWords.empty());
+    EXPECT_EQ(messages->Shown(),
+              std::vector<std::string>{"无法读取词书文件 " + WordBookPath(1) + "（文件太大，超过 1024 MB）"});
+
+    messages->Clear();
+    Book(1, 20);
+    std::string blankLines = "[mark]\r\n1=1\r\n";
+    blankLines.resize(kMostMarksBytes + 2, '\n');
+    for (size_t i = 14; i < blankLines.size(); i += 2) blankLines[i] = '\r';
+    home.Write("Mark/1.bak", blankLines);
+    EXPECT_TRUE(Load(1, 20, 10, 0));
+    ASSERT_EQ(State().ReadingWords.size(), 10u);
+    EXPECT_EQ(State().ReadingWords[0].Marked, 0);
+    const std::string marks = MarksFilePath(State(), 1);
+    EXPECT_EQ(messages->Shown(), std::vector<std::string>{"无法读取标记文件 " + marks +
+                                                          "（文件太大，超过 16 MB），单词的标记没有调入"});
 }
 
 TEST_F(WordLoadingTest, AFileWhereTheEnglishFolderShouldBeStopsTheLoad) {
