@@ -79,7 +79,7 @@ Tmp::Tmp(QWidget* parent) : QDialog(parent) {
 }
 
 void Tmp::LoadStep() {
-    txtDEsc_->setPlainText(QString::fromStdString(ReadReadmeText(ReadmePath())));
+    txtDEsc_->setPlainText(QString::fromStdString(WithBreaksInLongRuns(ReadReadmeText(ReadmePath()))));
     loaded_ = true;
 }
 

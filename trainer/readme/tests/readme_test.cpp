@@ -1,3 +1,5 @@
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -59,6 +61,43 @@ TEST_F(ReadmeTest, AGuidePastItsBoundIsToldUnreadableUnread) {
     tmp.close();
     folder.WriteSized("readme.txt", *codepage::Utf8ToGbk("操作说明"), kMostReadmeBytes);
     EXPECT_EQ(ReadReadmeText(ReadmePath()).substr(0, 12), "操作说明");
+}
+
+// Runs with no place to break get an invisible one every 256 characters; blanks end a run, and
+// text with none so long, Chinese included, is left as it is.
+TEST(ReadmeBreaks, LongRunsGetInvisibleBreaks) {
+    const std::string zwsp = "\xE2\x80\x8B";
+    const std::string a256(256, 'a'), b256(256, 'b'), han256 = [] {
+        std::string s;
+        for (int i = 0; i < 256; ++i) s += "词";
+        return s;
+    }();
+    const struct {
+        std::string text, shown;
+    } cases[] = {
+        {"", ""},
+        {"Press F1 for help.\r\n操作说明", "Press F1 for help.\r\n操作说明"},
+        {a256, a256},
+        {a256 + "b", a256 + zwsp + "b"},
+        {a256 + " " + b256, a256 + " " + b256},
+        {a256 + b256 + "c", a256 + zwsp + b256 + zwsp + "c"},
+        {a256 + "\n" + b256 + "c", a256 + "\n" + b256 + zwsp + "c"},
+        {han256 + "书", han256 + zwsp + "书"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(WithBreaksInLongRuns(c.text), c.shown) << c.text.size();
+}
+
+// A guide of one unbroken line as long as a guide may be shows at once, whole.
+TEST_F(ReadmeTest, AGuideOfOneUnbrokenLineShowsAtOnce) {
+    WriteGuide(std::string(kMostReadmeBytes, 'x'));
+    QElapsedTimer shown;
+    shown.start();
+    Tmp& tmp = Tmp::Default();
+    tmp.ShowModeless(nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_LT(shown.elapsed(), 20000);
+    EXPECT_EQ(tmp.txtDEsc()->toPlainText().remove(QChar(0x200B)).size(), static_cast<int>(kMostReadmeBytes));
+    tmp.close();
 }
 
 TEST_F(ReadmeTest, EveryLoadReadsTheFileAgainAndDropsTheLearnersEdits) {
