@@ -5,6 +5,7 @@
 // The plain bytes hold one character per pair of bytes, high byte first: a single-byte character
 // is 0 followed by its code ("a" is 0, 97), a double-byte GBK character its lead byte followed by
 // its trail byte. Zero bytes fill the text up to the end of its last block.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,12 @@ namespace cipher {
 
 // The key string of every shipped word book: "词书密钥", whose GBK form is B4 CA CA E9 C3 DC D4 BF.
 inline constexpr std::string_view kWordBookKey = "词书密钥";
+
+// The most a word book (word/book<N>.txt) is read to: two enciphered lines of a few hundred bytes
+// for each of up to a million words, twice that in UTF-16. The trainer and the battle take books
+// up to the same size, so every unit the trainer offers can be fought; a larger file is no word
+// book and is refused before it is read.
+inline constexpr std::uint64_t kMostWordBookBytes = std::uint64_t{1} << 30;
 
 // The outcome of deciphering or enciphering one line. When ok, text holds the result; otherwise
 // error says, in English, what was wrong with the input (for example

@@ -10,6 +10,7 @@
 #include <limits>
 #include <unordered_map>
 
+#include "cipher/word_line.h"
 #include "platform/basic/vb.h"
 #include "platform/files/program_folder.h"
 #include "platform/files/read_file.h"
@@ -122,7 +123,7 @@ int64_t MostWords(const std::string& wordBookPath) {
     if (fd < 0)
         return kMostBookWords;
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || static_cast<uint64_t>(st.st_size) > kMostWordBookBytes) {
+    if (::fstat(fd, &st) != 0 || static_cast<uint64_t>(st.st_size) > cipher::kMostWordBookBytes) {
         ::close(fd);
         return kMostBookWords;
     }

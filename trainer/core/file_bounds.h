@@ -20,9 +20,6 @@ inline constexpr std::uint64_t kMostMarksBytes = 16 * kMiB;
 // readme.txt: the operating guide, shown whole in a text box (a megabyte is half a million
 // Chinese characters).
 inline constexpr std::uint64_t kMostReadmeBytes = 1 * kMiB;
-// word/book<N>.txt: two enciphered lines of a few hundred bytes for each of up to a million
-// words, and twice that when the book is kept in UTF-16.
-inline constexpr std::uint64_t kMostWordBookBytes = 1024 * kMiB;
 
 // The note on a file refused for its size: "文件太大，超过 4 MB".
 inline std::string TooLargeNote(std::uint64_t bound) {

@@ -23,9 +23,9 @@ namespace {
 // the words read so far are kept and the reason is returned.
 std::string ReadUnitPairs(const TrainerState& s, const std::string& bookPath, WordList& words) {
     std::string why;
-    auto reader = text::LineReader::FromFile(bookPath, &why, kMostWordBookBytes);
+    auto reader = text::LineReader::FromFile(bookPath, &why, cipher::kMostWordBookBytes);
     if (!reader && why == files::kTooLarge)
-        return "无法读取词书文件 " + bookPath + "（" + TooLargeNote(kMostWordBookBytes) + "）";
+        return "无法读取词书文件 " + bookPath + "（" + TooLargeNote(cipher::kMostWordBookBytes) + "）";
     if (!reader)
         return "找不到词书文件 " + bookPath;
     const cipher::WordLineCipher bookCipher(cipher::kWordBookKey);

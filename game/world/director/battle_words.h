@@ -15,11 +15,6 @@ namespace world {
 // "word/book<N>.txt" in the program folder (which ends in "/").
 std::string WordBookPath(const std::string& programFolder, int bookNumber);
 
-// The most a word book is read to: two enciphered lines of a few hundred bytes for each of up to a
-// million words, twice that in UTF-16; the trainer takes books up to the same size, so every unit
-// it offers can be fought. A larger file is no word book and is refused before it is read.
-inline constexpr std::uint64_t kMaxWordBookBytes = std::uint64_t{1} << 30;
-
 struct UnitWords {
     BattleWordList words;  // in book order; Assigned False, Target 0
     int leftOut = 0;       // words of the unit that could not be deciphered or were empty

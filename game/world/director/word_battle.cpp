@@ -6,6 +6,7 @@
 #include <system_error>
 #include <utility>
 
+#include "cipher/word_line.h"
 #include "game/world/director/battle_director.h"
 #include "game/world/director/battle_reports.h"
 #include "game/world/director/battle_words.h"
@@ -53,7 +54,7 @@ bool BattleDirector::LoadWords() {
     b.WordCount = b.TanksToDestroy = 0;
     const BattleChoice choice = shell_.Choice();
     const std::string path = WordBookPath(shell_.ProgramFolder(), choice.BookNumber);
-    if (std::optional<std::string> bytes = files::ReadFileBytes(path, nullptr, kMaxWordBookBytes)) {
+    if (std::optional<std::string> bytes = files::ReadFileBytes(path, nullptr, cipher::kMostWordBookBytes)) {
         text::LineReader book(std::move(*bytes));
         b.BattleWords =
             ReadUnitWords(book, choice.UnitFirstWord, choice.UnitLastWord, choice.BookWordCount).words;

@@ -8,6 +8,7 @@
 #include <map>
 #include <utility>
 
+#include "cipher/word_line.h"
 #include "platform/messages/testing/fake_messages.h"
 #include "platform/testing/fifo.h"
 #include "trainer/core/file_bounds.h"
@@ -279,7 +280,7 @@ TEST_F(Books, FilesPastTheirBoundsAreNotRead) {
     EXPECT_EQ(infos[0], "无法读取书目文件 book.txt（文件太大，超过 4 MB），没有可以学习的词书。");
 
     messages_->Clear();
-    dir_.WriteSized("word/book1.txt", "w\r\nm\r\n", trainer::kMostWordBookBytes + 1);
+    dir_.WriteSized("word/book1.txt", "w\r\nm\r\n", cipher::kMostWordBookBytes + 1);
     dir_.Write("book.txt", "1\r\n1\r\nA\r\n50\r\n");
     ASSERT_TRUE(model_.LoadBookList(dir_.File("book.txt")));
     EXPECT_EQ(model_.Books()[0].WordCount, 50);

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "cipher/word_line.h"
 #include "platform/messages/testing/fake_messages.h"
 #include "platform/testing/unprivileged.h"
 #include "trainer/core/file_bounds.h"
@@ -180,7 +181,7 @@ TEST_F(WordLoadingTest, WordBooksReadWhateverEndsTheirLines) {
 
 // A word book or a marks file past its bound is not read: the learner is told it cannot be read.
 TEST_F(WordLoadingTest, FilesPastTheirBoundsAreRefusedUnread) {
-    home.WriteSized("word/book1.txt", EncipheredBook(NumberedWords(20)), kMostWordBookBytes + 1);
+    home.WriteSized("word/book1.txt", EncipheredBook(NumberedWords(20)), cipher::kMostWordBookBytes + 1);
     EXPECT_FALSE(Load(1, 20, 10, 0));
     EXPECT_TRUE(State().ReadingWords.empty());
     EXPECT_EQ(messages->Shown(),

@@ -1,3 +1,4 @@
+#include "cipher/word_line.h"
 #include "game/world/director/battle_reports.h"
 #include "game/world/director/battle_words.h"
 #include "game/world/director/tests/director_fixture.h"
@@ -121,7 +122,7 @@ TEST_F(WordBattleTest, AWordBookLargerThanAnyBookIsRefusedAsUnreadable) {
     choice.UnitFirstWord = 1;
     choice.UnitLastWord = 6;
     scratch.Write("word/book2.txt", EncipheredBook(NumberedWords(6)));
-    std::filesystem::resize_file(scratch.path + "word/book2.txt", kMaxWordBookBytes + 1);
+    std::filesystem::resize_file(scratch.path + "word/book2.txt", cipher::kMostWordBookBytes + 1);
     director.StartBattle(1, 1, 1);
     EXPECT_TRUE(b().BattleWords.empty());
     EXPECT_THAT(messages.shown, ElementsAre("读取" + scratch.path + "word/book2.txt不成功!"));
