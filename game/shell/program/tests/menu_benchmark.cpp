@@ -16,7 +16,6 @@
 #include <benchmark/benchmark.h>
 #include <time.h>
 
-#include <QApplication>
 #include <QCryptographicHash>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -33,6 +32,7 @@
 #include "game/shell/program/battle_program.h"
 #include "platform/display/null_presenter.h"
 #include "platform/process/process_root.h"
+#include "platform/testing/bench_process.h"
 
 namespace {
 
@@ -45,21 +45,6 @@ double ThreadCpuMs() {
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
-process::ProcessRoot& EnsureApplication() {
-    static int argc = 1;
-    static char name[] = "menu_benchmark";
-    static char* argv[] = {name, nullptr};
-    static process::ProcessRoot* root = nullptr;
-    if (!QCoreApplication::instance()) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-        static QApplication app(argc, argv);
-        static process::ProcessRoot made;
-        root = &made;
-    }
-    return *root;
-}
-
 enum class Menu { kMain, kConnectDialog, kLobby };
 
 // The battle program started as far as its main menu would be, on a presenter without a display
@@ -67,7 +52,8 @@ enum class Menu { kMain, kConnectDialog, kLobby };
 class MenuProgram {
 public:
     MenuProgram(int width, int height) {
-        process::ProcessRoot& root = EnsureApplication();
+        process::ProcessRoot& root =
+            benchprocess::EnsureApplication("menu_benchmark", benchprocess::Screen::kOffscreen);
         launch::SetDisplayResolution(width, height, 16);
         shell::BattleOptions options;
         options.presenter = &presenter;

@@ -21,7 +21,6 @@
 #include <benchmark/benchmark.h>
 #include <time.h>
 
-#include <QApplication>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <array>
@@ -42,6 +41,7 @@
 #include "game/world/entities/entity_store.h"
 #include "platform/display/null_presenter.h"
 #include "platform/process/process_root.h"
+#include "platform/testing/bench_process.h"
 #include "platform/text/line_reader.h"
 
 namespace {
@@ -96,23 +96,6 @@ private:
 
 // The SDL2 frame's median by mode: [0] back to back, [1] paced.
 std::array<double, 2> sdlMedianMs{};
-
-// The application object and the process root, made on first use; returns the root.
-process::ProcessRoot& EnsureApplication() {
-    static int argc = 1;
-    static char name[] = "turn_benchmark";
-    static char* argv[] = {name, nullptr};
-    static process::ProcessRoot* root = nullptr;
-    if (!QCoreApplication::instance()) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        // The shipped sounds are loaded and played through a real mixer that plays in silence.
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-        static QApplication app(argc, argv);
-        static process::ProcessRoot made;  // the mixer, as the application holds it
-        root = &made;
-    }
-    return *root;
-}
 
 struct SdlSurface {
     explicit SdlSurface(int w, int h)
@@ -233,7 +216,8 @@ int LiveEntities(const world::World& w) {
 // Runs the battle for kWarmUpTurns + turns turns. With paced set each turn is held to 1/60 s of
 // real time, as the display's pacing would, so that caches cool and sounds overlap as in a game.
 bool RunBattle(int tanks, int turns, bool paced, BattleRun& run) {
-    process::ProcessRoot& root = EnsureApplication();
+    process::ProcessRoot& root =
+        benchprocess::EnsureApplication("turn_benchmark", benchprocess::Screen::kOffscreen);
     launch::SetDisplayResolution(800, 600, 16);
     QTemporaryDir settings;
     display::NullPresenter presenter;
