@@ -357,55 +357,65 @@ void FloodOnly(const QString& binary) {
     std::printf("    (the flooder was %s)\n", flooder->Closed() ? "dropped" : "still connected");
 }
 
-void Unnamed(const QString& binary) {
-    Relay relay(binary, {"--max-clients", "8"});
-    const QHostAddress attackerHost("127.0.0.2"), playerHost("127.0.0.3");
-    std::vector<std::unique_ptr<Peer>> silent;
-    auto refill = [&] {
-        silent.erase(std::remove_if(silent.begin(), silent.end(), [](const auto& p) { return p->Closed(); }),
-                     silent.end());
-        while (silent.size() < 12) silent.push_back(std::make_unique<Peer>(relay.port, "", attackerHost));
-    };
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < 1000) {
-        refill();
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
-    }
-    QElapsedTimer waiting;
-    waiting.start();
+// Connections without a name from `from`, `count` of them open at all times: those that end are
+// opened again.
+void KeepSilent(std::vector<std::unique_ptr<Peer>>& silent, size_t count, quint16 port,
+                const QHostAddress& from) {
+    silent.erase(std::remove_if(silent.begin(), silent.end(), [](const auto& p) { return p->Closed(); }),
+                 silent.end());
+    while (silent.size() < count) silent.push_back(std::make_unique<Peer>(port, "", from));
+}
+
+struct Entry {
+    bool in = false;  // the player got in
+    qint64 ms = 0;    // from the first try to getting in, or to giving up
     int tries = 0;
-    bool in = false;
-    while (!in && waiting.elapsed() < 30000) {
-        ++tries;
-        Peer player(relay.port, "Player", playerHost);
-        bool answered = false;
-        player.onMessage = [&](const std::string& m) {
-            if (m == "1004")
-                in = true;
-            if (m == "1004" || m.rfind("1008", 0) == 0 || m == "1003")
-                answered = true;
-        };
-        QElapsedTimer each;
-        each.start();
-        while (!answered && !player.Closed() && each.elapsed() < 2000) {
-            refill();
+};
+
+// How long a player from `from` waits to get in while keepUp holds the relay's slots: keepUp runs
+// alone for a second and then all the while. A player named "Player" connects, waits up to 2 s
+// for the relay's answer (or for the connection to end) and, if not let in, pauses pauseMs and
+// tries again, for 30 s at the most.
+Entry TimeEntryUnderSiege(quint16 port, const QHostAddress& from, int pauseMs,
+                          const std::function<void()>& keepUp) {
+    const auto pumpUntil = [&keepUp](int milliseconds, const std::function<bool()>& done) {
+        QElapsedTimer t;
+        t.start();
+        while (!done() && t.elapsed() < milliseconds) {
+            keepUp();
             QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
         }
-        if (!in) {
-            QElapsedTimer pause;
-            pause.start();
-            while (pause.elapsed() < 100) {
-                refill();
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
-            }
-        }
+    };
+    pumpUntil(1000, [] { return false; });
+    Entry entry;
+    QElapsedTimer waiting;
+    waiting.start();
+    while (!entry.in && waiting.elapsed() < 30000) {
+        ++entry.tries;
+        Peer player(port, "Player", from);
+        bool answered = false;
+        player.onMessage = [&](const std::string& m) {
+            entry.in = entry.in || m == "1004";
+            answered = answered || m == "1004" || m.rfind("1008", 0) == 0 || m == "1003";
+        };
+        pumpUntil(2000, [&] { return answered || player.Closed(); });
+        pumpUntil(pauseMs, [&] { return entry.in; });
     }
-    if (in)
+    entry.ms = waiting.elapsed();
+    return entry;
+}
+
+void Unnamed(const QString& binary) {
+    Relay relay(binary, {"--max-clients", "8"});
+    const QHostAddress attackerHost = Host(2), playerHost = Host(3);
+    std::vector<std::unique_ptr<Peer>> silent;
+    const Entry entry = TimeEntryUnderSiege(relay.port, playerHost, 100,
+                                            [&] { KeepSilent(silent, 12, relay.port, attackerHost); });
+    if (entry.in)
         std::printf("  unnamed: the player got in after %lld ms (%d tries)\n",
-                    static_cast<long long>(waiting.elapsed()), tries);
+                    static_cast<long long>(entry.ms), entry.tries);
     else
-        std::printf("  unnamed: the player was still kept out after 30 s (%d tries)\n", tries);
+        std::printf("  unnamed: the player was still kept out after 30 s (%d tries)\n", entry.tries);
 }
 
 // Chat lines of 100 letters, as many as make `bytes` for each receiver when sent by a name of
@@ -494,56 +504,20 @@ void Siege(const QString& binary) {
         std::vector<std::vector<std::unique_ptr<Peer>>> silent(static_cast<size_t>(attackers));
         for (int i = 0; i < attackers; ++i)
             named.push_back(std::make_unique<Peer>(relay.port, "Siege" + std::to_string(i), Host(2 + i)));
-        const auto keepUp = [&] {
-            for (int i = 0; i < attackers; ++i) {
-                auto& mine = silent[static_cast<size_t>(i)];
-                mine.erase(
-                    std::remove_if(mine.begin(), mine.end(), [](const auto& p) { return p->Closed(); }),
-                    mine.end());
-                while (mine.size() < 3) mine.push_back(std::make_unique<Peer>(relay.port, "", Host(2 + i)));
-            }
-        };
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < 1000) {
-            keepUp();
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
-        }
-        QElapsedTimer waiting;
-        waiting.start();
-        int tries = 0;
-        bool in = false;
-        while (!in && waiting.elapsed() < 30000) {
-            ++tries;
-            Peer player(relay.port, "Player", Host(9));
-            bool answered = false;
-            player.onMessage = [&](const std::string& m) {
-                in = in || m == "1004";
-                answered = answered || m == "1004" || m.rfind("1008", 0) == 0 || m == "1003";
-            };
-            QElapsedTimer each;
-            each.start();
-            while (!answered && !player.Closed() && each.elapsed() < 2000) {
-                keepUp();
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
-            }
-            QElapsedTimer pause;
-            pause.start();
-            while (!in && pause.elapsed() < 400) {
-                keepUp();
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
-            }
-        }
-        if (in)
+        const Entry entry = TimeEntryUnderSiege(relay.port, Host(9), 400, [&] {
+            for (int i = 0; i < attackers; ++i)
+                KeepSilent(silent[static_cast<size_t>(i)], 3, relay.port, Host(2 + i));
+        });
+        if (entry.in)
             std::printf(
                 "  siege of %d addresses, %d slots: a player from another address got in after %lld ms "
                 "(%d tries)\n",
-                attackers, places, static_cast<long long>(waiting.elapsed()), tries);
+                attackers, places, static_cast<long long>(entry.ms), entry.tries);
         else
             std::printf(
                 "  siege of %d addresses, %d slots: a player from another address was still kept out after "
                 "30 s (%d tries)\n",
-                attackers, places, tries);
+                attackers, places, entry.tries);
         std::fflush(stdout);
     }
 }
