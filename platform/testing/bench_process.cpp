@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-namespace benchprocess {
+namespace bench {
 namespace {
 double g_applicationMs = 0;
 }
@@ -33,4 +33,4 @@ double ApplicationMs() {
     return g_applicationMs;
 }
 
-}  // namespace benchprocess
+}  // namespace bench

@@ -4,7 +4,7 @@
 // goes to SDL's dummy driver (a real mixer that plays in silence) unless the environment names one.
 #include "platform/process/process_root.h"
 
-namespace benchprocess {
+namespace bench {
 
 enum class Screen {
     kAsTheEnvironmentSays,  // a display, or whatever QT_QPA_PLATFORM names
@@ -18,4 +18,4 @@ process::ProcessRoot& EnsureApplication(const char* name, Screen screen);
 // milliseconds; 0 before it.
 double ApplicationMs();
 
-}  // namespace benchprocess
+}  // namespace bench

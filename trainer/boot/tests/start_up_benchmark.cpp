@@ -54,7 +54,7 @@ constexpr int kLargestUnitRow = 9;  // 集团军坦克: 8,000 words
 // The application object and the process root, made on first use under the display the
 // environment names; returns the root.
 process::ProcessRoot& EnsureApplication() {
-    return benchprocess::EnsureApplication("start_up_benchmark", benchprocess::Screen::kAsTheEnvironmentSays);
+    return bench::EnsureApplication("start_up_benchmark", bench::Screen::kAsTheEnvironmentSays);
 }
 
 void WriteFile(const fs::path& path, const std::string& bytes) {
@@ -170,7 +170,7 @@ void BM_FirstPaint(benchmark::State& state) {
         state.counters["words"] = static_cast<double>(trainer::State().ReadingWords.size());
         // How long the application object and the process root took to come up, as main() makes
         // them before the trainer: the part of the start before the trainer's own.
-        state.counters["application_ms"] = benchprocess::ApplicationMs();
+        state.counters["application_ms"] = bench::ApplicationMs();
     }
 }
 BENCHMARK(BM_FirstPaint)->Iterations(5)->Repetitions(3)->UseManualTime()->Unit(benchmark::kMillisecond);
