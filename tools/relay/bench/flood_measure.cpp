@@ -256,6 +256,14 @@ void Flood(Peer& flooder) {
         flooder.Say(burst);
 }
 
+// Drops the connections that have ended; returns how many there were.
+int DropClosed(std::vector<std::unique_ptr<Peer>>& peers) {
+    const auto gone = std::remove_if(peers.begin(), peers.end(), [](const auto& p) { return p->Closed(); });
+    const int count = static_cast<int>(peers.end() - gone);
+    peers.erase(gone, peers.end());
+    return count;
+}
+
 void Refusals(const QString& binary) {
     Relay relay(binary, {"--max-clients", "1"});
     Peer player(relay.port, "Player");
@@ -272,9 +280,7 @@ void Refusals(const QString& binary) {
             open.push_back(std::move(p));
         }
         QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
-        const auto gone = std::remove_if(open.begin(), open.end(), [](const auto& p) { return p->Closed(); });
-        done += static_cast<int>(open.end() - gone);
-        open.erase(gone, open.end());
+        done += DropClosed(open);
         if (done % 1000 == 0)
             most = std::max(most, relay.RssKiB());
     }
@@ -361,8 +367,7 @@ void FloodOnly(const QString& binary) {
 // opened again.
 void KeepSilent(std::vector<std::unique_ptr<Peer>>& silent, size_t count, quint16 port,
                 const QHostAddress& from) {
-    silent.erase(std::remove_if(silent.begin(), silent.end(), [](const auto& p) { return p->Closed(); }),
-                 silent.end());
+    DropClosed(silent);
     while (silent.size() < count) silent.push_back(std::make_unique<Peer>(port, "", from));
 }
 
@@ -654,10 +659,7 @@ void Stdout(const QString& binary) {
             b.Say("1006line " + std::to_string(sent) + "|");
             ++sent;
         }
-        const auto gone =
-            std::remove_if(refused.begin(), refused.end(), [](const auto& p) { return p->Closed(); });
-        refusals += static_cast<int>(refused.end() - gone);
-        refused.erase(gone, refused.end());
+        refusals += DropClosed(refused);
         while (refused.size() < 50) refused.push_back(std::make_unique<Peer>(port, ""));
         QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
     }
@@ -734,9 +736,7 @@ void Churn(const QString& binary) {
             open.push_back(std::move(p));
         }
         QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
-        const auto gone = std::remove_if(open.begin(), open.end(), [](const auto& p) { return p->Closed(); });
-        done += static_cast<int>(open.end() - gone);
-        open.erase(gone, open.end());
+        done += DropClosed(open);
         if (done % 1000 == 0)
             most = std::max(most, relay.RssKiB());
     }
