@@ -49,6 +49,7 @@
 #include <csignal>
 #include <cstdio>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -264,26 +265,45 @@ int DropClosed(std::vector<std::unique_ptr<Peer>>& peers) {
     return count;
 }
 
+struct Cycled {
+    int done = 0;                             // connections that ended
+    long most = 0;                            // the relay's most memory seen, in KiB
+    std::vector<std::unique_ptr<Peer>> open;  // those still open when time ran out
+};
+
+// Runs `total` connections through the relay, `atOnce` of them open together, the n-th (from 0)
+// made by make(n), until all have ended or `limitMs` has passed. The relay's memory is sampled
+// whenever the count of those ended stands at a whole thousand; `most` is the most seen before.
+Cycled CycleConnections(const Relay& relay, int total, size_t atOnce, qint64 limitMs, long most,
+                        const std::function<std::unique_ptr<Peer>(int)>& make) {
+    Cycled cycled;
+    cycled.most = most;
+    int started = 0;
+    QElapsedTimer t;
+    t.start();
+    while (cycled.done < total && t.elapsed() < limitMs) {
+        while (cycled.open.size() < atOnce && started < total) cycled.open.push_back(make(started++));
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+        cycled.done += DropClosed(cycled.open);
+        if (cycled.done % 1000 == 0)
+            cycled.most = std::max(cycled.most, relay.RssKiB());
+    }
+    return cycled;
+}
+
 void Refusals(const QString& binary) {
     Relay relay(binary, {"--max-clients", "1"});
     Peer player(relay.port, "Player");
     Pump(500);
     const long before = relay.RssKiB();
-    long most = before;
-    int done = 0;
-    std::vector<std::unique_ptr<Peer>> open;
-    while (done < 20000) {
-        while (open.size() < 100 && done + static_cast<int>(open.size()) < 20000) {
+    const Cycled cycled =
+        CycleConnections(relay, 20000, 100, std::numeric_limits<qint64>::max(), before, [&relay](int) {
             auto p = std::make_unique<Peer>(relay.port, "");
             Peer* raw = p.get();
             raw->onMessage = [raw](const std::string&) { raw->socket.close(); };
-            open.push_back(std::move(p));
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
-        done += DropClosed(open);
-        if (done % 1000 == 0)
-            most = std::max(most, relay.RssKiB());
-    }
+            return p;
+        });
+    const long most = cycled.most;
     const long after = relay.RssKiB();
     Pump(2000);
     const long later = relay.RssKiB();
@@ -713,33 +733,25 @@ void Churn(const QString& binary) {
     Peer player(relay.port, "Player");
     Pump(500);
     const long before = relay.RssKiB();
-    long most = before;
-    int done = 0, started = 0;
-    std::vector<std::unique_ptr<Peer>> open;
     QElapsedTimer t;
     t.start();
-    while (done < 20000 && t.elapsed() < 300000) {
-        while (open.size() < 8 && started < 20000) {
-            const int n = started++;
-            auto p = std::make_unique<Peer>(relay.port, "C" + std::to_string(n), Host(2 + n % 200));
-            Peer* raw = p.get();
-            raw->onMessage = [raw, n](const std::string& m) {
-                if (m != "1004")
-                    return;
-                if (n % 2 == 0) {
-                    raw->Say("1005Cya|");
-                    raw->socket.disconnectFromHost();
-                } else {
-                    raw->socket.abort();
-                }
-            };
-            open.push_back(std::move(p));
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
-        done += DropClosed(open);
-        if (done % 1000 == 0)
-            most = std::max(most, relay.RssKiB());
-    }
+    const Cycled cycled = CycleConnections(relay, 20000, 8, 300000, before, [&relay](int n) {
+        auto p = std::make_unique<Peer>(relay.port, "C" + std::to_string(n), Host(2 + n % 200));
+        Peer* raw = p.get();
+        raw->onMessage = [raw, n](const std::string& m) {
+            if (m != "1004")
+                return;
+            if (n % 2 == 0) {
+                raw->Say("1005Cya|");
+                raw->socket.disconnectFromHost();
+            } else {
+                raw->socket.abort();
+            }
+        };
+        return p;
+    });
+    const int done = cycled.done;
+    const long most = cycled.most;
     const long after = relay.RssKiB();
     Pump(2000);
     std::printf(
