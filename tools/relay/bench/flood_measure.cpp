@@ -49,6 +49,7 @@
 #include <csignal>
 #include <cstdio>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -256,28 +257,53 @@ void Flood(Peer& flooder) {
         flooder.Say(burst);
 }
 
+// Drops the connections that have ended; returns how many there were.
+int DropClosed(std::vector<std::unique_ptr<Peer>>& peers) {
+    const auto gone = std::remove_if(peers.begin(), peers.end(), [](const auto& p) { return p->Closed(); });
+    const int count = static_cast<int>(peers.end() - gone);
+    peers.erase(gone, peers.end());
+    return count;
+}
+
+struct Cycled {
+    int done = 0;                             // connections that ended
+    long most = 0;                            // the relay's most memory seen, in KiB
+    std::vector<std::unique_ptr<Peer>> open;  // those still open when time ran out
+};
+
+// Runs `total` connections through the relay, `atOnce` of them open together, the n-th (from 0)
+// made by make(n), until all have ended or `limitMs` has passed. The relay's memory is sampled
+// whenever the count of those ended stands at a whole thousand; `most` is the most seen before.
+Cycled CycleConnections(const Relay& relay, int total, size_t atOnce, qint64 limitMs, long most,
+                        const std::function<std::unique_ptr<Peer>(int)>& make) {
+    Cycled cycled;
+    cycled.most = most;
+    int started = 0;
+    QElapsedTimer t;
+    t.start();
+    while (cycled.done < total && t.elapsed() < limitMs) {
+        while (cycled.open.size() < atOnce && started < total) cycled.open.push_back(make(started++));
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+        cycled.done += DropClosed(cycled.open);
+        if (cycled.done % 1000 == 0)
+            cycled.most = std::max(cycled.most, relay.RssKiB());
+    }
+    return cycled;
+}
+
 void Refusals(const QString& binary) {
     Relay relay(binary, {"--max-clients", "1"});
     Peer player(relay.port, "Player");
     Pump(500);
     const long before = relay.RssKiB();
-    long most = before;
-    int done = 0;
-    std::vector<std::unique_ptr<Peer>> open;
-    while (done < 20000) {
-        while (open.size() < 100 && done + static_cast<int>(open.size()) < 20000) {
+    const Cycled cycled =
+        CycleConnections(relay, 20000, 100, std::numeric_limits<qint64>::max(), before, [&relay](int) {
             auto p = std::make_unique<Peer>(relay.port, "");
             Peer* raw = p.get();
             raw->onMessage = [raw](const std::string&) { raw->socket.close(); };
-            open.push_back(std::move(p));
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
-        const auto gone = std::remove_if(open.begin(), open.end(), [](const auto& p) { return p->Closed(); });
-        done += static_cast<int>(open.end() - gone);
-        open.erase(gone, open.end());
-        if (done % 1000 == 0)
-            most = std::max(most, relay.RssKiB());
-    }
+            return p;
+        });
+    const long most = cycled.most;
     const long after = relay.RssKiB();
     Pump(2000);
     const long later = relay.RssKiB();
@@ -357,55 +383,64 @@ void FloodOnly(const QString& binary) {
     std::printf("    (the flooder was %s)\n", flooder->Closed() ? "dropped" : "still connected");
 }
 
-void Unnamed(const QString& binary) {
-    Relay relay(binary, {"--max-clients", "8"});
-    const QHostAddress attackerHost("127.0.0.2"), playerHost("127.0.0.3");
-    std::vector<std::unique_ptr<Peer>> silent;
-    auto refill = [&] {
-        silent.erase(std::remove_if(silent.begin(), silent.end(), [](const auto& p) { return p->Closed(); }),
-                     silent.end());
-        while (silent.size() < 12) silent.push_back(std::make_unique<Peer>(relay.port, "", attackerHost));
-    };
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < 1000) {
-        refill();
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
-    }
-    QElapsedTimer waiting;
-    waiting.start();
+// Connections without a name from `from`, `count` of them open at all times: those that end are
+// opened again.
+void KeepSilent(std::vector<std::unique_ptr<Peer>>& silent, size_t count, quint16 port,
+                const QHostAddress& from) {
+    DropClosed(silent);
+    while (silent.size() < count) silent.push_back(std::make_unique<Peer>(port, "", from));
+}
+
+struct Entry {
+    bool in = false;  // the player got in
+    qint64 ms = 0;    // from the first try to getting in, or to giving up
     int tries = 0;
-    bool in = false;
-    while (!in && waiting.elapsed() < 30000) {
-        ++tries;
-        Peer player(relay.port, "Player", playerHost);
-        bool answered = false;
-        player.onMessage = [&](const std::string& m) {
-            if (m == "1004")
-                in = true;
-            if (m == "1004" || m.rfind("1008", 0) == 0 || m == "1003")
-                answered = true;
-        };
-        QElapsedTimer each;
-        each.start();
-        while (!answered && !player.Closed() && each.elapsed() < 2000) {
-            refill();
+};
+
+// How long a player from `from` waits to get in while keepUp holds the relay's slots: keepUp runs
+// alone for a second and then all the while. A player named "Player" connects, waits up to 2 s
+// for the relay's answer (or for the connection to end) and, if not let in, pauses pauseMs and
+// tries again, for 30 s at the most.
+Entry TimeEntryUnderSiege(quint16 port, const QHostAddress& from, int pauseMs,
+                          const std::function<void()>& keepUp) {
+    const auto pumpUntil = [&keepUp](int milliseconds, const std::function<bool()>& done) {
+        QElapsedTimer t;
+        t.start();
+        while (!done() && t.elapsed() < milliseconds) {
+            keepUp();
             QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
         }
-        if (!in) {
-            QElapsedTimer pause;
-            pause.start();
-            while (pause.elapsed() < 100) {
-                refill();
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
-            }
-        }
+    };
+    pumpUntil(1000, [] { return false; });
+    Entry entry;
+    QElapsedTimer waiting;
+    waiting.start();
+    while (!entry.in && waiting.elapsed() < 30000) {
+        ++entry.tries;
+        Peer player(port, "Player", from);
+        bool answered = false;
+        player.onMessage = [&](const std::string& m) {
+            entry.in = entry.in || m == "1004";
+            answered = answered || m == "1004" || m.rfind("1008", 0) == 0 || m == "1003";
+        };
+        pumpUntil(2000, [&] { return answered || player.Closed(); });
+        pumpUntil(pauseMs, [&] { return entry.in; });
     }
-    if (in)
+    entry.ms = waiting.elapsed();
+    return entry;
+}
+
+void Unnamed(const QString& binary) {
+    Relay relay(binary, {"--max-clients", "8"});
+    const QHostAddress attackerHost = Host(2), playerHost = Host(3);
+    std::vector<std::unique_ptr<Peer>> silent;
+    const Entry entry = TimeEntryUnderSiege(relay.port, playerHost, 100,
+                                            [&] { KeepSilent(silent, 12, relay.port, attackerHost); });
+    if (entry.in)
         std::printf("  unnamed: the player got in after %lld ms (%d tries)\n",
-                    static_cast<long long>(waiting.elapsed()), tries);
+                    static_cast<long long>(entry.ms), entry.tries);
     else
-        std::printf("  unnamed: the player was still kept out after 30 s (%d tries)\n", tries);
+        std::printf("  unnamed: the player was still kept out after 30 s (%d tries)\n", entry.tries);
 }
 
 // Chat lines of 100 letters, as many as make `bytes` for each receiver when sent by a name of
@@ -494,56 +529,20 @@ void Siege(const QString& binary) {
         std::vector<std::vector<std::unique_ptr<Peer>>> silent(static_cast<size_t>(attackers));
         for (int i = 0; i < attackers; ++i)
             named.push_back(std::make_unique<Peer>(relay.port, "Siege" + std::to_string(i), Host(2 + i)));
-        const auto keepUp = [&] {
-            for (int i = 0; i < attackers; ++i) {
-                auto& mine = silent[static_cast<size_t>(i)];
-                mine.erase(
-                    std::remove_if(mine.begin(), mine.end(), [](const auto& p) { return p->Closed(); }),
-                    mine.end());
-                while (mine.size() < 3) mine.push_back(std::make_unique<Peer>(relay.port, "", Host(2 + i)));
-            }
-        };
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < 1000) {
-            keepUp();
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
-        }
-        QElapsedTimer waiting;
-        waiting.start();
-        int tries = 0;
-        bool in = false;
-        while (!in && waiting.elapsed() < 30000) {
-            ++tries;
-            Peer player(relay.port, "Player", Host(9));
-            bool answered = false;
-            player.onMessage = [&](const std::string& m) {
-                in = in || m == "1004";
-                answered = answered || m == "1004" || m.rfind("1008", 0) == 0 || m == "1003";
-            };
-            QElapsedTimer each;
-            each.start();
-            while (!answered && !player.Closed() && each.elapsed() < 2000) {
-                keepUp();
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
-            }
-            QElapsedTimer pause;
-            pause.start();
-            while (!in && pause.elapsed() < 400) {
-                keepUp();
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
-            }
-        }
-        if (in)
+        const Entry entry = TimeEntryUnderSiege(relay.port, Host(9), 400, [&] {
+            for (int i = 0; i < attackers; ++i)
+                KeepSilent(silent[static_cast<size_t>(i)], 3, relay.port, Host(2 + i));
+        });
+        if (entry.in)
             std::printf(
                 "  siege of %d addresses, %d slots: a player from another address got in after %lld ms "
                 "(%d tries)\n",
-                attackers, places, static_cast<long long>(waiting.elapsed()), tries);
+                attackers, places, static_cast<long long>(entry.ms), entry.tries);
         else
             std::printf(
                 "  siege of %d addresses, %d slots: a player from another address was still kept out after "
                 "30 s (%d tries)\n",
-                attackers, places, tries);
+                attackers, places, entry.tries);
         std::fflush(stdout);
     }
 }
@@ -680,10 +679,7 @@ void Stdout(const QString& binary) {
             b.Say("1006line " + std::to_string(sent) + "|");
             ++sent;
         }
-        const auto gone =
-            std::remove_if(refused.begin(), refused.end(), [](const auto& p) { return p->Closed(); });
-        refusals += static_cast<int>(refused.end() - gone);
-        refused.erase(gone, refused.end());
+        refusals += DropClosed(refused);
         while (refused.size() < 50) refused.push_back(std::make_unique<Peer>(port, ""));
         QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
     }
@@ -737,35 +733,25 @@ void Churn(const QString& binary) {
     Peer player(relay.port, "Player");
     Pump(500);
     const long before = relay.RssKiB();
-    long most = before;
-    int done = 0, started = 0;
-    std::vector<std::unique_ptr<Peer>> open;
     QElapsedTimer t;
     t.start();
-    while (done < 20000 && t.elapsed() < 300000) {
-        while (open.size() < 8 && started < 20000) {
-            const int n = started++;
-            auto p = std::make_unique<Peer>(relay.port, "C" + std::to_string(n), Host(2 + n % 200));
-            Peer* raw = p.get();
-            raw->onMessage = [raw, n](const std::string& m) {
-                if (m != "1004")
-                    return;
-                if (n % 2 == 0) {
-                    raw->Say("1005Cya|");
-                    raw->socket.disconnectFromHost();
-                } else {
-                    raw->socket.abort();
-                }
-            };
-            open.push_back(std::move(p));
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
-        const auto gone = std::remove_if(open.begin(), open.end(), [](const auto& p) { return p->Closed(); });
-        done += static_cast<int>(open.end() - gone);
-        open.erase(gone, open.end());
-        if (done % 1000 == 0)
-            most = std::max(most, relay.RssKiB());
-    }
+    const Cycled cycled = CycleConnections(relay, 20000, 8, 300000, before, [&relay](int n) {
+        auto p = std::make_unique<Peer>(relay.port, "C" + std::to_string(n), Host(2 + n % 200));
+        Peer* raw = p.get();
+        raw->onMessage = [raw, n](const std::string& m) {
+            if (m != "1004")
+                return;
+            if (n % 2 == 0) {
+                raw->Say("1005Cya|");
+                raw->socket.disconnectFromHost();
+            } else {
+                raw->socket.abort();
+            }
+        };
+        return p;
+    });
+    const int done = cycled.done;
+    const long most = cycled.most;
     const long after = relay.RssKiB();
     Pump(2000);
     std::printf(

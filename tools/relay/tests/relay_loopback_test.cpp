@@ -1,6 +1,5 @@
 // The network client against the real relay server, over 127.0.0.1 only (127.0.0.2 and on stand
 // for other machines).
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -25,6 +24,7 @@
 
 #include "game/shell/network/net_client.h"
 #include "platform/socket/qt_client_socket.h"
+#include "platform/testing/full_pipe.h"
 #include "tools/relay/relay_server.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -1059,17 +1059,9 @@ struct RelayProgramWithFullOutput {
             probe.listen(QHostAddress::LocalHost, 0);
             port = probe.serverPort();
         }
-        EXPECT_EQ(::pipe2(out, O_CLOEXEC), 0);
-        ::fcntl(out[1], F_SETPIPE_SZ, 4096);
-        const int flags = ::fcntl(out[1], F_GETFL);
-        ::fcntl(out[1], F_SETFL, flags | O_NONBLOCK);
-        const std::string filler(4096, '-');
-        while (::write(out[1], filler.data(), filler.size()) > 0) {
-        }
-        ::fcntl(out[1], F_SETFL, flags);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, out.WriteEnd(), STDOUT_FILENO);
         std::string program = WORDTANK_RELAY_PROGRAM, maxClients = "--max-clients", three = "3",
                     portText = std::to_string(port);
         char* argv[] = {program.data(), maxClients.data(), three.data(), portText.data(), nullptr};
@@ -1081,8 +1073,6 @@ struct RelayProgramWithFullOutput {
             ::kill(pid, SIGTERM);
             ::waitpid(pid, nullptr, 0);
         }
-        ::close(out[0]);
-        ::close(out[1]);
     }
     // A named connection, once the relay answers.
     std::unique_ptr<RawPeer> Join(const std::string& name) {
@@ -1099,7 +1089,7 @@ struct RelayProgramWithFullOutput {
     }
 
     quint16 port = 0;
-    int out[2] = {-1, -1};
+    platform_testing::FullPipe out;
     pid_t pid = -1;
 };
 

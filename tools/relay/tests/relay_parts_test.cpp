@@ -1,5 +1,4 @@
 // Parts of the relay that need no network: the log writer and the hosts connections come from.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -8,6 +7,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/testing/full_pipe.h"
 #include "tools/relay/log_writer.h"
 #include "tools/relay/relay_server.h"
 
@@ -15,39 +15,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// A pipe that holds one page and is full: a writer to it waits until someone reads.
-struct FullPipe {
-    FullPipe() {
-        EXPECT_EQ(::pipe(fds), 0);
-        ::fcntl(fds[1], F_SETPIPE_SZ, 4096);
-        const int flags = ::fcntl(fds[1], F_GETFL);
-        ::fcntl(fds[1], F_SETFL, flags | O_NONBLOCK);
-        const std::string filler(4096, '-');
-        while (::write(fds[1], filler.data(), filler.size()) > 0) {
-        }
-        ::fcntl(fds[1], F_SETFL, flags);
-        ::fcntl(fds[0], F_SETFL, ::fcntl(fds[0], F_GETFL) | O_NONBLOCK);
-    }
-    ~FullPipe() {
-        ::close(fds[0]);
-        ::close(fds[1]);
-    }
-    // Reads until `until` has come or a few seconds have passed.
-    std::string ReadUntil(const std::string& until) {
-        const auto start = std::chrono::steady_clock::now();
-        while (text.find(until) == std::string::npos && std::chrono::steady_clock::now() - start < 5s) {
-            char buffer[4096];
-            const ssize_t n = ::read(fds[0], buffer, sizeof buffer);
-            if (n > 0)
-                text.append(buffer, static_cast<size_t>(n));
-            else
-                std::this_thread::sleep_for(5ms);
-        }
-        return text;
-    }
-    int fds[2] = {-1, -1};
-    std::string text;
-};
+using platform_testing::FullPipe;
 
 TEST(LogWriter, WritesEveryLineInOrder) {
     int fds[2];
@@ -70,7 +38,7 @@ TEST(LogWriter, WritesEveryLineInOrder) {
 // the output is taken again a line says how many were.
 TEST(LogWriter, AFullOutputHoldsNothingUpAndDroppedLinesAreCounted) {
     FullPipe out;
-    auto writer = std::make_unique<relay::LogWriter>(out.fds[1], 1024);
+    auto writer = std::make_unique<relay::LogWriter>(out.WriteEnd(), 1024);
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < 1000; ++i) writer->Write("line " + std::to_string(i));
     EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);

@@ -32,6 +32,7 @@
 #include "game/shell/program/battle_program.h"
 #include "platform/display/null_presenter.h"
 #include "platform/process/process_root.h"
+#include "platform/testing/bench_process.h"
 #include "platform/testing/test_paths.h"
 #include "trainer/boot/battle_handover.h"
 #include "trainer/boot/boot_window.h"
@@ -50,26 +51,10 @@ constexpr int kWords = 8000;
 constexpr int kBookWords = kWords + 1;
 constexpr int kLargestUnitRow = 9;  // 集团军坦克: 8,000 words
 
-// How long the application object and the process root took to come up, as main() makes them
-// before the trainer: the part of the start before the trainer's own.
-double applicationMs = 0;
-
-// The application object and the process root, made on first use; returns the root.
+// The application object and the process root, made on first use under the display the
+// environment names; returns the root.
 process::ProcessRoot& EnsureApplication() {
-    static int argc = 1;
-    static char name[] = "start_up_benchmark";
-    static char* argv[] = {name, nullptr};
-    static process::ProcessRoot* root = nullptr;
-    if (!QCoreApplication::instance()) {
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-        const auto start = std::chrono::steady_clock::now();
-        static QApplication app(argc, argv);
-        static process::ProcessRoot made;
-        root = &made;
-        applicationMs =
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    }
-    return *root;
+    return bench::EnsureApplication("start_up_benchmark", bench::Screen::kAsTheEnvironmentSays);
 }
 
 void WriteFile(const fs::path& path, const std::string& bytes) {
@@ -183,7 +168,9 @@ void BM_FirstPaint(benchmark::State& state) {
         state.SetIterationTime(
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         state.counters["words"] = static_cast<double>(trainer::State().ReadingWords.size());
-        state.counters["application_ms"] = applicationMs;
+        // How long the application object and the process root took to come up, as main() makes
+        // them before the trainer: the part of the start before the trainer's own.
+        state.counters["application_ms"] = bench::ApplicationMs();
     }
 }
 BENCHMARK(BM_FirstPaint)->Iterations(5)->Repetitions(3)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -6,6 +6,9 @@
 #include <QTest>
 
 #include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/audio/testing/fake_playback.h"
 #include "platform/speech/espeak_engine.h"
@@ -81,19 +84,32 @@ TEST_F(ModelTest, OpeningTheOutputListListsTheDevicesAgain) {
     EXPECT_TRUE(model.outputEnabled());
 }
 
+// The speech window's model over the real voice, its outputs on recording devices with the given
+// names (the fake's own when none are given).
+struct EspeakModel {
+    explicit EspeakModel(std::vector<std::string> names = {})
+        : model(
+              [this, names] {
+                  auto fake = std::make_unique<audio::testing::FakePlaybackDevices>();
+                  if (!names.empty())
+                      fake->names = names;
+                  devices = fake.get();
+                  return std::make_unique<speech::EspeakEngine>(testprocess::Mixer(), testprocess::Speech(),
+                                                                std::move(fake));
+              },
+              host) {}
+
+    audio::testing::FakePlaybackDevices* devices = nullptr;  // those of the engine last made
+    testing::FakeHost host;
+    VoiceSetModel model;
+};
+
 // The real voice over recording devices: what the 输出 and 格式 lists choose is where and how the
 // speech window's speech plays; word files leave it there, and "重置" gives the default output.
 TEST(VoiceSetWithEspeak, SpeechPlaysOnTheOutputAndInTheFormatChosen) {
-    audio::testing::FakePlaybackDevices* devices = nullptr;
-    testing::FakeHost host;
-    VoiceSetModel model(
-        [&devices] {
-            auto fake = std::make_unique<audio::testing::FakePlaybackDevices>();
-            devices = fake.get();
-            return std::make_unique<speech::EspeakEngine>(testprocess::Mixer(), testprocess::Speech(),
-                                                          std::move(fake));
-        },
-        host);
+    EspeakModel m;
+    VoiceSetModel& model = m.model;
+    audio::testing::FakePlaybackDevices*& devices = m.devices;
     model.Load();
     ASSERT_NE(devices, nullptr);
     EXPECT_EQ(model.outputItems(), (std::vector<std::string>{"Speakers", "Headphones"}));
@@ -168,17 +184,9 @@ TEST(VoiceSetWithEspeak, AChosenOutputThatCannotBeHadLeavesTheSpeechOnTheDefault
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Devices* devices = nullptr;
-        testing::FakeHost host;
-        VoiceSetModel model(
-            [&devices] {
-                auto fake = std::make_unique<Devices>();
-                fake->names = {"Speakers", "Headphones", "USB"};
-                devices = fake.get();
-                return std::make_unique<speech::EspeakEngine>(testprocess::Mixer(), testprocess::Speech(),
-                                                              std::move(fake));
-            },
-            host);
+        EspeakModel m({"Speakers", "Headphones", "USB"});
+        VoiceSetModel& model = m.model;
+        Devices*& devices = m.devices;
         model.Load();
         ASSERT_NE(devices, nullptr);
         if (std::string(c.name) != "it will not open") {

@@ -13,6 +13,7 @@
 namespace shell {
 namespace {
 
+using shell_test::Pixels;
 using shell_test::UiFixture;
 
 TEST(CenterText26, CentresInTwentySixCharacters) {
@@ -168,9 +169,6 @@ TEST(Cards, AWaitingCardShowsEveryChangeOfWhatItIsDrawnFrom) {
         {"a new back buffer",
          [](UiFixture& f, CardState&) { f.display.BackBuffer = surface::Surface(800, 600); }, false},
     };
-    const auto pixels = [](const surface::Surface& s) {
-        return std::vector<uint16_t>(s.data(), s.data() + static_cast<size_t>(s.width()) * s.height());
-    };
     const auto drawnOnce = [](UiFixture& f, CardState& card) {
         f.pump.step = [&](int) { f.input().MouseButtons[0] = true; };
         ShowMessageScreen(f.ui, card, card.StatusTitle, card.StatusText);
@@ -194,9 +192,9 @@ TEST(Cards, AWaitingCardShowsEveryChangeOfWhatItIsDrawnFrom) {
         c.change(expected, expectedCard);
         drawnOnce(expected, expectedCard);
         EXPECT_EQ(f.presenter.flips(), 4) << c.what;
-        EXPECT_EQ(pixels(expected.display.BackBuffer) != pixels(plain.display.BackBuffer), c.changesTheCard)
+        EXPECT_EQ(Pixels(expected.display.BackBuffer) != Pixels(plain.display.BackBuffer), c.changesTheCard)
             << c.what;
-        EXPECT_TRUE(pixels(f.display.BackBuffer) == pixels(expected.display.BackBuffer)) << c.what;
+        EXPECT_TRUE(Pixels(f.display.BackBuffer) == Pixels(expected.display.BackBuffer)) << c.what;
     }
 }
 

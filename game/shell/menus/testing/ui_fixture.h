@@ -1,6 +1,8 @@
 #pragma once
 // A headless battle interface for tests: the display on the null presenter, one graphics
 // library with the interface pictures cut from it, a scripted event pump and recorded sounds.
+#include <QImage>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -95,5 +97,21 @@ private:
         picIds[static_cast<size_t>(entry)] = static_cast<int16_t>(n);
     }
 };
+
+// A surface's pixels, row after row.
+inline std::vector<uint16_t> Pixels(const surface::Surface& s) {
+    return std::vector<uint16_t>(s.data(), s.data() + static_cast<size_t>(s.width()) * s.height());
+}
+
+// The last frame shown, pixel for pixel.
+inline std::vector<uint16_t> ShownFrame(const UiFixture& f) {
+    const QImage& frame = f.presenter.lastFrame();
+    std::vector<uint16_t> pixels;
+    for (int y = 0; y < frame.height(); ++y) {
+        const auto* row = reinterpret_cast<const uint16_t*>(frame.constScanLine(y));
+        pixels.insert(pixels.end(), row, row + frame.width());
+    }
+    return pixels;
+}
 
 }  // namespace shell_test

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QImage>
 #include <functional>
 #include <vector>
 
@@ -11,6 +10,8 @@
 namespace shell {
 namespace {
 
+using shell_test::Pixels;
+using shell_test::ShownFrame;
 using shell_test::UiFixture;
 
 TEST(MenuGeometry, MakeControlPlacesEachKind) {
@@ -250,21 +251,6 @@ TEST(MenuToolkit, TextBoxTakesTypingUntilEnter) {
     EXPECT_EQ(w.Controls[1], before.Controls[1]);
     EXPECT_EQ(w.FocusedControl, 0);
     EXPECT_EQ(r.Controls[2].Left, 100 - 160 + 400);
-}
-
-std::vector<uint16_t> Pixels(const surface::Surface& s) {
-    return std::vector<uint16_t>(s.data(), s.data() + static_cast<size_t>(s.width()) * s.height());
-}
-
-// The last frame shown, pixel for pixel.
-std::vector<uint16_t> ShownFrame(const UiFixture& f) {
-    const QImage& frame = f.presenter.lastFrame();
-    std::vector<uint16_t> pixels;
-    for (int y = 0; y < frame.height(); ++y) {
-        const auto* row = reinterpret_cast<const uint16_t*>(frame.constScanLine(y));
-        pixels.insert(pixels.end(), row, row + frame.width());
-    }
-    return pixels;
 }
 
 // The menu as it is drawn from scratch: the returned controls (already on the screen) over the

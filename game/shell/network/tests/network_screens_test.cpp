@@ -12,6 +12,8 @@ namespace {
 
 using namespace std::chrono_literals;
 using netsock::testing::FakeSocket;
+using shell_test::Pixels;
+using shell_test::ShownFrame;
 
 class NetworkScreensTest : public ::testing::Test {
 protected:
@@ -291,20 +293,6 @@ TEST(ConnectDialog, AClickAnywhereInsideATextBoxFocusesIt) {
                 }
         }
     }
-}
-
-std::vector<uint16_t> Pixels(const surface::Surface& s) {
-    return std::vector<uint16_t>(s.data(), s.data() + static_cast<size_t>(s.width()) * s.height());
-}
-
-std::vector<uint16_t> ShownFrame(const shell_test::UiFixture& f) {
-    const QImage& frame = f.presenter.lastFrame();
-    std::vector<uint16_t> pixels;
-    for (int y = 0; y < frame.height(); ++y) {
-        const auto* row = reinterpret_cast<const uint16_t*>(frame.constScanLine(y));
-        pixels.insert(pixels.end(), row, row + frame.width());
-    }
-    return pixels;
 }
 
 // The lobby as it is drawn from scratch with the given lines and state.

@@ -14,9 +14,7 @@
 // chat line and message lines arriving) writes a checksum of every presented frame to file, one
 // line per flip, so that two builds can be shown to draw the same pictures.
 #include <benchmark/benchmark.h>
-#include <time.h>
 
-#include <QApplication>
 #include <QCryptographicHash>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -33,32 +31,15 @@
 #include "game/shell/program/battle_program.h"
 #include "platform/display/null_presenter.h"
 #include "platform/process/process_root.h"
+#include "platform/testing/bench_process.h"
+#include "platform/testing/bench_timing.h"
 
 namespace {
 
 constexpr int kWarmUpTurns = 30;
 constexpr int kTimedTurns = 600;
 
-double ThreadCpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
-
-process::ProcessRoot& EnsureApplication() {
-    static int argc = 1;
-    static char name[] = "menu_benchmark";
-    static char* argv[] = {name, nullptr};
-    static process::ProcessRoot* root = nullptr;
-    if (!QCoreApplication::instance()) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-        static QApplication app(argc, argv);
-        static process::ProcessRoot made;
-        root = &made;
-    }
-    return *root;
-}
+using bench::ThreadCpuMs;
 
 enum class Menu { kMain, kConnectDialog, kLobby };
 
@@ -67,7 +48,7 @@ enum class Menu { kMain, kConnectDialog, kLobby };
 class MenuProgram {
 public:
     MenuProgram(int width, int height) {
-        process::ProcessRoot& root = EnsureApplication();
+        process::ProcessRoot& root = bench::EnsureApplication("menu_benchmark", bench::Screen::kOffscreen);
         launch::SetDisplayResolution(width, height, 16);
         shell::BattleOptions options;
         options.presenter = &presenter;
@@ -128,12 +109,10 @@ void BM_IdleMenuTurn(benchmark::State& state, Menu menu) {
         };
         m.Run(menu);
     }
-    std::sort(times.begin(), times.end());
-    const double median = times.empty() ? 0 : times[times.size() / 2];
-    const double p90 = times.empty() ? 0 : times[std::min(times.size() - 1, times.size() * 9 / 10)];
-    state.SetIterationTime(median / 1e3);
-    state.counters["median_us"] = median * 1e3;
-    state.counters["p90_us"] = p90 * 1e3;
+    const bench::Spread s = bench::SpreadOf(times);
+    state.SetIterationTime(s.median / 1e3);
+    state.counters["median_us"] = s.median * 1e3;
+    state.counters["p90_us"] = s.p90 * 1e3;
     state.counters["turns"] = static_cast<double>(times.size());
 }
 BENCHMARK_CAPTURE(BM_IdleMenuTurn, main_menu, Menu::kMain)

@@ -19,9 +19,7 @@
 // frame to file, one line per turn, so that two builds can be shown to draw the same pictures.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
-#include <time.h>
 
-#include <QApplication>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <array>
@@ -42,6 +40,8 @@
 #include "game/world/entities/entity_store.h"
 #include "platform/display/null_presenter.h"
 #include "platform/process/process_root.h"
+#include "platform/testing/bench_process.h"
+#include "platform/testing/bench_timing.h"
 #include "platform/text/line_reader.h"
 
 namespace {
@@ -53,23 +53,9 @@ constexpr double kPaceMs = 1000.0 / 60;
 constexpr int kMeaningBook = 3;
 constexpr int kMeaningWords = 400;
 
-double ThreadCpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
-
-struct Spread {
-    double median = 0;
-    double p90 = 0;
-};
-
-Spread SpreadOf(std::vector<double> v) {
-    if (v.empty())
-        return {};
-    std::sort(v.begin(), v.end());
-    return Spread{v[v.size() / 2], v[std::min(v.size() - 1, v.size() * 9 / 10)]};
-}
+using bench::Spread;
+using bench::SpreadOf;
+using bench::ThreadCpuMs;
 
 void Report(benchmark::State& state, const Spread& s, int turns) {
     state.SetIterationTime(s.median / 1e3);
@@ -96,23 +82,6 @@ private:
 
 // The SDL2 frame's median by mode: [0] back to back, [1] paced.
 std::array<double, 2> sdlMedianMs{};
-
-// The application object and the process root, made on first use; returns the root.
-process::ProcessRoot& EnsureApplication() {
-    static int argc = 1;
-    static char name[] = "turn_benchmark";
-    static char* argv[] = {name, nullptr};
-    static process::ProcessRoot* root = nullptr;
-    if (!QCoreApplication::instance()) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        // The shipped sounds are loaded and played through a real mixer that plays in silence.
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-        static QApplication app(argc, argv);
-        static process::ProcessRoot made;  // the mixer, as the application holds it
-        root = &made;
-    }
-    return *root;
-}
 
 struct SdlSurface {
     explicit SdlSurface(int w, int h)
@@ -233,7 +202,7 @@ int LiveEntities(const world::World& w) {
 // Runs the battle for kWarmUpTurns + turns turns. With paced set each turn is held to 1/60 s of
 // real time, as the display's pacing would, so that caches cool and sounds overlap as in a game.
 bool RunBattle(int tanks, int turns, bool paced, BattleRun& run) {
-    process::ProcessRoot& root = EnsureApplication();
+    process::ProcessRoot& root = bench::EnsureApplication("turn_benchmark", bench::Screen::kOffscreen);
     launch::SetDisplayResolution(800, 600, 16);
     QTemporaryDir settings;
     display::NullPresenter presenter;
