@@ -750,6 +750,7 @@ void Churn(const QString& binary) {
         };
         return p;
     });
+    const double seconds = static_cast<double>(t.elapsed()) / 1000;
     const int done = cycled.done;
     const long most = cycled.most;
     const long after = relay.RssKiB();
@@ -757,8 +758,7 @@ void Churn(const QString& binary) {
     std::printf(
         "  churn: %d connect, name and leave cycles in %.1f s: RSS %ld KiB before, %ld KiB after (most %ld), "
         "%ld KiB 2 s later (%+ld)\n",
-        done, static_cast<double>(t.elapsed()) / 1000, before, after, std::max(most, after), relay.RssKiB(),
-        relay.RssKiB() - before);
+        done, seconds, before, after, std::max(most, after), relay.RssKiB(), relay.RssKiB() - before);
 }
 
 }  // namespace
