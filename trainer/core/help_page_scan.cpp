@@ -6,19 +6,13 @@
 #include <span>
 #include <unordered_map>
 
+#include "platform/basic/vb.h"
+
 namespace trainer {
 namespace {
 
 bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
-}
-
-std::string Lower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return out;
 }
 
 bool OneOf(std::string_view name, std::initializer_list<std::string_view> names) {
@@ -255,18 +249,18 @@ private:
         if (At('/')) {
             // "</ div>" closes nothing: the name must follow at once.
             ++pos_;
-            const std::string name = Lower(Word());
+            const std::string name = vb::LCase(Word());
             SkipPast(">");
             EndTag(name);
             return;
         }
-        const std::string name = Lower(Word());
+        const std::string name = vb::LCase(Word());
         std::vector<Attribute> attributes;
         while (pos_ < html_.size()) {
             SkipBlanks();
             if (At('>') || At('/'))
                 break;
-            std::string key = Lower(Word());
+            std::string key = vb::LCase(Word());
             if (key.empty())
                 break;
             SkipBlanks();
@@ -337,7 +331,7 @@ private:
             const auto href =
                 std::find_if(attributes.begin(), attributes.end(), [](auto& a) { return a.name == "href"; });
             if (rel != attributes.end() && href != attributes.end() &&
-                Lower(rel->value).find("stylesheet") != std::string::npos)
+                vb::LCase(rel->value).find("stylesheet") != std::string::npos)
                 shape_.styleSheets.push_back(std::string(Trim(href->value)));
         }
         Push(name);

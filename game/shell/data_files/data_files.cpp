@@ -112,6 +112,11 @@ text::LineReader OpenGameDataFile(std::string_view name, messages::MessageServic
     return bytes ? text::LineReader(std::move(*bytes)) : text::LineReader();
 }
 
+void ShowOverfullDataFile(messages::MessageService& messages, std::string_view file, int limit) {
+    messages.ShowPlain("数据文件 " + std::string(file) + " 的条目超出上限（" + std::to_string(limit) +
+                       "），其余部分未读取。");
+}
+
 std::string GetLineValue(std::string_view line) {
     return text::LineValue(line);
 }

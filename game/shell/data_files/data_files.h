@@ -43,6 +43,10 @@ std::string DataResourceName(std::string_view name);
 // read (larger than kMaxDataFileBytes, say), after a message naming it.
 text::LineReader OpenGameDataFile(std::string_view name, messages::MessageService& messages);
 
+// Tells through messages that the data file holds more entries than its table takes (limit): the
+// rest of it is not read.
+void ShowOverfullDataFile(messages::MessageService& messages, std::string_view file, int limit);
+
 // Line helpers of the "Key: value" layout.
 std::string GetLineValue(std::string_view line);        // after the first blank, else the line
 std::string GetLineKey(std::string_view line);          // before the first blank, else the line

@@ -29,11 +29,6 @@ int64_t Number(const std::string& line) {
     return WholeNumber(GetLineValue(line));
 }
 
-void ShowOverfull(messages::MessageService& messages, const char* file, int limit) {
-    messages.ShowPlain(std::string("数据文件 ") + file + " 的条目超出上限（" + std::to_string(limit) +
-                       "），其余部分未读取。");
-}
-
 // The value of the next line ("" at the end of the file).
 std::string NextValue(text::LineReader& r) {
     std::string line;
@@ -119,7 +114,7 @@ void LoadGraphicsLibs(GraphicsTables& t, DisplayState& d, messages::MessageServi
         if (line != "[GRAPHICSLIBRARYDEF]")
             continue;
         if (n == kMaxLibraries) {
-            ShowOverfull(messages, "GraphicLibs.txt", kMaxLibraries);
+            ShowOverfullDataFile(messages, "GraphicLibs.txt", kMaxLibraries);
             return;
         }
         ++n;
@@ -137,7 +132,7 @@ void LoadPictureDefs(GraphicsTables& t, messages::MessageService& messages) {
         if (line != "[PICDEF]")
             continue;
         if (n == kMaxPictures) {
-            ShowOverfull(messages, "PictureDefs.txt", kMaxPictures);
+            ShowOverfullDataFile(messages, "PictureDefs.txt", kMaxPictures);
             return;
         }
         PicDef& p = t.PicDefs[++n];
@@ -226,14 +221,14 @@ void LoadSpriteDefs(GraphicsTables& t, messages::MessageService& messages) {
         if (key != "[SPRITEDEF]")
             continue;
         if (t.SpriteCount == kMaxSprites) {
-            ShowOverfull(messages, "Sprites.txt", kMaxSprites);
+            ShowOverfullDataFile(messages, "Sprites.txt", kMaxSprites);
             return;
         }
         ++t.SpriteCount;
         // The end marker ends the file even inside a sprite block.
         const BlockEnd end = ReadSprite(t, r, t.SpriteDefs[t.SpriteCount]);
         if (end == BlockEnd::Overfull)
-            ShowOverfull(messages, "Sprites.txt", kMaxFrames);
+            ShowOverfullDataFile(messages, "Sprites.txt", kMaxFrames);
         if (end != BlockEnd::Closed)
             return;
     }

@@ -5,11 +5,6 @@
 namespace shell {
 namespace {
 
-void ShowOverfull(messages::MessageService& messages, const char* file) {
-    messages.ShowPlain(std::string("数据文件 ") + file + " 的条目超出上限（" + std::to_string(kMaxSoundDefs) +
-                       "），其余部分未读取。");
-}
-
 std::string NextValue(text::LineReader& r) {
     std::string line;
     return r.ReadLine(line) ? GetLineValue(line) : std::string();
@@ -54,7 +49,7 @@ void LoadSoundDefs(SoundState& s, const std::string& dataFolder, messages::Messa
         if (line != "[SOUNDDEF]")
             continue;
         if (count == kMaxSoundDefs) {
-            ShowOverfull(messages, "Sound.txt");
+            ShowOverfullDataFile(messages, "Sound.txt", kMaxSoundDefs);
             break;
         }
         SoundDef& def = s.SoundDefs[++count];
@@ -74,7 +69,7 @@ void LoadMusicDefs(SoundState& s, messages::MessageService& messages) {
         if (line != "[MUSICDEF]")
             continue;
         if (count == kMaxSoundDefs) {
-            ShowOverfull(messages, "Music.txt");
+            ShowOverfullDataFile(messages, "Music.txt", kMaxSoundDefs);
             break;
         }
         MusicDef& def = s.MusicDefs[++count];

@@ -2,9 +2,7 @@
 #include <cmath>
 #include <filesystem>
 #include <optional>
-#include <string>
 #include <system_error>
-#include <utility>
 
 #include "cipher/word_line.h"
 #include "game/world/director/battle_director.h"
@@ -12,7 +10,6 @@
 #include "game/world/director/battle_words.h"
 #include "game/world/entities/entity_store.h"
 #include "platform/basic/vb.h"
-#include "platform/files/read_file.h"
 
 namespace world {
 
@@ -54,11 +51,11 @@ bool BattleDirector::LoadWords() {
     b.WordCount = b.TanksToDestroy = 0;
     const BattleChoice choice = shell_.Choice();
     const std::string path = WordBookPath(shell_.ProgramFolder(), choice.BookNumber);
-    if (std::optional<std::string> bytes = files::ReadFileBytes(path, nullptr, cipher::kMostWordBookBytes)) {
-        text::LineReader book(std::move(*bytes));
+    std::optional<text::LineReader> book =
+        text::LineReader::FromFile(path, nullptr, cipher::kMostWordBookBytes);
+    if (book)
         b.BattleWords =
-            ReadUnitWords(book, choice.UnitFirstWord, choice.UnitLastWord, choice.BookWordCount).words;
-    }
+            ReadUnitWords(*book, choice.UnitFirstWord, choice.UnitLastWord, choice.BookWordCount).words;
     if (!b.BattleWords.empty())
         return true;
     // Without a word there is nothing to fight for: the battle would be won before it began.
