@@ -163,14 +163,14 @@ std::optional<QSize> PngFrameSize(const QByteArray& png) {
 }
 
 QImage DecodePngFrame(const QByteArray& png, QSize size) {
+    if (size.isEmpty())
+        return QImage();
     QImage rows;
     Progress progress;
     progress.want = size;
     progress.image = &rows;
-    // Once every row is in, the picture is whole: what libpng would say of the rest is not asked.
-    if (size.isEmpty())
-        return QImage();
     Read(png, &progress);
+    // Once every row is in, the picture is whole, whatever libpng makes of the bytes after them.
     if (!progress.stop)
         return QImage();
     return rows.convertToFormat(QImage::Format_ARGB32_Premultiplied);
