@@ -3,9 +3,7 @@
 #include <unistd.h>
 #include <zip.h>
 
-#include <QBuffer>
 #include <QFile>
-#include <QImageReader>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -17,6 +15,7 @@
 #include <memory>
 #include <set>
 
+#include "platform/character/png_frame.h"
 #include "platform/files/read_file.h"
 
 namespace agent {
@@ -148,18 +147,6 @@ std::optional<QByteArray> ReadPngEntry(zip_t* zip, const std::string& name, int6
     return bytes;
 }
 
-// The picture size a PNG file's header gives; none when the bytes are not a PNG file.
-std::optional<QSize> PngSize(const QByteArray& bytes) {
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, "PNG");
-    const QSize size = reader.size();
-    if (!reader.canRead() || !size.isValid())
-        return std::nullopt;
-    return size;
-}
-
 // Why the character's images, each counted once, would take too much memory once decoded; empty
 // when they would not. Found from the manifest alone, before any image is decoded.
 std::string TooLargeOnceDecoded(const QJsonObject& root, int width, int height) {
@@ -187,9 +174,9 @@ void AcsImages::Add(QByteArray png, QSize size) {
 
 const QImage& AcsImages::operator[](size_t index) const {
     if (!decoded_[index]) {
-        QImage image;
-        if (image.loadFromData(png_[index], "PNG") && image.size() == sizes_[index]) {
-            images_[index] = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QImage image = DecodePngFrame(png_[index], sizes_[index]);
+        if (!image.isNull()) {
+            images_[index] = std::move(image);
         } else {
             images_[index] = QImage(sizes_[index], QImage::Format_ARGB32_Premultiplied);
             images_[index].fill(Qt::transparent);
@@ -266,7 +253,7 @@ std::optional<AcsCharacter> ParseAcs(const QByteArray& manifest, const ImageSour
                     }
                 }
                 // Only the PNG header is read here; the picture is decoded when first shown.
-                const std::optional<QSize> size = bytes ? PngSize(*bytes) : std::nullopt;
+                const std::optional<QSize> size = bytes ? PngFrameSize(*bytes) : std::nullopt;
                 if (!size) {
                     Fail(error, "缺少或无法读取画面 " + file);
                     return std::nullopt;

@@ -19,6 +19,7 @@
 
 #include "platform/audio/testing/sound_files.h"
 #include "platform/character/tests/test_character.h"
+#include "platform/character/tests/test_png.h"
 #include "platform/testing/fifo.h"
 #include "platform/testing/test_paths.h"
 
@@ -124,7 +125,7 @@ TEST(AcsFile, FramesOfTheWrongSizeAreRefused) {
 }
 
 // A character comes in with no frame decoded; each frame is decoded when first asked for, once,
-// with the pixels an eager decode of its PNG gives. Checked on every shipped character's frames.
+// with the pixels Qt's own PNG reader gives. Checked on every frame of every shipped character.
 TEST(AcsFile, FramesAreDecodedWhenFirstShownWithTheSamePixels) {
     for (const char* file : {"XM.acs", "MERLIN.acs", "ORBAT.acs"}) {
         const std::string path = testpaths::DataDir() + "/acs/" + file;
@@ -329,5 +330,51 @@ TEST(AcsFile, AFrameKeepsOnlyItsPngFileAndTheFilesAreBounded) {
         EXPECT_EQ(character->images.RawBytes(), c.rawBytes);
         EXPECT_LT(audio::testing::PeakMemoryMiB() - peakBefore, c.rawBytes / kMiB + 16);
         EXPECT_EQ(character->images[7].pixel(64, 64), QColor(Qt::red).rgba());
+    }
+}
+
+// A frame's file may hold far more than its picture for a few kilobytes of archive: picture data
+// whose stream goes on for gigabytes of zeros past the picture's rows, in one chunk or many, or
+// compressed text chunks before the picture data that inflate to gigabytes. Such a character loads
+// and shows the frame's picture at once: the frame costs what its picture holds.
+TEST(AcsFile, AFrameCostsWhatItsPictureHolds) {
+    using namespace agent::testing;
+    constexpr int kSide = 64;
+    QByteArray rows;  // a square of four colours, unfiltered
+    for (int y = 0; y < kSide; ++y) {
+        rows += '\0';
+        for (int x = 0; x < kSide; ++x) {
+            const char pixel[] = {static_cast<char>(x < kSide / 2 ? 255 : 0),
+                                  static_cast<char>(y < kSide / 2 ? 255 : 0), static_cast<char>(x * 4),
+                                  static_cast<char>(255 - y)};
+            rows.append(pixel, 4);
+        }
+    }
+    const QByteArray header = IhdrChunk(kSide, kSide, 8, 6, false);
+    const QImage picture = QImage::fromData(PngFile(header, {}, Zlib(rows)), "PNG")
+                               .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    ASSERT_FALSE(picture.isNull());
+    const QByteArray runningOn = ZlibRunningOn(rows, 4096);          // 4 GiB of zeros past the rows
+    const std::vector<QByteArray> texts(400, ZtxtChunk(7'900'000));  // 3 GB of text
+    QTemporaryDir tmp;
+    struct Case {
+        const char* what;
+        QByteArray png;
+    } cases[] = {
+        {"stream running on", PngFile(header, {}, runningOn)},
+        {"stream running on over many chunks", PngFile(header, {}, runningOn, 500)},
+        {"text chunks inflating", PngFile(header, texts, Zlib(rows))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string file =
+            WriteLargeCharacter(tmp.path(), "crafted.acs", kSide, 1, {}, [&](QByteArray) { return c.png; });
+        const auto start = std::chrono::steady_clock::now();
+        std::string error;
+        const std::optional<agent::AcsCharacter> character = LoadAcs(file, &error);
+        ASSERT_TRUE(character) << error;
+        const QImage& shown = character->images[0];
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+        EXPECT_TRUE(shown == picture);
     }
 }
