@@ -72,9 +72,11 @@ inline std::string FormatChunk(int channels, int rate, int bits, uint16_t encodi
     return Chunk("fmt ", FormatBody(encoding, channels, rate, bits));
 }
 
-// "RIFF", the size of what follows, "WAVE", then the chunks as given.
-inline std::string Riff(std::string_view chunks) {
-    return "RIFF" + Le32(static_cast<uint32_t>(4 + chunks.size())) + "WAVE" + std::string(chunks);
+// "RIFF", the size of what follows, "WAVE", then the chunks as given; the size counts
+// zerosAfter more bytes, for a file that WriteSparse lengthens.
+inline std::string Riff(std::string_view chunks, uint32_t zerosAfter = 0) {
+    return "RIFF" + Le32(static_cast<uint32_t>(4 + chunks.size() + zerosAfter)) + "WAVE" +
+           std::string(chunks);
 }
 
 // An AIFF file ("FORM" "AIFF") of the chunks given.

@@ -128,20 +128,18 @@ TEST(Mixer, FilesMadeToGetPastTheChecksAreRefused) {
     struct Case {
         const char* what;
         std::string bytes;
-        uint64_t sparseTo = 0;  // the file's length, zeros after the bytes
+        uint32_t zerosAfter = 0;  // the file's sparse rest, which its sizes count
     } cases[] = {
         {"two formats, 1 Hz 8-bit mono first, 44.1 kHz after",
          Riff(FormatChunk(1, 1, 8) + FormatChunk(1, 44100, 16) + Chunk("data", twelveKb))},
         {"two formats, 4000 Hz 8-bit mono first, 44.1 kHz stereo after: 10 MB of data",
-         Riff(FormatChunk(1, 4000, 8) + FormatChunk(2, 44100, 16)) + "data" + Le32(tenMb),
-         56 + uint64_t{tenMb}},
+         Riff(FormatChunk(1, 4000, 8) + FormatChunk(2, 44100, 16) + "data" + Le32(tenMb), tenMb), tenMb},
         {"two formats, 44.1 kHz first, 1 Hz after",
          Riff(FormatChunk(1, 44100, 16) + FormatChunk(1, 1, 8) + Chunk("data", twelveKb))},
         {"a format after the data",
          Riff(FormatChunk(1, 44100, 16) + Chunk("data", twelveKb) + FormatChunk(1, 1, 8))},
         {"two data chunks, the second of 10 MB",
-         Riff(FormatChunk(1, 22050, 16) + Chunk("data", twelveKb)) + "data" + Le32(tenMb),
-         12 + 24 + 8 + twelveKb.size() + 8 + tenMb},
+         Riff(FormatChunk(1, 22050, 16) + Chunk("data", twelveKb) + "data" + Le32(tenMb), tenMb), tenMb},
         {"an AIFF whose COMM chunks give 2 Hz, then 44.1 kHz",
          Aiff(AiffComm(12 * 1024, 2) + AiffSound(12 * 1024) + AiffComm(12 * 1024, 44100))},
         {"an AIFF of a second at 16,384 Hz", Aiff(AiffComm(16384, 16384) + AiffSound(16384))},
@@ -150,8 +148,8 @@ TEST(Mixer, FilesMadeToGetPastTheChecksAreRefused) {
         {"a FLAC header claiming a second", "fLaC" + std::string("\x80\0\0\x22", 4) + std::string(34, '\0')},
         {"an Ogg page", "OggS" + std::string(60, '\0')},
         {"a VOC header", "Creative Voice File\x1A" + std::string(40, '\0')},
-        {"a MIDI header",
-         "MThd" + Be32(6) + Be16(0) + Be16(1) + Be16(96) + "MTrk" + Be32(4) + "\x00\xFF\x2F\x00"},
+        {"a MIDI header", "MThd" + Be32(6) + Be16(0) + Be16(1) + Be16(96) + "MTrk" + Be32(4) +
+                              std::string("\x00\xFF\x2F\x00", 4)},
         {"a RIFF file of another form", "RIFF" + Le32(16) + "AVI " + std::string(12, '\0')},
     };
     audio::Mixer mixer;
@@ -160,12 +158,12 @@ TEST(Mixer, FilesMadeToGetPastTheChecksAreRefused) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string path = folder.File("sound.wav");
-        WriteSparse(path, c.bytes, c.sparseTo);
+        WriteSparse(path, c.bytes, c.bytes.size() + c.zerosAfter);
         const int64_t peakBefore = PeakMemoryMiB();
         const auto start = std::chrono::steady_clock::now();
         EXPECT_FALSE(audio::Sound::FromFile(mixer, path));
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
-        const uint64_t fileBytes = std::max<uint64_t>(c.bytes.size(), c.sparseTo);
+        const uint64_t fileBytes = c.bytes.size() + c.zerosAfter;
         EXPECT_LT(PeakMemoryMiB() - peakBefore, static_cast<int64_t>(fileBytes / kMiB) + 16);
     }
 }
