@@ -3,9 +3,9 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
-#include <cstring>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/files/read_file.h"
 #include "platform/wave/wave.h"
@@ -16,7 +16,7 @@ namespace {
 // What the mixer asks of the device.
 constexpr OutputFormat kAskedOutput{44100, 2};
 
-// A RIFF wave header for PCM data, so raw samples go through the mixer's own converter.
+// Raw samples as a wave file, so that they are read and converted as sound files are.
 std::string WaveBytes(const int16_t* samples, size_t frames, int rate, int channels) {
     const uint32_t dataBytes = static_cast<uint32_t>(frames * channels * 2);
     std::string out = wave::PcmHeader(rate, 16, channels, dataBytes);
@@ -26,10 +26,14 @@ std::string WaveBytes(const int16_t* samples, size_t frames, int rate, int chann
 
 }  // namespace
 
-Sound::Sound(Mix_Chunk* chunk, const Mixer& mixer)
-    : chunk_(chunk), frequency_(mixer.frequency()), channels_(mixer.channels()) {}
+Sound::Sound(PcmBuffer samples, const Mixer& mixer)
+    : samples_(std::move(samples)),
+      chunk_(Mix_QuickLoad_RAW(samples_.data(), static_cast<Uint32>(samples_.size()))),
+      frequency_(mixer.frequency()),
+      channels_(mixer.channels()) {}
 
 Sound::~Sound() {
+    // Stops the channels that play it before its samples go.
     if (chunk_)
         Mix_FreeChunk(chunk_);
 }
@@ -40,40 +44,16 @@ std::unique_ptr<Sound> Sound::FromFile(Mixer& mixer, const std::string& path) {
     return bytes ? FromBytes(mixer, *bytes) : nullptr;
 }
 
-namespace {
-
-// A sound in a format other than wave is decoded whole by SDL_mixer's music decoders: its length,
-// which they know from its headers, must fit.
-bool OtherFormatFits(std::string_view bytes, OutputFormat out) {
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    Mix_Music* music = rw ? Mix_LoadMUS_RW(rw, 1) : nullptr;
-    if (!music)
-        return false;
-    const double seconds = Mix_MusicDuration(music);
-    Mix_FreeMusic(music);
-    return seconds > 0 && OutputBytes(seconds, out) <= kMostSoundBytes;
-}
-
-}  // namespace
-
 std::unique_ptr<Sound> Sound::FromBytes(Mixer& mixer, std::string_view bytes) {
-    if (!mixer.Open() || bytes.empty() || bytes.size() > kMostSoundBytes)
+    if (!mixer.Open() || bytes.size() > kMostSoundBytes)
         return nullptr;
     const OutputFormat out = mixer.Output();
-    if (wave::LooksLikeWave(bytes) ? !WaveRefusal(bytes, out).empty() : !OtherFormatFits(bytes, out))
+    const std::optional<WaveSamples> samples = WaveSamples::Read(bytes, out);
+    std::optional<PcmBuffer> pcm = samples ? samples->ConvertTo(out) : std::nullopt;
+    if (!pcm)
         return nullptr;
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    if (!rw)
-        return nullptr;
-    Mix_Chunk* c = Mix_LoadWAV_RW(rw, 1);
-    if (!c)
-        return nullptr;
-    // The conversion's buffer is sized for its largest step (samples as floats): keep only the
-    // converted sound.
-    if (c->allocated && c->alen > 0)
-        if (void* fitted = SDL_realloc(c->abuf, c->alen))
-            c->abuf = static_cast<Uint8*>(fitted);
-    return std::unique_ptr<Sound>(new Sound(c, mixer));
+    std::unique_ptr<Sound> sound(new Sound(std::move(*pcm), mixer));
+    return sound->chunk_ ? std::move(sound) : nullptr;
 }
 
 std::unique_ptr<Sound> Sound::FromPcm16(Mixer& mixer, const int16_t* samples, size_t frames, int rate,

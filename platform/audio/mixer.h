@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/audio/sound_limits.h"
+#include "platform/audio/wave_samples.h"
 
 struct Mix_Chunk;
 
@@ -17,19 +18,19 @@ namespace audio {
 class Mixer;
 
 // One loaded sound, converted to the output format of the mixer that loads it (which it opens when
-// it is not open yet). Freed (and stopped) on destruction.
+// it is not open yet), in a buffer of its own that the mixer plays from. Freed (and stopped) on
+// destruction.
 class Sound {
 public:
     ~Sound();
     Sound(const Sound&) = delete;
     Sound& operator=(const Sound&) = delete;
 
-    // nullptr when the file cannot be read or decoded, the mixer cannot open, or the sound would
-    // take more than a sound may (the file larger than kMostSoundBytes, or as FromBytes refuses).
+    // nullptr when the file cannot be read, is larger than kMostSoundBytes, or FromBytes refuses it.
     static std::unique_ptr<Sound> FromFile(Mixer& mixer, const std::string& path);
-    // A whole RIFF wave (or any format SDL_mixer reads) held in memory. A wave that WaveRefusal
-    // refuses against the mixer's output is refused; any other format only when its length is known
-    // and fits kMostSoundBytes once converted.
+    // A whole wave file held in memory: nullptr when the mixer cannot open, the bytes are more
+    // than kMostSoundBytes, or WaveSamples::Read refuses them for the mixer's output (any file
+    // that is not a wave of the encodings it decodes).
     static std::unique_ptr<Sound> FromBytes(Mixer& mixer, std::string_view bytes);
     // Signed 16-bit samples, interleaved when channels is 2.
     static std::unique_ptr<Sound> FromPcm16(Mixer& mixer, const int16_t* samples, size_t frames, int rate,
@@ -40,7 +41,8 @@ public:
     Mix_Chunk* chunk() const { return chunk_; }
 
 private:
-    Sound(Mix_Chunk* chunk, const Mixer& mixer);
+    Sound(PcmBuffer samples, const Mixer& mixer);
+    PcmBuffer samples_;  // the chunk plays from it: freed after the chunk
     Mix_Chunk* chunk_;
     // The mixer's output format, which the chunk is in.
     int frequency_;

@@ -17,6 +17,7 @@
 #include "platform/audio/mixer.h"
 #include "platform/audio/playback_device.h"
 #include "platform/audio/sound_limits.h"
+#include "platform/audio/wave_samples.h"
 #include "platform/basic/vb.h"
 #include "platform/codepage/codepage.h"
 #include "platform/files/read_file.h"
@@ -59,16 +60,12 @@ bool IsValidUtf8(const std::string& s) {
 }
 
 // A wave file's sound as 16-bit mono samples at rate.
-std::vector<int16_t> LoadWaveSamples(const std::string& bytes, int rate) {
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_AudioSpec spec{};
-    Uint8* buf = nullptr;
-    Uint32 len = 0;
-    if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &buf, &len))
-        throw SpeechError(std::string("cannot read the wave file: ") + SDL_GetError());
-    std::unique_ptr<Uint8, void (*)(Uint8*)> owned(buf, SDL_FreeWAV);
-    const std::string pcm =
-        ConvertPcm(buf, len, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, 1, rate);
+// The wave's samples, decoded here and converted to the synthesiser's: signed 16-bit mono at rate.
+std::vector<int16_t> LoadWaveSamples(const audio::WaveSamples& wave, int rate) {
+    std::vector<uint8_t> decoded(wave.DecodedBytes());
+    wave.DecodeInto(decoded.data());
+    const std::string pcm = ConvertPcm(decoded.data(), decoded.size(), wave.format(), wave.channels(),
+                                       wave.rate(), AUDIO_S16SYS, 1, rate);
     std::vector<int16_t> out(pcm.size() / 2);
     std::memcpy(out.data(), pcm.data(), out.size() * 2);
     return out;
@@ -224,11 +221,13 @@ detail::Synthesis EspeakEngine::Render(const std::string& text, int flags) {
         if (wave::LooksLikeWave(bytes)) {
             // Judged by what it becomes here, the synthesiser's samples, before anything is decoded.
             const audio::OutputFormat samples{session_.SampleRate(), 1};
-            if (const std::string refusal = audio::WaveRefusal(bytes, samples); !refusal.empty())
+            std::string refusal;
+            const std::optional<audio::WaveSamples> wave = audio::WaveSamples::Read(bytes, samples, &refusal);
+            if (!wave)
                 throw SpeechError("cannot play " + path + ": " + refusal);
             detail::Synthesis s;
             s.rate = session_.SampleRate();
-            s.samples = LoadWaveSamples(bytes, s.rate);
+            s.samples = LoadWaveSamples(*wave, s.rate);
             return s;
         }
         if (bytes.size() > kMostSpokenFileBytes)

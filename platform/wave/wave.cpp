@@ -1,5 +1,7 @@
 #include "platform/wave/wave.h"
 
+#include <algorithm>
+
 namespace wave {
 namespace {
 
@@ -23,12 +25,15 @@ uint16_t U16(const char* p) {
 }
 
 // The longest format chunk read: the extensible format's, whose sub-format names the encoding.
-constexpr size_t kLongestFormat = 40;
+constexpr uint32_t kLongestFormat = 40;
+
+// The standard sub-formats of the extensible format: the encoding's tag in the first two bytes,
+// then always these fourteen.
+constexpr std::string_view kSubFormatTail("\x00\x00\x00\x00\x10\x00\x80\x00\x00\xAA\x00\x38\x9B\x71", 14);
 
 // Fills the format fields from a format chunk of size bytes, of which body holds the first
 // min(size, kLongestFormat) (at least 16).
 void ReadFormat(const char* body, uint32_t size, WaveInfo& info) {
-    info.hasFormat = true;
     info.formatTag = U16(body);
     info.channels = U16(body + 2);
     info.rate = U32(body + 4);
@@ -36,8 +41,48 @@ void ReadFormat(const char* body, uint32_t size, WaveInfo& info) {
     info.blockAlign = U16(body + 12);
     info.bits = U16(body + 14);
     info.encoding = info.formatTag;
-    if (info.formatTag == kExtensible && size >= kLongestFormat)
-        info.encoding = U16(body + 24);
+    if (info.formatTag == kExtensible) {
+        const bool named = size >= kLongestFormat && U16(body + 16) >= 22 &&
+                           std::string_view(body + 26, kSubFormatTail.size()) == kSubFormatTail;
+        info.encoding = named ? U16(body + 24) : 0;
+    }
+}
+
+// The order of a wave's chunks, told each chunk's id as it comes: one format before one data.
+class ChunkOrder {
+public:
+    // Why the chunk breaks the order; nullptr while it holds.
+    const char* Take(std::string_view id) {
+        if (id == "fmt ") {
+            if (data_)
+                return "its format chunk comes after its sound data";
+            if (format_)
+                return "it has two format chunks";
+            format_ = true;
+        } else if (id == "data") {
+            if (data_)
+                return "it has two data chunks";
+            if (!format_)
+                return "its sound data comes before its format";
+            data_ = true;
+        }
+        return nullptr;
+    }
+    bool HasFormat() const { return format_; }
+
+private:
+    bool format_ = false;
+    bool data_ = false;
+};
+
+constexpr const char* kNotAWave = "it is not a wave file";
+constexpr const char* kShortFormat = "its format chunk is too short";
+constexpr const char* kCutFormat = "its format chunk is cut short";
+
+std::optional<Wave> Refuse(std::string* why, const char* reason) {
+    if (why)
+        *why = reason;
+    return std::nullopt;
 }
 
 }  // namespace
@@ -65,53 +110,71 @@ bool LooksLikeWave(std::string_view bytes) {
     return bytes.size() >= 12 && bytes.substr(0, 4) == "RIFF" && bytes.substr(8, 4) == "WAVE";
 }
 
-std::optional<WaveInfo> ReadHeader(std::istream& in) {
-    char riff[12];
-    if (!in.read(riff, 12) || !LooksLikeWave(std::string_view(riff, 12)))
-        return std::nullopt;
-    WaveInfo info;
-    char header[8];
-    while (in.read(header, 8)) {
-        const std::string_view id(header, 4);
-        const uint32_t size = U32(header + 4);
-        if (id == "fmt " && size >= 16) {
-            char fmt[kLongestFormat];
-            const uint32_t read = size < kLongestFormat ? size : kLongestFormat;
-            if (!in.read(fmt, read))
-                return std::nullopt;
-            ReadFormat(fmt, size, info);
-            in.seekg(size - read + (size & 1), std::ios::cur);
-        } else if (id == "data") {
-            info.dataBytes = size;
-            return info;
-        } else {
-            in.seekg(size + (size & 1), std::ios::cur);
-        }
-    }
-    return std::nullopt;
-}
-
-std::optional<WaveInfo> ReadHeader(std::string_view bytes, size_t* dataOffset) {
+std::optional<Wave> ReadWave(std::string_view bytes, std::string* why) {
     if (!LooksLikeWave(bytes))
-        return std::nullopt;
-    WaveInfo info;
+        return Refuse(why, kNotAWave);
+    Wave wave;
+    ChunkOrder order;
+    bool hasData = false;
+    // Every chunk to the file's end is walked, past the data too: a second format or data chunk
+    // there is refused. A chunk claiming more than the file holds ends the walk.
     uint64_t at = 12;
     while (at + 8 <= bytes.size()) {
         const char* header = bytes.data() + at;
         const std::string_view id(header, 4);
         const uint32_t size = U32(header + 4);
         at += 8;
-        if (id == "fmt " && size >= 16) {
-            if (at + (size < kLongestFormat ? size : kLongestFormat) > bytes.size())
-                return std::nullopt;
-            ReadFormat(bytes.data() + at, size, info);
+        if (const char* broken = order.Take(id))
+            return Refuse(why, broken);
+        const uint64_t left = bytes.size() - at;
+        if (id == "fmt ") {
+            if (size < 16)
+                return Refuse(why, kShortFormat);
+            if (std::min(size, kLongestFormat) > left)
+                return Refuse(why, kCutFormat);
+            ReadFormat(bytes.data() + at, size, wave.info);
         } else if (id == "data") {
-            info.dataBytes = size;
-            if (dataOffset)
-                *dataOffset = static_cast<size_t>(at);
-            return info;
+            wave.info.dataBytes = size;
+            wave.data =
+                bytes.substr(static_cast<size_t>(at), static_cast<size_t>(std::min<uint64_t>(size, left)));
+            hasData = true;
         }
         at += uint64_t{size} + (size & 1);
+    }
+    if (!order.HasFormat())
+        return Refuse(why, "it has no format chunk");
+    if (!hasData)
+        return Refuse(why, "it has no sound data");
+    return wave;
+}
+
+std::optional<WaveInfo> ReadHeader(std::istream& in) {
+    char riff[12];
+    if (!in.read(riff, 12) || !LooksLikeWave(std::string_view(riff, 12)))
+        return std::nullopt;
+    WaveInfo info;
+    ChunkOrder order;
+    char header[8];
+    while (in.read(header, 8)) {
+        const std::string_view id(header, 4);
+        const uint32_t size = U32(header + 4);
+        if (order.Take(id))
+            return std::nullopt;
+        if (id == "fmt ") {
+            if (size < 16)
+                return std::nullopt;
+            char fmt[kLongestFormat];
+            const uint32_t read = std::min(size, kLongestFormat);
+            if (!in.read(fmt, read))
+                return std::nullopt;
+            ReadFormat(fmt, size, info);
+            in.seekg(std::streamoff{size - read} + (size & 1), std::ios::cur);
+        } else if (id == "data") {
+            info.dataBytes = size;
+            return info;
+        } else {
+            in.seekg(std::streamoff{size} + (size & 1), std::ios::cur);
+        }
     }
     return std::nullopt;
 }

@@ -1,6 +1,12 @@
 #pragma once
 // RIFF wave files: the canonical header of PCM data, and reading the format and the data chunk
 // of a file as it comes or held whole in memory.
+//
+// A wave is read one way only, and strictly: after "RIFF" and "WAVE", exactly one "fmt " chunk
+// comes before exactly one "data" chunk. A second format or data chunk, or a format after the
+// data, is refused, so that no other reader can take a different format or different data from
+// the same file. Other chunks are skipped (odd sizes padded); the size the RIFF header gives is
+// not read.
 #include <cstdint>
 #include <istream>
 #include <optional>
@@ -17,16 +23,16 @@ std::string PcmHeader(int rate, int bits, int channels, uint32_t dataBytes);
 bool LooksLikeWave(std::string_view bytes);
 
 struct WaveInfo {
-    bool hasFormat = false;  // a "fmt " chunk came before the data
     uint16_t formatTag = 0;
     uint16_t channels = 0;
     uint32_t rate = 0;
     uint32_t byteRate = 0;
     uint16_t blockAlign = 0;
     uint16_t bits = 0;
-    // For the extensible format (0xFFFE): the encoding its sub-format names; else formatTag.
+    // For the extensible format (0xFFFE): the encoding its sub-format names (0 when it names none
+    // of the standard ones); else formatTag.
     uint16_t encoding = 0;
-    uint32_t dataBytes = 0;  // the size the "data" chunk gives
+    uint32_t dataBytes = 0;  // the size the "data" chunk gives, whatever the file holds
 };
 
 // Encodings (format tags) of wave data.
@@ -38,13 +44,23 @@ inline constexpr uint16_t kMuLaw = 7;
 inline constexpr uint16_t kImaAdpcm = 0x11;
 inline constexpr uint16_t kExtensible = 0xFFFE;
 
-// Walks the chunks up to the first "data" chunk (odd sizes padded, unknown chunks skipped) and
-// leaves the stream at its first byte. nullopt when the stream is no RIFF WAVE, a format chunk is
-// cut short, or no data chunk comes.
-std::optional<WaveInfo> ReadHeader(std::istream& in);
+// A wave file held in memory, as read.
+struct Wave {
+    WaveInfo info;
+    // The data chunk's bytes that the file really holds: all the chunk claims, or what there is
+    // up to the file's end when it claims more.
+    std::string_view data;
+};
 
-// The same for a whole file held in memory; dataOffset, when given, receives where the data
-// begins. The data chunk may claim more than the bytes hold.
-std::optional<WaveInfo> ReadHeader(std::string_view bytes, size_t* dataOffset = nullptr);
+// Reads a whole wave file held in bytes (data views into bytes). nullopt when it is no RIFF
+// WAVE file or breaks the rules above (a format chunk shorter than 16 bytes or cut short by the
+// file's end, or none, or no data chunk); why, when given, then receives the reason, worded to
+// follow "cannot play <file>: ".
+std::optional<Wave> ReadWave(std::string_view bytes, std::string* why = nullptr);
+
+// The header alone, from a file as it comes: walks the chunks up to the data chunk by the same
+// rules and leaves the stream at the data's first byte. What follows the data's start is not
+// read, so neither is a second data chunk nor a format after the data, which ReadWave refuses.
+std::optional<WaveInfo> ReadHeader(std::istream& in);
 
 }  // namespace wave

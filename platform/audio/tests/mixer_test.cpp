@@ -1,19 +1,26 @@
 #include "platform/audio/mixer.h"
 
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/audio/testing/sound_files.h"
+#include "platform/audio/wave_samples.h"
 #include "platform/testing/fifo.h"
 #include "platform/testing/temp_folder.h"
+#include "platform/testing/test_paths.h"
+#include "platform/wave/wave.h"
 
 // Runs with SDL_AUDIODRIVER=dummy: the mixer opens, plays and reports without a sound card.
 TEST(Mixer, PlaysPcmOnReservedChannels) {
@@ -79,7 +86,8 @@ TEST(Mixer, RefusesSoundsTooLongToHoldAndPlaysTheRest) {
         {"four minutes at 22,050 Hz, 16-bit mono", 22050, 16, 1, 240 * 44100, 0, true},
         {"a second at 192 kHz", 192000, 16, 2, 768000, 0, true},
         {"a second at 4 kHz, 8-bit", 4000, 8, 1, 4000, 0, true},
-        {"a header claiming 2 GiB over a second of sound", 22050, 16, 1, 44100, 2048 * kMiB, false},
+        // The data is what the file holds, whatever its chunk claims.
+        {"a header claiming 2 GiB over a second of sound", 22050, 16, 1, 44100, 2048 * kMiB, true},
         {"a header claiming a second over a minute of sound", 22050, 16, 1, 60 * 44100, 44100, true},
     };
     audio::Mixer mixer;
@@ -107,24 +115,208 @@ TEST(Mixer, RefusesSoundsTooLongToHoldAndPlaysTheRest) {
     }
 }
 
-// A sound in another format SDL_mixer reads (here AIFF) is judged by the length its decoder
-// knows from the header.
-TEST(Mixer, OtherFormatsAreJudgedByTheirLength) {
-    // "FORM" "AIFF": a "COMM" chunk (channels, frames, bits, an 80-bit rate), then "SSND".
-    auto aiff = [](uint16_t exponent, uint32_t frames) {
-        auto be32 = [](uint32_t v) {
-            return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16),
-                               static_cast<char>(v >> 8), static_cast<char>(v)};
-        };
-        auto be16 = [](uint16_t v) { return std::string{static_cast<char>(v >> 8), static_cast<char>(v)}; };
-        // The rate 2^(exponent - 16383): a mantissa of 1 at the top bit.
-        const std::string rate = be16(exponent) + std::string("\x80\0\0\0\0\0\0\0", 8);
-        const std::string comm = "COMM" + be32(18) + be16(1) + be32(frames) + be16(8) + rate;
-        const std::string ssnd = "SSND" + be32(8 + frames) + be32(0) + be32(0) + std::string(frames, '\0');
-        return "FORM" + be32(static_cast<uint32_t>(4 + comm.size() + ssnd.size())) + "AIFF" + comm + ssnd;
+// Files made so that a check reading their headers one way and a decoder reading them another
+// would disagree: two formats (either first), a format after the data, two data chunks, AIFF
+// files named as waves (one whose first COMM chunk gives 2 Hz and whose last gives 44.1 kHz),
+// and files of other formats whose headers claim a second but that hold an hour, never end, or
+// hold nothing. No file reaches any decoder but the program's own: each is refused at once,
+// taking no more memory than the file.
+TEST(Mixer, FilesMadeToGetPastTheChecksAreRefused) {
+    using namespace audio::testing;
+    const std::string twelveKb(12 * 1024, '\x10');
+    const uint32_t tenMb = 10 << 20;
+    struct Case {
+        const char* what;
+        std::string bytes;
+        uint32_t zerosAfter = 0;  // the file's sparse rest, which its sizes count
+    } cases[] = {
+        {"two formats, 1 Hz 8-bit mono first, 44.1 kHz after",
+         Riff(FormatChunk(1, 1, 8) + FormatChunk(1, 44100, 16) + Chunk("data", twelveKb))},
+        {"two formats, 4000 Hz 8-bit mono first, 44.1 kHz stereo after: 10 MB of data",
+         Riff(FormatChunk(1, 4000, 8) + FormatChunk(2, 44100, 16) + "data" + Le32(tenMb), tenMb), tenMb},
+        {"two formats, 44.1 kHz first, 1 Hz after",
+         Riff(FormatChunk(1, 44100, 16) + FormatChunk(1, 1, 8) + Chunk("data", twelveKb))},
+        {"a format after the data",
+         Riff(FormatChunk(1, 44100, 16) + Chunk("data", twelveKb) + FormatChunk(1, 1, 8))},
+        {"two data chunks, the second of 10 MB",
+         Riff(FormatChunk(1, 22050, 16) + Chunk("data", twelveKb) + "data" + Le32(tenMb), tenMb), tenMb},
+        {"an AIFF whose COMM chunks give 2 Hz, then 44.1 kHz",
+         Aiff(AiffComm(12 * 1024, 2) + AiffSound(12 * 1024) + AiffComm(12 * 1024, 44100))},
+        {"an AIFF of a second at 16,384 Hz", Aiff(AiffComm(16384, 16384) + AiffSound(16384))},
+        {"an MP3 of an hour whose header claims a second", SilentMp3(50000, 14)},
+        {"a tracker module that jumps back to its start", LoopingModule()},
+        {"a FLAC header claiming a second", "fLaC" + std::string("\x80\0\0\x22", 4) + std::string(34, '\0')},
+        {"an Ogg page", "OggS" + std::string(60, '\0')},
+        {"a VOC header", "Creative Voice File\x1A" + std::string(40, '\0')},
+        {"a MIDI header", "MThd" + Be32(6) + Be16(0) + Be16(1) + Be16(96) + "MTrk" + Be32(4) +
+                              std::string("\x00\xFF\x2F\x00", 4)},
+        {"a RIFF file of another form", "RIFF" + Le32(16) + "AVI " + std::string(12, '\0')},
     };
     audio::Mixer mixer;
     ASSERT_TRUE(mixer.Open());
-    EXPECT_TRUE(audio::Sound::FromBytes(mixer, aiff(16383 + 14, 16384)));  // a second at 16,384 Hz
-    EXPECT_FALSE(audio::Sound::FromBytes(mixer, aiff(16383 + 2, 8192)));   // 8 KB at 4 Hz: 361 MB to play
+    platform_testing::TempFolder folder;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = folder.File("sound.wav");
+        WriteSparse(path, c.bytes, c.bytes.size() + c.zerosAfter);
+        const int64_t peakBefore = PeakMemoryMiB();
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_FALSE(audio::Sound::FromFile(mixer, path));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+        const uint64_t fileBytes = c.bytes.size() + c.zerosAfter;
+        EXPECT_LT(PeakMemoryMiB() - peakBefore, static_cast<int64_t>(fileBytes / kMiB) + 16);
+    }
+}
+
+// Sizes that do not match what the file holds: the sound is what the file really holds.
+TEST(Mixer, SizesThatLiePlayWhatTheFileHolds) {
+    using namespace audio::testing;
+    const std::string second(44100, '\0');  // a second at 22,050 Hz, 16-bit mono
+    const std::string fmt = FormatChunk(1, 22050, 16);
+    struct Case {
+        const char* what;
+        std::string bytes;
+        int ms;
+    } cases[] = {
+        {"a RIFF size of 4 GiB", "RIFF" + Le32(0xFFFFFFFF) + "WAVE" + fmt + Chunk("data", second), 1000},
+        {"a RIFF size of nothing", "RIFF" + Le32(0) + "WAVE" + fmt + Chunk("data", second), 1000},
+        {"a data chunk claiming 4 GiB", Riff(fmt) + "data" + Le32(0xFFFFFFFF) + second, 1000},
+        {"a data chunk claiming half of what follows", Riff(fmt) + "data" + Le32(22050) + second, 500},
+        {"a data chunk ending in half a sample", Riff(fmt + Chunk("data", second + "x")), 1000},
+    };
+    audio::Mixer mixer;
+    ASSERT_TRUE(mixer.Open());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::unique_ptr<audio::Sound> sound = audio::Sound::FromBytes(mixer, c.bytes);
+        ASSERT_TRUE(sound);
+        EXPECT_NEAR(sound->DurationMs(), c.ms, 1);
+    }
+}
+
+// Every sound the program ships or makes reaches the mixer as it did when SDL_mixer's own loader
+// (Mix_LoadWAV_RW, called here only to compare) read the file: the same bytes, sample for sample;
+// and decodes to what SDL's wave loader gave.
+TEST(Mixer, ShippedAndMadeSoundsReachTheMixerAsSdlMixerLoadedThem) {
+    using namespace audio::testing;
+    audio::Mixer mixer;
+    ASSERT_TRUE(mixer.Open());
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(testpaths::DataDir()))
+        if (entry.path().extension() == ".wav")
+            files.emplace_back(entry.path().string(), platform_testing::ReadBytes(entry.path().string()));
+    ASSERT_GE(files.size(), 8u);
+    // Made shapes: every byte value once in a while, so the decoders meet every sample.
+    auto noise = [](size_t bytes) {
+        std::string s(bytes, '\0');
+        uint32_t x = 12345;
+        for (char& c : s) c = static_cast<char>((x = x * 1103515245 + 12345) >> 16);
+        return s;
+    };
+    struct Shape {
+        const char* what;
+        int channels, rate, bits;
+        uint16_t encoding;
+        size_t bytes;
+    } shapes[] = {
+        {"8-bit mono, 11,025 Hz", 1, 11025, 8, wave::kPcm, 11025},
+        {"16-bit stereo, 22,050 Hz", 2, 22050, 16, wave::kPcm, 88200},
+        {"16-bit mono, 44,100 Hz", 1, 44100, 16, wave::kPcm, 88200},
+        {"16-bit stereo, 44,100 Hz: the mixer's own format", 2, 44100, 16, wave::kPcm, 17640},
+        {"16-bit mono, 22,050 Hz, ending in half a sample", 1, 22050, 16, wave::kPcm, 4411},
+        {"8-bit stereo, 8,000 Hz", 2, 8000, 8, wave::kPcm, 16000},
+        {"16-bit mono, 16,000 Hz", 1, 16000, 16, wave::kPcm, 32000},
+        {"24-bit stereo, 48,000 Hz", 2, 48000, 24, wave::kPcm, 28800},
+        {"32-bit mono, 32,000 Hz", 1, 32000, 32, wave::kPcm, 12800},
+        {"32-bit float stereo, 96,000 Hz", 2, 96000, 32, wave::kIeeeFloat, 76800},
+        {"A-law mono, 8,000 Hz", 1, 8000, 8, wave::kALaw, 8000},
+        {"mu-law stereo, 8,000 Hz", 2, 8000, 8, wave::kMuLaw, 8000},
+        {"16-bit mono, 4,000 Hz", 1, 4000, 16, wave::kPcm, 8000},
+        {"16-bit mono, 192,000 Hz", 1, 192000, 16, wave::kPcm, 38400},
+    };
+    for (const Shape& s : shapes) {
+        std::string data = noise(s.bytes);
+        if (s.encoding == wave::kIeeeFloat)  // samples within full scale
+            for (size_t i = 0; i + 4 <= data.size(); i += 4) {
+                const float v = static_cast<float>(static_cast<int8_t>(data[i])) / 128.0f;
+                std::memcpy(&data[i], &v, 4);
+            }
+        files.emplace_back(s.what, Riff(FormatChunk(s.channels, s.rate, s.bits, s.encoding) +
+                                        Chunk("LIST", "INFO") + Chunk("data", data)));
+    }
+    for (const int rate : {8000, 11025, 16000, 22050, 44100})
+        for (const int bits : {8, 16})
+            files.emplace_back("the speech window's wave at " + std::to_string(rate) + " Hz, " +
+                                   std::to_string(bits) + " bits",
+                               wave::PcmHeader(rate, bits, 1, static_cast<uint32_t>(rate * bits / 8)) +
+                                   noise(static_cast<size_t>(rate * bits / 8)));
+    for (const auto& [what, bytes] : files) {
+        SCOPED_TRACE(what);
+        // Decoded, before any conversion, as SDL's wave loader decoded it (the speech engine
+        // converts these samples its own way).
+        SDL_AudioSpec spec{};
+        Uint8* decoded = nullptr;
+        Uint32 decodedBytes = 0;
+        ASSERT_TRUE(SDL_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1, &spec,
+                                   &decoded, &decodedBytes));
+        const std::string sdlDecoded(reinterpret_cast<const char*>(decoded), decodedBytes);
+        SDL_FreeWAV(decoded);
+        const std::optional<audio::WaveSamples> samples = audio::WaveSamples::Read(bytes, mixer.Output());
+        ASSERT_TRUE(samples);
+        EXPECT_EQ(samples->format(), spec.format);
+        EXPECT_EQ(samples->channels(), spec.channels);
+        EXPECT_EQ(samples->rate(), spec.freq);
+        std::string ours(samples->DecodedBytes(), '\0');
+        samples->DecodeInto(reinterpret_cast<uint8_t*>(ours.data()));
+        EXPECT_TRUE(ours == sdlDecoded);
+        // Converted for the mixer.
+        Mix_Chunk* reference =
+            Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+        ASSERT_NE(reference, nullptr) << Mix_GetError();
+        const std::string expected(reinterpret_cast<const char*>(reference->abuf), reference->alen);
+        Mix_FreeChunk(reference);
+        const std::unique_ptr<audio::Sound> sound = audio::Sound::FromBytes(mixer, bytes);
+        ASSERT_TRUE(sound);
+        const std::string got(reinterpret_cast<const char*>(sound->chunk()->abuf), sound->chunk()->alen);
+        ASSERT_EQ(got.size(), expected.size());
+        EXPECT_TRUE(got == expected);
+    }
+}
+
+// What the program does not decode itself, and waves it cannot hold, are refused with a reason
+// for the speech window's log.
+TEST(WaveSamples, RefusesWhatItDoesNotDecodeWithTheReason) {
+    using namespace audio::testing;
+    auto wave = [](const std::string& format, const std::string& data = std::string(400, '\0')) {
+        return Riff(Chunk("fmt ", format) + Chunk("data", data));
+    };
+    std::string misaligned = FormatBody(wave::kPcm, 2, 22050, 16);
+    misaligned.replace(12, 2, Le16(2));
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* reason;
+    } cases[] = {
+        {"MS ADPCM", wave(FormatBody(wave::kMsAdpcm, 1, 22050, 4)), "cannot be played"},
+        {"IMA ADPCM", wave(FormatBody(wave::kImaAdpcm, 1, 22050, 4)), "cannot be played"},
+        {"12-bit PCM", wave(FormatBody(wave::kPcm, 1, 22050, 12)), "cannot be played"},
+        {"64-bit floats", wave(FormatBody(wave::kIeeeFloat, 1, 22050, 64)), "cannot be played"},
+        {"no channels", wave(FormatBody(wave::kPcm, 0, 22050, 16)), "cannot be played"},
+        {"nine channels", wave(FormatBody(wave::kPcm, 9, 22050, 16)), "cannot be played"},
+        {"a block alignment of one sample for two channels", wave(misaligned), "block alignment of 2 bytes"},
+        {"3,999 Hz", wave(FormatBody(wave::kPcm, 1, 3999, 8)), "3999 Hz lies outside"},
+        {"200 kHz", wave(FormatBody(wave::kPcm, 1, 200000, 16)), "200000 Hz lies outside"},
+        {"no samples", wave(FormatBody(wave::kPcm, 1, 22050, 16), ""), "holds no sound"},
+        {"half a sample", wave(FormatBody(wave::kPcm, 1, 22050, 16), "x"), "holds no sound"},
+        {"3 MB at 4 kHz, 8-bit: 139 MB to play",
+         wave(FormatBody(wave::kPcm, 1, 4000, 8), std::string(3 << 20, '\0')), "too long"},
+        {"two formats", Riff(FormatChunk(1, 1, 8) + FormatChunk(1, 44100, 16) + Chunk("data", "1234")),
+         "two format chunks"},
+        {"an AIFF", Aiff(AiffComm(16384, 16384) + AiffSound(16384)), "not a wave file"},
+    };
+    for (const Case& c : cases) {
+        std::string why;
+        EXPECT_FALSE(audio::WaveSamples::Read(c.bytes, audio::OutputFormat{}, &why)) << c.what;
+        EXPECT_NE(why.find(c.reason), std::string::npos) << c.what << ": " << why;
+    }
 }

@@ -25,7 +25,7 @@ inline std::optional<WaveInfo> ReadWave(const std::string& path) {
     const std::string bytes = platform_testing::ReadBytes(path);
     std::istringstream in(bytes);
     const auto header = wave::ReadHeader(in);
-    if (!header || !header->hasFormat || in.tellg() != std::streampos(44))
+    if (!header || in.tellg() != std::streampos(44))
         return std::nullopt;
     WaveInfo w;
     static_cast<wave::WaveInfo&>(w) = *header;

@@ -326,6 +326,42 @@ TEST_F(EspeakEngineTest, AFileTooLargeToSpeakIsRefusedAtOnce) {
     EXPECT_GT(file.DataBytes(), 0);
 }
 
+// A wave file made to show a check one format and a decoder another is refused with the reason,
+// at once and decoding nothing: its samples are read by the one reader that judged them.
+TEST_F(EspeakEngineTest, AWaveOfTwoFormatsIsRefusedWithTheReason) {
+    using namespace audio::testing;
+    const std::string twelveKb(12 * 1024, '\x10');
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* reason;
+    } cases[] = {
+        {"1 Hz 8-bit mono first, 44.1 kHz after",
+         Riff(FormatChunk(1, 1, 8) + FormatChunk(1, 44100, 16) + Chunk("data", twelveKb)),
+         "two format chunks"},
+        {"a format after the data",
+         Riff(FormatChunk(1, 44100, 16) + Chunk("data", twelveKb) + FormatChunk(1, 1, 8)),
+         "after its sound data"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = Path("word.wav");
+        WriteSparse(path, c.bytes);
+        const int64_t peakBefore = PeakMemoryMiB();
+        const auto start = std::chrono::steady_clock::now();
+        try {
+            engine.Speak(path, kDefaultFlags | kIsFilename);
+            ADD_FAILURE() << "spoken";
+        } catch (const SpeechError& e) {
+            const std::string why = e.what();
+            EXPECT_NE(why.find("cannot play " + path + ": "), std::string::npos) << why;
+            EXPECT_NE(why.find(c.reason), std::string::npos) << why;
+        }
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+        EXPECT_LT(PeakMemoryMiB() - peakBefore, 16);
+    }
+}
+
 // Speech longer than one sound may be (here a wave file of thirteen minutes) plays through the
 // mixer a piece at a time.
 TEST_F(EspeakEngineTest, SpeechLongerThanASoundStillPlays) {

@@ -47,10 +47,10 @@ TEST(WaveHeader, CanonicalPcmHeaderBytes) {
 }
 
 TEST(WaveHeader, ReadsWhatItWrites) {
-    std::istringstream in(wave::PcmHeader(44100, 16, 2, 1000) + std::string(1000, 'x'));
+    const std::string bytes = wave::PcmHeader(44100, 16, 2, 1000) + std::string(1000, 'x');
+    std::istringstream in(bytes);
     const auto info = wave::ReadHeader(in);
     ASSERT_TRUE(info);
-    EXPECT_TRUE(info->hasFormat);
     EXPECT_EQ(info->formatTag, 1);
     EXPECT_EQ(info->channels, 2);
     EXPECT_EQ(info->rate, 44100u);
@@ -59,48 +59,94 @@ TEST(WaveHeader, ReadsWhatItWrites) {
     EXPECT_EQ(info->bits, 16);
     EXPECT_EQ(info->dataBytes, 1000u);
     EXPECT_EQ(in.tellg(), 44);  // at the first sample
+    const auto whole = wave::ReadWave(bytes);
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(whole->info.byteRate, 176400u);
+    EXPECT_EQ(whole->data.data(), bytes.data() + 44);
+    EXPECT_EQ(whole->data.size(), 1000u);
 }
 
+// Files as they come, and files made to give one reader one format and another reader another:
+// exactly one format chunk before exactly one data chunk is read, anything else is refused, and
+// the data is what the file holds, whatever its chunk claims.
 TEST(WaveHeader, ChunksAsTheyCome) {
+    const std::string fmt1Hz = Chunk("fmt ", Fmt(1, 1, 8));
+    const std::string fmtCd = Chunk("fmt ", Fmt(1, 44100, 16));
     struct Case {
         const char* what;
         std::string bytes;
-        bool read;
-        bool hasFormat;
-        uint32_t byteRate, dataBytes;
-        std::streamoff dataAt;
+        const char* refusal;  // nullptr: read whole
+        uint32_t byteRate = 0, dataBytes = 0;
+        std::string data = {};    // the data read whole
+        bool headerRead = false;  // by the header-only reader, which stops at the data
+        std::streamoff dataAt = 0;
     } cases[] = {
         {"a list chunk of odd size before the data",
-         Riff(Chunk("fmt ", Fmt(1, 8000, 16)) + Chunk("LIST", "abc") + Chunk("data", "1234")), true, true,
-         16000, 4, 12 + 24 + 12 + 8},
-        {"a longer format chunk", Riff(Chunk("fmt ", Fmt(1, 11025, 8, Le16(0))) + Chunk("data", "12")), true,
-         true, 11025, 2, 12 + 26 + 8},
-        {"data before any format", Riff(Chunk("data", "12") + Chunk("fmt ", Fmt(1, 8000, 16))), true, false,
-         0, 2, 20},
-        {"no data chunk", Riff(Chunk("fmt ", Fmt(1, 8000, 16))), false, false, 0, 0, 0},
-        {"a format chunk cut short", Riff("fmt " + Le32(16) + "abcd"), false, false, 0, 0, 0},
+         Riff(Chunk("fmt ", Fmt(1, 8000, 16)) + Chunk("LIST", "abc") + Chunk("data", "1234")), nullptr, 16000,
+         4, "1234", true, 12 + 24 + 12 + 8},
+        {"a longer format chunk", Riff(Chunk("fmt ", Fmt(1, 11025, 8, Le16(0))) + Chunk("data", "12")),
+         nullptr, 11025, 2, "12", true, 12 + 26 + 8},
+        {"a chunk after the data", Riff(fmtCd + Chunk("data", "1234") + Chunk("LIST", "abcd")), nullptr,
+         88200, 4, "1234", true, 12 + 24 + 8},
         {"a data chunk claiming more than there is",
-         Riff(Chunk("fmt ", Fmt(1, 8000, 8)) + "data" + Le32(1u << 30)), true, true, 8000, 1u << 30,
+         Riff(Chunk("fmt ", Fmt(1, 8000, 8))) + "data" + Le32(1u << 30) + "123456", nullptr, 8000, 1u << 30,
+         "123456", true, 12 + 24 + 8},
+        {"a data chunk claiming less than there is", Riff(fmtCd + "data" + Le32(2) + "12345"), nullptr, 88200,
+         2, "12", true, 12 + 24 + 8},
+        {"two format chunks, 1 Hz first", Riff(fmt1Hz + fmtCd + Chunk("data", std::string(64, '\0'))),
+         "two format chunks"},
+        {"two format chunks, 1 Hz last", Riff(fmtCd + fmt1Hz + Chunk("data", std::string(64, '\0'))),
+         "two format chunks"},
+        {"a format chunk after the data",
+         Riff(fmtCd + Chunk("data", "1234") + fmt1Hz),
+         "format chunk comes after its sound data",
+         0,
+         0,
+         {},
+         true,
          12 + 24 + 8},
-        {"not a wave", "RIFX" + Le32(4) + "WAVE", false, false, 0, 0, 0},
-        {"too short", "RIFF", false, false, 0, 0, 0},
+        {"two data chunks",
+         Riff(fmtCd + Chunk("data", "12") + Chunk("data", std::string(4096, '\0'))),
+         "two data chunks",
+         0,
+         0,
+         {},
+         true,
+         12 + 24 + 8},
+        {"data before any format", Riff(Chunk("data", "12") + Chunk("fmt ", Fmt(1, 8000, 16))),
+         "sound data comes before its format"},
+        {"no data chunk", Riff(Chunk("fmt ", Fmt(1, 8000, 16))), "no sound data"},
+        {"no format chunk", Riff(Chunk("LIST", "abcd")), "no format chunk"},
+        {"a format chunk cut short", Riff("fmt " + Le32(16) + "abcd"), "cut short"},
+        {"a format chunk too short",
+         Riff(Chunk("fmt ", Fmt(1, 8000, 16).substr(0, 14)) + Chunk("data", "12")), "too short"},
+        {"a chunk claiming 4 GiB before a data chunk",
+         Riff(fmtCd + "junk" + Le32(0xFFFFFFFF) + Chunk("data", "12")), "no sound data"},
+        {"not a wave", "RIFX" + Le32(4) + "WAVE", "not a wave file"},
+        {"an AIFF file", "FORM" + Le32(4) + "AIFFCOMM", "not a wave file"},
+        {"too short", "RIFF", "not a wave file"},
     };
     for (const Case& c : cases) {
-        // Read as a stream and held whole in memory, the file reads the same.
-        std::istringstream in(c.bytes);
-        size_t dataAt = 0;
-        for (const auto& info :
-             {wave::ReadHeader(in), wave::ReadHeader(std::string_view(c.bytes), &dataAt)}) {
-            ASSERT_EQ(info.has_value(), c.read) << c.what;
-            if (!info)
-                continue;
-            EXPECT_EQ(info->hasFormat, c.hasFormat) << c.what;
-            EXPECT_EQ(info->byteRate, c.byteRate) << c.what;
-            EXPECT_EQ(info->dataBytes, c.dataBytes) << c.what;
+        SCOPED_TRACE(c.what);
+        std::string why;
+        const auto whole = wave::ReadWave(c.bytes, &why);
+        ASSERT_EQ(whole.has_value(), c.refusal == nullptr) << why;
+        if (whole) {
+            EXPECT_EQ(whole->info.byteRate, c.byteRate);
+            EXPECT_EQ(whole->info.dataBytes, c.dataBytes);
+            EXPECT_EQ(whole->data, c.data);
+        } else {
+            EXPECT_NE(why.find(c.refusal), std::string::npos) << why;
         }
-        if (c.read) {
-            EXPECT_EQ(in.tellg(), c.dataAt) << c.what;
-            EXPECT_EQ(static_cast<std::streamoff>(dataAt), c.dataAt) << c.what;
+        // The header alone reads the same up to the data.
+        std::istringstream in(c.bytes);
+        const auto header = wave::ReadHeader(in);
+        ASSERT_EQ(header.has_value(), c.refusal == nullptr || c.headerRead);
+        if (header) {
+            EXPECT_EQ(in.tellg(), c.dataAt);
+        }
+        if (header && whole) {
+            EXPECT_EQ(header->byteRate, whole->info.byteRate);
         }
     }
 }
@@ -115,15 +161,23 @@ TEST(WaveHeader, TheExtensibleFormatNamesItsEncoding) {
     fmt.replace(0, 2, Le16(wave::kExtensible));
     const std::string bytes = Riff(Chunk("fmt ", fmt) + Chunk("data", "12345678"));
     std::istringstream in(bytes);
-    for (const auto& info : {wave::ReadHeader(in), wave::ReadHeader(std::string_view(bytes))}) {
+    const auto whole = wave::ReadWave(bytes);
+    ASSERT_TRUE(whole);
+    for (const auto& info : {wave::ReadHeader(in), std::optional(whole->info)}) {
         ASSERT_TRUE(info);
         EXPECT_EQ(info->formatTag, wave::kExtensible);
         EXPECT_EQ(info->encoding, wave::kIeeeFloat);
         EXPECT_EQ(info->rate, 48000u);
     }
-    const auto plain = wave::ReadHeader(std::string_view(wave::PcmHeader(8000, 8, 1, 0)));
+    // A sub-format that is not one of the standard ones names no encoding.
+    std::string odd = bytes;
+    odd[12 + 8 + 39] = '\x70';
+    const auto oddWave = wave::ReadWave(odd);
+    ASSERT_TRUE(oddWave);
+    EXPECT_EQ(oddWave->info.encoding, 0);
+    const auto plain = wave::ReadWave(wave::PcmHeader(8000, 8, 1, 0));
     ASSERT_TRUE(plain);
-    EXPECT_EQ(plain->encoding, wave::kPcm);
+    EXPECT_EQ(plain->info.encoding, wave::kPcm);
 }
 
 TEST(WaveHeader, LooksLikeWaveOnlyWithBothTags) {

@@ -263,6 +263,39 @@ TEST_F(SoundTest, SoundsTooLongToHoldArePassedOverAndTheRestLoad) {
     shell::ReleaseDirectSound(s);
 }
 
+// Files made to get past a check that reads headers, dropped in for the battle's own sounds: a
+// wave whose first format chunk says 1 Hz and whose second says 44.1 kHz as the tank's shot, an
+// AIFF with two rates as the explosion, an MP3 of an hour claiming a second as the spawn sound and
+// a tracker module that never ends as the builder's. They are passed over at once, as a missing
+// file is, and the battle starts with the others.
+TEST_F(SoundTest, SoundsMadeToGetPastTheChecksArePassedOver) {
+    using namespace audio::testing;
+    shell::InitDirectSound(s);
+    if (!testprocess::Mixer().IsOpen())
+        GTEST_SKIP() << "no audio device";
+    shell::ReleaseDirectSound(s);  // what the set-up read
+    const std::string twelveKb(12 * 1024, '\x10');
+    WriteSparse(folder + "s3.wav",
+                Riff(FormatChunk(1, 1, 8) + FormatChunk(1, 44100, 16) + Chunk("data", twelveKb)));
+    WriteSparse(folder + "s4.wav",
+                Aiff(AiffComm(12 * 1024, 2) + AiffSound(12 * 1024) + AiffComm(12 * 1024, 44100)));
+    WriteSparse(folder + "s5.wav", SilentMp3(50000, 14));
+    WriteSparse(folder + "s6.wav", LoopingModule());
+    const int64_t peakBefore = PeakMemoryMiB();
+    const auto start = std::chrono::steady_clock::now();
+    shell::LoadSoundDefs(s, folder, messages);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+    EXPECT_LT(PeakMemoryMiB() - peakBefore, 32);
+    for (int i = 1; i <= 7; ++i)
+        EXPECT_EQ(s.LoadedSounds.contains(s.SoundDefs[i].FileName), i < 3 || i > 6) << s.SoundDefs[i].Name;
+    shell::PlaySound(s, true, 3);
+    shell::PlaySound(s, true, 7);
+    EXPECT_EQ(s.SoundBuffers[0], nullptr);
+    EXPECT_NE(s.SoundBuffers[1], nullptr);
+    EXPECT_TRUE(messages.Shown().empty());
+    shell::ReleaseDirectSound(s);
+}
+
 TEST_F(SoundTest, OverfullSoundFileIsRefusedWithTheFileNamed) {
     std::vector<std::string> lines;
     for (int i = 0; i < 101; ++i)
