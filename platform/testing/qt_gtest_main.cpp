@@ -21,6 +21,10 @@ int main(int argc, char** argv) {
     g_root = &root;
     ::testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();
+    // Windows the tests closed with deleteLater() wait for an event loop that no longer runs:
+    // delete them now. Left pending, the queued deletion keeps them reachable, so the leak check
+    // at exit would see neither them nor what their destructors fail to free.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     g_root = nullptr;
     return result;
 }
