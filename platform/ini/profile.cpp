@@ -421,7 +421,7 @@ void ProfileFile::Refresh() {
     doc_ = ProfileDocument();
     if (!exists_)
         return;
-    auto bytes = files::ReadFileBytes(path_, nullptr, maxBytes_);
+    auto bytes = files::ReadFileBytes(path_, maxBytes_);
     if (bytes) {
         doc_ = ProfileDocument::Adopt(std::move(*bytes));
     } else {

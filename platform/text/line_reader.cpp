@@ -5,16 +5,14 @@
 #include <utility>
 
 #include "platform/codepage/codepage.h"
-#include "platform/files/read_file.h"
 
 namespace text {
 
-std::optional<LineReader> LineReader::FromFile(const std::string& path, std::string* why,
-                                               std::uint64_t max_bytes) {
-    std::optional<std::string> bytes = files::ReadFileBytes(path, why, max_bytes);
+files::ReadResult<LineReader> LineReader::FromFile(const std::string& path, std::uint64_t max_bytes) {
+    files::FileBytes bytes = files::ReadFileBytes(path, max_bytes);
     if (!bytes)
-        return std::nullopt;
-    return LineReader(std::move(*bytes));
+        return files::ReadResult<LineReader>::Failed(bytes.status, std::move(bytes.why));
+    return files::ReadResult<LineReader>::Read(LineReader(std::move(*bytes)));
 }
 
 bool LineReader::AtEnd() const {

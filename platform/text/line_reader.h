@@ -4,10 +4,9 @@
 // is still delivered; NUL bytes belong to no line and are dropped (so a CR, NULs and an LF are
 // one line end, as in a UTF-16 file).
 #include <cstdint>
-#include <limits>
-#include <optional>
 #include <string>
-#include <string_view>
+
+#include "platform/files/read_file.h"
 
 namespace text {
 
@@ -16,12 +15,10 @@ public:
     LineReader() = default;
     explicit LineReader(std::string gbkBytes) : bytes_(std::move(gbkBytes)) {}
 
-    // Reads a whole file; nullopt when it cannot be opened or read, or holds more than max_bytes
-    // (unbounded unless given). Then, when why is given, it receives the reason as
-    // files::ReadFileBytes gives it.
-    static std::optional<LineReader> FromFile(
-        const std::string& path, std::string* why = nullptr,
-        std::uint64_t max_bytes = std::numeric_limits<std::uint64_t>::max());
+    // Reads a whole file; it fails, as files::ReadFileBytes tells it, when the file cannot be
+    // opened or read, or holds more than max_bytes (unbounded unless given).
+    static files::ReadResult<LineReader> FromFile(const std::string& path,
+                                                  std::uint64_t max_bytes = files::kNoSizeLimit);
 
     // The next line, or false at the end of the text.
     bool ReadLine(std::string& utf8Line);

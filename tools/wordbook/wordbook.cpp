@@ -128,10 +128,9 @@ int Run(const std::vector<std::string>& args, std::string& out, std::string& err
         return 1;
     }
     const std::string& path = rest[1];
-    std::string why;
-    std::optional<std::string> bytes = files::ReadFileBytes(path, &why);
+    const files::FileBytes bytes = files::ReadFileBytes(path);
     if (!bytes) {
-        err = "wordbook: cannot read " + path + ": " + why + "\n";
+        err = "wordbook: cannot read " + path + ": " + bytes.why + "\n";
         return 1;
     }
     BookResult result = rest[0] == "encode" ? EncodeBook(*bytes, key) : DecodeBook(*bytes, key);

@@ -685,12 +685,9 @@ void VoiceSetModel::menuFileOpenText_Click() {
         return;
     try {
         // What the box may hold is what can be spoken.
-        std::string why;
-        const std::optional<std::string> read =
-            files::ReadFileBytes(*name, &why, speech::kMostSpokenFileBytes);
+        const files::FileBytes read = files::ReadFileBytes(*name, speech::kMostSpokenFileBytes);
         if (!read)
-            throw std::runtime_error((why == files::kTooLarge ? "File too large: " : "File not found: ") +
-                                     *name);
+            throw std::runtime_error((read.TooLarge() ? "File too large: " : "File not found: ") + *name);
         const std::string& bytes = *read;
         if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0)
             SetMainText(bytes.substr(3));

@@ -22,9 +22,8 @@ namespace {
 // Reads pairs 1 .. min(UnitLastWord + 1, BookWordCount) and keeps those of the unit. On a failure
 // the words read so far are kept and the reason is returned.
 std::string ReadUnitPairs(const TrainerState& s, const std::string& bookPath, WordList& words) {
-    std::string why;
-    auto reader = text::LineReader::FromFile(bookPath, &why, cipher::kMostWordBookBytes);
-    if (!reader && why == files::kTooLarge)
+    auto reader = text::LineReader::FromFile(bookPath, cipher::kMostWordBookBytes);
+    if (reader.TooLarge())
         return "无法读取词书文件 " + bookPath + "（" + TooLargeNote(cipher::kMostWordBookBytes) + "）";
     if (!reader)
         return "找不到词书文件 " + bookPath;
@@ -58,9 +57,8 @@ std::string ReadUnitPairs(const TrainerState& s, const std::string& bookPath, Wo
 // unmarked, and what the learner is told is returned.
 std::string ApplyMarks(const TrainerState& state, int32_t bookNumber, WordList& words) {
     const std::string path = MarksFilePath(state, bookNumber);
-    std::string why;
-    const std::optional<std::string> bytes = files::ReadFileBytes(path, &why, kMostMarksBytes);
-    if (!bytes && why == files::kTooLarge)
+    const files::FileBytes bytes = files::ReadFileBytes(path, kMostMarksBytes);
+    if (bytes.TooLarge())
         return MarksNotRead(path);
     if (!bytes)
         return {};

@@ -5,7 +5,6 @@
 #include <QString>
 #include <QStringDecoder>
 #include <algorithm>
-#include <cerrno>
 
 #include "platform/basic/vb.h"
 #include "platform/codepage/codepage.h"
@@ -74,26 +73,21 @@ std::string DataResourceName(std::string_view name) {
 
 namespace {
 
-// The bytes of a data file: embedded (a root starting ":"), or from a folder on disk. nullopt when
-// there is none; also when it cannot be read, and then why is set.
-std::optional<std::string> ReadDataFile(const std::string& tableName, std::string& why) {
+// The bytes of a data file: embedded (a root starting ":"), or from a folder on disk. Not read
+// when there is none; the reason is kept for a file on disk that cannot be read.
+files::FileBytes ReadDataFile(const std::string& tableName) {
     const std::string path = DataResourceRoot() + "data/" + tableName + ".txt";
-    if (!path.starts_with(":")) {
-        std::optional<std::string> bytes = files::ReadFileBytes(path, &why, kMaxDataFileBytes);
-        if (!bytes && errno == ENOENT)
-            why.clear();
-        return bytes;
-    }
+    if (!path.starts_with(":"))
+        return files::ReadFileBytes(path, kMaxDataFileBytes);
     QFile file(QString::fromStdString(path));
     if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
+        return files::FileBytes::Failed(files::ReadStatus::kMissing, {});
     const QByteArray bytes = file.readAll();
-    return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
+    return files::FileBytes::Read(std::string(bytes.constData(), static_cast<size_t>(bytes.size())));
 }
 
 text::LineReader ReadEmbedded(const std::string& tableName) {
-    std::string why;
-    std::optional<std::string> bytes = ReadDataFile(tableName, why);
+    files::FileBytes bytes = ReadDataFile(tableName);
     return bytes ? text::LineReader(std::move(*bytes)) : text::LineReader();
 }
 
@@ -104,11 +98,10 @@ text::LineReader OpenGameDataFile(std::string_view name, messages::MessageServic
     if (id.empty())
         return text::LineReader();
     const std::string tableName = DataResourceName(name);
-    std::string why;
-    std::optional<std::string> bytes = ReadDataFile(tableName, why);
-    if (!why.empty())
+    files::FileBytes bytes = ReadDataFile(tableName);
+    if (!bytes && !bytes.Missing())
         messages.ShowPlain("无法读取数据文件 " + DataResourceRoot() + "data/" + tableName + ".txt（" +
-                           (why == files::kTooLarge ? std::string("文件过大") : why) + "）");
+                           (bytes.TooLarge() ? std::string("文件过大") : bytes.why) + "）");
     return bytes ? text::LineReader(std::move(*bytes)) : text::LineReader();
 }
 
@@ -171,15 +164,14 @@ std::optional<std::string> SettingsFile::Value(std::string_view key) const {
 }
 
 SettingsFile ReadSettingsFile(const std::string& path) {
-    std::string why;
-    std::optional<std::string> bytes = files::ReadFileBytes(path, &why, kMaxSettingsFileBytes);
+    files::FileBytes bytes = files::ReadFileBytes(path, kMaxSettingsFileBytes);
     if (bytes)
         return ParseSettingsFile(std::move(*bytes));
-    // ReadFileBytes leaves the reason in errno too: only a file that is not there is no error.
+    // Only a file that is not there is no error.
     SettingsFile file;
-    file.Exists = errno != ENOENT;
+    file.Exists = !bytes.Missing();
     if (file.Exists)
-        file.Error = why == files::kTooLarge ? "文件过大" : why;
+        file.Error = bytes.TooLarge() ? "文件过大" : bytes.why;
     return file;
 }
 

@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <fstream>
+#include <string>
 #include <vector>
 
 #include "platform/files/read_file.h"
+#include "platform/testing/temp_folder.h"
 
 namespace {
 std::vector<std::string> ReadAll(std::string bytes) {
@@ -52,24 +52,25 @@ TEST(LineReader, ALoneCrEndsALineToo) {
     for (const Case& c : cases) EXPECT_EQ(ReadAll(c.bytes), c.lines);
 }
 
-TEST(LineReader, MissingFileIsReported) {
-    EXPECT_FALSE(text::LineReader::FromFile("/nonexistent/file.txt"));
-}
-
-TEST(LineReader, AFileLargerThanTheReaderTakesIsRefused) {
-    const std::string path = ::testing::TempDir() + "line_reader_bound.txt";
-    {
-        std::ofstream out(path, std::ios::binary);
-        out << "one\r\ntwo\r\n";
-    }
-    std::string why;
-    EXPECT_FALSE(text::LineReader::FromFile(path, &why, 9));
-    EXPECT_EQ(why, files::kTooLarge);
-    auto reader = text::LineReader::FromFile(path, &why, 10);
+TEST(LineReader, AFileThatCannotBeReadIsReportedAndOneLargerThanTheReaderTakesIsRefused) {
+    platform_testing::TempFolder folder;
+    const std::string path = folder.File("bound.txt");
+    folder.Write("bound.txt", "one\r\ntwo\r\n");
+    const auto missing = text::LineReader::FromFile(folder.File("missing.txt"));
+    EXPECT_FALSE(missing);
+    EXPECT_TRUE(missing.Missing());
+    const auto large = text::LineReader::FromFile(path, 9);
+    EXPECT_FALSE(large);
+    EXPECT_TRUE(large.TooLarge());
+    EXPECT_EQ(large.why, files::kTooLarge);
+    const auto folderRead = text::LineReader::FromFile(folder.Path());
+    EXPECT_EQ(folderRead.status, files::ReadStatus::kFailed);
+    auto reader = text::LineReader::FromFile(path, 10);
     ASSERT_TRUE(reader);
     std::string line;
     EXPECT_TRUE(reader->ReadLine(line) && line == "one");
-    std::remove(path.c_str());
+    EXPECT_TRUE(reader->ReadLine(line) && line == "two");
+    EXPECT_FALSE(reader->ReadLine(line));
 }
 
 TEST(LineReader, NulBytesAnywhereInALineAreDropped) {
