@@ -1,45 +1,182 @@
 #include "platform/text/line_reader.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <limits>
+#include <string_view>
 #include <utility>
 
 #include "platform/codepage/codepage.h"
 
 namespace text {
 
+namespace {
+
+// How much of a file is read at a time.
+constexpr size_t kPiece = 256 * 1024;
+
+}  // namespace
+
+LineReader::LineReader(LineReader&& other) noexcept
+    : bytes_(std::move(other.bytes_)),
+      pos_(std::exchange(other.pos_, 0)),
+      nextLf_(std::exchange(other.nextLf_, std::string::npos)),
+      afterCr_(std::exchange(other.afterCr_, false)),
+      lineNumber_(std::exchange(other.lineNumber_, 0)),
+      fd_(std::exchange(other.fd_, -1)),
+      unread_(std::exchange(other.unread_, 0)) {
+    other.bytes_.clear();
+}
+
+LineReader& LineReader::operator=(LineReader&& other) noexcept {
+    if (this != &other) {
+        CloseFile();
+        bytes_ = std::move(other.bytes_);
+        other.bytes_.clear();
+        pos_ = std::exchange(other.pos_, 0);
+        nextLf_ = std::exchange(other.nextLf_, std::string::npos);
+        afterCr_ = std::exchange(other.afterCr_, false);
+        lineNumber_ = std::exchange(other.lineNumber_, 0);
+        fd_ = std::exchange(other.fd_, -1);
+        unread_ = std::exchange(other.unread_, 0);
+    }
+    return *this;
+}
+
+LineReader::~LineReader() {
+    CloseFile();
+}
+
 files::ReadResult<LineReader> LineReader::FromFile(const std::string& path, std::uint64_t max_bytes) {
-    files::FileBytes bytes = files::ReadFileBytes(path, max_bytes);
-    if (!bytes)
-        return files::ReadResult<LineReader>::Failed(bytes.status, std::move(bytes.why));
-    return files::ReadResult<LineReader>::Read(LineReader(std::move(*bytes)));
+    files::ReadResult<int> opened = files::OpenFileToRead(path, max_bytes);
+    if (!opened)
+        return files::ReadResult<LineReader>::Failed(opened.status, std::move(opened.why));
+    LineReader reader;
+    reader.fd_ = *opened;
+    reader.unread_ = max_bytes;
+    return files::ReadResult<LineReader>::Read(std::move(reader));
 }
 
-bool LineReader::AtEnd() const {
-    // Trailing NUL bytes do not make a line.
-    return bytes_.find_first_not_of('\0', pos_) == std::string::npos;
+void LineReader::CloseFile() {
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
 }
 
-bool LineReader::ReadLine(std::string& utf8Line) {
-    if (AtEnd())
+// Appends the next piece of the file to bytes_, first letting go of what lies before pos_.
+// False when nothing more comes: the file has ended, failed or reached its bound (or there is none).
+bool LineReader::ReadMore() {
+    if (fd_ < 0)
         return false;
-    // The line ends at the next LF or at a CR before it. The next LF is looked for only once the
-    // reading has passed the last one found, so a text without LFs is not searched again for
-    // every line.
-    if (nextLf_ == std::string::npos || nextLf_ < pos_) {
-        const void* lf = std::memchr(bytes_.data() + pos_, '\n', bytes_.size() - pos_);
-        nextLf_ = lf ? static_cast<size_t>(static_cast<const char*>(lf) - bytes_.data()) : bytes_.size();
+    if (pos_ > 0) {
+        bytes_.erase(0, pos_);
+        nextLf_ = nextLf_ == std::string::npos || nextLf_ < pos_ ? std::string::npos : nextLf_ - pos_;
+        pos_ = 0;
     }
-    const void* cr = std::memchr(bytes_.data() + pos_, '\r', nextLf_ - pos_);
-    const size_t end = cr ? static_cast<size_t>(static_cast<const char*>(cr) - bytes_.data()) : nextLf_;
-    size_t next = std::min(end + 1, bytes_.size());
-    if (end < bytes_.size() && bytes_[end] == '\r') {
-        // A CR followed, past any NULs, by an LF ends the line together with it.
-        const size_t after = bytes_.find_first_not_of('\0', end + 1);
-        if (after != std::string::npos && bytes_[after] == '\n')
-            next = after + 1;
+    const size_t want = static_cast<size_t>(std::min<std::uint64_t>(kPiece, unread_));
+    ssize_t n = 0;
+    if (want > 0) {
+        const size_t had = bytes_.size();
+        bytes_.resize(had + want);
+        do {
+            n = ::read(fd_, bytes_.data() + had, want);
+        } while (n < 0 && errno == EINTR);
+        bytes_.resize(had + static_cast<size_t>(std::max<ssize_t>(n, 0)));
     }
+    if (n <= 0) {
+        CloseFile();
+        return false;
+    }
+    unread_ -= static_cast<std::uint64_t>(n);
+    return true;
+}
+
+// Passes over the NULs at pos_, which belong to no line. False when nothing else is left.
+bool LineReader::SkipNuls() {
+    while (true) {
+        const size_t first = bytes_.find_first_not_of('\0', pos_);
+        if (first != std::string::npos) {
+            pos_ = first;
+            return true;
+        }
+        pos_ = bytes_.size();
+        if (!ReadMore())
+            return false;
+    }
+}
+
+// Moves pos_ to where the next line starts: past NULs, and past the LF that completes a CR LF.
+// False at the end of the text.
+bool LineReader::StartLine() {
+    if (!SkipNuls())
+        return false;
+    if (afterCr_) {
+        afterCr_ = false;
+        if (bytes_[pos_] == '\n') {
+            ++pos_;
+            return SkipNuls();
+        }
+    }
+    return true;
+}
+
+bool LineReader::AtEnd() {
+    return !StartLine();
+}
+
+// The end of the line at pos_: its first CR or LF, or the end of the text. More of a file is read
+// until the end is in bytes_. A line found longer than max_bytes before its end sets tooLong, and
+// from then on what is read of it is let go at once.
+size_t LineReader::FindLineEnd(size_t max_bytes, bool& tooLong) {
+    // Neither a CR nor an LF lies in [pos_, pos_ + scanned).
+    size_t scanned = 0;
+    while (true) {
+        // The next LF is looked for only once the reading has passed the last one found, and
+        // only past where the last search ended, so a text without LFs is not searched again for
+        // every line.
+        if (nextLf_ == std::string::npos || nextLf_ < pos_)
+            nextLf_ = pos_;
+        if (nextLf_ == bytes_.size() || bytes_[nextLf_] != '\n') {
+            const void* lf = std::memchr(bytes_.data() + nextLf_, '\n', bytes_.size() - nextLf_);
+            nextLf_ = lf ? static_cast<size_t>(static_cast<const char*>(lf) - bytes_.data()) : bytes_.size();
+        }
+        const size_t from = pos_ + scanned;
+        const void* cr = std::memchr(bytes_.data() + from, '\r', nextLf_ - from);
+        if (cr)
+            return static_cast<size_t>(static_cast<const char*>(cr) - bytes_.data());
+        if (nextLf_ < bytes_.size())
+            return nextLf_;
+        if (fd_ < 0)
+            return bytes_.size();
+        if (bytes_.size() - pos_ > max_bytes)
+            tooLong = true;
+        if (tooLong) {
+            // What is read of a line too long to take is not kept.
+            bytes_.resize(pos_);
+            nextLf_ = pos_;
+        }
+        scanned = bytes_.size() - pos_;
+        if (!ReadMore())
+            return bytes_.size();
+    }
+}
+
+LineRead LineReader::ReadLineUpTo(std::string& utf8Line, size_t max_bytes) {
+    if (!StartLine())
+        return LineRead::kEnd;
+    bool tooLong = false;
+    const size_t end = FindLineEnd(max_bytes, tooLong);
+    ++lineNumber_;
     std::string_view raw(bytes_.data() + pos_, end - pos_);
+    afterCr_ = end < bytes_.size() && bytes_[end] == '\r';
+    pos_ = std::min(end + 1, bytes_.size());
+    if (tooLong || raw.size() > max_bytes) {
+        utf8Line.clear();
+        return LineRead::kTooLong;
+    }
     std::string withoutNuls;
     if (raw.find('\0') != std::string_view::npos) {
         // NUL bytes belong to no line: copy the runs between them.
@@ -51,14 +188,16 @@ bool LineReader::ReadLine(std::string& utf8Line) {
         }
         raw = withoutNuls;
     }
-    pos_ = next;
-    ++lineNumber_;
     if (codepage::IsAscii(raw)) {
         utf8Line.assign(raw);
     } else {
         utf8Line = codepage::GbkToUtf8Lossy(raw);
     }
-    return true;
+    return LineRead::kRead;
+}
+
+bool LineReader::ReadLine(std::string& utf8Line) {
+    return ReadLineUpTo(utf8Line, std::numeric_limits<size_t>::max()) != LineRead::kEnd;
 }
 
 }  // namespace text
