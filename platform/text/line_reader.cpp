@@ -22,6 +22,7 @@ constexpr size_t kPiece = 256 * 1024;
 
 LineReader::LineReader(LineReader&& other) noexcept
     : bytes_(std::move(other.bytes_)),
+      encoding_(other.encoding_),
       pos_(std::exchange(other.pos_, 0)),
       nextLf_(std::exchange(other.nextLf_, std::string::npos)),
       afterCr_(std::exchange(other.afterCr_, false)),
@@ -36,6 +37,7 @@ LineReader& LineReader::operator=(LineReader&& other) noexcept {
         CloseFile();
         bytes_ = std::move(other.bytes_);
         other.bytes_.clear();
+        encoding_ = other.encoding_;
         pos_ = std::exchange(other.pos_, 0);
         nextLf_ = std::exchange(other.nextLf_, std::string::npos);
         afterCr_ = std::exchange(other.afterCr_, false);
@@ -188,7 +190,7 @@ LineRead LineReader::ReadLineUpTo(std::string& utf8Line, size_t max_bytes) {
         }
         raw = withoutNuls;
     }
-    if (codepage::IsAscii(raw)) {
+    if (encoding_ == Encoding::kUtf8 || codepage::IsAscii(raw)) {
         utf8Line.assign(raw);
     } else {
         utf8Line = codepage::GbkToUtf8Lossy(raw);

@@ -1,5 +1,5 @@
 #pragma once
-// Line-by-line reading of a GBK text held in memory or read piece by piece from a file, delivering
+// Line-by-line reading of a text held in memory or read piece by piece from a file, delivering
 // UTF-8 lines without their line ends. Lines end in CR LF, LF or a lone CR; a last line without a
 // line break is still delivered; NUL bytes belong to no line and are dropped (so a CR, NULs and an
 // LF are one line end, as in a UTF-16 file).
@@ -11,6 +11,12 @@
 
 namespace text {
 
+// How the bytes of the lines are taken.
+enum class Encoding {
+    kGbk,   // GBK, converted to UTF-8
+    kUtf8,  // UTF-8 already, delivered as they are
+};
+
 // What reading a line with a bound on its length gave.
 enum class LineRead {
     kRead,     // the next line
@@ -21,7 +27,8 @@ enum class LineRead {
 class LineReader {
 public:
     LineReader() = default;
-    explicit LineReader(std::string gbkBytes) : bytes_(std::move(gbkBytes)) {}
+    explicit LineReader(std::string bytes, Encoding encoding = Encoding::kGbk)
+        : bytes_(std::move(bytes)), encoding_(encoding) {}
     LineReader(LineReader&& other) noexcept;
     LineReader& operator=(LineReader&& other) noexcept;
     LineReader(const LineReader&) = delete;
@@ -56,6 +63,7 @@ private:
 
     // The text; from a file, the part of it read and not yet passed over.
     std::string bytes_;
+    Encoding encoding_ = Encoding::kGbk;
     size_t pos_ = 0;
     // Where the next LF at or after pos_ is; when bytes_ holds none, where bytes_ ended when it
     // was looked for (the search goes on from there once more is read). npos before the search.

@@ -7,8 +7,8 @@
 #include <algorithm>
 
 #include "platform/basic/vb.h"
-#include "platform/codepage/codepage.h"
 #include "platform/files/read_file.h"
+#include "platform/text/byte_order_mark.h"
 #include "platform/text/data_line.h"
 
 namespace shell {
@@ -139,18 +139,10 @@ bool ToBool(std::string_view text) {
 
 namespace {
 
-constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
-
 bool IsUtf8(std::string_view bytes) {
     QStringDecoder decoder(QStringDecoder::Utf8);
     const QString decoded = decoder(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
     return !decoder.hasError();
-}
-
-// A UTF-16 (or UTF-32) text: its byte-order mark, in either byte order, comes first.
-bool IsUtf16(std::string_view bytes) {
-    return bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF") ||
-           bytes.starts_with(std::string_view("\0\0\xFE\xFF", 4));
 }
 
 }  // namespace
@@ -178,31 +170,18 @@ SettingsFile ReadSettingsFile(const std::string& path) {
 SettingsFile ParseSettingsFile(std::string bytes) {
     SettingsFile file;
     file.Exists = true;
-    if (IsUtf16(bytes)) {
+    if (text::StartsWithWideMark(bytes)) {
         file.Error = "文件为 UTF-16 编码，请另存为 ANSI 或 UTF-8 编码";
         return file;
     }
-    // NUL bytes belong to no line, as in the data files.
+    // NUL bytes belong to no line, as in the data files; nor do they hide a byte-order mark.
     std::erase(bytes, '\0');
-    std::string_view text = bytes;
-    bool utf8 = false;
-    if (text.starts_with(kUtf8Mark)) {
-        text.remove_prefix(kUtf8Mark.size());
-        utf8 = IsUtf8(text);
-    }
-    while (!text.empty()) {
-        const size_t end = std::min(text.find_first_of("\r\n"), text.size());
-        const std::string_view raw = text.substr(0, end);
-        // CR LF, LF or CR alone ends the line.
-        size_t next = end;
-        if (next < text.size())
-            next += text.compare(next, 2, "\r\n") == 0 ? 2 : 1;
-        text.remove_prefix(next);
-        std::string line = utf8 || codepage::IsAscii(raw) ? std::string(raw) : codepage::GbkToUtf8Lossy(raw);
-        if (line == "[ENDOFFILE]")
-            break;
+    const size_t mark = text::Utf8MarkLength(bytes);
+    const bool utf8 = mark > 0 && IsUtf8(std::string_view(bytes).substr(mark));
+    bytes.erase(0, mark);
+    text::LineReader reader(std::move(bytes), utf8 ? text::Encoding::kUtf8 : text::Encoding::kGbk);
+    for (std::string line; reader.ReadLine(line) && line != "[ENDOFFILE]";)
         file.Lines.push_back(std::move(line));
-    }
     return file;
 }
 

@@ -183,6 +183,17 @@ TEST(LineReader, ALineLongerThanTheBoundIsPassedOver) {
     EXPECT_EQ(r.ReadLineUpTo(line, 5), text::LineRead::kEnd);
 }
 
+// Text already in UTF-8 is delivered as it is, split as any other.
+TEST(LineReader, Utf8TextIsDeliveredAsItIs) {
+    text::LineReader r("\xE8\x8B\xB9\xE6\x9E\x9C\r\n\xC6\xBB", text::Encoding::kUtf8);
+    std::string line;
+    EXPECT_TRUE(r.ReadLine(line));
+    EXPECT_EQ(line, "苹果");
+    EXPECT_TRUE(r.ReadLine(line));
+    EXPECT_EQ(line, "\xC6\xBB");
+    EXPECT_FALSE(r.ReadLine(line));
+}
+
 // A file's line of hundreds of megabytes, passed over, is never held: reading it takes no more
 // memory than a few pieces of the file.
 TEST(LineReader, ALongLineOfAFileIsPassedOverWithoutBeingHeld) {
