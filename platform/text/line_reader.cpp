@@ -111,15 +111,17 @@ bool LineReader::SkipNuls() {
 }
 
 // Moves pos_ to where the next line starts: past NULs, and past the LF that completes a CR LF.
-// False at the end of the text.
-bool LineReader::StartLine() {
-    if (!SkipNuls())
+// False at the end of the text. Inline, as FindLineEnd: every line goes through both.
+inline bool LineReader::StartLine() {
+    // Without NULs, the start of a line, and the LF of a CR LF, cost one look each.
+    const auto atNul = [this] { return pos_ == bytes_.size() || bytes_[pos_] == '\0'; };
+    if (atNul() && !SkipNuls())
         return false;
     if (afterCr_) {
         afterCr_ = false;
         if (bytes_[pos_] == '\n') {
             ++pos_;
-            return SkipNuls();
+            return !atNul() || SkipNuls();
         }
     }
     return true;
@@ -132,7 +134,7 @@ bool LineReader::AtEnd() {
 // The end of the line at pos_: its first CR or LF, or the end of the text. More of a file is read
 // until the end is in bytes_. A line found longer than max_bytes before its end sets tooLong, and
 // from then on what is read of it is let go at once.
-size_t LineReader::FindLineEnd(size_t max_bytes, bool& tooLong) {
+inline size_t LineReader::FindLineEnd(size_t max_bytes, bool& tooLong) {
     // Neither a CR nor an LF lies in [pos_, pos_ + scanned).
     size_t scanned = 0;
     while (true) {
