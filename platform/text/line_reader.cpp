@@ -22,6 +22,7 @@ constexpr size_t kPiece = 256 * 1024;
 
 LineReader::LineReader(LineReader&& other) noexcept
     : bytes_(std::move(other.bytes_)),
+      end_(std::exchange(other.end_, 0)),
       encoding_(other.encoding_),
       pos_(std::exchange(other.pos_, 0)),
       nextLf_(std::exchange(other.nextLf_, std::string::npos)),
@@ -37,6 +38,7 @@ LineReader& LineReader::operator=(LineReader&& other) noexcept {
         CloseFile();
         bytes_ = std::move(other.bytes_);
         other.bytes_.clear();
+        end_ = std::exchange(other.end_, 0);
         encoding_ = other.encoding_;
         pos_ = std::exchange(other.pos_, 0);
         nextLf_ = std::exchange(other.nextLf_, std::string::npos);
@@ -68,30 +70,33 @@ void LineReader::CloseFile() {
     fd_ = -1;
 }
 
-// Appends the next piece of the file to bytes_, first letting go of what lies before pos_.
+// Appends the next piece of the file to the text in bytes_, first letting go of what lies before
+// pos_.
 // False when nothing more comes: the file has ended, failed or reached its bound (or there is none).
 bool LineReader::ReadMore() {
     if (fd_ < 0)
         return false;
     if (pos_ > 0) {
-        bytes_.erase(0, pos_);
+        std::memmove(bytes_.data(), bytes_.data() + pos_, end_ - pos_);
+        end_ -= pos_;
         nextLf_ = nextLf_ == std::string::npos || nextLf_ < pos_ ? std::string::npos : nextLf_ - pos_;
         pos_ = 0;
     }
     const size_t want = static_cast<size_t>(std::min<std::uint64_t>(kPiece, unread_));
     ssize_t n = 0;
     if (want > 0) {
-        const size_t had = bytes_.size();
-        bytes_.resize(had + want);
+        // The room for a piece is made once, and taken again for every piece after it.
+        if (bytes_.size() < end_ + want)
+            bytes_.resize(end_ + want);
         do {
-            n = ::read(fd_, bytes_.data() + had, want);
+            n = ::read(fd_, bytes_.data() + end_, want);
         } while (n < 0 && errno == EINTR);
-        bytes_.resize(had + static_cast<size_t>(std::max<ssize_t>(n, 0)));
     }
     if (n <= 0) {
         CloseFile();
         return false;
     }
+    end_ += static_cast<size_t>(n);
     unread_ -= static_cast<std::uint64_t>(n);
     return true;
 }
@@ -99,12 +104,12 @@ bool LineReader::ReadMore() {
 // Passes over the NULs at pos_, which belong to no line. False when nothing else is left.
 bool LineReader::SkipNuls() {
     while (true) {
-        const size_t first = bytes_.find_first_not_of('\0', pos_);
+        const size_t first = std::string_view(bytes_.data(), end_).find_first_not_of('\0', pos_);
         if (first != std::string::npos) {
             pos_ = first;
             return true;
         }
-        pos_ = bytes_.size();
+        pos_ = end_;
         if (!ReadMore())
             return false;
     }
@@ -114,7 +119,7 @@ bool LineReader::SkipNuls() {
 // False at the end of the text. Inline, as FindLineEnd: every line goes through both.
 inline bool LineReader::StartLine() {
     // Without NULs, the start of a line, and the LF of a CR LF, cost one look each.
-    const auto atNul = [this] { return pos_ == bytes_.size() || bytes_[pos_] == '\0'; };
+    const auto atNul = [this] { return pos_ == end_ || bytes_[pos_] == '\0'; };
     if (atNul() && !SkipNuls())
         return false;
     if (afterCr_) {
@@ -132,8 +137,8 @@ bool LineReader::AtEnd() {
 }
 
 // The end of the line at pos_: its first CR or LF, or the end of the text. More of a file is read
-// until the end is in bytes_. A line found longer than max_bytes before its end sets tooLong, and
-// from then on what is read of it is let go at once.
+// until the end is in the text read. A line found longer than max_bytes before its end sets
+// tooLong, and from then on what is read of it is let go at once.
 inline size_t LineReader::FindLineEnd(size_t max_bytes, bool& tooLong) {
     // Neither a CR nor an LF lies in [pos_, pos_ + scanned).
     size_t scanned = 0;
@@ -143,28 +148,28 @@ inline size_t LineReader::FindLineEnd(size_t max_bytes, bool& tooLong) {
         // every line.
         if (nextLf_ == std::string::npos || nextLf_ < pos_)
             nextLf_ = pos_;
-        if (nextLf_ == bytes_.size() || bytes_[nextLf_] != '\n') {
-            const void* lf = std::memchr(bytes_.data() + nextLf_, '\n', bytes_.size() - nextLf_);
-            nextLf_ = lf ? static_cast<size_t>(static_cast<const char*>(lf) - bytes_.data()) : bytes_.size();
+        if (nextLf_ == end_ || bytes_[nextLf_] != '\n') {
+            const void* lf = std::memchr(bytes_.data() + nextLf_, '\n', end_ - nextLf_);
+            nextLf_ = lf ? static_cast<size_t>(static_cast<const char*>(lf) - bytes_.data()) : end_;
         }
         const size_t from = pos_ + scanned;
         const void* cr = std::memchr(bytes_.data() + from, '\r', nextLf_ - from);
         if (cr)
             return static_cast<size_t>(static_cast<const char*>(cr) - bytes_.data());
-        if (nextLf_ < bytes_.size())
+        if (nextLf_ < end_)
             return nextLf_;
         if (fd_ < 0)
-            return bytes_.size();
-        if (bytes_.size() - pos_ > max_bytes)
+            return end_;
+        if (end_ - pos_ > max_bytes)
             tooLong = true;
         if (tooLong) {
             // What is read of a line too long to take is not kept.
-            bytes_.resize(pos_);
+            end_ = pos_;
             nextLf_ = pos_;
         }
-        scanned = bytes_.size() - pos_;
+        scanned = end_ - pos_;
         if (!ReadMore())
-            return bytes_.size();
+            return end_;
     }
 }
 
@@ -175,8 +180,8 @@ LineRead LineReader::ReadLineUpTo(std::string& utf8Line, size_t max_bytes) {
     const size_t end = FindLineEnd(max_bytes, tooLong);
     ++lineNumber_;
     std::string_view raw(bytes_.data() + pos_, end - pos_);
-    afterCr_ = end < bytes_.size() && bytes_[end] == '\r';
-    pos_ = std::min(end + 1, bytes_.size());
+    afterCr_ = end < end_ && bytes_[end] == '\r';
+    pos_ = std::min(end + 1, end_);
     if (tooLong || raw.size() > max_bytes) {
         utf8Line.clear();
         return LineRead::kTooLong;

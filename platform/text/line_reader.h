@@ -28,7 +28,7 @@ class LineReader {
 public:
     LineReader() = default;
     explicit LineReader(std::string bytes, Encoding encoding = Encoding::kGbk)
-        : bytes_(std::move(bytes)), encoding_(encoding) {}
+        : bytes_(std::move(bytes)), end_(bytes_.size()), encoding_(encoding) {}
     LineReader(LineReader&& other) noexcept;
     LineReader& operator=(LineReader&& other) noexcept;
     LineReader(const LineReader&) = delete;
@@ -61,11 +61,13 @@ private:
     bool ReadMore();
     void CloseFile();
 
-    // The text; from a file, the part of it read and not yet passed over.
+    // The text, in bytes_[0, end_); from a file, the part of it read and not yet passed over, and
+    // room after it for the next piece.
     std::string bytes_;
+    size_t end_ = 0;
     Encoding encoding_ = Encoding::kGbk;
     size_t pos_ = 0;
-    // Where the next LF at or after pos_ is; when bytes_ holds none, where bytes_ ended when it
+    // Where the next LF at or after pos_ is; when the text read holds none, where it ended when it
     // was looked for (the search goes on from there once more is read). npos before the search.
     size_t nextLf_ = std::string::npos;
     // The last line ended in a CR: an LF after it, past any NULs, belongs to its line end.
