@@ -1,5 +1,6 @@
 #include "platform/text/line_reader.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -71,8 +72,8 @@ void LineReader::CloseFile() {
 }
 
 // Appends the next piece of the file to the text in bytes_, first letting go of what lies before
-// pos_.
-// False when nothing more comes: the file has ended, failed or reached its bound (or there is none).
+// pos_. False when nothing more comes: the file has ended, failed or reached its bound (or there
+// is none).
 bool LineReader::ReadMore() {
     if (fd_ < 0)
         return false;
@@ -82,12 +83,18 @@ bool LineReader::ReadMore() {
         nextLf_ = nextLf_ == std::string::npos || nextLf_ < pos_ ? std::string::npos : nextLf_ - pos_;
         pos_ = 0;
     }
-    const size_t want = static_cast<size_t>(std::min<std::uint64_t>(kPiece, unread_));
+    // The file is read into the room after the text, which is made only when none is left: a
+    // piece, or first a small file's size and one byte more, to find its end.
+    if (bytes_.size() == end_) {
+        std::uint64_t piece = kPiece;
+        struct stat st {};
+        if (bytes_.empty() && ::fstat(fd_, &st) == 0)
+            piece = std::min(piece, static_cast<std::uint64_t>(st.st_size) + 1);
+        bytes_.resize(end_ + static_cast<size_t>(piece));
+    }
+    const size_t want = static_cast<size_t>(std::min<std::uint64_t>(bytes_.size() - end_, unread_));
     ssize_t n = 0;
     if (want > 0) {
-        // The room for a piece is made once, and taken again for every piece after it.
-        if (bytes_.size() < end_ + want)
-            bytes_.resize(end_ + want);
         do {
             n = ::read(fd_, bytes_.data() + end_, want);
         } while (n < 0 && errno == EINTR);
