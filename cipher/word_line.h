@@ -24,9 +24,9 @@ inline constexpr std::string_view kWordBookKey = "词书密钥";
 inline constexpr std::uint64_t kMostWordBookBytes = std::uint64_t{1} << 30;
 
 // The most one line of a word book holds as stored. A word or a meaning takes a few hundred bytes;
-// the longest line the book's layout has room for, 4,095 blocks of eight numbers of three digits
-// with their commas (131,039 bytes), twice that in UTF-16, still fits. A longer line is passed
-// over unread: it is never held whole or deciphered.
+// this still takes a line of 4,095 blocks, 32,760 numbers of three digits with their commas
+// (131,039 bytes), twice that in UTF-16. A longer line is passed over unread: it is never held
+// whole or deciphered.
 inline constexpr std::size_t kMostWordLineBytes = std::size_t{256} << 10;
 
 // The outcome of deciphering or enciphering one line. When ok, text holds the result; otherwise
