@@ -5,6 +5,7 @@
 // The plain bytes hold one character per pair of bytes, high byte first: a single-byte character
 // is 0 followed by its code ("a" is 0, 97), a double-byte GBK character its lead byte followed by
 // its trail byte. Zero bytes fill the text up to the end of its last block.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -21,6 +22,12 @@ inline constexpr std::string_view kWordBookKey = "词书密钥";
 // up to the same size, so every unit the trainer offers can be fought; a larger file is no word
 // book and is refused before it is read.
 inline constexpr std::uint64_t kMostWordBookBytes = std::uint64_t{1} << 30;
+
+// The most one line of a word book holds as stored. A word or a meaning takes a few hundred bytes;
+// this still takes a line of 4,095 blocks, 32,760 numbers of three digits with their commas
+// (131,039 bytes), twice that in UTF-16. A longer line is passed over unread: it is never held
+// whole or deciphered.
+inline constexpr std::size_t kMostWordLineBytes = std::size_t{256} << 10;
 
 // The outcome of deciphering or enciphering one line. When ok, text holds the result; otherwise
 // error says, in English, what was wrong with the input (for example

@@ -40,7 +40,7 @@ Sound::~Sound() {
 
 std::unique_ptr<Sound> Sound::FromFile(Mixer& mixer, const std::string& path) {
     // Read through the file reader, which takes regular files only: a FIFO is never waited on.
-    const std::optional<std::string> bytes = files::ReadFileBytes(path, nullptr, kMostSoundBytes);
+    const files::FileBytes bytes = files::ReadFileBytes(path, kMostSoundBytes);
     return bytes ? FromBytes(mixer, *bytes) : nullptr;
 }
 

@@ -13,21 +13,20 @@ namespace {
 
 constexpr const char* kNotRegular = "not a regular file";
 
-std::nullopt_t Failed(std::string* why) {
+void SetReason(std::string* why) {
     if (why)
         *why = std::strerror(errno);
-    return std::nullopt;
 }
 
 // OpenRegularFile, also filling st with the opened file's status.
 int OpenRegular(const std::string& path, std::string* why, struct stat& st) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        Failed(why);
+        SetReason(why);
         return -1;
     }
     if (::fstat(fd, &st) != 0) {
-        Failed(why);
+        SetReason(why);
         ::close(fd);
         return -1;
     }
@@ -43,6 +42,17 @@ int OpenRegular(const std::string& path, std::string* why, struct stat& st) {
     return fd;
 }
 
+// The failure of an open or a read, with errno still telling it.
+template <class T>
+ReadResult<T> FailedWith(const std::string& why) {
+    return ReadResult<T>::Failed(errno == ENOENT ? ReadStatus::kMissing : ReadStatus::kFailed, why);
+}
+
+template <class T>
+ReadResult<T> TooLarge() {
+    return ReadResult<T>::Failed(ReadStatus::kTooLarge, kTooLarge);
+}
+
 }  // namespace
 
 int OpenRegularFile(const std::string& path, std::string* why) {
@@ -50,20 +60,29 @@ int OpenRegularFile(const std::string& path, std::string* why) {
     return OpenRegular(path, why, st);
 }
 
-std::optional<std::string> ReadFileBytes(const std::string& path, std::string* why, std::uint64_t max_bytes) {
+ReadResult<int> OpenFileToRead(const std::string& path, std::uint64_t max_bytes) {
     struct stat st {};
-    const int fd = OpenRegular(path, why, st);
+    std::string why;
+    const int fd = OpenRegular(path, &why, st);
     if (fd < 0)
-        return std::nullopt;
-    const auto too_large = [&] {
+        return FailedWith<int>(why);
+    if (static_cast<std::uint64_t>(st.st_size) > max_bytes) {
         ::close(fd);
-        errno = EFBIG;
-        if (why)
-            *why = kTooLarge;
-        return std::nullopt;
-    };
-    if (static_cast<std::uint64_t>(st.st_size) > max_bytes)
-        return too_large();
+        return TooLarge<int>();
+    }
+    return ReadResult<int>::Read(fd);
+}
+
+FileBytes ReadFileBytes(const std::string& path, std::uint64_t max_bytes) {
+    struct stat st {};
+    std::string why;
+    const int fd = OpenRegular(path, &why, st);
+    if (fd < 0)
+        return FailedWith<std::string>(why);
+    if (static_cast<std::uint64_t>(st.st_size) > max_bytes) {
+        ::close(fd);
+        return TooLarge<std::string>();
+    }
     // One buffer of the file's size; a file that grows meanwhile is read to its end.
     std::string bytes(static_cast<size_t>(st.st_size), '\0');
     size_t done = 0;
@@ -75,21 +94,24 @@ std::optional<std::string> ReadFileBytes(const std::string& path, std::string* w
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
-            auto failed = Failed(why);
+            SetReason(&why);
+            FileBytes failed = FailedWith<std::string>(why);
             ::close(fd);
             return failed;
         }
         if (n == 0)
             break;
-        if (done + static_cast<std::uint64_t>(n) > max_bytes)
-            return too_large();
+        if (done + static_cast<std::uint64_t>(n) > max_bytes) {
+            ::close(fd);
+            return TooLarge<std::string>();
+        }
         if (full)
             bytes.append(more, static_cast<size_t>(n));
         done += static_cast<size_t>(n);
     }
     ::close(fd);
     bytes.resize(done);
-    return bytes;
+    return FileBytes::Read(std::move(bytes));
 }
 
 }  // namespace files

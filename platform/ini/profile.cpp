@@ -11,11 +11,10 @@
 #include "platform/codepage/codepage.h"
 #include "platform/files/read_file.h"
 #include "platform/files/replace_file.h"
+#include "platform/text/byte_order_mark.h"
 
 namespace ini {
 namespace {
-
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 bool IsBlankByte(char c) {
     return c == ' ' || c == '\t';
@@ -118,8 +117,7 @@ void ProfileDocument::Split() {
 }
 
 std::string_view ProfileDocument::Text(size_t i) const {
-    const size_t from =
-        i == 0 && std::string_view(bytes_).starts_with(kByteOrderMark) ? kByteOrderMark.size() : starts_[i];
+    const size_t from = i == 0 ? text::Utf8MarkLength(bytes_) : starts_[i];  // the first line starts at 0
     size_t to = i + 1 < starts_.size() ? starts_[i + 1] : bytes_.size();
     if (to > from && bytes_[to - 1] == '\n') {
         --to;
@@ -421,7 +419,7 @@ void ProfileFile::Refresh() {
     doc_ = ProfileDocument();
     if (!exists_)
         return;
-    auto bytes = files::ReadFileBytes(path_, nullptr, maxBytes_);
+    auto bytes = files::ReadFileBytes(path_, maxBytes_);
     if (bytes) {
         doc_ = ProfileDocument::Adopt(std::move(*bytes));
     } else {

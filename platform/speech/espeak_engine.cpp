@@ -212,11 +212,9 @@ detail::Synthesis EspeakEngine::Render(const std::string& text, int flags) {
     if (flags & kIsFilename) {
         // The file is a wave file, or a text to speak.
         const std::string path = vb::Trim(text);
-        std::string why;
-        const std::optional<std::string> read = files::ReadFileBytes(path, &why, audio::kMostSoundBytes);
+        const files::FileBytes read = files::ReadFileBytes(path, audio::kMostSoundBytes);
         if (!read)
-            throw SpeechError("cannot open " + path +
-                              (why == files::kTooLarge ? std::string(": ") + why : ""));
+            throw SpeechError("cannot open " + path + (read.TooLarge() ? std::string(": ") + read.why : ""));
         const std::string& bytes = *read;
         if (wave::LooksLikeWave(bytes)) {
             // Judged by what it becomes here, the synthesiser's samples, before anything is decoded.

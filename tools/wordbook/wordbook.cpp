@@ -6,6 +6,7 @@
 #include "cipher/word_line.h"
 #include "platform/codepage/codepage.h"
 #include "platform/files/read_file.h"
+#include "platform/text/byte_order_mark.h"
 #include "platform/text/line_reader.h"
 
 namespace wordbook {
@@ -59,8 +60,7 @@ std::optional<std::string> EncodeField(std::string_view field, std::string_view 
 }  // namespace
 
 BookResult EncodeBook(std::string_view source, std::string_view key) {
-    if (source.substr(0, 3) == "\xEF\xBB\xBF")
-        source.remove_prefix(3);
+    source.remove_prefix(text::Utf8MarkLength(source));
     std::vector<std::string_view> lines = SplitLines(source);
     if (lines.empty())
         return {false, {}, "the word list is empty"};
@@ -128,10 +128,9 @@ int Run(const std::vector<std::string>& args, std::string& out, std::string& err
         return 1;
     }
     const std::string& path = rest[1];
-    std::string why;
-    std::optional<std::string> bytes = files::ReadFileBytes(path, &why);
+    const files::FileBytes bytes = files::ReadFileBytes(path);
     if (!bytes) {
-        err = "wordbook: cannot read " + path + ": " + why + "\n";
+        err = "wordbook: cannot read " + path + ": " + bytes.why + "\n";
         return 1;
     }
     BookResult result = rest[0] == "encode" ? EncodeBook(*bytes, key) : DecodeBook(*bytes, key);

@@ -163,11 +163,9 @@ BookListFile ReadBookListFile(const std::string& path) {
     BookListFile file;
     const size_t slash = path.rfind('/');
     const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-    std::string why;
-    auto reader = text::LineReader::FromFile(path, &why, kMostBookListBytes);
+    auto reader = text::LineReader::FromFile(path, kMostBookListBytes);
     if (!reader) {
-        file.status =
-            why == files::kTooLarge ? BookListFile::Status::TooLarge : BookListFile::Status::Missing;
+        file.status = reader.TooLarge() ? BookListFile::Status::TooLarge : BookListFile::Status::Missing;
         return file;
     }
     std::string line;

@@ -61,12 +61,11 @@ public:
 
     HelpPageCheck Run() {
         HelpPageCheck check;
-        std::string why;
-        const std::optional<std::string> bytes = files::ReadFileBytes(Path(page_), &why, limits_.mostBytes);
+        const files::FileBytes bytes = files::ReadFileBytes(Path(page_), limits_.mostBytes);
         if (!bytes) {
-            check.problem = why == files::kTooLarge ? "帮助页 " + Path(page_) + " 太大（超过 " +
-                                                          Kb(limits_.mostBytes) + "），不能显示。"
-                                                    : "无法读取帮助页 " + Path(page_) + "。";
+            check.problem = bytes.TooLarge() ? "帮助页 " + Path(page_) + " 太大（超过 " +
+                                                   Kb(limits_.mostBytes) + "），不能显示。"
+                                             : "无法读取帮助页 " + Path(page_) + "。";
             return check;
         }
         bytesRead_ = bytes->size();
@@ -116,10 +115,8 @@ private:
             if (!url.isLocalFile() || seen.contains(url))
                 continue;
             seen.insert(url);
-            std::string why;
-            const std::optional<std::string> css =
-                files::ReadFileBytes(Path(url), &why, limits_.mostBytes - bytesRead_);
-            if (!css && why == files::kTooLarge)
+            const files::FileBytes css = files::ReadFileBytes(Path(url), limits_.mostBytes - bytesRead_);
+            if (css.TooLarge())
                 return "连同样式表超过 " + Kb(limits_.mostBytes);
             if (!css)
                 continue;  // the view shows the page without it

@@ -51,9 +51,8 @@ void SaveSkip(const trainer::TrainerState& state, messages::MessageService& mess
     if (fs::exists(path, ec)) {
         // The file holds the marks of every other unit of the book: never replace one that
         // could not be read.
-        std::string why;
-        auto bytes = files::ReadFileBytes(path, &why, trainer::kMostMarksBytes);
-        if (!bytes && why == files::kTooLarge) {
+        files::FileBytes bytes = files::ReadFileBytes(path, trainer::kMostMarksBytes);
+        if (bytes.TooLarge()) {
             messages.ShowPlain(MarksTooLarge(path));
             return;
         }

@@ -1,7 +1,6 @@
 #include "trainer/readme/readme_text.h"
 
 #include <filesystem>
-#include <optional>
 
 #include "platform/codepage/codepage.h"
 #include "platform/files/program_folder.h"
@@ -15,11 +14,10 @@ std::string ReadmePath() {
 }
 
 std::string ReadReadmeText(const std::string& path) {
-    std::string why;
-    const std::optional<std::string> bytes = files::ReadFileBytes(path, &why, kMostReadmeBytes);
+    const files::FileBytes bytes = files::ReadFileBytes(path, kMostReadmeBytes);
     if (bytes)
         return codepage::GbkToUtf8Lossy(*bytes);
-    if (why == files::kTooLarge)
+    if (bytes.TooLarge())
         return "无法读取操作说明文件：" + path + "（" + TooLargeNote(kMostReadmeBytes) + "）";
     std::error_code ec;
     if (!std::filesystem::exists(path, ec))

@@ -11,6 +11,7 @@
 #include "platform/files/read_file.h"
 #include "platform/speech/wave_file.h"
 #include "platform/speech/wave_format.h"
+#include "platform/text/byte_order_mark.h"
 #include "trainer/showmsg/show_msg_links.h"
 
 namespace trainer {
@@ -685,15 +686,12 @@ void VoiceSetModel::menuFileOpenText_Click() {
         return;
     try {
         // What the box may hold is what can be spoken.
-        std::string why;
-        const std::optional<std::string> read =
-            files::ReadFileBytes(*name, &why, speech::kMostSpokenFileBytes);
+        const files::FileBytes read = files::ReadFileBytes(*name, speech::kMostSpokenFileBytes);
         if (!read)
-            throw std::runtime_error((why == files::kTooLarge ? "File too large: " : "File not found: ") +
-                                     *name);
+            throw std::runtime_error((read.TooLarge() ? "File too large: " : "File not found: ") + *name);
         const std::string& bytes = *read;
-        if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0)
-            SetMainText(bytes.substr(3));
+        if (const size_t mark = text::Utf8MarkLength(bytes))
+            SetMainText(bytes.substr(mark));
         else
             SetMainText(codepage::GbkToUtf8Lossy(bytes));
     } catch (const std::exception& e) {

@@ -19,12 +19,17 @@
 namespace trainer {
 namespace {
 
+// The note on a word-book line refused for its length: "行太长，超过 256 KB".
+std::string LineTooLongNote(size_t bound) {
+    return "行太长，超过 " + std::to_string(bound / 1024) + " KB";
+}
+
 // Reads pairs 1 .. min(UnitLastWord + 1, BookWordCount) and keeps those of the unit. On a failure
-// the words read so far are kept and the reason is returned.
+// the words read so far are kept and the reason is returned. A line longer than a word-book line
+// can be is passed over without being held; one of the unit cannot be read.
 std::string ReadUnitPairs(const TrainerState& s, const std::string& bookPath, WordList& words) {
-    std::string why;
-    auto reader = text::LineReader::FromFile(bookPath, &why, cipher::kMostWordBookBytes);
-    if (!reader && why == files::kTooLarge)
+    auto reader = text::LineReader::FromFile(bookPath, cipher::kMostWordBookBytes);
+    if (reader.TooLarge())
         return "无法读取词书文件 " + bookPath + "（" + TooLargeNote(cipher::kMostWordBookBytes) + "）";
     if (!reader)
         return "找不到词书文件 " + bookPath;
@@ -34,11 +39,21 @@ std::string ReadUnitPairs(const TrainerState& s, const std::string& bookPath, Wo
         words.reserve(static_cast<size_t>(unitWords));
     std::string wordLine, meaningLine;
     for (int32_t i = 1;; ++i) {
-        if (!reader->ReadLine(wordLine) || !reader->ReadLine(meaningLine)) {
+        const text::LineRead wordRead = reader->ReadLineUpTo(wordLine, cipher::kMostWordLineBytes);
+        const text::LineRead meaningRead =
+            wordRead == text::LineRead::kEnd ? text::LineRead::kEnd
+                                             : reader->ReadLineUpTo(meaningLine, cipher::kMostWordLineBytes);
+        if (meaningRead == text::LineRead::kEnd) {
             return "词书 " + bookPath + " 只有 " + std::to_string(i - 1) + " 个单词，少于书目中的 " +
                    std::to_string(s.BookWordCount) + " 个";
         }
         if (i >= s.UnitFirstWord && i <= s.UnitLastWord) {
+            if (wordRead == text::LineRead::kTooLong || meaningRead == text::LineRead::kTooLong) {
+                const size_t line =
+                    wordRead == text::LineRead::kTooLong ? reader->LineNumber() - 1 : reader->LineNumber();
+                return "词书 " + bookPath + " 第 " + std::to_string(line) + " 行无法读取（" +
+                       LineTooLongNote(cipher::kMostWordLineBytes) + "）";
+            }
             auto word = bookCipher.Decode(wordLine);
             auto meaning = bookCipher.Decode(meaningLine);
             if (!word.ok || !meaning.ok) {
@@ -58,9 +73,8 @@ std::string ReadUnitPairs(const TrainerState& s, const std::string& bookPath, Wo
 // unmarked, and what the learner is told is returned.
 std::string ApplyMarks(const TrainerState& state, int32_t bookNumber, WordList& words) {
     const std::string path = MarksFilePath(state, bookNumber);
-    std::string why;
-    const std::optional<std::string> bytes = files::ReadFileBytes(path, &why, kMostMarksBytes);
-    if (!bytes && why == files::kTooLarge)
+    const files::FileBytes bytes = files::ReadFileBytes(path, kMostMarksBytes);
+    if (bytes.TooLarge())
         return MarksNotRead(path);
     if (!bytes)
         return {};

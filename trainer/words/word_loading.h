@@ -23,7 +23,8 @@ struct UnitChoice {
 // their missing wave files. A wave folder that cannot be made ends the load with the old list kept. A missing
 // word book, one larger than cipher::kMostWordBookBytes, a book shorter than its count or a line that does
 // not decipher stops the reading there: the words read so far stay and the learner is told once, through
-// messages. A marks file larger than kMostMarksBytes is not read: the words stay unmarked and the learner is
+// messages; so does a line of the unit longer than cipher::kMostWordLineBytes, which is passed over
+// unread. A marks file larger than kMostMarksBytes is not read: the words stay unmarked and the learner is
 // told. Returns false when the load stopped early. The files are rendered with the speech window's voices
 // (none: no file is made); the progress, when given, shows their making.
 bool LoadUnitWords(TrainerState& state, messages::MessageService& messages, const UnitChoice& choice,

@@ -5,11 +5,10 @@
 #include <QString>
 #include <QStringDecoder>
 #include <algorithm>
-#include <cerrno>
 
 #include "platform/basic/vb.h"
-#include "platform/codepage/codepage.h"
 #include "platform/files/read_file.h"
+#include "platform/text/byte_order_mark.h"
 #include "platform/text/data_line.h"
 
 namespace shell {
@@ -74,26 +73,21 @@ std::string DataResourceName(std::string_view name) {
 
 namespace {
 
-// The bytes of a data file: embedded (a root starting ":"), or from a folder on disk. nullopt when
-// there is none; also when it cannot be read, and then why is set.
-std::optional<std::string> ReadDataFile(const std::string& tableName, std::string& why) {
+// The bytes of a data file: embedded (a root starting ":"), or from a folder on disk. Not read
+// when there is none; the reason is kept for a file on disk that cannot be read.
+files::FileBytes ReadDataFile(const std::string& tableName) {
     const std::string path = DataResourceRoot() + "data/" + tableName + ".txt";
-    if (!path.starts_with(":")) {
-        std::optional<std::string> bytes = files::ReadFileBytes(path, &why, kMaxDataFileBytes);
-        if (!bytes && errno == ENOENT)
-            why.clear();
-        return bytes;
-    }
+    if (!path.starts_with(":"))
+        return files::ReadFileBytes(path, kMaxDataFileBytes);
     QFile file(QString::fromStdString(path));
     if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
+        return files::FileBytes::Failed(files::ReadStatus::kMissing, {});
     const QByteArray bytes = file.readAll();
-    return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
+    return files::FileBytes::Read(std::string(bytes.constData(), static_cast<size_t>(bytes.size())));
 }
 
 text::LineReader ReadEmbedded(const std::string& tableName) {
-    std::string why;
-    std::optional<std::string> bytes = ReadDataFile(tableName, why);
+    files::FileBytes bytes = ReadDataFile(tableName);
     return bytes ? text::LineReader(std::move(*bytes)) : text::LineReader();
 }
 
@@ -104,11 +98,10 @@ text::LineReader OpenGameDataFile(std::string_view name, messages::MessageServic
     if (id.empty())
         return text::LineReader();
     const std::string tableName = DataResourceName(name);
-    std::string why;
-    std::optional<std::string> bytes = ReadDataFile(tableName, why);
-    if (!why.empty())
+    files::FileBytes bytes = ReadDataFile(tableName);
+    if (!bytes && !bytes.Missing())
         messages.ShowPlain("无法读取数据文件 " + DataResourceRoot() + "data/" + tableName + ".txt（" +
-                           (why == files::kTooLarge ? std::string("文件过大") : why) + "）");
+                           (bytes.TooLarge() ? std::string("文件过大") : bytes.why) + "）");
     return bytes ? text::LineReader(std::move(*bytes)) : text::LineReader();
 }
 
@@ -146,18 +139,10 @@ bool ToBool(std::string_view text) {
 
 namespace {
 
-constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
-
 bool IsUtf8(std::string_view bytes) {
     QStringDecoder decoder(QStringDecoder::Utf8);
     const QString decoded = decoder(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
     return !decoder.hasError();
-}
-
-// A UTF-16 (or UTF-32) text: its byte-order mark, in either byte order, comes first.
-bool IsUtf16(std::string_view bytes) {
-    return bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF") ||
-           bytes.starts_with(std::string_view("\0\0\xFE\xFF", 4));
 }
 
 }  // namespace
@@ -171,46 +156,32 @@ std::optional<std::string> SettingsFile::Value(std::string_view key) const {
 }
 
 SettingsFile ReadSettingsFile(const std::string& path) {
-    std::string why;
-    std::optional<std::string> bytes = files::ReadFileBytes(path, &why, kMaxSettingsFileBytes);
+    files::FileBytes bytes = files::ReadFileBytes(path, kMaxSettingsFileBytes);
     if (bytes)
         return ParseSettingsFile(std::move(*bytes));
-    // ReadFileBytes leaves the reason in errno too: only a file that is not there is no error.
+    // Only a file that is not there is no error.
     SettingsFile file;
-    file.Exists = errno != ENOENT;
+    file.Exists = !bytes.Missing();
     if (file.Exists)
-        file.Error = why == files::kTooLarge ? "文件过大" : why;
+        file.Error = bytes.TooLarge() ? "文件过大" : bytes.why;
     return file;
 }
 
 SettingsFile ParseSettingsFile(std::string bytes) {
     SettingsFile file;
     file.Exists = true;
-    if (IsUtf16(bytes)) {
+    if (text::StartsWithWideMark(bytes)) {
         file.Error = "文件为 UTF-16 编码，请另存为 ANSI 或 UTF-8 编码";
         return file;
     }
-    // NUL bytes belong to no line, as in the data files.
+    // NUL bytes belong to no line, as in the data files; nor do they hide a byte-order mark.
     std::erase(bytes, '\0');
-    std::string_view text = bytes;
-    bool utf8 = false;
-    if (text.starts_with(kUtf8Mark)) {
-        text.remove_prefix(kUtf8Mark.size());
-        utf8 = IsUtf8(text);
-    }
-    while (!text.empty()) {
-        const size_t end = std::min(text.find_first_of("\r\n"), text.size());
-        const std::string_view raw = text.substr(0, end);
-        // CR LF, LF or CR alone ends the line.
-        size_t next = end;
-        if (next < text.size())
-            next += text.compare(next, 2, "\r\n") == 0 ? 2 : 1;
-        text.remove_prefix(next);
-        std::string line = utf8 || codepage::IsAscii(raw) ? std::string(raw) : codepage::GbkToUtf8Lossy(raw);
-        if (line == "[ENDOFFILE]")
-            break;
+    const size_t mark = text::Utf8MarkLength(bytes);
+    const bool utf8 = mark > 0 && IsUtf8(std::string_view(bytes).substr(mark));
+    bytes.erase(0, mark);
+    text::LineReader reader(std::move(bytes), utf8 ? text::Encoding::kUtf8 : text::Encoding::kGbk);
+    for (std::string line; reader.ReadLine(line) && line != "[ENDOFFILE]";)
         file.Lines.push_back(std::move(line));
-    }
     return file;
 }
 

@@ -24,12 +24,18 @@ UnitWords ReadUnitWords(text::LineReader& book, int first, int last, int bookWor
     std::string meaningLine;
     const cipher::WordLineCipher bookCipher(cipher::kWordBookKey);
     for (int p = 1; p <= last && p <= bookWordCount; ++p) {
-        if (!book.ReadLine(wordLine))
+        const text::LineRead wordRead = book.ReadLineUpTo(wordLine, cipher::kMostWordLineBytes);
+        if (wordRead == text::LineRead::kEnd)
             break;
-        if (!book.ReadLine(meaningLine))
+        const text::LineRead meaningRead = book.ReadLineUpTo(meaningLine, cipher::kMostWordLineBytes);
+        if (meaningRead == text::LineRead::kEnd)
             meaningLine.clear();
         if (p < first)
             continue;
+        if (wordRead == text::LineRead::kTooLong || meaningRead == text::LineRead::kTooLong) {
+            ++unit.leftOut;
+            continue;
+        }
         cipher::WordLineResult word = bookCipher.Decode(wordLine);
         cipher::WordLineResult meaning = bookCipher.Decode(meaningLine);
         if (!word || !meaning || word.text.empty()) {

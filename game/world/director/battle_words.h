@@ -22,7 +22,8 @@ struct UnitWords {
 
 // Reads the book's line pairs (word line, then meaning line; word p = 1, 2, ...) up to word
 // `last` or the book's last word `bookWordCount`, keeping words first..last. A word whose lines
-// cannot be deciphered, or whose word is empty, is left out.
+// cannot be deciphered, or are longer than cipher::kMostWordLineBytes (passed over unread), or
+// whose word is empty, is left out.
 UnitWords ReadUnitWords(text::LineReader& book, int first, int last, int bookWordCount);
 
 // The wave file of a word: folder + the file name the trainer's wave cache gives the word

@@ -51,8 +51,7 @@ bool BattleDirector::LoadWords() {
     b.WordCount = b.TanksToDestroy = 0;
     const BattleChoice choice = shell_.Choice();
     const std::string path = WordBookPath(shell_.ProgramFolder(), choice.BookNumber);
-    std::optional<text::LineReader> book =
-        text::LineReader::FromFile(path, nullptr, cipher::kMostWordBookBytes);
+    auto book = text::LineReader::FromFile(path, cipher::kMostWordBookBytes);
     if (book)
         b.BattleWords =
             ReadUnitWords(*book, choice.UnitFirstWord, choice.UnitLastWord, choice.BookWordCount).words;

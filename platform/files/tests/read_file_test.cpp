@@ -8,7 +8,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <string>
 
 #include "platform/testing/fifo.h"
@@ -25,7 +24,8 @@ protected:
 };
 
 // Files of every size come back byte for byte; what cannot be read, or is not a regular file,
-// comes back as nullopt with the reason, at once: a FIFO that no program writes to is never waited on.
+// comes back as a failure with the reason, at once: a FIFO that no program writes to is never
+// waited on.
 TEST_F(ReadFileBytesTest, ReturnsTheWholeFileOrTheReasonItCannot) {
     std::string large(100000, '\0');
     for (size_t i = 0; i < large.size(); ++i) large[i] = static_cast<char>(i * 7 % 251);
@@ -34,60 +34,71 @@ TEST_F(ReadFileBytesTest, ReturnsTheWholeFileOrTheReasonItCannot) {
     { std::ofstream(dir_ / "large", std::ios::binary) << large; }
     fs::create_directory(dir_ / "folder");
     ASSERT_TRUE(platform_testing::MakeFifo(dir_ / "fifo"));
+    using files::ReadStatus;
     struct Case {
         fs::path path;
-        std::optional<std::string> bytes;
+        ReadStatus status;
+        std::string bytes;
         const char* why;
     } cases[] = {
-        {dir_ / "empty", std::string(), ""},
-        {dir_ / "binary", std::string("a\0\r\n\xff", 5), ""},
-        {dir_ / "large", large, ""},
-        {"/dev/null", std::nullopt, "not a regular file"},
-        {dir_ / "fifo", std::nullopt, "not a regular file"},
-        {dir_ / "missing", std::nullopt, std::strerror(ENOENT)},
-        {dir_ / "folder", std::nullopt, std::strerror(EISDIR)},
+        {dir_ / "empty", ReadStatus::kRead, std::string(), ""},
+        {dir_ / "binary", ReadStatus::kRead, std::string("a\0\r\n\xff", 5), ""},
+        {dir_ / "large", ReadStatus::kRead, large, ""},
+        {"/dev/null", ReadStatus::kFailed, "", "not a regular file"},
+        {dir_ / "fifo", ReadStatus::kFailed, "", "not a regular file"},
+        {dir_ / "missing", ReadStatus::kMissing, "", std::strerror(ENOENT)},
+        {dir_ / "missing" / "below", ReadStatus::kMissing, "", std::strerror(ENOENT)},
+        {dir_ / "large" / "below", ReadStatus::kFailed, "", std::strerror(ENOTDIR)},
+        {dir_ / "folder", ReadStatus::kFailed, "", std::strerror(EISDIR)},
     };
     for (const Case& c : cases) {
-        std::string why;
-        std::optional<std::string> bytes, again;
+        files::FileBytes read;
         EXPECT_TRUE(platform_testing::ReturnsWithoutWaitingOn({dir_ / "fifo"}, [&] {
-            bytes = files::ReadFileBytes(c.path.string(), &why);
-            again = files::ReadFileBytes(c.path.string());
+            read = files::ReadFileBytes(c.path.string());
         })) << c.path;
-        EXPECT_EQ(bytes, c.bytes) << c.path;
-        EXPECT_EQ(why, c.why) << c.path;
-        EXPECT_EQ(again, c.bytes) << c.path;
+        EXPECT_EQ(read.status, c.status) << c.path;
+        EXPECT_EQ(static_cast<bool>(read), c.status == ReadStatus::kRead) << c.path;
+        EXPECT_EQ(read.Missing(), c.status == ReadStatus::kMissing) << c.path;
+        EXPECT_FALSE(read.TooLarge()) << c.path;
+        EXPECT_EQ(*read, c.bytes) << c.path;
+        EXPECT_EQ(read.why, c.why) << c.path;
     }
 }
 
 // A bound refuses what is larger before reading it: a 2 GB sparse file costs nothing; a file of
-// exactly the bound is still read whole.
+// exactly the bound is still read whole. Opening for a reader that takes a file piece by piece
+// refuses the same files for the same reasons.
 TEST_F(ReadFileBytesTest, RefusesFilesLargerThanTheBound) {
     { std::ofstream(dir_ / "ten", std::ios::binary) << "0123456789"; }
     { std::ofstream(dir_ / "sparse", std::ios::binary); }
     fs::resize_file(dir_ / "sparse", std::uint64_t{2} << 30);
+    using files::ReadStatus;
     struct Case {
         fs::path path;
         std::uint64_t bound;
-        std::optional<std::string> bytes;
+        ReadStatus status;
+        std::string bytes;
         const char* why;
     } cases[] = {
-        {dir_ / "ten", 10, std::string("0123456789"), ""},
-        {dir_ / "ten", 9, std::nullopt, files::kTooLarge},
-        {dir_ / "ten", 0, std::nullopt, files::kTooLarge},
-        {dir_ / "sparse", std::uint64_t{1} << 20, std::nullopt, files::kTooLarge},
+        {dir_ / "ten", 10, ReadStatus::kRead, "0123456789", ""},
+        {dir_ / "ten", 9, ReadStatus::kTooLarge, "", files::kTooLarge},
+        {dir_ / "ten", 0, ReadStatus::kTooLarge, "", files::kTooLarge},
+        {dir_ / "sparse", std::uint64_t{1} << 20, ReadStatus::kTooLarge, "", files::kTooLarge},
+        {dir_ / "missing", 10, ReadStatus::kMissing, "", std::strerror(ENOENT)},
+        {dir_, 10, ReadStatus::kFailed, "", std::strerror(EISDIR)},
     };
     for (const Case& c : cases) {
-        std::string why;
-        EXPECT_EQ(files::ReadFileBytes(c.path.string(), &why, c.bound), c.bytes) << c.path << " " << c.bound;
-        EXPECT_EQ(why, c.why) << c.path << " " << c.bound;
-        if (!c.bytes) {
-            EXPECT_EQ(errno, EFBIG) << c.path << " " << c.bound;
-        }
+        const files::FileBytes read = files::ReadFileBytes(c.path.string(), c.bound);
+        EXPECT_EQ(read.status, c.status) << c.path << " " << c.bound;
+        EXPECT_EQ(read.TooLarge(), c.status == ReadStatus::kTooLarge) << c.path << " " << c.bound;
+        EXPECT_EQ(*read, c.bytes) << c.path << " " << c.bound;
+        EXPECT_EQ(read.why, c.why) << c.path << " " << c.bound;
+        const files::ReadResult<int> opened = files::OpenFileToRead(c.path.string(), c.bound);
+        EXPECT_EQ(opened.status, c.status) << c.path << " " << c.bound;
+        EXPECT_EQ(opened.why, c.why) << c.path << " " << c.bound;
+        if (opened)
+            ::close(*opened);
     }
-    // errno tells a file that is not there from one that is too large.
-    EXPECT_EQ(files::ReadFileBytes((dir_ / "missing").string(), nullptr, 10), std::nullopt);
-    EXPECT_EQ(errno, ENOENT);
 }
 
 }  // namespace

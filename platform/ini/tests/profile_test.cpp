@@ -303,7 +303,7 @@ TEST_F(ProfileFiles, AFullDiskKeepsTheOldFile) {
         }
         if (ini::WriteProfileString(path, "set", "key7", "seven"))
             return "a write to a full disk reported success";
-        if (files::ReadFileBytes(path) != old)
+        if (*files::ReadFileBytes(path) != old)
             return "the old file changed";
         size_t files = 0;
         for ([[maybe_unused]] const auto& e : fs::directory_iterator(disk)) ++files;

@@ -1,12 +1,14 @@
 #include "platform/text/line_reader.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
-#include <cstdio>
 #include <fstream>
+#include <string>
 #include <vector>
 
 #include "platform/files/read_file.h"
+#include "platform/testing/temp_folder.h"
 
 namespace {
 std::vector<std::string> ReadAll(std::string bytes) {
@@ -52,24 +54,25 @@ TEST(LineReader, ALoneCrEndsALineToo) {
     for (const Case& c : cases) EXPECT_EQ(ReadAll(c.bytes), c.lines);
 }
 
-TEST(LineReader, MissingFileIsReported) {
-    EXPECT_FALSE(text::LineReader::FromFile("/nonexistent/file.txt"));
-}
-
-TEST(LineReader, AFileLargerThanTheReaderTakesIsRefused) {
-    const std::string path = ::testing::TempDir() + "line_reader_bound.txt";
-    {
-        std::ofstream out(path, std::ios::binary);
-        out << "one\r\ntwo\r\n";
-    }
-    std::string why;
-    EXPECT_FALSE(text::LineReader::FromFile(path, &why, 9));
-    EXPECT_EQ(why, files::kTooLarge);
-    auto reader = text::LineReader::FromFile(path, &why, 10);
+TEST(LineReader, AFileThatCannotBeReadIsReportedAndOneLargerThanTheReaderTakesIsRefused) {
+    platform_testing::TempFolder folder;
+    const std::string path = folder.File("bound.txt");
+    folder.Write("bound.txt", "one\r\ntwo\r\n");
+    const auto missing = text::LineReader::FromFile(folder.File("missing.txt"));
+    EXPECT_FALSE(missing);
+    EXPECT_TRUE(missing.Missing());
+    const auto large = text::LineReader::FromFile(path, 9);
+    EXPECT_FALSE(large);
+    EXPECT_TRUE(large.TooLarge());
+    EXPECT_EQ(large.why, files::kTooLarge);
+    const auto folderRead = text::LineReader::FromFile(folder.Path());
+    EXPECT_EQ(folderRead.status, files::ReadStatus::kFailed);
+    auto reader = text::LineReader::FromFile(path, 10);
     ASSERT_TRUE(reader);
     std::string line;
     EXPECT_TRUE(reader->ReadLine(line) && line == "one");
-    std::remove(path.c_str());
+    EXPECT_TRUE(reader->ReadLine(line) && line == "two");
+    EXPECT_FALSE(reader->ReadLine(line));
 }
 
 TEST(LineReader, NulBytesAnywhereInALineAreDropped) {
@@ -87,4 +90,127 @@ TEST(LineReader, NulBytesAnywhereInALineAreDropped) {
          {"12,250,7", ""}},
     };
     for (const Case& c : cases) EXPECT_EQ(ReadAll(c.bytes), c.lines);
+}
+
+namespace {
+
+// The lines of a file as the reader delivers them piece by piece; with a bound, "<too long>"
+// stands for each line passed over.
+std::vector<std::string> ReadFileLines(const std::string& path, size_t bound = std::string::npos) {
+    auto reader = text::LineReader::FromFile(path);
+    EXPECT_TRUE(reader) << path;
+    std::vector<std::string> lines;
+    if (!reader)
+        return lines;
+    std::string line;
+    for (text::LineRead read; (read = reader->ReadLineUpTo(line, bound)) != text::LineRead::kEnd;)
+        lines.push_back(read == text::LineRead::kTooLong ? "<too long>" : line);
+    return lines;
+}
+
+std::vector<std::string> ReadAllUpTo(std::string bytes, size_t bound) {
+    text::LineReader r(std::move(bytes));
+    std::vector<std::string> lines;
+    std::string line;
+    for (text::LineRead read; (read = r.ReadLineUpTo(line, bound)) != text::LineRead::kEnd;)
+        lines.push_back(read == text::LineRead::kTooLong ? "<too long>" : line);
+    return lines;
+}
+
+}  // namespace
+
+// A file is read in pieces of a few hundred kilobytes; wherever a piece ends (inside a line, between
+// a CR and its LF, among NULs, inside a double-byte character), the lines are those of the same
+// bytes read from memory.
+TEST(LineReader, AFileGivesTheLinesOfItsBytesWhereverItsPiecesEnd) {
+    const std::string tails[] = {
+        "a\r\nb\nc\r\n",
+        "3\r1\rBook\r",
+        "a\r\rb\r\n",
+        "\xC6\xBB\xB9\xFB\r\n\xC6\xBB",
+        std::string("a\0\r\0\n\0b\0\r\0", 10),
+        std::string("a\r\0\0\0\0b\r\0\0\0\0\n\0\0", 15),
+        std::string("x\0\0\0\0\0\0y", 8),
+    };
+    platform_testing::TempFolder folder;
+    const std::string path = folder.File("pieces.txt");
+    for (const std::string& tail : tails) {
+        // Lead lines that bring each byte of the tail to the end of the first piece in turn.
+        for (size_t lead = (256 << 10) - tail.size() - 2; lead <= (256 << 10) + 1; ++lead) {
+            const std::string bytes = std::string(lead, 'w') + "\n" + tail;
+            folder.Write("pieces.txt", bytes);
+            EXPECT_EQ(ReadFileLines(path), ReadAll(bytes)) << ::testing::PrintToString(tail) << " " << lead;
+        }
+    }
+    // A file of nothing but NULs, longer than a piece, holds no line.
+    folder.WriteSized("pieces.txt", "", 600 << 10);
+    EXPECT_TRUE(ReadFileLines(path).empty());
+}
+
+// A line longer than the bound is passed over, counted but never delivered; the lines around it,
+// and their ends, are read as ever, from memory and from a file, whether it fits in a piece or not.
+TEST(LineReader, ALineLongerThanTheBoundIsPassedOver) {
+    struct Case {
+        std::string bytes;
+        size_t bound;
+        std::vector<std::string> lines;
+    };
+    const std::string piece(256 << 10, '7');
+    const Case cases[] = {
+        {"12345\r\n123456\r\nok", 5, {"12345", "<too long>", "ok"}},
+        {"123456\rok\r123456", 5, {"<too long>", "ok", "<too long>"}},
+        {std::string("1234\0\0\r\0\0\nok", 13), 5, {"<too long>", "ok"}},  // NULs count as stored
+        {"\xC6\xBB\xB9\xFB\xC6\xBB\n\xB9\xFB\n", 4, {"<too long>", "果"}},
+        {piece + piece + "\r\n" + "ok\n" + piece, piece.size(), {"<too long>", "ok", piece}},
+        {"w\n" + piece + piece + piece + "7\r" + std::string(3, '\0') + "\nok",
+         1000,
+         {"w", "<too long>", "ok"}},
+    };
+    platform_testing::TempFolder folder;
+    for (const Case& c : cases) {
+        EXPECT_EQ(ReadAllUpTo(c.bytes, c.bound), c.lines) << c.bytes.substr(0, 20);
+        folder.Write("long.txt", c.bytes);
+        EXPECT_EQ(ReadFileLines(folder.File("long.txt"), c.bound), c.lines) << c.bytes.substr(0, 20);
+    }
+    text::LineReader r("ok\n123456\nok");
+    std::string line = "left";
+    EXPECT_EQ(r.ReadLineUpTo(line, 5), text::LineRead::kRead);
+    EXPECT_EQ(r.ReadLineUpTo(line, 5), text::LineRead::kTooLong);
+    EXPECT_EQ(line, "");
+    EXPECT_EQ(r.LineNumber(), 2u);
+    EXPECT_EQ(r.ReadLineUpTo(line, 5), text::LineRead::kRead);
+    EXPECT_EQ(r.LineNumber(), 3u);
+    EXPECT_EQ(r.ReadLineUpTo(line, 5), text::LineRead::kEnd);
+}
+
+// Text already in UTF-8 is delivered as it is, split as any other.
+TEST(LineReader, Utf8TextIsDeliveredAsItIs) {
+    text::LineReader r("\xE8\x8B\xB9\xE6\x9E\x9C\r\n\xC6\xBB", text::Encoding::kUtf8);
+    std::string line;
+    EXPECT_TRUE(r.ReadLine(line));
+    EXPECT_EQ(line, "苹果");
+    EXPECT_TRUE(r.ReadLine(line));
+    EXPECT_EQ(line, "\xC6\xBB");
+    EXPECT_FALSE(r.ReadLine(line));
+}
+
+// A file's line of hundreds of megabytes, passed over, is never held: reading it takes no more
+// memory than a few pieces of the file.
+TEST(LineReader, ALongLineOfAFileIsPassedOverWithoutBeingHeld) {
+    constexpr std::uint64_t kLine = std::uint64_t{256} << 20;
+    platform_testing::TempFolder folder;
+    const std::string path = folder.File("long.txt");
+    folder.WriteSized("long.txt", "w\r\n1,", kLine);  // the rest of the line reads as NULs
+    {
+        std::ofstream tail(path, std::ios::binary | std::ios::app);
+        tail << "\r\nafter\r\n";
+    }
+    const auto peakKb = [] {
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        return usage.ru_maxrss;
+    };
+    const long before = peakKb();
+    EXPECT_EQ(ReadFileLines(path, 256 << 10), (std::vector<std::string>{"w", "<too long>", "after"}));
+    EXPECT_LT(peakKb() - before, 16 << 10) << "kilobytes more at the peak";
 }

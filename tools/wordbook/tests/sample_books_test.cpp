@@ -42,8 +42,8 @@ struct Book {
 };
 
 std::vector<Book> ReadBookList(const fs::path& file) {
-    std::optional<text::LineReader> reader = text::LineReader::FromFile(file.string());
-    EXPECT_TRUE(reader.has_value()) << file;
+    auto reader = text::LineReader::FromFile(file.string());
+    EXPECT_TRUE(reader) << file;
     std::vector<Book> books;
     if (!reader)
         return books;

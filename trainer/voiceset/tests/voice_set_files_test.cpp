@@ -114,15 +114,20 @@ TEST_F(FilesTest, OpenTextFileReadsGbkText) {
     const std::string huge = Path("huge.txt");
     std::ofstream(huge) << "word";
     std::filesystem::resize_file(huge, uint64_t{2} << 30);
-    host.answers = {file, Path("missing.txt"), huge};
+    // A UTF-8 text is told by its byte-order mark, which is not shown.
+    const std::string utf8 = Path("utf8.txt");
+    std::ofstream(utf8, std::ios::binary) << "\xEF\xBB\xBFpear 梨";
+    host.answers = {file, Path("missing.txt"), huge, utf8};
     model.Load();
     model.menuFileOpenText_Click();
     EXPECT_EQ(model.mainText(), "apple 苹果\r\nbanana");
     model.menuFileOpenText_Click();
-    EXPECT_EQ(LogLines().back().rfind("Open file: ", 0), 0u);
+    EXPECT_EQ(LogLines().back(), "Open file: File not found: " + Path("missing.txt"));
     model.menuFileOpenText_Click();
     EXPECT_EQ(LogLines().back(), "Open file: File too large: " + huge);
     EXPECT_EQ(model.mainText(), "apple 苹果\r\nbanana");
+    model.menuFileOpenText_Click();
+    EXPECT_EQ(model.mainText(), "pear 梨");
 }
 
 TEST_F(FilesTest, SaveToWaveFileSavesTheMainTextAndSaysSo) {

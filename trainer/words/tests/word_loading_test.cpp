@@ -151,6 +151,53 @@ TEST_F(WordLoadingTest, BrokenBooksKeepWhatWasReadAndSayWhichLine) {
     EXPECT_NE(messages->Shown()[2].find("第 4 行"), std::string::npos) << messages->Shown()[2];
 }
 
+// A line longer than any word-book line (here numbers that decipher, 300 KB of them) is not read:
+// in the unit it stops the load as a line that cannot be read, named by its number; before the
+// unit it is passed over like every line there. A line of exactly the bound is still read.
+TEST_F(WordLoadingTest, ALineLongerThanAWordBookLineIsNotRead) {
+    std::string longLine;
+    while (longLine.size() < 300000) longLine += "123,";
+    longLine += "123";
+    std::string boundLine;  // "123,123,...,1,12"
+    while (boundLine.size() < cipher::kMostWordLineBytes - 4) boundLine += "123,";
+    boundLine += "1,12";
+    ASSERT_EQ(boundLine.size(), cipher::kMostWordLineBytes);
+    const auto withLine = [](int lineNumber, const std::string& line) {
+        std::string book = EncipheredBook(NumberedWords(12));
+        size_t from = 0;
+        for (int i = 1; i < lineNumber; ++i) from = book.find("\r\n", from) + 2;
+        return book.replace(from, book.find("\r\n", from) - from, line);
+    };
+    const std::string tooLong = "行无法读取（行太长，超过 256 KB）";
+    struct Case {
+        int line;  // the line replaced
+        const std::string* by;
+        int unit;  // of 10 words
+        bool loaded;
+        std::vector<std::string> words;
+        std::string message;
+    } cases[] = {
+        {1, &longLine, 0, false, {}, "第 1 " + tooLong},
+        {4, &longLine, 0, false, {"w1"}, "第 4 " + tooLong},
+        {1, &longLine, 1, true, {"w11", "w12"}, ""},
+        {21, &longLine, 0, true, {"w1", "w2", "w3", "w4", "w5", "w6", "w7", "w8", "w9", "w10"}, ""},
+        {2, &boundLine, 0, true, {"w1", "w2", "w3", "w4", "w5", "w6", "w7", "w8", "w9", "w10"}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("line " + std::to_string(c.line) + " unit " + std::to_string(c.unit));
+        home.Write("word/book1.txt", withLine(c.line, *c.by));
+        messages->Clear();
+        EXPECT_EQ(Load(1, 12, 10, c.unit), c.loaded);
+        EXPECT_EQ(Words(), c.words);
+        if (c.message.empty()) {
+            EXPECT_TRUE(messages->Shown().empty()) << ::testing::PrintToString(messages->Shown());
+        } else {
+            EXPECT_EQ(messages->Shown(),
+                      std::vector<std::string>{"词书 " + WordBookPath(1) + " " + c.message});
+        }
+    }
+}
+
 // Word books read line by line whatever ends their lines: a lone CR (old Mac files), LF or CR LF,
 // in GBK or in UTF-16.
 TEST_F(WordLoadingTest, WordBooksReadWhateverEndsTheirLines) {

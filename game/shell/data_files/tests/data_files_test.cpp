@@ -160,4 +160,35 @@ TEST_F(DataFilesTest, SettingsFileLinesEndInAnyLineEnd) {
     EXPECT_EQ(none.Error, "");
 }
 
+// The shapes a settings file's bytes take, as they are read: a CR with NULs before its LF is one
+// line end; NULs never hide a byte-order mark; after the mark, UTF-8 is taken as it is and
+// anything else as GBK; a UTF-16 file is refused; the end marker ends the reading.
+TEST_F(DataFilesTest, SettingsFileBytesOfEveryShape) {
+    using Lines = std::vector<std::string>;
+    struct Case {
+        std::string bytes;
+        Lines lines;
+        bool utf16;
+    } cases[] = {
+        {"", {}, false},
+        {std::string("\0\0", 2), {}, false},
+        {"\r\n", {""}, false},
+        {std::string("a\r\0\0\nb\r\0\rc\0", 11), {"a", "b", "", "c"}, false},
+        {std::string("\0\xEF\xBB\xBFSeed: 1", 11), {"Seed: 1"}, false},
+        {"\xEF\xBB\xBF\xE4\xBD\xA0\r\n\xE5\xA5\xBD", {"你", "好"}, false},
+        {"\xEF\xBB\xBF\xC4\xE3\r\n\xBA\xC3", {"你", "好"}, false},
+        {std::string("\xEF\xBB\xBF\xC3\0\xA9", 6), {"é"}, false},
+        {"\xEF\xBB\xBF", {}, false},
+        {"x\r\n[ENDOFFILE]\r\nlate\r\n", {"x"}, false},
+        {"[ENDOFFILE] \r\nlate", {"[ENDOFFILE] ", "late"}, false},
+        {std::string("\xFF\xFEx\0", 4), {}, true},
+        {std::string("\xFE\xFF\0x", 4), {}, true},
+    };
+    for (const Case& c : cases) {
+        const shell::SettingsFile file = shell::ParseSettingsFile(c.bytes);
+        EXPECT_EQ(file.Lines, c.lines) << ::testing::PrintToString(c.bytes);
+        EXPECT_EQ(file.Error.find("UTF-16") != std::string::npos, c.utf16)
+            << ::testing::PrintToString(c.bytes);
+    }
+}
 }  // namespace

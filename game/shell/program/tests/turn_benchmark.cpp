@@ -143,7 +143,7 @@ BENCHMARK(BM_PlainSdlFrame)
 const std::vector<std::string>& BookMeanings() {
     static const std::vector<std::string> meanings = [] {
         std::vector<std::string> list;
-        if (std::optional<text::LineReader> book = text::LineReader::FromFile(
+        if (auto book = text::LineReader::FromFile(
                 world::WordBookPath(std::string(WORDTANK_DATA_DIR) + "/", kMeaningBook))) {
             for (const world::BattleWord& w :
                  world::ReadUnitWords(*book, 1, kMeaningWords, kMeaningWords).words)

@@ -48,6 +48,25 @@ TEST(ReadUnitWords, LeavesOutAWordThatCannotBeDecipheredOrIsEmpty) {
     EXPECT_EQ(unit.leftOut, 3);
 }
 
+// A word line or a meaning line longer than any word-book line (numbers that would decipher) is
+// passed over unread, and its word left out, like one that cannot be deciphered; a line of
+// exactly the bound is read.
+TEST(ReadUnitWords, LeavesOutAWordWhoseLineIsLongerThanAWordBookLine) {
+    std::string atBound;  // "123,123,...,1,12"
+    while (atBound.size() < cipher::kMostWordLineBytes - 4) atBound += "123,";
+    atBound += "1,12";
+    ASSERT_EQ(atBound.size(), cipher::kMostWordLineBytes);
+    const std::string overBound = atBound + "3";
+    std::string text = EncipheredBook({{"alpha", "甲"}});
+    text += overBound + "\r\n" + cipher::EncodeWordLine("乙", cipher::kWordBookKey).text + "\r\n";
+    text += cipher::EncodeWordLine("gamma", cipher::kWordBookKey).text + "\r\n" + overBound + "\r\n";
+    text += cipher::EncodeWordLine("delta", cipher::kWordBookKey).text + "\r\n" + atBound + "\r\n";
+    text::LineReader book(text);
+    const UnitWords unit = ReadUnitWords(book, 1, 4, 4);
+    EXPECT_THAT(WordsOf(unit.words), ::testing::ElementsAre("alpha", "delta"));
+    EXPECT_EQ(unit.leftOut, 2);
+}
+
 TEST(WordWavePath, TheTrimmedWordNamesTheFileUnlessItCannot) {
     struct Case {
         const char* word;
