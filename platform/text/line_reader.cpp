@@ -30,7 +30,8 @@ LineReader::LineReader(LineReader&& other) noexcept
       afterCr_(std::exchange(other.afterCr_, false)),
       lineNumber_(std::exchange(other.lineNumber_, 0)),
       fd_(std::exchange(other.fd_, -1)),
-      unread_(std::exchange(other.unread_, 0)) {
+      unread_(std::exchange(other.unread_, 0)),
+      readError_(std::move(other.readError_)) {
     other.bytes_.clear();
 }
 
@@ -47,6 +48,7 @@ LineReader& LineReader::operator=(LineReader&& other) noexcept {
         lineNumber_ = std::exchange(other.lineNumber_, 0);
         fd_ = std::exchange(other.fd_, -1);
         unread_ = std::exchange(other.unread_, 0);
+        readError_ = std::move(other.readError_);
     }
     return *this;
 }
@@ -72,8 +74,8 @@ void LineReader::CloseFile() {
 }
 
 // Appends the next piece of the file to the text in bytes_, first letting go of what lies before
-// pos_. False when nothing more comes: the file has ended, failed or reached its bound (or there
-// is none).
+// pos_. False when nothing more comes: the file has ended, failed (readError_ then says why) or
+// reached its bound (or there is none).
 bool LineReader::ReadMore() {
     if (fd_ < 0)
         return false;
@@ -100,6 +102,8 @@ bool LineReader::ReadMore() {
         } while (n < 0 && errno == EINTR);
     }
     if (n <= 0) {
+        if (n < 0)
+            readError_ = std::strerror(errno);
         CloseFile();
         return false;
     }

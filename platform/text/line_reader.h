@@ -51,6 +51,9 @@ public:
     LineRead ReadLineUpTo(std::string& utf8Line, size_t max_bytes);
     // True when no line is left (reading more of a file to tell).
     bool AtEnd();
+    // Why reading the file failed, once a read has failed and the text ended there; "" while
+    // every read has succeeded. A caller that reached the end tells a failed read by it.
+    const std::string& ReadError() const { return readError_; }
     // 1-based number of the line last read.
     size_t LineNumber() const { return lineNumber_; }
 
@@ -76,6 +79,7 @@ private:
     // The file still to read from (-1: none, or no more), and how much more of it may be read.
     int fd_ = -1;
     std::uint64_t unread_ = 0;
+    std::string readError_;
 };
 
 }  // namespace text

@@ -44,6 +44,8 @@ std::string ReadUnitPairs(const TrainerState& s, const std::string& bookPath, Wo
             wordRead == text::LineRead::kEnd ? text::LineRead::kEnd
                                              : reader->ReadLineUpTo(meaningLine, cipher::kMostWordLineBytes);
         if (meaningRead == text::LineRead::kEnd) {
+            if (!reader->ReadError().empty())
+                return "无法读取词书文件 " + bookPath + "（" + reader->ReadError() + "）";
             return "词书 " + bookPath + " 只有 " + std::to_string(i - 1) + " 个单词，少于书目中的 " +
                    std::to_string(s.BookWordCount) + " 个";
         }

@@ -55,6 +55,9 @@ bool BattleDirector::LoadWords() {
     if (book)
         b.BattleWords =
             ReadUnitWords(*book, choice.UnitFirstWord, choice.UnitLastWord, choice.BookWordCount).words;
+    // A book whose reading failed part way is not fought with the words read before it failed.
+    if (book && !book->ReadError().empty())
+        b.BattleWords.clear();
     if (!b.BattleWords.empty())
         return true;
     // Without a word there is nothing to fight for: the battle would be won before it began.

@@ -73,6 +73,13 @@ TEST(LineReader, AFileThatCannotBeReadIsReportedAndOneLargerThanTheReaderTakesIs
     EXPECT_TRUE(reader->ReadLine(line) && line == "one");
     EXPECT_TRUE(reader->ReadLine(line) && line == "two");
     EXPECT_FALSE(reader->ReadLine(line));
+    EXPECT_EQ(reader->ReadError(), "") << "an end is no failure";
+    // A read that fails ends the text and says why (this process's memory, read from its start,
+    // where nothing is mapped).
+    auto failing = text::LineReader::FromFile("/proc/self/mem");
+    ASSERT_TRUE(failing);
+    EXPECT_FALSE(failing->ReadLine(line));
+    EXPECT_NE(failing->ReadError(), "");
 }
 
 TEST(LineReader, NulBytesAnywhereInALineAreDropped) {

@@ -248,6 +248,18 @@ TEST_F(WordLoadingTest, FilesPastTheirBoundsAreRefusedUnread) {
                                                           "（文件太大，超过 16 MB），单词的标记没有调入"});
 }
 
+// A book whose reading fails is told as a book that cannot be read, not as a book of fewer words.
+// (Reading this process's memory from its start fails: nothing is mapped there.)
+TEST_F(WordLoadingTest, AReadThatFailsIsToldAsSuch) {
+    std::filesystem::create_directories(home.Path() + "word");
+    std::filesystem::create_symlink("/proc/self/mem", WordBookPath(1));
+    EXPECT_FALSE(Load(1, 20, 10, 0));
+    EXPECT_TRUE(State().ReadingWords.empty());
+    ASSERT_EQ(messages->Shown().size(), 1u);
+    EXPECT_EQ(messages->Shown()[0].rfind("无法读取词书文件 " + WordBookPath(1) + "（", 0), 0u)
+        << messages->Shown()[0];
+}
+
 TEST_F(WordLoadingTest, AFileWhereTheEnglishFolderShouldBeStopsTheLoad) {
     Book(1, 20);
     ASSERT_TRUE(Load(1, 20, 10, 0));
