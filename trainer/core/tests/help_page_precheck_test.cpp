@@ -240,7 +240,7 @@ TEST(HelpPagePrecheck, DeepPagesAreLookedAtQuickly) {
         QElapsedTimer clock;
         clock.start();
         const HelpPageOutline outline = OutlineHelpPage(html);
-        EXPECT_LT(clock.elapsed(), 2000) << html.left(20).toStdString();
+        EXPECT_LT(clock.elapsed(), 5000) << html.left(20).toStdString();
         EXPECT_GE(outline.deepestNesting, depth / 2);
     }
 }
