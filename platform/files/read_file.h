@@ -23,8 +23,9 @@ inline constexpr const char* kTooLarge = "file too large";
 enum class ReadStatus {
     kRead,      // read (or, for a reader that takes it piece by piece, opened)
     kMissing,   // there is no file at the path
-    kTooLarge,  // it holds more than the reader takes
-    kFailed,    // anything else: no regular file, no right to read it, a failed read
+    kTooLarge,    // it holds more than the reader takes
+    kNotRegular,  // what is there is no regular file: a folder, a FIFO, a device
+    kFailed,      // anything else: no right to read it, a failed read
 };
 
 // What a bounded read gives: the value (the file's bytes, or a reader over them) when the file
@@ -43,6 +44,7 @@ struct ReadResult {
     explicit operator bool() const { return status == ReadStatus::kRead; }
     bool Missing() const { return status == ReadStatus::kMissing; }
     bool TooLarge() const { return status == ReadStatus::kTooLarge; }
+    bool NotRegular() const { return status == ReadStatus::kNotRegular; }
     T& operator*() { return value; }
     const T& operator*() const { return value; }
     T* operator->() { return &value; }

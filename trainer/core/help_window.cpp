@@ -1,5 +1,7 @@
 #include "trainer/core/help_window.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QScrollBar>
 #include <QTextOption>
 
 namespace trainer {
@@ -7,32 +9,86 @@ namespace trainer {
 HelpWindow::HelpWindow(QWidget* parent, const HelpPageLimits& limits)
     : QTextBrowser(parent), limits_(limits) {}
 
+HelpWindow::~HelpWindow() {
+    // The view lets go of the document before it goes.
+    setDocument(nullptr);
+}
+
 void HelpWindow::doSetSource(const QUrl& name, QTextDocument::ResourceType type) {
     const QUrl page = source().resolved(name);
     HelpPageCheck check = CheckHelpPage(page, limits_);
     if (!check.fits) {
-        refusal_ = check.problem;
-        // A text of long unbroken runs lays out in time that grows with their square unless it
-        // may break anywhere.
-        setWordWrapMode(QTextOption::WrapAnywhere);
-        setPlainText(
-            QString::fromStdString(check.text.empty() ? check.problem : check.problem + "\n\n" + check.text));
+        Refuse(check.problem, check.text);
         return;
     }
-    refusal_.clear();
-    setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    // The view reads the page through loadResource: it gets the bytes that were checked.
-    checkedUrl_ = page.adjusted(QUrl::RemoveFragment);
-    checkedPage_ = std::move(check.page);
+    // The view keeps its place (the page's address, its history) with an empty page, then
+    // shows the measured document.
     QTextBrowser::doSetSource(name, type);
-    checkedUrl_.clear();
-    checkedPage_.clear();
+    requested_.clear();
+    Show(std::move(check.document), page.fragment());
+}
+
+void HelpWindow::backward() {
+    requested_.clear();
+    QTextBrowser::backward();
+    ShowRequested();
+}
+
+void HelpWindow::forward() {
+    requested_.clear();
+    QTextBrowser::forward();
+    ShowRequested();
+}
+
+void HelpWindow::ShowRequested() {
+    if (requested_.isEmpty())
+        return;  // the same page: the view only scrolled
+    const QUrl page = requested_;
+    requested_.clear();
+    HelpPageCheck check = CheckHelpPage(page, limits_);
+    if (check.fits)
+        Show(std::move(check.document), page.fragment());
+    else
+        Refuse(check.problem, check.text);
 }
 
 QVariant HelpWindow::loadResource(int type, const QUrl& name) {
-    if (!checkedPage_.isNull() && name.adjusted(QUrl::RemoveFragment) == checkedUrl_)
-        return checkedPage_;
-    return QTextBrowser::loadResource(type, name);
+    if (type == QTextDocument::HtmlResource || type == QTextDocument::MarkdownResource) {
+        requested_ = name;
+        return QString(QLatin1Char(' '));
+    }
+    return QByteArray("");
+}
+
+void HelpWindow::Show(std::unique_ptr<QTextDocument> document, const QString& fragment) {
+    refusal_.clear();
+    Install(std::move(document), QTextOption::WrapAtWordBoundaryOrAnywhere);
+    if (!fragment.isEmpty())
+        scrollToAnchor(fragment);
+}
+
+void HelpWindow::Install(std::unique_ptr<QTextDocument> document, QTextOption::WrapMode wrap) {
+    // The wrapping changes over a blank document, so the page on show is not laid out again.
+    if (wordWrapMode() != wrap) {
+        setDocument(&blank_);
+        setWordWrapMode(wrap);
+    }
+    document->setDefaultFont(font());
+    std::unique_ptr<QTextDocument> previous = std::move(shown_);
+    shown_ = std::move(document);
+    setDocument(shown_.get());
+    shown_->documentLayout()->setPaintDevice(viewport());
+    horizontalScrollBar()->setValue(0);
+    verticalScrollBar()->setValue(0);
+}
+
+void HelpWindow::Refuse(const std::string& problem, const std::string& text) {
+    auto document = std::make_unique<QTextDocument>();
+    document->setPlainText(QString::fromStdString(text.empty() ? problem : problem + "\n\n" + text));
+    // A text of long unbroken runs lays out in time that grows with their square unless it
+    // may break anywhere.
+    Install(std::move(document), QTextOption::WrapAnywhere);
+    refusal_ = problem;
 }
 
 }  // namespace trainer

@@ -44,12 +44,12 @@ TEST_F(ReadFileBytesTest, ReturnsTheWholeFileOrTheReasonItCannot) {
         {dir_ / "empty", ReadStatus::kRead, std::string(), ""},
         {dir_ / "binary", ReadStatus::kRead, std::string("a\0\r\n\xff", 5), ""},
         {dir_ / "large", ReadStatus::kRead, large, ""},
-        {"/dev/null", ReadStatus::kFailed, "", "not a regular file"},
-        {dir_ / "fifo", ReadStatus::kFailed, "", "not a regular file"},
+        {"/dev/null", ReadStatus::kNotRegular, "", "not a regular file"},
+        {dir_ / "fifo", ReadStatus::kNotRegular, "", "not a regular file"},
         {dir_ / "missing", ReadStatus::kMissing, "", std::strerror(ENOENT)},
         {dir_ / "missing" / "below", ReadStatus::kMissing, "", std::strerror(ENOENT)},
         {dir_ / "large" / "below", ReadStatus::kFailed, "", std::strerror(ENOTDIR)},
-        {dir_ / "folder", ReadStatus::kFailed, "", std::strerror(EISDIR)},
+        {dir_ / "folder", ReadStatus::kNotRegular, "", std::strerror(EISDIR)},
     };
     for (const Case& c : cases) {
         files::FileBytes read;
@@ -85,7 +85,7 @@ TEST_F(ReadFileBytesTest, RefusesFilesLargerThanTheBound) {
         {dir_ / "ten", 0, ReadStatus::kTooLarge, "", files::kTooLarge},
         {dir_ / "sparse", std::uint64_t{1} << 20, ReadStatus::kTooLarge, "", files::kTooLarge},
         {dir_ / "missing", 10, ReadStatus::kMissing, "", std::strerror(ENOENT)},
-        {dir_, 10, ReadStatus::kFailed, "", std::strerror(EISDIR)},
+        {dir_, 10, ReadStatus::kNotRegular, "", std::strerror(EISDIR)},
     };
     for (const Case& c : cases) {
         const files::FileBytes read = files::ReadFileBytes(c.path.string(), c.bound);

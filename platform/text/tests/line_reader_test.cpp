@@ -66,7 +66,7 @@ TEST(LineReader, AFileThatCannotBeReadIsReportedAndOneLargerThanTheReaderTakesIs
     EXPECT_TRUE(large.TooLarge());
     EXPECT_EQ(large.why, files::kTooLarge);
     const auto folderRead = text::LineReader::FromFile(folder.Path());
-    EXPECT_EQ(folderRead.status, files::ReadStatus::kFailed);
+    EXPECT_EQ(folderRead.status, files::ReadStatus::kNotRegular);
     auto reader = text::LineReader::FromFile(path, 10);
     ASSERT_TRUE(reader);
     std::string line;

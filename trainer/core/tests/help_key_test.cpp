@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
@@ -147,14 +148,28 @@ TEST_F(HelpKeyTest, EscClosesTheHelpWindow) {
 }
 
 // F1 on a help page past what a help page needs answers at once, without a crash: the window
-// shows a plain message and the page's text instead of laying the page out.
-class HelpKeyPages : public HelpKeyTest, public ::testing::WithParamInterface<const char*> {};
+// shows a plain message and the page's text instead of laying the page out. Pages whose tags
+// Qt reads differently from what they seem to say are measured as Qt reads them.
+struct EditedPage {
+    const char* name;
+    bool shownAsPage;  // fits as Qt reads it
+};
+
+class HelpKeyPages : public HelpKeyTest, public ::testing::WithParamInterface<EditedPage> {};
+
+// n img elements of one blank picture of 5600 x 5600, each with a tag ended by a vertical tab
+// and an address of its own.
+std::string ManyBigPictures(const platform_testing::TempFolder& folder, int n) {
+    testing::BlankPictures(folder, 1, 5600);
+    std::string pictures;
+    for (int i = 0; i < n; ++i) pictures += "<img\vsrc=\"big0.png?" + std::to_string(i) + "\">";
+    return testing::Page(pictures);
+}
 
 TEST_P(HelpKeyPages, F1OnAnEditedPageAnswersAtOnce) {
-    const std::string name = GetParam();
-    QTemporaryDir dir;
-    file = dir.filePath("wordhelp.html").toStdString();
-    platform_testing::TempFolder pictures;
+    const std::string name = GetParam().name;
+    platform_testing::TempFolder folder;
+    file = folder.File("wordhelp.html");
     std::string html;
     if (name == "ThreeThousandNestedTables")
         html = testing::NestedTables(3000);
@@ -164,15 +179,31 @@ TEST_P(HelpKeyPages, F1OnAnEditedPageAnswersAtOnce) {
         html = testing::NestedTables(22);
     else if (name == "HundredThousandNestedListItems")
         html = testing::NestedLists(100000);
-    else if (name == "FortyBlankPicturesOf4000x4000") {
-        file = pictures.File("wordhelp.html");
-        html = testing::Page(testing::BlankPictures(pictures, 40, 4000));
-    }
-    {
-        QFile page(QString::fromStdString(file));
-        ASSERT_TRUE(page.open(QIODevice::WriteOnly));
-        page.write(html.data(), static_cast<qint64>(html.size()));
-    }
+    else if (name == "SevenThousandTablesClosedInsideATableWithoutRows")
+        html = testing::Page("<table>" + testing::Repeat("<td>x</table>", 7000));
+    else if (name == "FortyBlankPicturesOf4000x4000")
+        html = testing::Page(testing::BlankPictures(folder, 40, 4000));
+    else if (name == "SixteenTablesEndedByAVerticalTabAroundAHundredCells")
+        html = testing::NestedTables(16, "<table\v>", 100);
+    else if (name == "TwentyOneTablesEndedByAVerticalTab")
+        html = testing::NestedTables(21, "<table\v>");
+    else if (name == "SixteenTablesWithANoBreakSpaceAroundAHundredCells")
+        html = testing::NestedTables(16, "<table\u00a0>", 100);
+    else if (name == "SixteenTablesWrittenWithAReferenceAroundAHundredCells")
+        html = testing::NestedTables(16, "<t&#97;ble>", 100);
+    else if (name == "SixteenNoTablesWithAnNbspEntityAroundAHundredCells")
+        html = testing::NestedTables(16, "<table&nbsp;>", 100);
+    else if (name == "TenBigPicturesAfterImgAndAVerticalTab")
+        html = ManyBigPictures(folder, 10);
+    else if (name == "FortyBigPicturesAfterImgAndAVerticalTab")
+        html = ManyBigPictures(folder, 40);
+    else if (name == "ABigBackgroundOfAStyleEndedByAVerticalTab") {
+        testing::BlankPictures(folder, 1, 5600);
+        html = testing::Page("<p>x", "<style\v>body { background-image: url(big0.png) }</style>");
+    } else if (name == "ARunOf250000LettersAfterAScriptEndedByAVerticalTab")
+        html = testing::Page("<script>x</script\v>" + std::string(250000, 'a'));
+    ASSERT_FALSE(html.empty()) << name;
+    folder.Write("wordhelp.html", html);
     help.OpenUrl = [](const QUrl&) { return false; };
     QElapsedTimer clock;
     clock.start();
@@ -182,20 +213,34 @@ TEST_P(HelpKeyPages, F1OnAnEditedPageAnswersAtOnce) {
     const auto pages = PageWindows();
     ASSERT_EQ(pages.size(), 1u);
     const QString shown = pages[0]->toPlainText();
-    EXPECT_TRUE(shown.startsWith(QStringLiteral("帮助页 ")) &&
-                (shown.contains(QStringLiteral("不能按网页显示")) || shown.contains(QStringLiteral("太大"))))
-        << shown.left(200).toStdString();
-    EXPECT_EQ(pages[0]->windowTitle(), QStringLiteral("帮助"));
+    const bool told =
+        shown.startsWith(QStringLiteral("帮助页 ")) &&
+        (shown.contains(QStringLiteral("不能按网页显示")) || shown.contains(QStringLiteral("太大")));
+    EXPECT_EQ(told, !GetParam().shownAsPage) << shown.left(200).toStdString();
+    EXPECT_EQ(pages[0]->windowTitle(), GetParam().shownAsPage ? QStringLiteral("t") : QStringLiteral("帮助"));
 }
 
-INSTANTIATE_TEST_SUITE_P(EditedPages, HelpKeyPages,
-                         ::testing::Values("ThreeThousandNestedTables", "TablesTwentyDeep",
-                                           "TablesTwentyTwoDeep", "HundredThousandNestedListItems",
-                                           "FortyBlankPicturesOf4000x4000"),
-                         [](const auto& info) { return std::string(info.param); });
+INSTANTIATE_TEST_SUITE_P(
+    EditedPages, HelpKeyPages,
+    ::testing::Values(EditedPage{"ThreeThousandNestedTables", false}, EditedPage{"TablesTwentyDeep", false},
+                      EditedPage{"TablesTwentyTwoDeep", false},
+                      EditedPage{"HundredThousandNestedListItems", false},
+                      EditedPage{"SevenThousandTablesClosedInsideATableWithoutRows", false},
+                      EditedPage{"FortyBlankPicturesOf4000x4000", false},
+                      EditedPage{"SixteenTablesEndedByAVerticalTabAroundAHundredCells", false},
+                      EditedPage{"TwentyOneTablesEndedByAVerticalTab", false},
+                      EditedPage{"SixteenTablesWithANoBreakSpaceAroundAHundredCells", false},
+                      EditedPage{"SixteenTablesWrittenWithAReferenceAroundAHundredCells", false},
+                      EditedPage{"SixteenNoTablesWithAnNbspEntityAroundAHundredCells", true},
+                      EditedPage{"TenBigPicturesAfterImgAndAVerticalTab", false},
+                      EditedPage{"FortyBigPicturesAfterImgAndAVerticalTab", false},
+                      EditedPage{"ABigBackgroundOfAStyleEndedByAVerticalTab", false},
+                      EditedPage{"ARunOf250000LettersAfterAScriptEndedByAVerticalTab", false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
-// The shipped help page still shows as a page.
-TEST_F(HelpKeyTest, TheShippedPageShowsAsAPage) {
+// The shipped help page still shows as a page, drawn as the view draws it when it reads the
+// page itself.
+TEST_F(HelpKeyTest, TheShippedPageShowsAsAPageAsBefore) {
     file = testpaths::DataDir() + "/help/wordhelp.html";
     help.OpenUrl = [](const QUrl&) { return false; };
     QTest::keyClick(box, Qt::Key_F1);
@@ -205,6 +250,20 @@ TEST_F(HelpKeyTest, TheShippedPageShowsAsAPage) {
     EXPECT_TRUE(pages[0]->toPlainText().contains(QStringLiteral("选择学习内容")));
     EXPECT_FALSE(pages[0]->toPlainText().contains(QStringLiteral("<h2>")));
     EXPECT_FALSE(pages[0]->toPlainText().contains(QStringLiteral("不能按网页显示")));
+
+    QTextBrowser plain;
+    plain.setWindowFlag(Qt::Window);
+    plain.resize(pages[0]->size());
+    plain.show();
+    plain.setSource(QUrl::fromLocalFile(QString::fromStdString(file)));
+    const QImage expected = plain.grab().toImage();
+    const QImage shown = pages[0]->grab().toImage();
+    EXPECT_EQ(shown.size(), expected.size());
+    EXPECT_TRUE(shown == expected) << "the help window draws the shipped page differently";
+    // Scrolled to its end, too.
+    plain.verticalScrollBar()->setValue(plain.verticalScrollBar()->maximum());
+    pages[0]->verticalScrollBar()->setValue(pages[0]->verticalScrollBar()->maximum());
+    EXPECT_TRUE(pages[0]->grab().toImage() == plain.grab().toImage());
 }
 
 TEST_F(HelpKeyTest, ABrowserThatOpensThePageLeavesNoWindowOfOurs) {

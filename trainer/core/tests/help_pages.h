@@ -1,6 +1,6 @@
 #pragma once
 // Help pages past what a help page needs, made at run time: deep nesting, many elements, long
-// words, big pictures.
+// words, big pictures (blank, so their files are small whatever their size).
 #include <QImage>
 
 #include <filesystem>
@@ -21,8 +21,10 @@ inline std::string Page(const std::string& body, const std::string& head = "") {
     return "<html><head><title>t</title>" + head + "</head><body>" + body + "</body></html>";
 }
 
-inline std::string NestedTables(int depth) {
-    return Page(Repeat("<table><tr><td>", depth) + "x" + Repeat("</td></tr></table>", depth));
+// Tables inside one another, each opened with open, the innermost holding more cells.
+inline std::string NestedTables(int depth, const std::string& open = "<table>", int moreCells = 0) {
+    return Page(Repeat(open + "<tr><td>", depth) + "x" + Repeat("<td>x", moreCells) +
+                Repeat("</td></tr></table>", depth));
 }
 
 inline std::string NestedLists(int depth) {
