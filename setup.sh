@@ -51,7 +51,7 @@ case "${1:-run}" in
     export QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy
     # Full stacks for every allocation: the leak suppressions name functions inside libraries
     # built without frame pointers, which the fast unwinder cannot walk through.
-    export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:fast_unwind_on_malloc=0"
+    export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
     export LSAN_OPTIONS="suppressions=$PWD/cmake/lsan.supp:print_suppressions=0"
     export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
     (cd build-test && ctest --output-on-failure -j "$jobs")

@@ -25,6 +25,15 @@ set(WORDTANK_TEST_ENV
     WORDTANK_SOURCE_DIR=${CMAKE_SOURCE_DIR}
     WORDTANK_DATA_DIR=${CMAKE_SOURCE_DIR}/data)
 
+# The environment of tests that run the battle as its own process. The battle ends the process
+# with exit() while fontconfig's configuration is still loaded, whose patterns the leak check
+# sees as leaked; the suppression that names fontconfig's function finds it only on full stacks,
+# since fontconfig is built without frame pointers. Unwinding every allocation in full makes
+# Qt's own work several times slower under the sanitizers, so only these tests do it.
+set(WORDTANK_BATTLE_PROCESS_TEST_ENV
+    ${WORDTANK_TEST_ENV}
+    ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:fast_unwind_on_malloc=0)
+
 # wordtank_add_test(NAME SOURCES ... LIBS ... [QT])
 # One test executable registered with ctest. QT gives it a main() that creates a QApplication
 # (for widget and event-loop tests); otherwise GoogleTest's own main is used.
