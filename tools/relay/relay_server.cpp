@@ -13,6 +13,7 @@
 #include <cstdio>
 
 #include "platform/codepage/codepage.h"
+#include "platform/text/control_characters.h"
 
 namespace relay {
 
@@ -122,9 +123,16 @@ size_t WholeMessagesWithin(const std::deque<char>& queue, size_t room) {
     return whole > 0 ? whole : queue.size();
 }
 
-bool IsControlByte(char ch) {
-    const auto b = static_cast<unsigned char>(ch);
-    return b < 0x20 || b == 0x7F;
+// A chat text (GBK bytes) without its control characters. In GBK they are single bytes below
+// 0x80, which no double-byte character holds; a text without any is handed back as it is.
+std::string ChatWithoutControlCharacters(const std::string& gbk) {
+    const auto isControl = [](char ch) {
+        const auto b = static_cast<unsigned char>(ch);
+        return b < 0x80 && text::IsControlCharacter(b);
+    };
+    if (std::none_of(gbk.begin(), gbk.end(), isControl))
+        return gbk;
+    return codepage::Utf8ToGbkLossy(text::WithoutControlCharacters(codepage::GbkToUtf8Lossy(gbk)));
 }
 
 }  // namespace
@@ -134,35 +142,22 @@ std::string EscapeForLog(const std::string& utf8) {
     out.reserve(utf8.size());
     char buffer[8];
     for (size_t i = 0; i < utf8.size(); ++i) {
-        const auto b = static_cast<unsigned char>(utf8[i]);
-        if (b < 0x20 || b == 0x7F) {
-            std::snprintf(buffer, sizeof buffer, "\\x%02X", b);
+        const size_t control = text::ControlCharacterBytesAt(utf8, i);
+        if (control == 1) {
+            std::snprintf(buffer, sizeof buffer, "\\x%02X", static_cast<unsigned char>(utf8[i]));
             out += buffer;
-        } else if (b == '\\') {
-            out += "\\\\";
-        } else if (b == 0xC2 && i + 1 < utf8.size() && static_cast<unsigned char>(utf8[i + 1]) >= 0x80 &&
-                   static_cast<unsigned char>(utf8[i + 1]) <= 0x9F) {
-            std::snprintf(buffer, sizeof buffer, "\\u%04X", static_cast<unsigned char>(utf8[i + 1]));
+        } else if (control == 2) {
+            std::snprintf(buffer, sizeof buffer, "\\u%04X",
+                          0x80 | (static_cast<unsigned char>(utf8[i + 1]) & 0x3F));
             out += buffer;
             ++i;
+        } else if (utf8[i] == '\\') {
+            out += "\\\\";
         } else {
-            out += static_cast<char>(b);
+            out += utf8[i];
         }
     }
     return out;
-}
-
-std::string WithoutControlCharacters(const std::string& gbk) {
-    // A GBK double-byte character never holds these bytes, and no other character is a control.
-    if (std::none_of(gbk.begin(), gbk.end(), IsControlByte))
-        return gbk;
-    const QString text = QString::fromStdString(codepage::GbkToUtf8Lossy(gbk));
-    QString kept;
-    kept.reserve(text.size());
-    for (const QChar ch : text)
-        if (ch.category() != QChar::Other_Control)
-            kept += ch;
-    return codepage::Utf8ToGbkLossy(kept.toStdString());
 }
 
 bool IsGameEventBody(const std::string& body) {
@@ -556,7 +551,7 @@ size_t RelayServer::OnMessage(Client* c, const std::string& raw) {
         case net::kNetChat:
             if (c->accepted)
                 made = SendToAccepted(
-                    Wire(net::kNetChat, CutGbk(c->nickname + ": " + WithoutControlCharacters(text),
+                    Wire(net::kNetChat, CutGbk(c->nickname + ": " + ChatWithoutControlCharacters(text),
                                                options_.maxMessageBytes - 6)));
             break;
         case net::kNetGameEvent:

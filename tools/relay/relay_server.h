@@ -106,10 +106,6 @@ struct RelayOptions {
 // The text with control characters (C0, DEL, C1) and "\" written as escapes, fit for a terminal.
 std::string EscapeForLog(const std::string& utf8);
 
-// A chat text (GBK bytes) without its control characters; a text without any is handed back as
-// it is.
-std::string WithoutControlCharacters(const std::string& gbk);
-
 // The body of a game event as the battle sends it: 44 decimal digits.
 bool IsGameEventBody(const std::string& body);
 
