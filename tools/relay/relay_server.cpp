@@ -27,17 +27,12 @@ constexpr qint64 kReadChunkBytes = 4 * 1024;
 constexpr qint64 kWriteBufferBytes = 16 * 1024;
 // How often the budgets of held-back clients are topped up.
 constexpr std::chrono::milliseconds kThrottleInterval{20};
+// How long what a host's connections have left over is kept for its next one.
+constexpr std::chrono::seconds kKeepLeftOverBudget{10};
 
 // Raw GBK bytes framed as kind, text and "|" (the text holds no "|": it came out of a splitter).
 std::string Wire(int kind, const std::string& text) {
     return std::to_string(kind) + text + "|";
-}
-
-std::string AsciiLower(std::string s) {
-    for (char& ch : s)
-        if (ch >= 'A' && ch <= 'Z')
-            ch = static_cast<char>(ch - 'A' + 'a');
-    return s;
 }
 
 // At most max bytes, never ending on the first byte of a GBK double-byte character.
@@ -52,12 +47,22 @@ std::string CutGbk(const std::string& s, size_t max) {
     return s.substr(0, i);
 }
 
-// The characters of a GBK name; none when it is not valid GBK.
-std::optional<QList<uint>> NameCharacters(const std::string& gbk) {
+// The text of a GBK name; none when it is not valid GBK.
+std::optional<QString> NameText(const std::string& gbk) {
     const std::optional<std::string> utf8 = codepage::GbkToUtf8(gbk);
     if (!utf8)
         return std::nullopt;
-    return QString::fromStdString(*utf8).toUcs4();
+    return QString::fromStdString(*utf8);
+}
+
+// What names are compared by: the compatibility forms of letters, digits and signs (full-width,
+// small, circled, ideographic space) as their plain forms, and letter case folded, so that names
+// a player cannot tell apart in the game are one name. Folding can undo a normal form, so it is
+// made again.
+QString NameKey(const QString& name) {
+    return name.normalized(QString::NormalizationForm_KC)
+        .toCaseFolded()
+        .normalized(QString::NormalizationForm_KC);
 }
 
 // Every character can be shown: no control or format characters.
@@ -186,6 +191,8 @@ struct RelayServer::Client {
     HostKey host{};
     int slot = 0;
     std::string nickname;  // GBK bytes
+    QString nameKey;       // what names are compared by
+    bool named = false;    // has sent a whole name message, taken or not
     bool accepted = false;
     bool dropped = false;
     net::MessageSplitter splitter;
@@ -209,6 +216,7 @@ struct RelayServer::Client {
 };
 
 RelayServer::RelayServer(RelayOptions options) : options_(options) {
+    clock_.start();
     server_.setMaxPendingConnections(options_.maxClients);
     QObject::connect(&server_, &QTcpServer::newConnection, this, [this] { OnNewConnection(); });
     const auto shortest = std::min({options_.handshakeTimeout, options_.stallTimeout, options_.floodTimeout});
@@ -289,15 +297,17 @@ int RelayServer::UnnamedFrom(const HostKey& host) const {
 }
 
 // The connection without a name that makes room for a newcomer in a full room: the oldest of those
-// that have had the give-way time, or that share their address with another without a name. A
-// client names itself at once, so a lone new connection is spared while it does.
+// that have had the give-way time, that share their address with another without a name, whose
+// address has lately ended one without a name, or whose name was taken. A client names itself at
+// once (and leaves when its name is taken), so a lone new connection from an address with no such
+// past is spared while it does.
 RelayServer::Client* RelayServer::GiveWayFor() const {
     Client* oldest = nullptr;
     for (const auto& c : clients_) {
         if (c->dropped || c->accepted)
             continue;
         const bool hadItsTime = std::chrono::milliseconds(c->sinceConnect.elapsed()) >= options_.giveWayAfter;
-        if (!hadItsTime && UnnamedFrom(c->host) < 2)
+        if (!hadItsTime && !c->named && UnnamedFrom(c->host) < 2 && UnnamedEndsOf(c->host) == 0)
             continue;
         if (!oldest || c->sinceConnect.elapsed() > oldest->sinceConnect.elapsed())
             oldest = c.get();
@@ -325,13 +335,20 @@ void RelayServer::OnNewConnection() {
         socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         const QHostAddress peer = socket->peerAddress();
         const HostKey host = HostOf(peer);
+        // Connections that end without a name only take slots from others: past a few, an address
+        // is kept out for a while, before it can push anyone out.
+        if (UnnamedEndsOf(host) >= options_.maxUnnamedEndsPerAddress) {
+            Refuse(socket, "Too many connections from here.");
+            LogRefusal("ended" + std::string(host.begin(), host.end()),
+                       " from " + peer.toString().toStdString(), "too many connections ended without a name");
+            continue;
+        }
         const bool tooManyUnnamed = UnnamedFrom(host) >= options_.maxUnnamedPerAddress;
         int slot = FreeSlot();
         if (slot == 0 && !tooManyUnnamed) {
             if (Client* other = GiveWayFor()) {
-                Log("slot " + std::to_string(other->slot) + " gave no name and made room for a newcomer");
                 QTcpSocket* otherSocket = other->socket;
-                Drop(other, false, /*graceful=*/true);
+                Drop(other, false, /*graceful=*/true, " gave no name and made room for a newcomer");
                 Refuse(otherSocket, "Server full.");
                 slot = FreeSlot();
             }
@@ -387,32 +404,50 @@ void RelayServer::Refill(Client* c) const {
                          static_cast<double>(options_.sendBurstBytes));
 }
 
-double RelayServer::HostBudgetNow(const HostBudget& b) const {
-    if (b.connections > 0)
-        return b.budget;
-    const double seconds = static_cast<double>(b.since.nsecsElapsed()) / 1e9;
-    return std::min(b.budget + seconds * static_cast<double>(options_.sendBytesPerSecond),
-                    static_cast<double>(options_.sendBurstBytes));
+// While the host has no connection, a debt it left is paid off at the budget's rate; what it has
+// left over does not grow: budgets grow only for connections, which each take a slot.
+double RelayServer::HostBudgetNow(const HostRecord& h) const {
+    if (h.connections > 0 || h.budget >= 0)
+        return h.budget;
+    const double seconds = static_cast<double>(h.since.nsecsElapsed()) / 1e9;
+    return std::min(h.budget + seconds * static_cast<double>(options_.sendBytesPerSecond), 0.0);
 }
 
-// A new connection takes over what its host has (a debt included); another that comes while it is
-// there starts with nothing, and grows its own budget.
+// A new connection takes over what its host has (a debt included), nothing when the host has
+// nothing saved; another that comes while it is there starts with nothing. Each grows its own
+// budget, so what reaches the room is bounded by the slots, however many addresses send.
 double RelayServer::StartingBudget(const HostKey& host) {
-    auto [it, fresh] = hostBudgets_.try_emplace(host);
-    HostBudget& b = it->second;
-    const double now = fresh ? static_cast<double>(options_.sendBurstBytes) : HostBudgetNow(b);
-    b.budget = 0;
-    ++b.connections;
+    HostRecord& h = hosts_[host];
+    const double now = HostBudgetNow(h);
+    h.budget = 0;
+    ++h.connections;
     return now;
 }
 
-// A leaving connection hands back what it has left after paying for its leave, or its debt. What
-// the host has grows again once it has no connection left.
+// A leaving connection hands back what it has left after paying for its leave, or its debt.
 void RelayServer::RememberBudget(const Client* c) {
-    HostBudget& b = hostBudgets_[c->host];
-    b.budget = std::min(HostBudgetNow(b) + c->budget, static_cast<double>(options_.sendBurstBytes));
-    b.connections = std::max(0, b.connections - 1);
-    b.since.start();
+    HostRecord& h = hosts_[c->host];
+    h.budget = std::min(HostBudgetNow(h) + c->budget, static_cast<double>(options_.sendBurstBytes));
+    h.connections = std::max(0, h.connections - 1);
+    h.since.start();
+}
+
+int RelayServer::UnnamedEndsOf(const HostKey& host) const {
+    const auto it = hosts_.find(host);
+    if (it == hosts_.end())
+        return 0;
+    const qint64 since = clock_.elapsed() - options_.unnamedEndsWindow.count();
+    const auto& ends = it->second.unnamedEnds;
+    return static_cast<int>(
+        std::count_if(ends.begin(), ends.end(), [since](qint64 at) { return at > since; }));
+}
+
+void RelayServer::NoteUnnamedEnd(const HostKey& host) {
+    auto& ends = hosts_[host].unnamedEnds;
+    ends.push_back(clock_.elapsed());
+    // Only whether the last few lie within the window counts.
+    while (ends.size() > static_cast<size_t>(std::max(options_.maxUnnamedEndsPerAddress, 1)))
+        ends.pop_front();
 }
 
 bool RelayServer::HasMoreToRead(const Client* c) const {
@@ -507,10 +542,14 @@ void RelayServer::Housekeeping() {
         malloc_trim(0);
     }
     SumUpRefusals();
-    for (auto it = hostBudgets_.begin(); it != hostBudgets_.end();) {
-        if (it->second.connections == 0 &&
-            HostBudgetNow(it->second) >= static_cast<double>(options_.sendBurstBytes))
-            it = hostBudgets_.erase(it);
+    // A host is forgotten once it has no connection, no debt, nothing left over from lately and
+    // no connection that ended without a name within the window.
+    for (auto it = hosts_.begin(); it != hosts_.end();) {
+        const HostRecord& h = it->second;
+        if (h.connections == 0 && HostBudgetNow(h) >= 0 &&
+            std::chrono::milliseconds(h.since.elapsed()) >= kKeepLeftOverBudget &&
+            UnnamedEndsOf(it->first) == 0)
+            it = hosts_.erase(it);
         else
             ++it;
     }
@@ -520,8 +559,7 @@ void RelayServer::Housekeeping() {
             continue;
         if (!c->accepted &&
             std::chrono::milliseconds(c->sinceConnect.elapsed()) > options_.handshakeTimeout) {
-            Log("slot " + std::to_string(c->slot) + " gave no name in time");
-            Drop(c, false);
+            Drop(c, false, false, " gave no name in time");
         } else if (c->behind && std::chrono::milliseconds(c->behindSince.elapsed()) > options_.stallTimeout) {
             DropWithNotice(c, "Too slow to keep up.", "fell behind");
         } else if (c->unread && std::chrono::milliseconds(c->unreadSince.elapsed()) > options_.floodTimeout) {
@@ -542,8 +580,10 @@ size_t RelayServer::OnMessage(Client* c, const std::string& raw) {
     size_t made = 0;
     switch (kind) {
         case net::kNetNickname:
-            if (!c->accepted)
+            if (!c->accepted) {
+                c->named = true;
                 OnNickname(c, text);
+            }
             break;
         case net::kNetLeave:
             Drop(c, true);
@@ -579,21 +619,29 @@ void RelayServer::OnNickname(Client* c, const std::string& name) {
                    "a name over " + std::to_string(options_.maxNicknameBytes) + " bytes");
         return;
     }
-    const std::optional<QList<uint>> chars = NameCharacters(name);
-    if (!chars || !IsPrintable(*chars)) {
+    const std::optional<QString> decoded = NameText(name);
+    const QList<uint> chars = decoded ? decoded->toUcs4() : QList<uint>();
+    if (!decoded || !IsPrintable(chars)) {
         RefuseName(c, "Nickname must be printable.", "the name " + shown);
         return;
     }
-    if (std::all_of(chars->begin(), chars->end(), IsBlank)) {
+    if (std::all_of(chars.begin(), chars.end(), IsBlank)) {
         RefuseName(c, "Nickname is empty.", "a name of blanks only");
         return;
     }
-    if (IsBlank(chars->front()) || IsBlank(chars->back())) {
+    if (IsBlank(chars.front()) || IsBlank(chars.back())) {
         RefuseName(c, "Nickname has blanks at its ends.", "the name \"" + shown + "\"");
         return;
     }
+    // Every chat line is the name, ": " and the text: a name holding a colon (or a form of one,
+    // as the full-width colon) would make its lines read as another player's.
+    const QString key = NameKey(*decoded);
+    if (key.contains(QLatin1Char(':'))) {
+        RefuseName(c, "Nickname must not contain \":\".", "the name \"" + shown + "\"");
+        return;
+    }
     const bool inUse = std::any_of(clients_.begin(), clients_.end(), [&](const auto& o) {
-        return o.get() != c && o->accepted && !o->dropped && AsciiLower(o->nickname) == AsciiLower(name);
+        return o.get() != c && o->accepted && !o->dropped && o->nameKey == key;
     });
     if (inUse) {
         Send(c, Wire(net::kNetNameInUse, ""));
@@ -601,23 +649,22 @@ void RelayServer::OnNickname(Client* c, const std::string& name) {
         return;
     }
     c->nickname = name;
+    c->nameKey = key;
     c->accepted = true;
     Send(c, Wire(net::kNetAccepted, ""));
     Log("slot " + std::to_string(c->slot) + " is " + shown);
 }
 
 void RelayServer::RefuseName(Client* c, const std::string& notice, const std::string& why) {
-    Log("slot " + std::to_string(c->slot) + ": refused " + why);
     QTcpSocket* socket = c->socket;
-    Drop(c, false, /*graceful=*/true);
+    Drop(c, false, /*graceful=*/true, ": refused " + why);
     Refuse(socket, notice);
 }
 
 // The client's queue is thrown away; the notice follows what its socket already holds.
 void RelayServer::DropWithNotice(Client* c, const std::string& notice, const std::string& why) {
-    Log("slot " + std::to_string(c->slot) + " " + why + " and was dropped");
     QTcpSocket* socket = c->socket;
-    Drop(c, true, /*graceful=*/true);
+    Drop(c, true, /*graceful=*/true, " " + why + " and was dropped");
     Refuse(socket, notice);
 }
 
@@ -676,11 +723,13 @@ size_t RelayServer::SendToAccepted(const std::string& wire) {
     return wire.size();
 }
 
-void RelayServer::Drop(Client* c, bool tellOthers, bool graceful) {
+void RelayServer::Drop(Client* c, bool tellOthers, bool graceful, const std::string& what) {
     if (c->dropped)
         return;
     c->dropped = true;
-    Log("slot " + std::to_string(c->slot) + " left");
+    Log("slot " + std::to_string(c->slot) + what);
+    if (!c->named)
+        NoteUnnamedEnd(c->host);
     const bool wasAccepted = c->accepted;
     c->accepted = false;
     c->slot = 0;
