@@ -34,8 +34,8 @@
 //              reading 128 KiB/s: what reaches each of them from the workers, and whether they stay
 //   recycle    twenty addresses keep connections without a name coming (a silent one each,
 //              replaced within a second; or twenty each sending a name a byte every 2 s, opened
-//              again at that pace): how many of ten newcomers from further addresses get in within
-//              the name time-out and 2 s
+//              again as soon as it ends): at how many of twenty tries, each one connection from a
+//              further address, a newcomer gets in within the name time-out and 2 s
 //   first      a player from an unseen address, and a second one behind it, name themselves and
 //              send a chat line: how long until each is accepted and the line comes back
 //   room       ten players each sending 144 game events a second and a chat line a second: how
@@ -409,12 +409,11 @@ struct Entry {
 };
 
 // How long a player from `from` waits to get in while keepUp holds the relay's slots: keepUp runs
-// alone for a second and then all the while. A player named `name` connects, waits up to 2 s
+// alone for a second and then all the while. A player named "Player" connects, waits up to 2 s
 // for the relay's answer (or for the connection to end) and, if not let in, pauses pauseMs and
-// tries again, for limitMs at the most.
+// tries again, for 30 s at the most.
 Entry TimeEntryUnderSiege(quint16 port, const QHostAddress& from, int pauseMs,
-                          const std::function<void()>& keepUp, const std::string& name = "Player",
-                          qint64 limitMs = 30000) {
+                          const std::function<void()>& keepUp) {
     const auto pumpUntil = [&keepUp](int milliseconds, const std::function<bool()>& done) {
         QElapsedTimer t;
         t.start();
@@ -427,9 +426,9 @@ Entry TimeEntryUnderSiege(quint16 port, const QHostAddress& from, int pauseMs,
     Entry entry;
     QElapsedTimer waiting;
     waiting.start();
-    while (!entry.in && waiting.elapsed() < limitMs) {
+    while (!entry.in && waiting.elapsed() < 30000) {
         ++entry.tries;
-        Peer player(port, name, from);
+        Peer player(port, "Player", from);
         bool answered = false;
         player.onMessage = [&](const std::string& m) {
             entry.in = entry.in || m == "1004";
@@ -851,31 +850,53 @@ void Rotate(const QString& binary) {
     RotateAddresses(binary, 20);
 }
 
+// Connections the recycling attack has opened.
+int gAttackConnections = 0;
+
 // Twenty addresses (127.0.0.10 to 127.0.0.29) keep connections without a name coming, as
-// attack(port) does each turn, while ten newcomers from further addresses, one after another, try
-// to get in for at most the relay's name time-out and 2 s each: how many get in in that time, how
-// long they take, and in how many tries (connections) in all.
+// attack(port) does each turn. Once the attack has run for 3 s, a newcomer tries to get in twenty
+// times, each try one connection from a further address that waits up to the relay's name
+// time-out and 2 s: at how many tries it gets in, and how long those take.
 void RecycleNameless(const QString& binary, const char* what,
                      const std::function<std::function<void()>(quint16)>& attack) {
     Relay relay(binary, {"--max-clients", "8"});
     Peer honest(relay.port, "Honest"), observer(relay.port, "Observer");
     const std::function<void()> keepUp = attack(relay.port);
-    std::vector<qint64> times;
-    int in = 0, tries = 0;
-    for (int i = 0; i < 10; ++i) {
-        const Entry entry = TimeEntryUnderSiege(relay.port, Host(100 + i), 100, keepUp,
-                                                "Newcomer" + std::to_string(i), 12000);
-        tries += entry.tries;
-        if (entry.in && entry.ms <= 12000) {
-            ++in;
-            times.push_back(entry.ms);
+    gAttackConnections = 0;
+    QElapsedTimer attacking;
+    attacking.start();
+    const auto pump = [&keepUp](int milliseconds, const std::function<bool()>& done) {
+        QElapsedTimer t;
+        t.start();
+        while (!done() && t.elapsed() < milliseconds) {
+            keepUp();
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
         }
+    };
+    pump(3000, [] { return false; });
+    std::vector<qint64> times;
+    for (int i = 0; i < 20; ++i) {
+        Peer newcomer(relay.port, "Newcomer" + std::to_string(i), Host(100 + i));
+        bool in = false, answered = false;
+        newcomer.onMessage = [&](const std::string& m) {
+            in = in || m == "1004";
+            answered = answered || m == "1004" || m == "1003" || m.rfind("1008", 0) == 0;
+        };
+        QElapsedTimer t;
+        t.start();
+        pump(12000, [&] { return answered || newcomer.Closed(); });
+        if (in)
+            times.push_back(t.elapsed());
+        pump(300, [] { return false; });
     }
     std::sort(times.begin(), times.end());
     std::printf(
-        "  recycle, %s: %d of 10 newcomers in within 12 s (median %lld ms, most %lld ms), in %d tries\n",
-        what, in, static_cast<long long>(times.empty() ? -1 : times[times.size() / 2]),
-        static_cast<long long>(times.empty() ? -1 : times.back()), tries);
+        "  recycle, %s (%lld connections a second): a newcomer got in at %zu of 20 tries (in after p50 %lld "
+        "ms, "
+        "most %lld ms)\n",
+        what, static_cast<long long>(gAttackConnections * 1000LL / std::max<qint64>(attacking.elapsed(), 1)),
+        times.size(), static_cast<long long>(times.empty() ? -1 : times[times.size() / 2]),
+        static_cast<long long>(times.empty() ? -1 : times.back()));
     std::fflush(stdout);
 }
 
@@ -894,12 +915,13 @@ void Recycle(const QString& binary) {
                 if (!s.peer || (s.peer->Closed() && s.age.elapsed() >= 100) || s.age.elapsed() > 900) {
                     s.peer = std::make_unique<Peer>(port, "", Host(10 + static_cast<int>(a)));
                     s.age.start();
+                    ++gAttackConnections;
                 }
             }
         };
     });
     // Twenty connections from each address that send a name a byte every 2 s, each opened again
-    // once it has ended, at that pace: some 200 connections a second in all.
+    // as soon as it ends.
     RecycleNameless(binary, "20 connections an address sending a name a byte every 2 s", [](quint16 port) {
         struct Trickler {
             std::unique_ptr<Peer> peer;
@@ -911,11 +933,12 @@ void Recycle(const QString& binary) {
         return [tricklers, port] {
             for (size_t i = 0; i < tricklers->size(); ++i) {
                 Trickler& t = (*tricklers)[i];
-                if (!t.peer || (t.peer->Closed() && t.since.elapsed() >= 2000)) {
+                if (!t.peer || t.peer->Closed()) {
                     t.peer = std::make_unique<Peer>(port, "", Host(10 + static_cast<int>(i % 20)));
                     t.name = "1001T" + std::to_string(i) + "|";
                     t.sent = 0;
                     t.since.start();
+                    ++gAttackConnections;
                 }
                 if (t.sent < t.name.size() && t.since.elapsed() >= static_cast<qint64>(t.sent) * 2000)
                     t.peer->Say(t.name.substr(t.sent++, 1));
