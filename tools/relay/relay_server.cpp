@@ -29,6 +29,10 @@ constexpr qint64 kWriteBufferBytes = 16 * 1024;
 constexpr std::chrono::milliseconds kThrottleInterval{20};
 // How long what a host's connections have left over is kept for its next one.
 constexpr std::chrono::seconds kKeepLeftOverBudget{10};
+// How long after a host's connection ended without a name its connections without a name give
+// way at any age. Far longer than the give-way time, so that addresses which take turns cannot
+// each have one connection spared, again and again.
+constexpr std::chrono::seconds kSuspectAfterUnnamedEnd{60};
 
 // Raw GBK bytes framed as kind, text and "|" (the text holds no "|": it came out of a splitter).
 std::string Wire(int kind, const std::string& text) {
@@ -298,7 +302,7 @@ int RelayServer::UnnamedFrom(const HostKey& host) const {
 
 // The connection without a name that makes room for a newcomer in a full room: the oldest of those
 // that have had the give-way time, that share their address with another without a name, whose
-// address has lately ended one without a name, or whose name was taken. A client names itself at
+// address has ended one without a name in the last minute, or whose name was taken. A client names itself at
 // once (and leaves when its name is taken), so a lone new connection from an address with no such
 // past is spared while it does.
 RelayServer::Client* RelayServer::GiveWayFor() const {
@@ -307,7 +311,7 @@ RelayServer::Client* RelayServer::GiveWayFor() const {
         if (c->dropped || c->accepted)
             continue;
         const bool hadItsTime = std::chrono::milliseconds(c->sinceConnect.elapsed()) >= options_.giveWayAfter;
-        if (!hadItsTime && !c->named && UnnamedFrom(c->host) < 2 && UnnamedEndsOf(c->host) == 0)
+        if (!hadItsTime && !c->named && UnnamedFrom(c->host) < 2 && !EndedUnnamedLately(c->host))
             continue;
         if (!oldest || c->sinceConnect.elapsed() > oldest->sinceConnect.elapsed())
             oldest = c.get();
@@ -442,6 +446,13 @@ int RelayServer::UnnamedEndsOf(const HostKey& host) const {
         std::count_if(ends.begin(), ends.end(), [since](qint64 at) { return at > since; }));
 }
 
+bool RelayServer::EndedUnnamedLately(const HostKey& host) const {
+    const auto it = hosts_.find(host);
+    return it != hosts_.end() && !it->second.unnamedEnds.empty() &&
+           clock_.elapsed() - it->second.unnamedEnds.back() <
+               std::chrono::milliseconds(kSuspectAfterUnnamedEnd).count();
+}
+
 void RelayServer::NoteUnnamedEnd(const HostKey& host) {
     auto& ends = hosts_[host].unnamedEnds;
     ends.push_back(clock_.elapsed());
@@ -543,12 +554,12 @@ void RelayServer::Housekeeping() {
     }
     SumUpRefusals();
     // A host is forgotten once it has no connection, no debt, nothing left over from lately and
-    // no connection that ended without a name within the window.
+    // no connection that ended without a name lately.
     for (auto it = hosts_.begin(); it != hosts_.end();) {
         const HostRecord& h = it->second;
         if (h.connections == 0 && HostBudgetNow(h) >= 0 &&
             std::chrono::milliseconds(h.since.elapsed()) >= kKeepLeftOverBudget &&
-            UnnamedEndsOf(it->first) == 0)
+            !EndedUnnamedLately(it->first))
             it = hosts_.erase(it);
         else
             ++it;

@@ -15,9 +15,9 @@
 // Everything is bounded, and no client can hold the others back:
 // - the number of clients, and the connections from one address that have not named themselves;
 //   when every slot is taken, a newcomer takes the place of a connection that has given no name
-//   for a second, or while another from its address has not either, or while its address has
-//   lately ended one without a name. An address whose connections end without a name again and
-//   again, so as to keep slots taken, is refused at once for a while;
+//   for a second, or while another from its address has not either, or when its address has
+//   ended one without a name in the last minute. An address whose connections end without a
+//   name again and again, so as to keep slots taken, is refused at once for a while;
 // - the length of a message and the time a new connection may take to name itself;
 // - what each client may send: a budget of bytes per second with a burst. Every byte read costs,
 //   and a message costs what it makes for every receiver when that is more (a chat line counts
@@ -68,8 +68,8 @@ struct RelayOptions {
     // A connection that has no accepted name this long after connecting is closed.
     std::chrono::milliseconds handshakeTimeout{10000};
     // When every slot is taken, a connection without a name this old gives way to a newcomer (one
-    // whose address has another connection without a name, or has lately ended one without a
-    // name, gives way at any age).
+    // whose address has another connection without a name, or has ended one without a name in
+    // the last minute, gives way at any age).
     std::chrono::milliseconds giveWayAfter{1000};
     // An address whose connections have ended this many times without a name within the window
     // has its next connections refused at once, until the first of those ends is out of the
@@ -150,7 +150,7 @@ private:
         double budget = 0;
         int connections = 0;
         QElapsedTimer since;             // since its last connection ended
-        std::deque<qint64> unnamedEnds;  // on the relay's clock, in milliseconds
+        std::deque<qint64> unnamedEnds;  // the last few, on the relay's clock, in milliseconds
     };
     // Refusals for one reason since the first, which was logged on its own.
     struct RefusalCount {
@@ -175,6 +175,7 @@ private:
     void RememberBudget(const Client* c);
     // Connections from the host that ended without a name within the window.
     int UnnamedEndsOf(const HostKey& host) const;
+    bool EndedUnnamedLately(const HostKey& host) const;
     void NoteUnnamedEnd(const HostKey& host);
     bool HasMoreToRead(const Client* c) const;
     size_t OnMessage(Client* c, const std::string& raw);

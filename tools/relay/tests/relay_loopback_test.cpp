@@ -1160,11 +1160,12 @@ TEST_F(RelayBudget, PlayersBehindOneAddressEachHaveTheirOwnBudget) {
 // connection an address, replaced before it has had the give-way time and opened again 100 ms
 // after the last try when refused; or twenty an address that send a name a byte every 500 ms,
 // each opened again at that pace once it ends. A newcomer from a further address still gets in
-// within the name time-out and 2 s, nine times in ten at the least.
+// within the name time-out and 2 s, at nine tries in ten at the least.
 using RelayRecycling = RelayLoopback;
 
 TEST_F(RelayRecycling, ConnectionsWithoutANameFromManyAddressesDoNotKeepNewcomersOut) {
     options.handshakeTimeout = 2000ms;
+    options.giveWayAfter = 500ms;
     struct Shape {
         const char* what;
         size_t perAddress;
@@ -1205,37 +1206,25 @@ TEST_F(RelayRecycling, ConnectionsWithoutANameFromManyAddressesDoNotKeepNewcomer
                     x.peer->Say(x.name.substr(x.sent++, 1));
             }
         };
-        PumpUntil(
-            [&] {
-                keepUp();
-                return false;
-            },
-            1500);
-        const qint64 limit = options.handshakeTimeout.count() + 2000;
+        // Once the attack is under way (its first connections have ended), each try is one
+        // connection from a further address.
+        const auto pump = [&](int milliseconds, const std::function<bool()>& done) {
+            return PumpUntil(
+                [&] {
+                    keepUp();
+                    return done();
+                },
+                milliseconds);
+        };
+        pump(2500, [] { return false; });
         int in = 0;
         for (int n = 0; n < 10; ++n) {
-            QElapsedTimer t;
-            t.start();
-            bool got = false;
-            while (!got && t.elapsed() < limit) {
-                RawPeer newcomer(server->Port(), Host(100 + n));
-                newcomer.Say("1001Newcomer" + std::to_string(n) + "|");
-                PumpUntil(
-                    [&] {
-                        keepUp();
-                        return newcomer.Got("1004") || newcomer.Closed();
-                    },
-                    2000);
-                got = newcomer.Got("1004") && t.elapsed() <= limit;
-                if (!got)
-                    PumpUntil(
-                        [&] {
-                            keepUp();
-                            return false;
-                        },
-                        100);
-            }
-            in += got ? 1 : 0;
+            RawPeer newcomer(server->Port(), Host(100 + n));
+            newcomer.Say("1001Newcomer" + std::to_string(n) + "|");
+            pump(static_cast<int>(options.handshakeTimeout.count()) + 2000,
+                 [&] { return newcomer.Got("1004") || newcomer.Closed(); });
+            in += newcomer.Got("1004") ? 1 : 0;
+            pump(200, [] { return false; });
         }
         EXPECT_GE(in, 9);
         EXPECT_TRUE(a.client.Connected() && b.client.Connected());
