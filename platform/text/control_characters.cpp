@@ -2,10 +2,6 @@
 
 namespace text {
 
-bool IsControlCharacter(char32_t c) {
-    return c < 0x20 || (c >= 0x7F && c <= 0x9F);
-}
-
 size_t ControlCharacterBytesAt(std::string_view utf8, size_t at) {
     const auto b = static_cast<unsigned char>(utf8[at]);
     if (b < 0x80)

@@ -9,7 +9,9 @@
 
 namespace text {
 
-bool IsControlCharacter(char32_t c);
+inline bool IsControlCharacter(char32_t c) {
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F);
+}
 
 // The bytes of the control character at byte `at` of a UTF-8 text: 1 (C0, DEL), 2 (C1), or 0
 // when the character there is none.
