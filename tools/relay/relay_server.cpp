@@ -13,6 +13,7 @@
 #include <cstdio>
 
 #include "platform/codepage/codepage.h"
+#include "platform/text/control_characters.h"
 
 namespace relay {
 
@@ -26,17 +27,16 @@ constexpr qint64 kReadChunkBytes = 4 * 1024;
 constexpr qint64 kWriteBufferBytes = 16 * 1024;
 // How often the budgets of held-back clients are topped up.
 constexpr std::chrono::milliseconds kThrottleInterval{20};
+// How long what a host's connections have left over is kept for its next one.
+constexpr std::chrono::seconds kKeepLeftOverBudget{10};
+// How long after a host's connection ended without a name its connections without a name give
+// way at any age. Far longer than the give-way time, so that addresses which take turns cannot
+// each have one connection spared, again and again.
+constexpr std::chrono::seconds kSuspectAfterUnnamedEnd{60};
 
 // Raw GBK bytes framed as kind, text and "|" (the text holds no "|": it came out of a splitter).
 std::string Wire(int kind, const std::string& text) {
     return std::to_string(kind) + text + "|";
-}
-
-std::string AsciiLower(std::string s) {
-    for (char& ch : s)
-        if (ch >= 'A' && ch <= 'Z')
-            ch = static_cast<char>(ch - 'A' + 'a');
-    return s;
 }
 
 // At most max bytes, never ending on the first byte of a GBK double-byte character.
@@ -51,12 +51,22 @@ std::string CutGbk(const std::string& s, size_t max) {
     return s.substr(0, i);
 }
 
-// The characters of a GBK name; none when it is not valid GBK.
-std::optional<QList<uint>> NameCharacters(const std::string& gbk) {
+// The text of a GBK name; none when it is not valid GBK.
+std::optional<QString> NameText(const std::string& gbk) {
     const std::optional<std::string> utf8 = codepage::GbkToUtf8(gbk);
     if (!utf8)
         return std::nullopt;
-    return QString::fromStdString(*utf8).toUcs4();
+    return QString::fromStdString(*utf8);
+}
+
+// What names are compared by: the compatibility forms of letters, digits and signs (full-width,
+// small, circled, ideographic space) as their plain forms, and letter case folded, so that names
+// a player cannot tell apart in the game are one name. Folding can undo a normal form, so it is
+// made again.
+QString NameKey(const QString& name) {
+    return name.normalized(QString::NormalizationForm_KC)
+        .toCaseFolded()
+        .normalized(QString::NormalizationForm_KC);
 }
 
 // Every character can be shown: no control or format characters.
@@ -122,9 +132,16 @@ size_t WholeMessagesWithin(const std::deque<char>& queue, size_t room) {
     return whole > 0 ? whole : queue.size();
 }
 
-bool IsControlByte(char ch) {
-    const auto b = static_cast<unsigned char>(ch);
-    return b < 0x20 || b == 0x7F;
+// A chat text (GBK bytes) without its control characters. In GBK they are single bytes below
+// 0x80, which no double-byte character holds; a text without any is handed back as it is.
+std::string ChatWithoutControlCharacters(const std::string& gbk) {
+    const auto isControl = [](char ch) {
+        const auto b = static_cast<unsigned char>(ch);
+        return b < 0x80 && text::IsControlCharacter(b);
+    };
+    if (std::none_of(gbk.begin(), gbk.end(), isControl))
+        return gbk;
+    return codepage::Utf8ToGbkLossy(text::WithoutControlCharacters(codepage::GbkToUtf8Lossy(gbk)));
 }
 
 }  // namespace
@@ -134,35 +151,22 @@ std::string EscapeForLog(const std::string& utf8) {
     out.reserve(utf8.size());
     char buffer[8];
     for (size_t i = 0; i < utf8.size(); ++i) {
-        const auto b = static_cast<unsigned char>(utf8[i]);
-        if (b < 0x20 || b == 0x7F) {
-            std::snprintf(buffer, sizeof buffer, "\\x%02X", b);
+        const size_t control = text::ControlCharacterBytesAt(utf8, i);
+        if (control == 1) {
+            std::snprintf(buffer, sizeof buffer, "\\x%02X", static_cast<unsigned char>(utf8[i]));
             out += buffer;
-        } else if (b == '\\') {
-            out += "\\\\";
-        } else if (b == 0xC2 && i + 1 < utf8.size() && static_cast<unsigned char>(utf8[i + 1]) >= 0x80 &&
-                   static_cast<unsigned char>(utf8[i + 1]) <= 0x9F) {
-            std::snprintf(buffer, sizeof buffer, "\\u%04X", static_cast<unsigned char>(utf8[i + 1]));
+        } else if (control == 2) {
+            std::snprintf(buffer, sizeof buffer, "\\u%04X",
+                          0x80 | (static_cast<unsigned char>(utf8[i + 1]) & 0x3F));
             out += buffer;
             ++i;
+        } else if (utf8[i] == '\\') {
+            out += "\\\\";
         } else {
-            out += static_cast<char>(b);
+            out += utf8[i];
         }
     }
     return out;
-}
-
-std::string WithoutControlCharacters(const std::string& gbk) {
-    // A GBK double-byte character never holds these bytes, and no other character is a control.
-    if (std::none_of(gbk.begin(), gbk.end(), IsControlByte))
-        return gbk;
-    const QString text = QString::fromStdString(codepage::GbkToUtf8Lossy(gbk));
-    QString kept;
-    kept.reserve(text.size());
-    for (const QChar ch : text)
-        if (ch.category() != QChar::Other_Control)
-            kept += ch;
-    return codepage::Utf8ToGbkLossy(kept.toStdString());
 }
 
 bool IsGameEventBody(const std::string& body) {
@@ -191,6 +195,8 @@ struct RelayServer::Client {
     HostKey host{};
     int slot = 0;
     std::string nickname;  // GBK bytes
+    QString nameKey;       // what names are compared by
+    bool named = false;    // has sent a whole name message, taken or not
     bool accepted = false;
     bool dropped = false;
     net::MessageSplitter splitter;
@@ -214,6 +220,7 @@ struct RelayServer::Client {
 };
 
 RelayServer::RelayServer(RelayOptions options) : options_(options) {
+    clock_.start();
     server_.setMaxPendingConnections(options_.maxClients);
     QObject::connect(&server_, &QTcpServer::newConnection, this, [this] { OnNewConnection(); });
     const auto shortest = std::min({options_.handshakeTimeout, options_.stallTimeout, options_.floodTimeout});
@@ -294,15 +301,17 @@ int RelayServer::UnnamedFrom(const HostKey& host) const {
 }
 
 // The connection without a name that makes room for a newcomer in a full room: the oldest of those
-// that have had the give-way time, or that share their address with another without a name. A
-// client names itself at once, so a lone new connection is spared while it does.
+// that have had the give-way time, that share their address with another without a name, whose
+// address has ended one without a name in the last minute, or whose name was taken. A client names itself at
+// once (and leaves when its name is taken), so a lone new connection from an address with no such
+// past is spared while it does.
 RelayServer::Client* RelayServer::GiveWayFor() const {
     Client* oldest = nullptr;
     for (const auto& c : clients_) {
         if (c->dropped || c->accepted)
             continue;
         const bool hadItsTime = std::chrono::milliseconds(c->sinceConnect.elapsed()) >= options_.giveWayAfter;
-        if (!hadItsTime && UnnamedFrom(c->host) < 2)
+        if (!hadItsTime && !c->named && UnnamedFrom(c->host) < 2 && !EndedUnnamedLately(c->host))
             continue;
         if (!oldest || c->sinceConnect.elapsed() > oldest->sinceConnect.elapsed())
             oldest = c.get();
@@ -330,13 +339,20 @@ void RelayServer::OnNewConnection() {
         socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         const QHostAddress peer = socket->peerAddress();
         const HostKey host = HostOf(peer);
+        // Connections that end without a name only take slots from others: past a few, an address
+        // is kept out for a while, before it can push anyone out.
+        if (UnnamedEndsOf(host) >= options_.maxUnnamedEndsPerAddress) {
+            Refuse(socket, "Too many connections from here.");
+            LogRefusal("ended" + std::string(host.begin(), host.end()),
+                       " from " + peer.toString().toStdString(), "too many connections ended without a name");
+            continue;
+        }
         const bool tooManyUnnamed = UnnamedFrom(host) >= options_.maxUnnamedPerAddress;
         int slot = FreeSlot();
         if (slot == 0 && !tooManyUnnamed) {
             if (Client* other = GiveWayFor()) {
-                Log("slot " + std::to_string(other->slot) + " gave no name and made room for a newcomer");
                 QTcpSocket* otherSocket = other->socket;
-                Drop(other, false, /*graceful=*/true);
+                Drop(other, false, /*graceful=*/true, " gave no name and made room for a newcomer");
                 Refuse(otherSocket, "Server full.");
                 slot = FreeSlot();
             }
@@ -392,32 +408,57 @@ void RelayServer::Refill(Client* c) const {
                          static_cast<double>(options_.sendBurstBytes));
 }
 
-double RelayServer::HostBudgetNow(const HostBudget& b) const {
-    if (b.connections > 0)
-        return b.budget;
-    const double seconds = static_cast<double>(b.since.nsecsElapsed()) / 1e9;
-    return std::min(b.budget + seconds * static_cast<double>(options_.sendBytesPerSecond),
-                    static_cast<double>(options_.sendBurstBytes));
+// While the host has no connection, a debt it left is paid off at the budget's rate; what it has
+// left over does not grow: budgets grow only for connections, which each take a slot.
+double RelayServer::HostBudgetNow(const HostRecord& h) const {
+    if (h.connections > 0 || h.budget >= 0)
+        return h.budget;
+    const double seconds = static_cast<double>(h.since.nsecsElapsed()) / 1e9;
+    return std::min(h.budget + seconds * static_cast<double>(options_.sendBytesPerSecond), 0.0);
 }
 
-// A new connection takes over what its host has (a debt included); another that comes while it is
-// there starts with nothing, and grows its own budget.
+// A new connection takes over what its host has (a debt included), nothing when the host has
+// nothing saved; another that comes while it is there starts with nothing. Each grows its own
+// budget, so what reaches the room is bounded by the slots, however many addresses send.
 double RelayServer::StartingBudget(const HostKey& host) {
-    auto [it, fresh] = hostBudgets_.try_emplace(host);
-    HostBudget& b = it->second;
-    const double now = fresh ? static_cast<double>(options_.sendBurstBytes) : HostBudgetNow(b);
-    b.budget = 0;
-    ++b.connections;
+    HostRecord& h = hosts_[host];
+    const double now = HostBudgetNow(h);
+    h.budget = 0;
+    ++h.connections;
     return now;
 }
 
-// A leaving connection hands back what it has left after paying for its leave, or its debt. What
-// the host has grows again once it has no connection left.
+// A leaving connection hands back what it has left after paying for its leave, or its debt.
 void RelayServer::RememberBudget(const Client* c) {
-    HostBudget& b = hostBudgets_[c->host];
-    b.budget = std::min(HostBudgetNow(b) + c->budget, static_cast<double>(options_.sendBurstBytes));
-    b.connections = std::max(0, b.connections - 1);
-    b.since.start();
+    HostRecord& h = hosts_[c->host];
+    h.budget = std::min(HostBudgetNow(h) + c->budget, static_cast<double>(options_.sendBurstBytes));
+    h.connections = std::max(0, h.connections - 1);
+    h.since.start();
+}
+
+int RelayServer::UnnamedEndsOf(const HostKey& host) const {
+    const auto it = hosts_.find(host);
+    if (it == hosts_.end())
+        return 0;
+    const qint64 since = clock_.elapsed() - options_.unnamedEndsWindow.count();
+    const auto& ends = it->second.unnamedEnds;
+    return static_cast<int>(
+        std::count_if(ends.begin(), ends.end(), [since](qint64 at) { return at > since; }));
+}
+
+bool RelayServer::EndedUnnamedLately(const HostKey& host) const {
+    const auto it = hosts_.find(host);
+    return it != hosts_.end() && !it->second.unnamedEnds.empty() &&
+           clock_.elapsed() - it->second.unnamedEnds.back() <
+               std::chrono::milliseconds(kSuspectAfterUnnamedEnd).count();
+}
+
+void RelayServer::NoteUnnamedEnd(const HostKey& host) {
+    auto& ends = hosts_[host].unnamedEnds;
+    ends.push_back(clock_.elapsed());
+    // Only whether the last few lie within the window counts.
+    while (ends.size() > static_cast<size_t>(std::max(options_.maxUnnamedEndsPerAddress, 1)))
+        ends.pop_front();
 }
 
 bool RelayServer::HasMoreToRead(const Client* c) const {
@@ -512,10 +553,14 @@ void RelayServer::Housekeeping() {
         malloc_trim(0);
     }
     SumUpRefusals();
-    for (auto it = hostBudgets_.begin(); it != hostBudgets_.end();) {
-        if (it->second.connections == 0 &&
-            HostBudgetNow(it->second) >= static_cast<double>(options_.sendBurstBytes))
-            it = hostBudgets_.erase(it);
+    // A host is forgotten once it has no connection, no debt, nothing left over from lately and
+    // no connection that ended without a name lately.
+    for (auto it = hosts_.begin(); it != hosts_.end();) {
+        const HostRecord& h = it->second;
+        if (h.connections == 0 && HostBudgetNow(h) >= 0 &&
+            std::chrono::milliseconds(h.since.elapsed()) >= kKeepLeftOverBudget &&
+            !EndedUnnamedLately(it->first))
+            it = hosts_.erase(it);
         else
             ++it;
     }
@@ -525,8 +570,7 @@ void RelayServer::Housekeeping() {
             continue;
         if (!c->accepted &&
             std::chrono::milliseconds(c->sinceConnect.elapsed()) > options_.handshakeTimeout) {
-            Log("slot " + std::to_string(c->slot) + " gave no name in time");
-            Drop(c, false);
+            Drop(c, false, false, " gave no name in time");
         } else if (c->behind && std::chrono::milliseconds(c->behindSince.elapsed()) > options_.stallTimeout) {
             DropWithNotice(c, "Too slow to keep up.", "fell behind");
         } else if (c->unread && std::chrono::milliseconds(c->unreadSince.elapsed()) > options_.floodTimeout) {
@@ -547,8 +591,10 @@ size_t RelayServer::OnMessage(Client* c, const std::string& raw) {
     size_t made = 0;
     switch (kind) {
         case net::kNetNickname:
-            if (!c->accepted)
+            if (!c->accepted) {
+                c->named = true;
                 OnNickname(c, text);
+            }
             break;
         case net::kNetLeave:
             Drop(c, true);
@@ -556,7 +602,7 @@ size_t RelayServer::OnMessage(Client* c, const std::string& raw) {
         case net::kNetChat:
             if (c->accepted)
                 made = SendToAccepted(
-                    Wire(net::kNetChat, CutGbk(c->nickname + ": " + WithoutControlCharacters(text),
+                    Wire(net::kNetChat, CutGbk(c->nickname + ": " + ChatWithoutControlCharacters(text),
                                                options_.maxMessageBytes - 6)));
             break;
         case net::kNetGameEvent:
@@ -584,21 +630,29 @@ void RelayServer::OnNickname(Client* c, const std::string& name) {
                    "a name over " + std::to_string(options_.maxNicknameBytes) + " bytes");
         return;
     }
-    const std::optional<QList<uint>> chars = NameCharacters(name);
-    if (!chars || !IsPrintable(*chars)) {
+    const std::optional<QString> decoded = NameText(name);
+    const QList<uint> chars = decoded ? decoded->toUcs4() : QList<uint>();
+    if (!decoded || !IsPrintable(chars)) {
         RefuseName(c, "Nickname must be printable.", "the name " + shown);
         return;
     }
-    if (std::all_of(chars->begin(), chars->end(), IsBlank)) {
+    if (std::all_of(chars.begin(), chars.end(), IsBlank)) {
         RefuseName(c, "Nickname is empty.", "a name of blanks only");
         return;
     }
-    if (IsBlank(chars->front()) || IsBlank(chars->back())) {
+    if (IsBlank(chars.front()) || IsBlank(chars.back())) {
         RefuseName(c, "Nickname has blanks at its ends.", "the name \"" + shown + "\"");
         return;
     }
+    // Every chat line is the name, ": " and the text: a name holding a colon (or a form of one,
+    // as the full-width colon) would make its lines read as another player's.
+    const QString key = NameKey(*decoded);
+    if (key.contains(QLatin1Char(':'))) {
+        RefuseName(c, "Nickname must not contain \":\".", "the name \"" + shown + "\"");
+        return;
+    }
     const bool inUse = std::any_of(clients_.begin(), clients_.end(), [&](const auto& o) {
-        return o.get() != c && o->accepted && !o->dropped && AsciiLower(o->nickname) == AsciiLower(name);
+        return o.get() != c && o->accepted && !o->dropped && o->nameKey == key;
     });
     if (inUse) {
         Send(c, Wire(net::kNetNameInUse, ""));
@@ -606,23 +660,22 @@ void RelayServer::OnNickname(Client* c, const std::string& name) {
         return;
     }
     c->nickname = name;
+    c->nameKey = key;
     c->accepted = true;
     Send(c, Wire(net::kNetAccepted, ""));
     Log("slot " + std::to_string(c->slot) + " is " + shown);
 }
 
 void RelayServer::RefuseName(Client* c, const std::string& notice, const std::string& why) {
-    Log("slot " + std::to_string(c->slot) + ": refused " + why);
     QTcpSocket* socket = c->socket;
-    Drop(c, false, /*graceful=*/true);
+    Drop(c, false, /*graceful=*/true, ": refused " + why);
     Refuse(socket, notice);
 }
 
 // The client's queue is thrown away; the notice follows what its socket already holds.
 void RelayServer::DropWithNotice(Client* c, const std::string& notice, const std::string& why) {
-    Log("slot " + std::to_string(c->slot) + " " + why + " and was dropped");
     QTcpSocket* socket = c->socket;
-    Drop(c, true, /*graceful=*/true);
+    Drop(c, true, /*graceful=*/true, " " + why + " and was dropped");
     Refuse(socket, notice);
 }
 
@@ -681,11 +734,13 @@ size_t RelayServer::SendToAccepted(const std::string& wire) {
     return wire.size();
 }
 
-void RelayServer::Drop(Client* c, bool tellOthers, bool graceful) {
+void RelayServer::Drop(Client* c, bool tellOthers, bool graceful, const std::string& what) {
     if (c->dropped)
         return;
     c->dropped = true;
-    Log("slot " + std::to_string(c->slot) + " left");
+    Log("slot " + std::to_string(c->slot) + what);
+    if (!c->named)
+        NoteUnnamedEnd(c->host);
     const bool wasAccepted = c->accepted;
     c->accepted = false;
     c->slot = 0;

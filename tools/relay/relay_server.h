@@ -1,26 +1,34 @@
 #pragma once
 // The relay server of network games. Each client gets a player slot in its first message
 // ("1002" and the slot), then names itself (1001): a name another client already has is
-// refused (1003), any other is accepted (1004). A name that is empty, too long, holds characters
-// that cannot be shown, has no visible character or begins or ends with a blank is refused with
-// a notice (1008) and the connection ends. Accepted clients' chat lines (1006) go to every
-// accepted client with the sender's name in front and without control characters, and their game
-// events (1009) go to every accepted client, the sender included, when they have the battle's
-// form (44 decimal digits); other bodies are dropped. A join (1010) and a leave (1005 or a closed
-// connection) are told to the others as chat. Other kinds are ignored.
+// refused (1003), any other is accepted (1004). Names that a player cannot tell apart are one
+// name: they are compared in their compatibility normal form with letter case folded (the
+// full-width "Ａｌｉｃｅ" is "alice"). A name that is empty, too long, holds characters that cannot
+// be shown, has no visible character, begins or ends with a blank or holds a colon (its chat
+// lines would read as another player's) is refused with a notice (1008) and the connection ends.
+// Accepted clients' chat lines (1006) go to every accepted client with the sender's name in front
+// and without control characters, and their game events (1009) go to every accepted client, the
+// sender included, when they have the battle's form (44 decimal digits); other bodies are
+// dropped. A join (1010) and a leave (1005 or a closed connection) are told to the others as
+// chat. Other kinds are ignored.
 //
 // Everything is bounded, and no client can hold the others back:
 // - the number of clients, and the connections from one address that have not named themselves;
 //   when every slot is taken, a newcomer takes the place of a connection that has given no name
-//   while another from its address has not either, or for a second;
+//   for a second, or while another from its address has not either, or when its address has
+//   ended one without a name in the last minute. An address whose connections end without a
+//   name again and again, so as to keep slots taken, is refused at once for a while;
 // - the length of a message and the time a new connection may take to name itself;
 // - what each client may send: a budget of bytes per second with a burst. Every byte read costs,
 //   and a message costs what it makes for every receiver when that is more (a chat line counts
 //   with the sender's name in front, a leave with the line it makes). A client over its budget is
 //   read no further until the budget has grown again, so TCP holds it back; one that the server
-//   has not caught up with for the flood time is dropped with a notice. The budget outlives a
-//   connection: a new connection starts with what its address's last connections left, not a
-//   fresh burst;
+//   has not caught up with for the flood time is dropped with a notice. A budget grows only while
+//   its connection is there, so what reaches a player is bounded by the slots times the rate,
+//   however many addresses send: a connection from an address that has nothing saved starts
+//   with an empty budget, and one that comes while another from its address is there too. The
+//   budget outlives a connection: a new connection starts with what its address's last
+//   connections left (a debt is paid off meanwhile; what is left over does not grow);
 // - what may wait for each client: its own queue (bytes, stored contiguously), a small write
 //   buffer and a small system send buffer. A client whose waiting bytes stay above the high-water
 //   mark for the stall time (it takes less than the room sends it) is dropped with a notice; the
@@ -60,8 +68,15 @@ struct RelayOptions {
     // A connection that has no accepted name this long after connecting is closed.
     std::chrono::milliseconds handshakeTimeout{10000};
     // When every slot is taken, a connection without a name this old gives way to a newcomer (one
-    // whose address has another connection without a name gives way at any age).
+    // whose address has another connection without a name, or has ended one without a name in
+    // the last minute, gives way at any age).
     std::chrono::milliseconds giveWayAfter{1000};
+    // An address whose connections have ended this many times without a name within the window
+    // has its next connections refused at once, until the first of those ends is out of the
+    // window (from 1). A client names itself at once: a connection ends without a name when it
+    // cannot, or when it was there only to take up a slot.
+    int maxUnnamedEndsPerAddress = 3;
+    std::chrono::milliseconds unnamedEndsWindow{10000};
 
     // What one client may send, counted as the bytes its messages make for each receiver (a chat
     // line counts with the sender's name in front). A game event makes 49 bytes, and every client
@@ -106,10 +121,6 @@ struct RelayOptions {
 // The text with control characters (C0, DEL, C1) and "\" written as escapes, fit for a terminal.
 std::string EscapeForLog(const std::string& utf8);
 
-// A chat text (GBK bytes) without its control characters; a text without any is handed back as
-// it is.
-std::string WithoutControlCharacters(const std::string& gbk);
-
 // The body of a game event as the battle sends it: 44 decimal digits.
 bool IsGameEventBody(const std::string& body);
 
@@ -133,12 +144,13 @@ public:
 
 private:
     struct Client;
-    // The budget a host's connections have handed back, for its next connection. It grows at the
-    // budget's rate while the host has no connection, and is forgotten once full.
-    struct HostBudget {
+    // What is kept of a host across its connections: the budget they have handed back, for its
+    // next connection, and when its last connections ended without a name.
+    struct HostRecord {
         double budget = 0;
         int connections = 0;
-        QElapsedTimer since;
+        QElapsedTimer since;             // since its last connection ended
+        std::deque<qint64> unnamedEnds;  // the last few, on the relay's clock, in milliseconds
     };
     // Refusals for one reason since the first, which was logged on its own.
     struct RefusalCount {
@@ -158,9 +170,13 @@ private:
     void ServeWaiting();
     void PostServeWaiting();
     void Refill(Client* c) const;
-    double HostBudgetNow(const HostBudget& b) const;
+    double HostBudgetNow(const HostRecord& h) const;
     double StartingBudget(const HostKey& host);
     void RememberBudget(const Client* c);
+    // Connections from the host that ended without a name within the window.
+    int UnnamedEndsOf(const HostKey& host) const;
+    bool EndedUnnamedLately(const HostKey& host) const;
+    void NoteUnnamedEnd(const HostKey& host);
     bool HasMoreToRead(const Client* c) const;
     size_t OnMessage(Client* c, const std::string& raw);
     void OnNickname(Client* c, const std::string& name);
@@ -171,8 +187,9 @@ private:
     int64_t Waiting(const Client* c) const;
     void NoteBehind(Client* c);
     size_t SendToAccepted(const std::string& wire);
-    // graceful: the socket is handed back to the caller instead of being aborted.
-    void Drop(Client* c, bool tellOthers, bool graceful = false);
+    // Logs "slot N" and `what` (one line a drop). graceful: the socket is handed back to the
+    // caller instead of being aborted.
+    void Drop(Client* c, bool tellOthers, bool graceful = false, const std::string& what = " left");
     void Log(const std::string& text) const;
     int FreeSlot() const;
     void Housekeeping();
@@ -183,7 +200,8 @@ private:
     QTimer housekeeping_;
     QTimer throttle_;  // runs while a client is held back by its budget
     std::vector<std::unique_ptr<Client>> clients_;
-    std::map<HostKey, HostBudget> hostBudgets_;
+    std::map<HostKey, HostRecord> hosts_;
+    QElapsedTimer clock_;
     std::map<std::string, RefusalCount> refusals_;  // by reason
     bool servePosted_ = false;
     bool socketsFreed_ = false;  // a closed socket was freed since the last housekeeping

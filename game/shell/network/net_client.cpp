@@ -6,6 +6,7 @@
 #include "game/world/state/player_tables.h"
 #include "platform/basic/text_cells.h"
 #include "platform/basic/vb.h"
+#include "platform/text/control_characters.h"
 
 namespace net {
 
@@ -20,25 +21,6 @@ std::string EscapedKind(std::string_view raw) {
         if (ch < 0x20 || ch > 0x7E)
             ch = '?';
     return kind;
-}
-
-// The text without control characters (C0, DEL and C1), which the battle's font has no picture
-// for and which could break a line where the sender likes.
-std::string WithoutControlCharacters(std::string_view utf8) {
-    std::string out;
-    out.reserve(utf8.size());
-    for (size_t i = 0; i < utf8.size(); ++i) {
-        const auto b = static_cast<unsigned char>(utf8[i]);
-        if (b < 0x20 || b == 0x7F)
-            continue;
-        const auto next = i + 1 < utf8.size() ? static_cast<unsigned char>(utf8[i + 1]) : 0;
-        if (b == 0xC2 && next >= 0x80 && next <= 0x9F) {
-            ++i;  // U+0080 to U+009F
-            continue;
-        }
-        out.push_back(utf8[i]);
-    }
-    return out;
 }
 
 std::string_view WithoutLeadingBlanks(std::string_view text) {
@@ -339,7 +321,7 @@ void NetClient::Reject(const std::string& what) {
 }
 
 void NetClient::ShowNetText(std::string_view text) {
-    const std::string shown = WithoutControlCharacters(text);
+    const std::string shown = text::WithoutControlCharacters(text);
     std::string_view rest = shown;
     const size_t first = textcells::FittingBytes(rest, kNetTextPieceCells);
     PutMessageLine(std::string(WithoutLeadingBlanks(rest.substr(0, first))));
@@ -353,7 +335,7 @@ void NetClient::ShowNetText(std::string_view text) {
 }
 
 void NetClient::AddMessageLine(std::string_view text) {
-    PutMessageLine(vb::LTrim(WithoutControlCharacters(text)));
+    PutMessageLine(vb::LTrim(text::WithoutControlCharacters(text)));
 }
 
 void NetClient::PutMessageLine(std::string text) {

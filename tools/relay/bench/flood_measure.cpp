@@ -29,6 +29,17 @@
 //              dropped), for 15 s: the relay's memory before, at most and after
 //   churn      20,000 connect, name and leave cycles (every other one ended by a reset) from 200
 //              addresses: the relay's memory before and after
+//   rotate     six workers joining from one address after another (each unseen for seconds, then 20
+//              in turn), each sending chat worth a burst and leaving, for 15 s, beside two players
+//              reading 128 KiB/s: what reaches each of them from the workers, and whether they stay
+//   recycle    twenty addresses keep connections without a name coming (a silent one each,
+//              replaced within a second; or twenty each sending a name a byte every 2 s, opened
+//              again as soon as it ends): at how many of twenty tries, each one connection from a
+//              further address, a newcomer gets in within the name time-out and 2 s
+//   first      a player from an unseen address, and a second one behind it, name themselves and
+//              send a chat line: how long until each is accepted and the line comes back
+//   room       ten players each sending 144 game events a second and a chat line a second: how
+//              late the game events reach the players
 // Chat lines go out every 50 ms for 10 s; latencies are given as p50, p99 and the most.
 #include <fcntl.h>
 #include <poll.h>
@@ -617,7 +628,8 @@ void Link(const QString& binary) {
     std::vector<std::unique_ptr<Peer>> flooders;
     for (int i = 0; i < 6; ++i)
         flooders.push_back(std::make_unique<Peer>(relay.port, "Flood" + std::to_string(i), Host(2 + i)));
-    Pump(500);
+    // A budget grows while its connection is there: a second after joining, each sender has its burst.
+    Pump(1000);
     reader.PaceAt(128 * 1024);
     std::vector<qint64> sent(flooders.size(), 0);
     QElapsedTimer t;
@@ -638,7 +650,10 @@ void Link(const QString& binary) {
     l.Print(("reader at 128 KiB/s beside six senders at " + std::to_string(gFloodRate / 1024) + " KiB/s (" +
              std::to_string(gFloodBurst / 1024) + " KiB at once first)")
                 .c_str());
-    std::printf("    (the reader was %s)\n", reader.Closed() ? "dropped" : "still connected");
+    const auto senders =
+        std::count_if(flooders.begin(), flooders.end(), [](const auto& f) { return f->Closed(); });
+    std::printf("    (the reader was %s; %d of the six senders were dropped)\n",
+                reader.Closed() ? "dropped" : "still connected", static_cast<int>(senders));
 }
 
 void Stdout(const QString& binary) {
@@ -761,6 +776,288 @@ void Churn(const QString& binary) {
         done, seconds, before, after, std::max(most, after), relay.RssKiB(), relay.RssKiB() - before);
 }
 
+// Six workers join from one address after another, each naming itself, sending chat worth the
+// budget's burst and leaving once its last line has come back (or after 3 s), over and over for
+// 15 s, beside a player that reads all it gets and two that read 128 KiB/s: what reaches the first
+// from the workers, a second on average, and whether the other two stay. The addresses are
+// 127.0.0.30 and on, `addresses` of them in turn.
+void RotateAddresses(const QString& binary, int addresses) {
+    Relay relay(binary, {"--max-clients", "10"});
+    Peer observer(relay.port, "Observer"), first(relay.port, "Reader1"), second(relay.port, "Reader2");
+    qint64 got = 0;
+    observer.onMessage = [&got](const std::string& m) {
+        if (m.size() > 5 && m.compare(0, 5, "1006W") == 0)
+            got += static_cast<qint64>(m.size()) + 1;
+    };
+    Peer* readers[] = {&first, &second};
+    Pump(500);
+    for (Peer* r : readers) r->PaceAt(128 * 1024);
+    struct Worker {
+        std::unique_ptr<Peer> peer;
+        std::string name;
+        bool accepted = false, said = false, echoed = false;
+        QElapsedTimer since;
+    };
+    std::vector<Worker> workers(6);
+    const std::string chat = ChatWorth(6, gFloodBurst) + "1006last|";
+    int connections = 0;
+    qint64 droppedAt[2] = {-1, -1};
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 15000) {
+        for (Worker& w : workers) {
+            if (!w.peer) {
+                w.name = "W" + std::to_string(10000 + connections);
+                w.peer = std::make_unique<Peer>(relay.port, w.name, Host(30 + connections % addresses));
+                ++connections;
+                w.accepted = w.said = w.echoed = false;
+                w.peer->onMessage = [&w](const std::string& m) {
+                    w.accepted = w.accepted || m == "1004";
+                    w.echoed = w.echoed || m == "1006" + w.name + ": last";
+                };
+                w.since.start();
+            } else if (w.accepted && !w.said) {
+                w.peer->Say(chat);
+                w.said = true;
+                w.since.restart();
+            } else if (w.peer->Closed() || (!w.accepted && w.since.elapsed() > 2000) ||
+                       (w.said && (w.echoed || w.since.elapsed() > 3000))) {
+                w.peer->Say("1005Cya|");
+                w.peer->socket.disconnectFromHost();
+                w.peer.reset();
+            }
+        }
+        for (int i = 0; i < 2; ++i)
+            if (readers[i]->Closed() && droppedAt[i] < 0)
+                droppedAt[i] = t.elapsed();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+    }
+    const double seconds = static_cast<double>(t.elapsed()) / 1000;
+    const auto fate = [&](int i) {
+        return droppedAt[i] < 0 ? std::string("stayed")
+                                : "was dropped after " + std::to_string(droppedAt[i]) + " ms";
+    };
+    std::printf(
+        "  rotate over %d addresses: %d connections in 15 s; from them a player got %.0f KiB/s; of the 128 "
+        "KiB/s "
+        "readers the first %s, the second %s\n",
+        addresses, connections, static_cast<double>(got) / 1024 / seconds, fate(0).c_str(), fate(1).c_str());
+    std::fflush(stdout);
+}
+
+void Rotate(const QString& binary) {
+    RotateAddresses(binary, 171);  // 127.0.0.30 to 127.0.0.200: each one unseen for seconds
+    RotateAddresses(binary, 20);
+}
+
+// Connections the recycling attack has opened.
+int gAttackConnections = 0;
+
+// Twenty addresses (127.0.0.10 to 127.0.0.29) keep connections without a name coming, as
+// attack(port) does each turn. Once the attack has run for 3 s, a newcomer tries to get in twenty
+// times, each try one connection from a further address that waits up to the relay's name
+// time-out and 2 s: at how many tries it gets in, and how long those take.
+void RecycleNameless(const QString& binary, const char* what,
+                     const std::function<std::function<void()>(quint16)>& attack) {
+    Relay relay(binary, {"--max-clients", "8"});
+    Peer honest(relay.port, "Honest"), observer(relay.port, "Observer");
+    const std::function<void()> keepUp = attack(relay.port);
+    gAttackConnections = 0;
+    QElapsedTimer attacking;
+    attacking.start();
+    const auto pump = [&keepUp](int milliseconds, const std::function<bool()>& done) {
+        QElapsedTimer t;
+        t.start();
+        while (!done() && t.elapsed() < milliseconds) {
+            keepUp();
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+        }
+    };
+    pump(3000, [] { return false; });
+    std::vector<qint64> times;
+    for (int i = 0; i < 20; ++i) {
+        Peer newcomer(relay.port, "Newcomer" + std::to_string(i), Host(100 + i));
+        bool in = false, answered = false;
+        newcomer.onMessage = [&](const std::string& m) {
+            in = in || m == "1004";
+            answered = answered || m == "1004" || m == "1003" || m.rfind("1008", 0) == 0;
+        };
+        QElapsedTimer t;
+        t.start();
+        pump(12000, [&] { return answered || newcomer.Closed(); });
+        if (in)
+            times.push_back(t.elapsed());
+        pump(300, [] { return false; });
+    }
+    std::sort(times.begin(), times.end());
+    std::printf(
+        "  recycle, %s (%lld connections a second): a newcomer got in at %zu of 20 tries (in after p50 %lld "
+        "ms, "
+        "most %lld ms)\n",
+        what, static_cast<long long>(gAttackConnections * 1000LL / std::max<qint64>(attacking.elapsed(), 1)),
+        times.size(), static_cast<long long>(times.empty() ? -1 : times[times.size() / 2]),
+        static_cast<long long>(times.empty() ? -1 : times.back()));
+    std::fflush(stdout);
+}
+
+void Recycle(const QString& binary) {
+    // One silent connection from each address, replaced before it is a second old, and opened
+    // again 100 ms after the last try when the relay ends it.
+    RecycleNameless(binary, "a silent connection an address, replaced within a second", [](quint16 port) {
+        struct Silent {
+            std::unique_ptr<Peer> peer;
+            QElapsedTimer age;
+        };
+        auto silent = std::make_shared<std::vector<Silent>>(20);
+        return [silent, port] {
+            for (size_t a = 0; a < silent->size(); ++a) {
+                Silent& s = (*silent)[a];
+                if (!s.peer || (s.peer->Closed() && s.age.elapsed() >= 100) || s.age.elapsed() > 900) {
+                    s.peer = std::make_unique<Peer>(port, "", Host(10 + static_cast<int>(a)));
+                    s.age.start();
+                    ++gAttackConnections;
+                }
+            }
+        };
+    });
+    // Twenty connections from each address that send a name a byte every 2 s, each opened again
+    // as soon as it ends.
+    RecycleNameless(binary, "20 connections an address sending a name a byte every 2 s", [](quint16 port) {
+        struct Trickler {
+            std::unique_ptr<Peer> peer;
+            std::string name;
+            size_t sent = 0;
+            QElapsedTimer since;
+        };
+        auto tricklers = std::make_shared<std::vector<Trickler>>(400);
+        return [tricklers, port] {
+            for (size_t i = 0; i < tricklers->size(); ++i) {
+                Trickler& t = (*tricklers)[i];
+                if (!t.peer || t.peer->Closed()) {
+                    t.peer = std::make_unique<Peer>(port, "", Host(10 + static_cast<int>(i % 20)));
+                    t.name = "1001T" + std::to_string(i) + "|";
+                    t.sent = 0;
+                    t.since.start();
+                    ++gAttackConnections;
+                }
+                if (t.sent < t.name.size() && t.since.elapsed() >= static_cast<qint64>(t.sent) * 2000)
+                    t.peer->Say(t.name.substr(t.sent++, 1));
+            }
+        };
+    });
+}
+
+// A player from an address the relay has not seen names itself and sends a chat line as soon as
+// it is accepted; then a second player from the same address does the same while the first is in.
+// Twenty times, each from a further address: how long from connecting until the name is accepted,
+// and until the chat line comes back.
+void FirstLine(const QString& binary) {
+    Relay relay(binary, {"--max-clients", "10"});
+    Pump(500);
+    std::vector<qint64> accepted[2], echoed[2];
+    for (int i = 0; i < 20; ++i) {
+        std::unique_ptr<Peer> players[2];
+        for (int k = 0; k < 2; ++k) {
+            const std::string name = (k == 0 ? "First" : "Second") + std::to_string(i);
+            QElapsedTimer t;
+            t.start();
+            players[k] = std::make_unique<Peer>(relay.port, name, Host(50 + i));
+            Peer* p = players[k].get();
+            qint64 in = -1, back = -1;
+            p->onMessage = [&, p, name](const std::string& m) {
+                if (m == "1004" && in < 0) {
+                    in = t.elapsed();
+                    p->Say("1006hello|");
+                } else if (m == "1006" + name + ": hello" && back < 0) {
+                    back = t.elapsed();
+                }
+            };
+            Pump(3000, [&] { return back >= 0 || p->Closed(); });
+            p->onMessage = nullptr;
+            accepted[k].push_back(in);
+            echoed[k].push_back(back);
+        }
+    }
+    const auto print = [](const char* what, std::vector<qint64>& v) {
+        std::sort(v.begin(), v.end());
+        std::printf("  first line, %s: p50 %lld ms, most %lld ms%s\n", what,
+                    static_cast<long long>(v[v.size() / 2]), static_cast<long long>(v.back()),
+                    v.front() < 0 ? " (some never)" : "");
+    };
+    print("accepted, a player alone at its address", accepted[0]);
+    print("chat line back, a player alone at its address", echoed[0]);
+    print("accepted, a second player behind the same address", accepted[1]);
+    print("chat line back, a second player behind the same address", echoed[1]);
+}
+
+// Ten players, each sending the game events of the busiest battle measured (144 a second, as 60
+// turns a second send them) and a chat line a second, and reading all that comes, for 10 s: how
+// late each game event reaches every player, the sender included, and how many never do.
+void Room(const QString& binary) {
+    Relay relay(binary, {"--max-clients", "10"});
+    constexpr int kPlayers = 10;
+    std::vector<std::unique_ptr<Peer>> players;
+    std::vector<std::vector<qint64>> sentAt(kPlayers);  // in microseconds
+    std::vector<qint64> late;
+    const auto now = [] { return gClock.nsecsElapsed() / 1000; };
+    for (int i = 0; i < kPlayers; ++i) {
+        players.push_back(std::make_unique<Peer>(relay.port, "P" + std::to_string(i), Host(2 + i)));
+        Peer* p = players.back().get();
+        QObject::connect(&p->socket, &QTcpSocket::connected,
+                         [p] { p->socket.setSocketOption(QAbstractSocket::LowDelayOption, 1); });
+        // The body's first two values are the sender and the event's number.
+        p->onMessage = [&](const std::string& m) {
+            if (m.size() != 48 || m.compare(0, 4, "1009") != 0)
+                return;
+            const auto from = static_cast<size_t>(std::stoi(m.substr(8, 4)));
+            const auto n = static_cast<size_t>(std::stoi(m.substr(12, 4)));
+            if (from < sentAt.size() && n < sentAt[from].size())
+                late.push_back(now() - sentAt[from][n]);
+        };
+    }
+    Pump(1000);
+    char body[128];
+    size_t due = 0;
+    QElapsedTimer t;
+    t.start();
+    int turn = 0;
+    while (t.elapsed() < 10000) {
+        if (t.elapsed() * 60 >= turn * 1000) {
+            ++turn;
+            for (size_t i = 0; i < players.size(); ++i) {
+                std::string wire;
+                while (static_cast<qint64>(sentAt[i].size()) < 144LL * turn / 60) {
+                    std::snprintf(body, sizeof body, "1009%04d%04zu%04zu%032d|", 2, i, sentAt[i].size(), 0);
+                    wire += body;
+                    sentAt[i].push_back(now());
+                    due += players.size();
+                }
+                if (turn % 60 == static_cast<int>(i))
+                    wire += "1006a chat line in the battle|";
+                if (!wire.empty())
+                    players[i]->Say(wire);
+            }
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    }
+    Pump(2000, [&] { return late.size() >= due; });
+    int dropped = 0;
+    for (const auto& p : players) dropped += p->Closed() ? 1 : 0;
+    std::sort(late.begin(), late.end());
+    const auto ms = [&](double q) {
+        return late.empty() ? -1.0
+                            : static_cast<double>(
+                                  late[std::min(late.size() - 1, static_cast<size_t>(q * late.size()))]) /
+                                  1000;
+    };
+    std::printf(
+        "  room of ten players at 144 game events a second each: %zu of %zu deliveries, p50 %.2f ms, p99 "
+        "%.2f ms, "
+        "most %.2f ms; %d players dropped\n",
+        late.size(), due, ms(0.5), ms(0.99), late.empty() ? -1.0 : static_cast<double>(late.back()) / 1000,
+        dropped);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -777,22 +1074,24 @@ int main(int argc, char** argv) {
         }
     }
     const std::map<QString, std::function<void(const QString&)>> run = {
-        {"refusals", Refusals}, {"reader", Reader},       {"slow", Slow},     {"flood", FloodOnly},
-        {"unnamed", Unnamed},   {"reconnect", Reconnect}, {"siege", Siege},   {"overlong", Overlong},
-        {"events", Events},     {"link", Link},           {"stdout", Stdout}, {"memory", Memory},
-        {"churn", Churn}};
+        {"refusals", Refusals}, {"reader", Reader},       {"slow", Slow},       {"flood", FloodOnly},
+        {"unnamed", Unnamed},   {"reconnect", Reconnect}, {"siege", Siege},     {"overlong", Overlong},
+        {"events", Events},     {"link", Link},           {"stdout", Stdout},   {"memory", Memory},
+        {"churn", Churn},       {"rotate", Rotate},       {"recycle", Recycle}, {"first", FirstLine},
+        {"room", Room}};
     if (args.size() < 2) {
         std::fprintf(
             stderr,
             "usage: relay_flood_measure RELAY [--flood-rate N] [--flood-burst N] [SCENARIO...]\n"
             "scenarios: refusals reader slow flood unnamed reconnect siege overlong events link stdout "
-            "memory churn\n");
+            "memory churn rotate recycle first room\n");
         return 2;
     }
     QStringList scenarios = args.mid(2);
     if (scenarios.isEmpty())
-        scenarios = {"refusals", "reader", "slow", "flood",  "unnamed", "reconnect", "siege",
-                     "overlong", "events", "link", "stdout", "memory",  "churn"};
+        scenarios = {"refusals", "reader",   "slow",    "flood", "unnamed", "reconnect",
+                     "siege",    "overlong", "events",  "link",  "stdout",  "memory",
+                     "churn",    "rotate",   "recycle", "first", "room"};
     for (const QString& s : scenarios) {
         if (!run.count(s)) {
             std::fprintf(stderr, "no scenario %s\n", qPrintable(s));

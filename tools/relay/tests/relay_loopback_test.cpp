@@ -400,6 +400,55 @@ TEST_F(RelayLoopback, UnfitNicknamesAreRefusedWithANotice) {
     }));
 }
 
+// Names that a player cannot tell apart in the game are one name, whatever their bytes, and a
+// name that would make its chat lines read as another player's is refused; names that do differ
+// stay two names.
+TEST_F(RelayLoopback, NamesThatReadAsAnothersAreOneNameOrRefused) {
+    const std::string colon = "Nickname must not contain \":\".", inUse = "Nickname already in use.";
+    struct Case {
+        std::string holder, newcomer;
+        std::string shown;  // what the newcomer is told; nothing when it is let in
+    } cases[] = {
+        // Every chat line is the name, ": " and the text: "Alice: vote kick" saying "Bob" would
+        // read as Alice saying "vote kick: Bob".
+        {"Alice", "Alice: vote kick", colon},
+        {"Alice", "Bob:", colon},
+        {"Alice", "Alice\uff1a vote kick", colon},  // the full-width colon
+        {"Alice", "Alice\ufe55 vote kick", colon},  // the small colon
+        // Double-byte characters are compared whole: 丄 (81 41) and 乤 (81 61) differ only in a
+        // second byte that would be an ASCII letter on its own.
+        {"丄", "乤", ""},
+        {"乤", "丄", ""},
+        {"丄", "丄", inUse},
+        // Full-width letters and digits, the ideographic space and letter case make no other name.
+        {"Alice", "ａｌｉｃｅ", inUse},
+        {"Alice", "ＡＬＩＣＥ", inUse},
+        {"ＡＬＩＣＥ", "alice", inUse},
+        {"Alice", "aLiCe", inUse},
+        {"Player1", "Player１", inUse},
+        {"坦克 手", "坦克\u3000手", inUse},
+        // Other letters are other names.
+        {"Alice", "Alicé", ""},
+        {"Alice", "Alice2", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.holder + " / " + c.newcomer);
+        Station holder(c.holder), newcomer(c.newcomer);
+        Connect(holder);
+        ASSERT_TRUE(holder.client.Connected());
+        Connect(newcomer);
+        if (c.shown.empty()) {
+            EXPECT_TRUE(newcomer.client.Connected()) << ::testing::PrintToString(newcomer.Lines());
+        } else {
+            EXPECT_FALSE(newcomer.client.Connected());
+            EXPECT_TRUE(newcomer.Shows(c.shown)) << ::testing::PrintToString(newcomer.Lines());
+        }
+        holder.client.Disconnect();
+        newcomer.client.Disconnect();
+        ASSERT_TRUE(PumpUntil([&] { return server->ClientCount() == 0; }));
+    }
+}
+
 TEST(RelayLog, ControlCharactersAreEscaped) {
     struct Case {
         std::string text, logged;
@@ -958,6 +1007,8 @@ TEST_F(RelayBudget, SendersAtTheirLimitFitAModestLink) {
     pinger->ignored = "1006";
     auto reader = Join(server->Port(), "Reader");
     reader->ignored = "1006";
+    // A budget grows while its connection is there: a second after joining, each sender has its burst.
+    Pump(1000);
     std::map<int, qint64> sentAt, late;
     QElapsedTimer t;
     reader->onMessage = [&](const std::string& m) {
@@ -986,7 +1037,10 @@ TEST_F(RelayBudget, SendersAtTheirLimitFitAModestLink) {
         }
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
-    for (auto& f : flooders) f->socket.abort();
+    for (auto& f : flooders) {
+        EXPECT_FALSE(f->Closed()) << "a sender within its budget was dropped";
+        f->socket.abort();
+    }
     PumpUntil([&] { return late.size() == sentAt.size() || reader->Closed(); }, 10000);
     EXPECT_FALSE(reader->Closed());
     qint64 latest = 0;
@@ -1048,6 +1102,186 @@ TEST_F(RelayLoopback, RepeatedRefusalsAreSummedUp) {
     EXPECT_EQ(refusals(), std::vector<std::string>{"refused a connection: server full"});
     ASSERT_TRUE(PumpUntil([&] { return refusals().size() == 2; }, 4000));
     EXPECT_EQ(refusals()[1], "refused 99 more connections in 1 s: server full");
+}
+
+// Workers that join from one address after another, each sending chat worth the budget's burst
+// at once, get no more through than one connection's rate: a connection from an address the
+// relay has nothing saved for starts with an empty budget, so a new address brings no new burst.
+TEST_F(RelayBudget, ChangingAddressBringsNoFreshBurst) {
+    auto watcher = Join(server->Port(), "Watcher");
+    watcher->ignored = "1006";
+    qint64 fromWorkers = 0;
+    watcher->onMessage = [&](const std::string& m) {
+        if (m.rfind("1006W", 0) == 0)
+            fromWorkers += static_cast<qint64>(m.size()) + 1;
+    };
+    const std::string chat = ChatWorth("W100", options.sendBurstBytes);
+    std::unique_ptr<RawPeer> worker;
+    QElapsedTimer t, sinceJoin;
+    t.start();
+    int connections = 0;
+    while (t.elapsed() < 3000) {
+        if (!worker || worker->Closed() || sinceJoin.elapsed() > 100) {
+            if (worker)
+                worker->socket.abort();
+            ++connections;
+            worker = std::make_unique<RawPeer>(server->Port(), Host(30 + connections % 100));
+            worker->ignored = "1006";
+            worker->Say("1001W" + std::to_string(100 + connections) + "|" + chat);
+            sinceJoin.start();
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    worker.reset();
+    const qint64 seconds = (t.elapsed() + 999) / 1000;
+    Pump(500);
+    EXPECT_LT(fromWorkers, options.sendBytesPerSecond * seconds + 8 * 1024) << connections << " connections";
+    EXPECT_FALSE(watcher->Closed());
+}
+
+// Players behind one address (a home, a school) who join together each have a budget of their
+// own: two of them get chat worth most of a second's budget each through in about a second.
+TEST_F(RelayBudget, PlayersBehindOneAddressEachHaveTheirOwnBudget) {
+    auto watcher = Join(server->Port(), "Watcher");
+    auto first = Join(server->Port(), "First", Host(5));
+    auto second = Join(server->Port(), "Second", Host(5));
+    for (auto* p : {&first, &second}) (*p)->ignored = "1006";
+    const int64_t worth = options.sendBytesPerSecond * 9 / 10;
+    QElapsedTimer t;
+    t.start();
+    first->Say(ChatWorth("First", worth) + "1006done|");
+    second->Say(ChatWorth("Second", worth) + "1006done|");
+    ASSERT_TRUE(
+        PumpUntil([&] { return watcher->Got("1006First: done") && watcher->Got("1006Second: done"); }, 5000));
+    EXPECT_LT(t.elapsed(), 1500);
+}
+
+// Twenty addresses keep the free slots taken by connections that never give a name: one silent
+// connection an address, replaced before it has had the give-way time and opened again 100 ms
+// after the last try when refused; or twenty an address that send a name a byte every 500 ms,
+// each opened again at that pace once it ends. A newcomer from a further address still gets in
+// within the name time-out and 2 s, at nine tries in ten at the least.
+using RelayRecycling = RelayLoopback;
+
+TEST_F(RelayRecycling, ConnectionsWithoutANameFromManyAddressesDoNotKeepNewcomersOut) {
+    options.handshakeTimeout = 2000ms;
+    options.giveWayAfter = 500ms;
+    struct Shape {
+        const char* what;
+        size_t perAddress;
+        bool trickle;
+        qint64 paceMs;  // the least time from opening a connection to opening the next once it ends
+    } shapes[] = {
+        {"a silent connection an address, replaced within the give-way time", 1, false, 100},
+        {"twenty connections an address, each sending a name a byte every 500 ms", 20, true, 500},
+    };
+    for (const Shape& shape : shapes) {
+        SCOPED_TRACE(shape.what);
+        Start(8);
+        Station a("A"), b("B");
+        for (Station* s : {&a, &b}) {
+            Connect(*s);
+            ASSERT_TRUE(s->client.Connected());
+        }
+        struct Attacker {
+            std::unique_ptr<RawPeer> peer;
+            QElapsedTimer age;
+            std::string name;
+            size_t sent = 0;
+        };
+        std::vector<Attacker> attackers(20 * shape.perAddress);
+        const auto keepUp = [&] {
+            for (size_t i = 0; i < attackers.size(); ++i) {
+                Attacker& x = attackers[i];
+                const bool replace = !shape.trickle && x.peer && !x.peer->Closed() &&
+                                     x.age.elapsed() > options.giveWayAfter.count() * 8 / 10;
+                if (!x.peer || replace || (x.peer->Closed() && x.age.elapsed() >= shape.paceMs)) {
+                    x.peer = std::make_unique<RawPeer>(server->Port(), Host(10 + static_cast<int>(i % 20)));
+                    x.age.start();
+                    x.name = "1001T" + std::to_string(i) + "|";
+                    x.sent = 0;
+                }
+                if (shape.trickle && x.sent < x.name.size() &&
+                    x.age.elapsed() >= static_cast<qint64>(x.sent) * 500)
+                    x.peer->Say(x.name.substr(x.sent++, 1));
+            }
+        };
+        // Once the attack is under way (its first connections have ended), each try is one
+        // connection from a further address.
+        const auto pump = [&](int milliseconds, const std::function<bool()>& done) {
+            return PumpUntil(
+                [&] {
+                    keepUp();
+                    return done();
+                },
+                milliseconds);
+        };
+        pump(2500, [] { return false; });
+        int in = 0;
+        for (int n = 0; n < 10; ++n) {
+            RawPeer newcomer(server->Port(), Host(100 + n));
+            newcomer.Say("1001Newcomer" + std::to_string(n) + "|");
+            pump(static_cast<int>(options.handshakeTimeout.count()) + 2000,
+                 [&] { return newcomer.Got("1004") || newcomer.Closed(); });
+            in += newcomer.Got("1004") ? 1 : 0;
+            pump(200, [] { return false; });
+        }
+        EXPECT_GE(in, 9);
+        EXPECT_TRUE(a.client.Connected() && b.client.Connected());
+    }
+}
+
+// Each drop is logged in one line, whatever ends the connection.
+TEST_F(RelayLoopback, EachDropIsLoggedOnce) {
+    options.handshakeTimeout = 300ms;
+    options.sendBytesPerSecond = 4 * 1024 * 1024;
+    options.sendBurstBytes = 1024 * 1024;
+    options.maxUnsentBytes = 16 * 1024;
+    struct Case {
+        const char* what;
+        std::function<void(std::vector<std::unique_ptr<RawPeer>>&)> run;
+        std::string line;
+    } cases[] = {
+        {"a name refused",
+         [&](auto& peers) {
+             peers.push_back(std::make_unique<RawPeer>(server->Port()));
+             peers.back()->Say("1001 |");
+         },
+         "slot 1: refused an empty name"},
+        {"no name in time", [&](auto& peers) { peers.push_back(std::make_unique<RawPeer>(server->Port())); },
+         "slot 1 gave no name in time"},
+        {"a leave",
+         [&](auto& peers) {
+             peers.push_back(Join(server->Port(), "Leaver"));
+             peers.back()->Say("1005Cya|");
+         },
+         "slot 1 left"},
+        {"a player that does not read",
+         [&](auto& peers) {
+             peers.push_back(Join(server->Port(), "Deaf"));
+             peers.back()->StopReading();
+             peers.push_back(Join(server->Port(), "Talker"));
+             peers.back()->ignored = "1006";
+             peers.back()->Say(ChatWorth("Talker", 256 * 1024));
+         },
+         "slot 1 fell behind and was dropped"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Start(8);
+        std::vector<std::unique_ptr<RawPeer>> peers;
+        c.run(peers);
+        ASSERT_TRUE(PumpUntil([&] {
+            return std::find(logged.begin(), logged.end(), c.line) != logged.end();
+        })) << ::testing::PrintToString(logged);
+        Pump(100);
+        std::vector<std::string> slot1;
+        std::copy_if(logged.begin(), logged.end(), std::back_inserter(slot1), [](const std::string& l) {
+            return l.rfind("slot 1", 0) == 0 && l.rfind("slot 1 is ", 0) != 0;
+        });
+        EXPECT_EQ(slot1, std::vector<std::string>{c.line});
+        logged.clear();
+    }
 }
 
 // The relay program, started on a free port with its standard output on a pipe that is full and
