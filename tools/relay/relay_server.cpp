@@ -645,9 +645,10 @@ void RelayServer::OnNickname(Client* c, const std::string& name) {
         return;
     }
     // Every chat line is the name, ": " and the text: a name holding a colon (or a form of one,
-    // as the full-width colon) would make its lines read as another player's.
+    // as the full-width colon) would make its lines read as another player's. The ratio sign
+    // "∶", which GBK holds beside the colons, reads as one too though it is no form of one.
     const QString key = NameKey(*decoded);
-    if (key.contains(QLatin1Char(':'))) {
+    if (key.contains(QLatin1Char(':')) || key.contains(QChar(0x2236))) {
         RefuseName(c, "Nickname must not contain \":\".", "the name \"" + shown + "\"");
         return;
     }
