@@ -45,7 +45,7 @@ int OpenRegular(const std::string& path, std::string* why, struct stat& st) {
 // The failure of an open or a read, with errno still telling it.
 template <class T>
 ReadResult<T> FailedWith(const std::string& why) {
-    const ReadStatus status = errno == ENOENT                       ? ReadStatus::kMissing
+    const ReadStatus status = errno == ENOENT                      ? ReadStatus::kMissing
                               : errno == EISDIR || errno == EINVAL ? ReadStatus::kNotRegular
                                                                    : ReadStatus::kFailed;
     return ReadResult<T>::Failed(status, why);

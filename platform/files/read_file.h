@@ -21,8 +21,8 @@ inline constexpr const char* kTooLarge = "file too large";
 
 // How a bounded read of a file ended.
 enum class ReadStatus {
-    kRead,      // read (or, for a reader that takes it piece by piece, opened)
-    kMissing,   // there is no file at the path
+    kRead,        // read (or, for a reader that takes it piece by piece, opened)
+    kMissing,     // there is no file at the path
     kTooLarge,    // it holds more than the reader takes
     kNotRegular,  // what is there is no regular file: a folder, a FIFO, a device
     kFailed,      // anything else: no right to read it, a failed read
