@@ -123,7 +123,7 @@ std::string Describe(const Picture& p) {
 
 // Every kind of PNG picture decodes to the pixels Qt's own reader gives, interlaced or not, small
 // or odd-sized; the ancillary chunks the reader skips change nothing.
-TEST(PngFrame, EveryKindOfPictureGivesQtsPixels) {
+TEST(PngPicture, EveryKindOfPictureGivesQtsPixels) {
     struct Kind {
         int colour, depth;
         bool transparency;
@@ -167,7 +167,7 @@ TEST(PngFrame, EveryKindOfPictureGivesQtsPixels) {
 }
 
 // What is no picture of the asked size gives no size or no picture, never a partial one.
-TEST(PngFrame, DamagedFilesGiveNoPicture) {
+TEST(PngPicture, DamagedFilesGiveNoPicture) {
     const Picture p{16, 16, 8, kRgba, false, false};
     const QByteArray good = MakePng(p);
     const QByteArray rows = Rows(p, std::vector<uint32_t>(16 * 16 * 4, 200));

@@ -1,0 +1,150 @@
+#include "platform/image/gif_picture.h"
+
+#include <gif_lib.h>
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+
+#include <string>
+#include <vector>
+
+#include "platform/image/testing/test_pictures.h"
+
+namespace {
+
+using image::DecodeGif;
+using image::GifSize;
+
+// One frame of a GIF file written for a test.
+struct Frame {
+    int left = 0, top = 0, width = 0, height = 0;
+    bool interlaced = false;
+    int transparent = -1;
+    int colours = 0;  // of a local colour map; none when 0
+};
+
+struct Gif {
+    int width, height;
+    int colours;  // of the global colour map; none when 0
+    int background = 0;
+    std::vector<Frame> frames;
+};
+
+int Write(GifFileType* gif, const GifByteType* bytes, int count) {
+    static_cast<QByteArray*>(gif->UserData)->append(reinterpret_cast<const char*>(bytes), count);
+    return count;
+}
+
+ColorMapObject* Map(int count, int seed) {
+    std::vector<GifColorType> colours(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i)
+        colours[static_cast<size_t>(i)] = {static_cast<GifByteType>(i * 37 + seed),
+                                           static_cast<GifByteType>(i * 11 + 3 * seed),
+                                           static_cast<GifByteType>(255 - i * 5)};
+    return GifMakeMapObject(count, colours.data());
+}
+
+// The file giflib writes, each frame's pixels a pattern of its colours.
+QByteArray WriteGif(const Gif& g) {
+    QByteArray bytes;
+    int error = 0;
+    GifFileType* gif = EGifOpen(&bytes, Write, &error);
+    EGifSetGifVersion(gif, true);
+    ColorMapObject* global = g.colours ? Map(g.colours, 1) : nullptr;
+    EGifPutScreenDesc(gif, g.width, g.height, 8, g.background, global);
+    for (const Frame& f : g.frames) {
+        if (f.transparent >= 0) {
+            const GifByteType control[] = {1, 0, 0, static_cast<GifByteType>(f.transparent)};
+            EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, control);
+        }
+        ColorMapObject* local = f.colours ? Map(f.colours, 2) : nullptr;
+        EGifPutImageDesc(gif, f.left, f.top, f.width, f.height, f.interlaced, local);
+        const int count = f.colours ? f.colours : g.colours;
+        std::vector<GifPixelType> row(static_cast<size_t>(f.width));
+        for (int y = 0; y < f.height; ++y) {
+            for (int x = 0; x < f.width; ++x)
+                row[static_cast<size_t>(x)] = static_cast<GifPixelType>((x * 3 + y * 5) % count);
+            EGifPutLine(gif, row.data(), f.width);
+        }
+        GifFreeMapObject(local);
+    }
+    GifFreeMapObject(global);
+    EGifCloseFile(gif, &error);
+    return bytes;
+}
+
+// Every kind of first frame shows as Qt's reader shows it: over the whole picture or part of it,
+// with the file's colours or its own, with a transparent colour or none, interlaced or not, of any
+// height; the frames after it change nothing.
+TEST(GifPicture, FirstFramesGiveQtsPixels) {
+    struct Case {
+        const char* what;
+        Gif gif;
+    } cases[] = {
+        {"whole picture", {23, 17, 16, 0, {{0, 0, 23, 17}}}},
+        {"one pixel", {1, 1, 2, 0, {{0, 0, 1, 1}}}},
+        {"own colours", {20, 10, 0, 0, {{0, 0, 20, 10, false, -1, 64}}}},
+        {"transparent colour", {20, 12, 8, 0, {{0, 0, 20, 12, false, 3}}}},
+        {"part of the picture on its background", {30, 20, 8, 5, {{4, 3, 11, 9}}}},
+        {"part of the picture, transparent", {30, 20, 8, 5, {{4, 3, 11, 9, false, 2}}}},
+        {"frame past the picture's edges", {16, 16, 8, 1, {{10, 12, 9, 7}}}},
+        {"empty screen", {0, 0, 8, 0, {{2, 1, 12, 9}}}},
+        {"animated", {18, 14, 16, 0, {{0, 0, 18, 14}, {2, 2, 5, 5, false, -1, 4}}}},
+    };
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    for (int height : {1, 2, 3, 4, 5, 7, 8, 9, 13, 30}) {
+        all.push_back({"interlaced", {9, height, 16, 0, {{0, 0, 9, height, true}}}});
+        all.push_back({"interlaced, transparent", {9, height, 16, 0, {{0, 0, 9, height, true, 1}}}});
+    }
+    all.push_back({"interlaced part", {20, 40, 16, 2, {{3, 5, 10, 21, true}}}});
+    for (const Case& c : all) {
+        const Gif& g = c.gif;
+        SCOPED_TRACE(std::string(c.what) + " " + std::to_string(g.width) + "x" + std::to_string(g.height) +
+                     " frame height " + std::to_string(g.frames[0].height));
+        const QByteArray gif = WriteGif(g);
+        const QImage qt = QImage::fromData(gif, "GIF");
+        ASSERT_FALSE(qt.isNull());
+        EXPECT_EQ(GifSize(gif), qt.size());
+        const QImage ours = DecodeGif(gif, qt.size());
+        ASSERT_EQ(ours.size(), qt.size());
+        EXPECT_EQ(ours.format(), qt.format());
+        for (int y = 0; y < qt.height(); ++y)
+            for (int x = 0; x < qt.width(); ++x)
+                ASSERT_EQ(ours.pixel(x, y), qt.pixel(x, y)) << "at " << x << "," << y;
+    }
+}
+
+// What is no GIF picture of the asked size gives no size or no picture; a frame whose data ends
+// early shows the rows read.
+TEST(GifPicture, DamagedFilesGiveNoPictureOrTheRowsRead) {
+    const QByteArray good = WriteGif({200, 150, 16, 0, {{0, 0, 200, 150}}});
+    EXPECT_FALSE(GifSize("GIF89a").has_value());
+    EXPECT_FALSE(GifSize("\x89PNG and then some").has_value());
+    EXPECT_TRUE(DecodeGif(good, QSize(200, 151)).isNull()) << "a picture of another size";
+    const QByteArray header = good.left(13 + 48);  // the screen and its colours
+    EXPECT_FALSE(GifSize(header).has_value()) << "no frame";
+    EXPECT_FALSE(GifSize(header + ";").has_value()) << "no frame";
+    const QImage cut = DecodeGif(good.left(good.size() / 2), QSize(200, 150));
+    ASSERT_FALSE(cut.isNull());
+    const QImage whole = DecodeGif(good, QSize(200, 150));
+    for (int x = 0; x < 200; ++x) EXPECT_EQ(cut.pixel(x, 10), whole.pixel(x, 10));
+    EXPECT_EQ(cut.pixel(199, 149), 0xff000000) << "a row never read";
+    // A frame of more pixels than the picture it lies in is not decoded.
+    EXPECT_TRUE(DecodeGif(WriteGif({4, 4, 2, 0, {{0, 0, 40, 30}}}), QSize(4, 4)).isNull());
+}
+
+// A frame whose compressed data goes on far past its pixels costs what its pixels hold: Qt's
+// reader decodes all of the data, about a second for every 20 KB of file.
+TEST(GifPicture, DataPastTheFramesPixelsIsNotDecoded) {
+    const QByteArray gif = image::testing::LongCodesGif(16, 200000);
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_EQ(GifSize(gif), QSize(16, 16));
+    const QImage picture = DecodeGif(gif, QSize(16, 16));
+    EXPECT_LT(clock.elapsed(), 1000);
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_EQ(picture.pixel(0, 0), qRgb(0, 0, 0));
+    EXPECT_EQ(picture.pixel(15, 15), qRgb(0, 0, 0));
+}
+
+}  // namespace
