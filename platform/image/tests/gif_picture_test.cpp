@@ -32,6 +32,8 @@ TEST(GifPicture, FirstFramesGiveQtsPixels) {
         {"part of the picture, transparent", {30, 20, 8, 5, {{4, 3, 11, 9, false, 2}}}},
         {"frame past the picture's edges", {16, 16, 8, 1, {{10, 12, 9, 7}}}},
         {"empty screen", {0, 0, 8, 0, {{2, 1, 12, 9}}}},
+        // Qt's reader gives the size of this one as 1 x 1, and decodes the whole screen.
+        {"one pixel on a large screen", {3000, 2000, 2, 0, {{0, 0, 1, 1}}}},
         {"animated", {18, 14, 16, 0, {{0, 0, 18, 14}, {2, 2, 5, 5, false, -1, 4}}}},
     };
     std::vector<Case> all(std::begin(cases), std::end(cases));

@@ -210,6 +210,8 @@ TEST_P(HelpKeyPages, F1OnAnEditedPageAnswersAtOnce) {
         html = testing::PicturePage(folder, "scans.jpg", testing::crafted::JpegOfManyScans());
     else if (name == "AGifWhoseDataRunsOnPastItsPixels")
         html = testing::PicturePage(folder, "run.gif", testing::crafted::GifRunningOn());
+    else if (name == "TwoHundredGifsOfOnePixelOnAScreenOf5600x5600")
+        html = testing::PicturePage(folder, "screen.gif", testing::crafted::GifOfABigScreen(), 200);
     else if (name == "AnIconHoldingAPngWhoseTextInflates")
         html = testing::PicturePage(folder, "icon.ico", testing::crafted::IcoOfInflatingText());
     ASSERT_FALSE(html.empty()) << name;
@@ -252,7 +254,9 @@ INSTANTIATE_TEST_SUITE_P(
                       EditedPage{"FourPngsWhoseDataRunsOn7GiBPastTheirRows", true},
                       EditedPage{"AJpegOf40000Scans", true},
                       EditedPage{"AGifWhoseDataRunsOnPastItsPixels", true},
-                      EditedPage{"AnIconHoldingAPngWhoseTextInflates", true}),
+                      EditedPage{"AnIconHoldingAPngWhoseTextInflates", true},
+                      // Each is a picture of 31 million pixels, as Qt decodes it.
+                      EditedPage{"TwoHundredGifsOfOnePixelOnAScreenOf5600x5600", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The shipped help page still shows as a page, drawn as the view draws it when it reads the

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/image/testing/test_gif.h"
 #include "platform/image/testing/test_pictures.h"
 #include "platform/image/testing/test_png.h"
 #include "platform/testing/temp_folder.h"
@@ -94,6 +95,12 @@ inline QByteArray JpegOfManyScans() {
 // A frame of 16 x 16 whose data goes on for a million codes of 3839 pixels each, in 1.5 MB.
 inline QByteArray GifRunningOn() {
     return image::testing::LongCodesGif(16, 1'000'000);
+}
+
+// A screen of 5600 x 5600 around a frame of one pixel: Qt's reader gives its size as the frame's,
+// and decodes it to a picture of the whole screen.
+inline QByteArray GifOfABigScreen() {
+    return image::testing::WriteGif({5600, 5600, 2, 0, {{0, 0, 1, 1}}});
 }
 
 inline QByteArray IcoOfInflatingText() {
