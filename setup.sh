@@ -11,7 +11,7 @@ PACKAGES=(
   qt6-base-dev libqt6network6 libgl-dev qt6-translations-l10n
   libsdl2-mixer-dev
   libespeak-ng-dev espeak-ng-data espeak-ng
-  libzip-dev zip libpng-dev zlib1g-dev
+  libzip-dev zip libpng-dev libjpeg62-turbo-dev libgif-dev zlib1g-dev
   fonts-wqy-microhei fonts-arphic-ukai
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth imagemagick sox openbox xdotool

@@ -15,8 +15,8 @@
 #include <memory>
 #include <set>
 
-#include "platform/character/png_frame.h"
 #include "platform/files/read_file.h"
+#include "platform/image/png_picture.h"
 
 namespace agent {
 namespace {
@@ -174,7 +174,7 @@ void AcsImages::Add(QByteArray png, QSize size) {
 
 const QImage& AcsImages::operator[](size_t index) const {
     if (!decoded_[index]) {
-        QImage image = DecodePngFrame(png_[index], sizes_[index]);
+        QImage image = image::DecodePng(png_[index], sizes_[index]);
         if (!image.isNull()) {
             images_[index] = std::move(image);
         } else {
@@ -253,7 +253,7 @@ std::optional<AcsCharacter> ParseAcs(const QByteArray& manifest, const ImageSour
                     }
                 }
                 // Only the PNG header is read here; the picture is decoded when first shown.
-                const std::optional<QSize> size = bytes ? PngFrameSize(*bytes) : std::nullopt;
+                const std::optional<QSize> size = bytes ? image::PngSize(*bytes) : std::nullopt;
                 if (!size) {
                     Fail(error, "缺少或无法读取画面 " + file);
                     return std::nullopt;

@@ -1,7 +1,5 @@
 #include "trainer/core/help_document.h"
 
-#include <QBuffer>
-#include <QImageReader>
 #include <QTextBlock>
 #include <QTextBoundaryFinder>
 #include <QTextFrame>
@@ -14,6 +12,7 @@
 #include <vector>
 
 #include "platform/files/read_file.h"
+#include "platform/image/picture.h"
 
 namespace trainer {
 namespace {
@@ -201,14 +200,9 @@ HelpDocument::Picture* HelpDocument::Read(const QUrl& url) {
         Fail("图片文件共超过 " + Megabytes(limits_.mostPictureBytesInAll));
         return nullptr;
     }
-    QBuffer buffer(&picture.bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    picture.size = reader.size();
-    if (!picture.size.isValid() && reader.canRead()) {
-        Fail("图片 " + name + " 的大小无法得知");
-        return nullptr;
-    }
+    // Told by its content, and sized by this program's own reading of its header.
+    if (const std::optional<QSize> size = image::PictureSize(picture.bytes))
+        picture.size = *size;
     if (picture.size.isValid())
         pixels_ += std::int64_t{picture.size.width()} * picture.size.height();
     if (pixels_ > limits_.mostPixels) {
@@ -224,15 +218,10 @@ HelpDocument::Picture* HelpDocument::Read(const QUrl& url) {
 void HelpDocument::Decode(Picture& picture) {
     if (!picture.pixmap.isNull() || picture.bytes.isEmpty())
         return;
-    QBuffer buffer(&picture.bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    // Only what the header gave, and was counted, is decoded.
-    if (reader.size() == picture.size) {
-        const QImage image = reader.read();
-        if (image.size() == picture.size)
-            picture.pixmap = QPixmap::fromImage(image);
-    }
+    // Only a picture of the size its header gave, and was counted, is decoded.
+    const QImage decoded = image::DecodePicture(picture.bytes, picture.size);
+    if (decoded.size() == picture.size)
+        picture.pixmap = QPixmap::fromImage(decoded);
     picture.bytes.clear();
 }
 

@@ -4,7 +4,9 @@
 // for everything it loads, while it is parsed (style sheets, background pictures) and when it is
 // shown (pictures): each comes from a file read here once, bounded, and counted, or is left out
 // (a missing picture shows as the view's own sign for one); nothing is read again, and no picture
-// is decoded before its header has been read and counted against the limits.
+// is decoded before its header has been read and counted against the limits. Pictures are told by
+// their content and read by this program's own readers (platform/image/picture.h), never handed
+// whole to a reader that might read more of them than their pictures take.
 #include <QHash>
 #include <QPixmap>
 #include <QSize>

@@ -19,7 +19,7 @@
 
 #include "platform/audio/testing/sound_files.h"
 #include "platform/character/tests/test_character.h"
-#include "platform/character/tests/test_png.h"
+#include "platform/image/testing/test_png.h"
 #include "platform/testing/fifo.h"
 #include "platform/testing/test_paths.h"
 
@@ -339,6 +339,7 @@ TEST(AcsFile, AFrameKeepsOnlyItsPngFileAndTheFilesAreBounded) {
 // and shows the frame's picture at once: the frame costs what its picture holds.
 TEST(AcsFile, AFrameCostsWhatItsPictureHolds) {
     using namespace agent::testing;
+    using namespace image::testing;
     constexpr int kSide = 64;
     QByteArray rows;  // a square of four colours, unfiltered
     for (int y = 0; y < kSide; ++y) {

@@ -202,6 +202,18 @@ TEST_P(HelpKeyPages, F1OnAnEditedPageAnswersAtOnce) {
         html = testing::Page("<p>x", "<style\v>body { background-image: url(big0.png) }</style>");
     } else if (name == "ARunOf250000LettersAfterAScriptEndedByAVerticalTab")
         html = testing::Page("<script>x</script\v>" + std::string(250000, 'a'));
+    else if (name == "APngWhoseTextInflatesTo8GB")
+        html = testing::PicturePage(folder, "text.png", testing::crafted::PngOfInflatingText());
+    else if (name == "FourPngsWhoseDataRunsOn7GiBPastTheirRows")
+        html = testing::PicturePage(folder, "run.png", testing::crafted::PngRunningOn(), 4);
+    else if (name == "AJpegOf40000Scans")
+        html = testing::PicturePage(folder, "scans.jpg", testing::crafted::JpegOfManyScans());
+    else if (name == "AGifWhoseDataRunsOnPastItsPixels")
+        html = testing::PicturePage(folder, "run.gif", testing::crafted::GifRunningOn());
+    else if (name == "TwoHundredGifsOfOnePixelOnAScreenOf5600x5600")
+        html = testing::PicturePage(folder, "screen.gif", testing::crafted::GifOfABigScreen(), 200);
+    else if (name == "AnIconHoldingAPngWhoseTextInflates")
+        html = testing::PicturePage(folder, "icon.ico", testing::crafted::IcoOfInflatingText());
     ASSERT_FALSE(html.empty()) << name;
     folder.Write("wordhelp.html", html);
     help.OpenUrl = [](const QUrl&) { return false; };
@@ -235,7 +247,16 @@ INSTANTIATE_TEST_SUITE_P(
                       EditedPage{"TenBigPicturesAfterImgAndAVerticalTab", false},
                       EditedPage{"FortyBigPicturesAfterImgAndAVerticalTab", false},
                       EditedPage{"ABigBackgroundOfAStyleEndedByAVerticalTab", false},
-                      EditedPage{"ARunOf250000LettersAfterAScriptEndedByAVerticalTab", false}),
+                      EditedPage{"ARunOf250000LettersAfterAScriptEndedByAVerticalTab", false},
+                      // Pictures that Qt's own readers take many seconds over, for a picture of a
+                      // few pixels: the page shows.
+                      EditedPage{"APngWhoseTextInflatesTo8GB", true},
+                      EditedPage{"FourPngsWhoseDataRunsOn7GiBPastTheirRows", true},
+                      EditedPage{"AJpegOf40000Scans", true},
+                      EditedPage{"AGifWhoseDataRunsOnPastItsPixels", true},
+                      EditedPage{"AnIconHoldingAPngWhoseTextInflates", true},
+                      // Each is a picture of 31 million pixels, as Qt decodes it.
+                      EditedPage{"TwoHundredGifsOfOnePixelOnAScreenOf5600x5600", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The shipped help page still shows as a page, drawn as the view draws it when it reads the

@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/image/testing/test_gif.h"
 #include "platform/testing/fifo.h"
 #include "platform/testing/temp_folder.h"
 #include "platform/testing/test_paths.h"
@@ -225,6 +226,56 @@ TEST_F(HelpPageTest, TheDocumentShowsOnlyWhatWasRead) {
     const qreal height = ShownHeight(check.document.get());
     QDir::setCurrent(before);
     EXPECT_LT(height, 100);
+}
+
+// Pictures of the kinds learners use show as Qt's own readers show them, whatever their names; an
+// icon file shows as a missing picture.
+TEST_F(HelpPageTest, PicturesShowAsQtReadsThem) {
+    QImage scene(37, 23, QImage::Format_ARGB32);
+    for (int y = 0; y < scene.height(); ++y)
+        for (int x = 0; x < scene.width(); ++x) scene.setPixel(x, y, qRgba(x * 7, y * 11, 128, 255 - x * 3));
+    auto saved = [&scene](const char* format) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        scene.save(&buffer, format);
+        return bytes;
+    };
+    using image::testing::WriteGif;
+    const struct {
+        const char* name;
+        QByteArray file;
+    } pictures[] = {
+        {"a.png", saved("png")},
+        {"b.jpg", saved("jpeg")},
+        {"c.gif", WriteGif({30, 20, 16, 0, {{0, 0, 30, 20}, {5, 5, 4, 4}}})},
+        {"d.gif", WriteGif({30, 20, 8, 0, {{3, 2, 17, 11, true, 1}}})},
+        {"e.bmp", saved("bmp")},
+        {"png.gif", saved("png")},
+        {"gif.jpg", WriteGif({9, 9, 4, 0, {{0, 0, 9, 9}}})},
+    };
+    std::string page;
+    for (const auto& p : pictures) {
+        folder.Write(p.name, p.file.toStdString());
+        page += "<img src=\"" + std::string(p.name) + "\">";
+    }
+    folder.Write("f.ico", image::testing::IcoHolding(saved("png")).toStdString());
+    page += "<img src=\"f.ico\">";
+    const HelpPageCheck check = Check(Page(page));
+    ASSERT_TRUE(check.fits) << check.problem;
+    auto shown = [&check, this](const char* name) {
+        return check.document->resource(QTextDocument::ImageResource, Url(folder.File(name)))
+            .value<QPixmap>()
+            .toImage()
+            .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    };
+    for (const auto& p : pictures) {
+        SCOPED_TRACE(p.name);
+        const QImage qt = QImage::fromData(p.file).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        ASSERT_FALSE(qt.isNull());
+        EXPECT_TRUE(shown(p.name) == qt);
+    }
+    EXPECT_LE(shown("f.ico").width(), 16) << "the sign for a missing picture, not the icon's 37 x 23";
 }
 
 // The window shows a page that fits as a page, one that does not as its plain text, and a link

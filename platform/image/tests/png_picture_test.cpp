@@ -1,4 +1,4 @@
-#include "platform/character/png_frame.h"
+#include "platform/image/png_picture.h"
 
 #include <gtest/gtest.h>
 
@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/character/tests/test_png.h"
+#include "platform/image/testing/test_png.h"
 
 namespace {
 
-using agent::DecodePngFrame;
-using agent::PngFrameSize;
-using namespace agent::testing;
+using image::DecodePng;
+using image::PngSize;
+using namespace image::testing;
 
 enum Colour { kGray = 0, kRgb = 2, kPalette = 3, kGrayAlpha = 4, kRgba = 6 };
 
@@ -123,7 +123,7 @@ std::string Describe(const Picture& p) {
 
 // Every kind of PNG picture decodes to the pixels Qt's own reader gives, interlaced or not, small
 // or odd-sized; the ancillary chunks the reader skips change nothing.
-TEST(PngFrame, EveryKindOfPictureGivesQtsPixels) {
+TEST(PngPicture, EveryKindOfPictureGivesQtsPixels) {
     struct Kind {
         int colour, depth;
         bool transparency;
@@ -156,8 +156,8 @@ TEST(PngFrame, EveryKindOfPictureGivesQtsPixels) {
                     qt.setPixel(0, 0, 0);
                 }
                 ASSERT_FALSE(qt.isNull());
-                EXPECT_EQ(PngFrameSize(png), size);
-                const QImage ours = DecodePngFrame(png, size);
+                EXPECT_EQ(PngSize(png), size);
+                const QImage ours = DecodePng(png, size);
                 ASSERT_EQ(ours.format(), QImage::Format_ARGB32_Premultiplied);
                 ASSERT_EQ(ours.size(), size);
                 for (int y = 0; y < size.height(); ++y)
@@ -167,7 +167,7 @@ TEST(PngFrame, EveryKindOfPictureGivesQtsPixels) {
 }
 
 // What is no picture of the asked size gives no size or no picture, never a partial one.
-TEST(PngFrame, DamagedFilesGiveNoPicture) {
+TEST(PngPicture, DamagedFilesGiveNoPicture) {
     const Picture p{16, 16, 8, kRgba, false, false};
     const QByteArray good = MakePng(p);
     const QByteArray rows = Rows(p, std::vector<uint32_t>(16 * 16 * 4, 200));
@@ -192,11 +192,11 @@ TEST(PngFrame, DamagedFilesGiveNoPicture) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(PngFrameSize(c.png).has_value(), c.hasSize);
-        EXPECT_TRUE(DecodePngFrame(c.png, QSize(16, 16)).isNull());
+        EXPECT_EQ(PngSize(c.png).has_value(), c.hasSize);
+        EXPECT_TRUE(DecodePng(c.png, QSize(16, 16)).isNull());
     }
-    EXPECT_FALSE(DecodePngFrame(good, QSize(16, 16)).isNull());
-    EXPECT_TRUE(DecodePngFrame(good, QSize(16, 17)).isNull()) << "a picture of another size";
+    EXPECT_FALSE(DecodePng(good, QSize(16, 16)).isNull());
+    EXPECT_TRUE(DecodePng(good, QSize(16, 17)).isNull()) << "a picture of another size";
 }
 
 }  // namespace

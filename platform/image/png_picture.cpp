@@ -1,4 +1,4 @@
-#include "platform/character/png_frame.h"
+#include "platform/image/png_picture.h"
 
 #include <png.h>
 
@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <cstring>
 
-namespace agent {
+namespace image {
 namespace {
 
 // libpng's messages are for developers; a file it gives up on is told by the result alone.
@@ -153,7 +153,7 @@ void Read(const QByteArray& file, Progress* progress) {
 
 }  // namespace
 
-std::optional<QSize> PngFrameSize(const QByteArray& png) {
+std::optional<QSize> PngSize(const QByteArray& png) {
     Progress progress;
     progress.headerOnly = true;
     Read(png, &progress);
@@ -162,7 +162,7 @@ std::optional<QSize> PngFrameSize(const QByteArray& png) {
     return progress.size;
 }
 
-QImage DecodePngFrame(const QByteArray& png, QSize size) {
+QImage DecodePng(const QByteArray& png, QSize size) {
     if (size.isEmpty())
         return QImage();
     QImage rows;
@@ -176,4 +176,4 @@ QImage DecodePngFrame(const QByteArray& png, QSize size) {
     return rows.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
-}  // namespace agent
+}  // namespace image

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace agent::testing {
+namespace image::testing {
 
 inline QByteArray BigEndian(uint32_t v) {
     const char b[] = {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
@@ -106,4 +106,4 @@ inline QByteArray ZtxtChunk(int64_t zeros) {
                     QByteArray("Comment\0\0", 9) + Zlib(QByteArray(static_cast<qsizetype>(zeros), '\0')));
 }
 
-}  // namespace agent::testing
+}  // namespace image::testing
