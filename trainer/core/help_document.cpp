@@ -17,16 +17,6 @@
 namespace trainer {
 namespace {
 
-constexpr std::uint64_t kMost = std::numeric_limits<std::uint64_t>::max() / 4;
-
-std::uint64_t Plus(std::uint64_t a, std::uint64_t b) {
-    return std::min(kMost, std::min(a, kMost) + std::min(b, kMost));
-}
-
-std::uint64_t Times(std::uint64_t a, std::uint64_t b) {
-    return a != 0 && b > kMost / a ? kMost : a * b;
-}
-
 std::string Path(const QUrl& url) {
     return url.toLocalFile().toStdString();
 }
@@ -155,7 +145,7 @@ std::string HelpDocument::MeasureLayout(QList<QUrl>& shown) {
             }
             // A table lays each of its cells out about twice, and a cell costs more than a
             // paragraph.
-            const std::uint64_t weight = at.tables >= 60 ? kMost : std::uint64_t{1} << at.tables;
+            const std::uint64_t weight = at.tables >= 60 ? kMostCount : std::uint64_t{1} << at.tables;
             const std::uint64_t cost = static_cast<std::uint64_t>(text.size()) + 32 +
                                        (at.tables > 0 ? 96 : 0) + pieces * pieces / 64;
             work = Plus(work, Times(weight, cost));

@@ -1,7 +1,5 @@
 #include "trainer/core/help_page.h"
 
-#include <QStringDecoder>
-
 #include <optional>
 
 #include "platform/files/read_file.h"
@@ -9,30 +7,6 @@
 
 namespace trainer {
 namespace {
-
-// The page's text as the view decodes it: by its byte-order mark or its declared charset, else
-// as UTF-8.
-QString Decode(const QByteArray& bytes) {
-    QStringDecoder decoder = QStringDecoder::decoderForHtml(bytes);
-    if (!decoder.isValid())
-        decoder = QStringDecoder(QStringDecoder::Utf8);
-    return decoder(bytes);
-}
-
-// What of the page would make the parser itself deep, slow or large, or "".
-std::string Precheck(const HelpPageOutline& outline, const HelpPageLimits& limits) {
-    if (outline.deepestTables > limits.deepestTables)
-        return PastLimit("表格嵌套", outline.deepestTables, limits.deepestTables, "层");
-    if (outline.deepestNesting > limits.deepestNesting || outline.unfinished)
-        return PastLimit("标记嵌套", outline.deepestNesting, limits.deepestNesting, "层");
-    if (outline.elements > limits.mostElements)
-        return PastLimit("标记", outline.elements, limits.mostElements, "个");
-    if (outline.tableCells > limits.mostTableCells)
-        return PastLimit("表格单元格", outline.tableCells, limits.mostTableCells, "个");
-    if (const std::uint64_t work = outline.StyleWork(); work > limits.mostStyleWork)
-        return PastLimit("样式表匹配", work, limits.mostStyleWork, "步");
-    return {};
-}
 
 HelpPageCheck Refused(const std::string& path, const std::string& problem, const QString& text) {
     HelpPageCheck check;
@@ -59,9 +33,9 @@ HelpPageCheck CheckHelpPage(const QUrl& requested, const HelpPageLimits& limits)
                                          : "无法读取帮助页 " + path + "。";
         return check;
     }
-    const QString html = Decode(QByteArray(bytes->data(), static_cast<qsizetype>(bytes->size())));
+    const QString html = DecodeHelpPage(QByteArray(bytes->data(), static_cast<qsizetype>(bytes->size())));
     const HelpPageOutline outline = OutlineHelpPage(html);
-    if (const std::string problem = Precheck(outline, limits); !problem.empty())
+    if (const std::string problem = PrecheckProblem(outline, limits); !problem.empty())
         return Refused(path, problem, outline.text);
     auto document = std::make_unique<HelpDocument>(limits, outline, bytes->size());
     if (const std::string problem = document->Load(page, html); !problem.empty())

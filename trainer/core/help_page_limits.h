@@ -2,8 +2,10 @@
 // What a page may ask of the trainer's own help window. Past any of these a page is shown as its
 // text: each leaves ample room for a help page, and each keeps the window answering within a
 // second or so and within a few hundred megabytes.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <string>
 
 namespace trainer {
@@ -29,6 +31,19 @@ struct HelpPageLimits {
     std::uint64_t mostPictureBytes = std::uint64_t{8} << 20;        // each picture's file
     std::uint64_t mostPictureBytesInAll = std::uint64_t{32} << 20;  // all the pictures' files
 };
+
+// A page's counts stop here instead of wrapping around: far past every limit, and room to add
+// two of them.
+inline constexpr std::uint64_t kMostCount = std::numeric_limits<std::uint64_t>::max() / 4;
+
+// Sum and product of counts, stopping at kMostCount.
+inline std::uint64_t Plus(std::uint64_t a, std::uint64_t b) {
+    return std::min(kMostCount, std::min(a, kMostCount) + std::min(b, kMostCount));
+}
+
+inline std::uint64_t Times(std::uint64_t a, std::uint64_t b) {
+    return a != 0 && b > kMostCount / a ? kMostCount : a * b;
+}
 
 // What is past a limit, as the learner is told: "表格嵌套 9 层，最多 8 层".
 template <class Value, class Most>

@@ -1,6 +1,7 @@
 #include "trainer/core/help_page_precheck.h"
 
 #include <QHash>
+#include <QStringDecoder>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFragment>
@@ -13,17 +14,6 @@
 
 namespace trainer {
 namespace {
-
-// Counts stop here instead of wrapping around.
-constexpr std::uint64_t kMost = std::numeric_limits<std::uint64_t>::max() / 4;
-
-std::uint64_t Plus(std::uint64_t a, std::uint64_t b) {
-    return std::min(kMost, std::min(a, kMost) + std::min(b, kMost));
-}
-
-std::uint64_t Times(std::uint64_t a, std::uint64_t b) {
-    return a != 0 && b > kMost / a ? kMost : a * b;
-}
 
 // How the parser lays each element out, and the elements its rules name.
 enum class Mode { Block, Inline, Table, None };
@@ -683,7 +673,7 @@ private:
                 columns = std::max(columns, cols);
             }
             if (wide) {
-                outline_.tableCells = kMost;
+                outline_.tableCells = kMostCount;
                 return;
             }
             const auto height = static_cast<std::int64_t>(rows.size());
@@ -740,6 +730,27 @@ StyleSheetWeight WeighStyleSheet(QStringView css) {
         weight.siblingSelectors |= c == u'+' || c == u'~';
     }
     return weight;
+}
+
+QString DecodeHelpPage(const QByteArray& bytes) {
+    QStringDecoder decoder = QStringDecoder::decoderForHtml(bytes);
+    if (!decoder.isValid())
+        decoder = QStringDecoder(QStringDecoder::Utf8);
+    return decoder(bytes);
+}
+
+std::string PrecheckProblem(const HelpPageOutline& outline, const HelpPageLimits& limits) {
+    if (outline.deepestTables > limits.deepestTables)
+        return PastLimit("表格嵌套", outline.deepestTables, limits.deepestTables, "层");
+    if (outline.deepestNesting > limits.deepestNesting || outline.unfinished)
+        return PastLimit("标记嵌套", outline.deepestNesting, limits.deepestNesting, "层");
+    if (outline.elements > limits.mostElements)
+        return PastLimit("标记", outline.elements, limits.mostElements, "个");
+    if (outline.tableCells > limits.mostTableCells)
+        return PastLimit("表格单元格", outline.tableCells, limits.mostTableCells, "个");
+    if (const std::uint64_t work = outline.StyleWork(); work > limits.mostStyleWork)
+        return PastLimit("样式表匹配", work, limits.mostStyleWork, "步");
+    return {};
 }
 
 }  // namespace trainer

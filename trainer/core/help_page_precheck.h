@@ -13,11 +13,15 @@
 // the first one around it where it is allowed, a close tag closes the nearest open element of its
 // name, and one that matches none closes nothing). Where the parser's choice depends on the
 // page's styles (whether blanks after a comment are kept), the choice that nests more is taken.
+#include <QByteArray>
 #include <QString>
 #include <QStringView>
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+
+#include "trainer/core/help_page_limits.h"
 
 namespace trainer {
 
@@ -52,9 +56,17 @@ struct HelpPageOutline {
                             bool moreSiblingSelectors = false) const;
 };
 
+// The page's text as the view decodes it: by its byte-order mark or its declared charset, else
+// as UTF-8.
+QString DecodeHelpPage(const QByteArray& bytes);
+
 // Reads a page as Qt's parser will. Decoding entities asks Qt itself, so a QGuiApplication must
 // exist.
 HelpPageOutline OutlineHelpPage(const QString& html);
+
+// What of the page would make the parser itself deep, slow or large, as the learner is told it,
+// or "" when Qt may parse it.
+std::string PrecheckProblem(const HelpPageOutline& outline, const HelpPageLimits& limits);
 
 // What a style sheet adds to the parser's matching: its selectors (every '{' and ',' counted as
 // one, which counts more than there are) and whether any may look at siblings ('+' or '~').

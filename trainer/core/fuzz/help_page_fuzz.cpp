@@ -6,7 +6,6 @@
 // folder that is not there.
 #include <QByteArray>
 #include <QGuiApplication>
-#include <QStringDecoder>
 #include <QTextFrame>
 #include <QTextTable>
 #include <QUrl>
@@ -25,27 +24,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     return 0;
 }
 
-namespace {
-
-// As the help window decodes a page.
-QString Decode(const QByteArray& bytes) {
-    QStringDecoder decoder = QStringDecoder::decoderForHtml(bytes);
-    if (!decoder.isValid())
-        decoder = QStringDecoder(QStringDecoder::Utf8);
-    return decoder(bytes);
-}
-
-bool PassesThePrecheck(const trainer::HelpPageOutline& outline, const trainer::HelpPageLimits& limits) {
-    return !outline.unfinished && outline.deepestTables <= limits.deepestTables &&
-           outline.deepestNesting <= limits.deepestNesting && outline.elements <= limits.mostElements &&
-           outline.tableCells <= limits.mostTableCells && outline.StyleWork() <= limits.mostStyleWork;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const QString html =
-        Decode(QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
+    const QString html = trainer::DecodeHelpPage(
+        QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
     const trainer::HelpPageOutline outline = trainer::OutlineHelpPage(html);
     const auto length = static_cast<size_t>(html.size());
     if (outline.elements > length || outline.deepestTables > outline.deepestNesting)
@@ -55,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (static_cast<size_t>(outline.text.size()) > length)
         __builtin_trap();
     const trainer::HelpPageLimits limits;
-    if (!PassesThePrecheck(outline, limits))
+    if (!trainer::PrecheckProblem(outline, limits).empty())
         return 0;
 
     trainer::HelpDocument document(limits, outline, size);
