@@ -36,6 +36,23 @@ Kind KindOf(const QByteArray& file) {
     return QtFormat(file).isEmpty() ? Kind::kNone : Kind::kQt;
 }
 
+// Qt's reader of the file's format, pinned to it, over a copy of the file's bytes.
+class QtReader {
+public:
+    explicit QtReader(const QByteArray& file) : bytes_(file), buffer_(&bytes_) {
+        buffer_.open(QIODevice::ReadOnly);
+        reader_.setDevice(&buffer_);
+        reader_.setFormat(QtFormat(file));
+        reader_.setAutoDetectImageFormat(false);
+    }
+    QImageReader* operator->() { return &reader_; }
+
+private:
+    QByteArray bytes_;
+    QBuffer buffer_;
+    QImageReader reader_;
+};
+
 }  // namespace
 
 std::optional<QSize> PictureSize(const QByteArray& file) {
@@ -47,12 +64,8 @@ std::optional<QSize> PictureSize(const QByteArray& file) {
         case Kind::kGif:
             return GifSize(file);
         case Kind::kQt: {
-            QByteArray bytes = file;
-            QBuffer buffer(&bytes);
-            buffer.open(QIODevice::ReadOnly);
-            QImageReader reader(&buffer, QtFormat(file));
-            reader.setAutoDetectImageFormat(false);
-            const QSize size = reader.size();
+            QtReader reader(file);
+            const QSize size = reader->size();
             if (size.isEmpty())
                 return std::nullopt;
             return size;
@@ -72,15 +85,11 @@ QImage DecodePicture(const QByteArray& file, QSize size) {
         case Kind::kGif:
             return DecodeGif(file, size);
         case Kind::kQt: {
-            QByteArray bytes = file;
-            QBuffer buffer(&bytes);
-            buffer.open(QIODevice::ReadOnly);
-            QImageReader reader(&buffer, QtFormat(file));
-            reader.setAutoDetectImageFormat(false);
+            QtReader reader(file);
             // Only what the header gave is decoded.
-            if (reader.size() != size)
+            if (reader->size() != size)
                 return QImage();
-            QImage picture = reader.read();
+            QImage picture = reader->read();
             return picture.size() == size ? picture : QImage();
         }
         case Kind::kNone:
