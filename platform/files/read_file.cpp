@@ -56,15 +56,8 @@ ReadResult<T> TooLarge() {
     return ReadResult<T>::Failed(ReadStatus::kTooLarge, kTooLarge);
 }
 
-}  // namespace
-
-int OpenRegularFile(const std::string& path, std::string* why) {
-    struct stat st {};
-    return OpenRegular(path, why, st);
-}
-
-ReadResult<int> OpenFileToRead(const std::string& path, std::uint64_t max_bytes) {
-    struct stat st {};
+// OpenFileToRead, also filling st with the opened file's status.
+ReadResult<int> OpenBounded(const std::string& path, std::uint64_t max_bytes, struct stat& st) {
     std::string why;
     const int fd = OpenRegular(path, &why, st);
     if (fd < 0)
@@ -76,16 +69,24 @@ ReadResult<int> OpenFileToRead(const std::string& path, std::uint64_t max_bytes)
     return ReadResult<int>::Read(fd);
 }
 
+}  // namespace
+
+int OpenRegularFile(const std::string& path, std::string* why) {
+    struct stat st {};
+    return OpenRegular(path, why, st);
+}
+
+ReadResult<int> OpenFileToRead(const std::string& path, std::uint64_t max_bytes) {
+    struct stat st {};
+    return OpenBounded(path, max_bytes, st);
+}
+
 FileBytes ReadFileBytes(const std::string& path, std::uint64_t max_bytes) {
     struct stat st {};
-    std::string why;
-    const int fd = OpenRegular(path, &why, st);
-    if (fd < 0)
-        return FailedWith<std::string>(why);
-    if (static_cast<std::uint64_t>(st.st_size) > max_bytes) {
-        ::close(fd);
-        return TooLarge<std::string>();
-    }
+    ReadResult<int> opened = OpenBounded(path, max_bytes, st);
+    if (!opened)
+        return FileBytes::Failed(opened.status, std::move(opened.why));
+    const int fd = *opened;
     // One buffer of the file's size; a file that grows meanwhile is read to its end.
     std::string bytes(static_cast<size_t>(st.st_size), '\0');
     size_t done = 0;
@@ -97,6 +98,7 @@ FileBytes ReadFileBytes(const std::string& path, std::uint64_t max_bytes) {
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
+            std::string why;
             SetReason(&why);
             FileBytes failed = FailedWith<std::string>(why);
             ::close(fd);
