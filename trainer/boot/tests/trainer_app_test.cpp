@@ -25,7 +25,7 @@
 #include "trainer/boot/boot_window.h"
 #include "trainer/boot/tests/boot_fixture.h"
 #include "trainer/boot/trainer_app.h"
-#include "trainer/core/help_key.h"
+#include "trainer/help/help_key.h"
 #include "trainer/reading/read_aloud.h"
 #include "trainer/readme/tmp_window.h"
 #include "trainer/voiceset/voice_set_window.h"

@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "trainer/core/help_page.h"
+#include "trainer/help/help_page.h"
 
 namespace trainer {
 

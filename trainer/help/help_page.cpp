@@ -1,9 +1,9 @@
-#include "trainer/core/help_page.h"
+#include "trainer/help/help_page.h"
 
 #include <optional>
 
 #include "platform/files/read_file.h"
-#include "trainer/core/help_page_precheck.h"
+#include "trainer/help/help_page_precheck.h"
 
 namespace trainer {
 namespace {

@@ -14,9 +14,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "trainer/core/help_document.h"
-#include "trainer/core/help_page_limits.h"
-#include "trainer/core/help_page_precheck.h"
+#include "trainer/help/help_document.h"
+#include "trainer/help/help_page_limits.h"
+#include "trainer/help/help_page_precheck.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");

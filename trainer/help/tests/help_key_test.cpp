@@ -1,4 +1,4 @@
-#include "trainer/core/help_key.h"
+#include "trainer/help/help_key.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@
 
 #include "platform/testing/temp_folder.h"
 #include "platform/testing/test_paths.h"
-#include "trainer/core/tests/help_pages.h"
+#include "trainer/help/tests/help_pages.h"
 
 namespace trainer {
 namespace {

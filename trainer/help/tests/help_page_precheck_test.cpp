@@ -1,4 +1,4 @@
-#include "trainer/core/help_page_precheck.h"
+#include "trainer/help/help_page_precheck.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "trainer/core/help_window.h"
+#include "trainer/help/help_window.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QScrollBar>

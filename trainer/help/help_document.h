@@ -17,8 +17,8 @@
 #include <cstdint>
 #include <string>
 
-#include "trainer/core/help_page_limits.h"
-#include "trainer/core/help_page_precheck.h"
+#include "trainer/help/help_page_limits.h"
+#include "trainer/help/help_page_precheck.h"
 
 namespace trainer {
 

@@ -12,8 +12,8 @@
 #include <memory>
 #include <string>
 
-#include "trainer/core/help_document.h"
-#include "trainer/core/help_page_limits.h"
+#include "trainer/help/help_document.h"
+#include "trainer/help/help_page_limits.h"
 
 namespace trainer {
 

@@ -1,4 +1,4 @@
-#include "trainer/core/help_document.h"
+#include "trainer/help/help_document.h"
 
 #include <QTextBlock>
 #include <QTextBoundaryFinder>

@@ -21,7 +21,7 @@
 #include <cstdint>
 #include <string>
 
-#include "trainer/core/help_page_limits.h"
+#include "trainer/help/help_page_limits.h"
 
 namespace trainer {
 

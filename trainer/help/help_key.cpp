@@ -1,10 +1,10 @@
-#include "trainer/core/help_key.h"
+#include "trainer/help/help_key.h"
 
 #include <QApplication>
 #include <QDesktopServices>
 #include <QKeyEvent>
 
-#include "trainer/core/help_window.h"
+#include "trainer/help/help_window.h"
 
 namespace trainer {
 

@@ -1,4 +1,4 @@
-#include "trainer/core/help_page.h"
+#include "trainer/help/help_page.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +15,8 @@
 #include "platform/testing/fifo.h"
 #include "platform/testing/temp_folder.h"
 #include "platform/testing/test_paths.h"
-#include "trainer/core/help_window.h"
-#include "trainer/core/tests/help_pages.h"
+#include "trainer/help/help_window.h"
+#include "trainer/help/tests/help_pages.h"
 
 namespace trainer::testing {
 namespace {
