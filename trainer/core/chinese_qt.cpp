@@ -1,6 +1,8 @@
 #include "trainer/core/chinese_qt.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QFont>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -17,6 +19,15 @@ bool UseChineseQtTexts(QCoreApplication& app) {
         return false;
     }
     return QCoreApplication::installTranslator(translator);
+}
+
+void UseChineseFont(QApplication& app) {
+    QFont font = app.font();
+    font.setFamilies({QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC"),
+                      QStringLiteral("Droid Sans Fallback")});
+    if (font.pointSizeF() < 10)
+        font.setPointSizeF(10);
+    app.setFont(font);
 }
 
 }  // namespace trainer

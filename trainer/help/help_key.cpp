@@ -1,17 +1,31 @@
 #include "trainer/help/help_key.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QKeyEvent>
+#include <QTimer>
 
-#include "trainer/help/help_window.h"
+#include "platform/messages/messages.h"
+#include "trainer/help/viewer_limits.h"
+#include "trainer/help/viewer_process.h"
 
 namespace trainer {
+namespace {
 
-HelpKey::HelpKey(std::function<std::string()> helpFile, QObject* parent)
+QString ViewerBesideTheProgram() {
+    return QCoreApplication::applicationDirPath() + u'/' + QString::fromLatin1(kHelpViewerName);
+}
+
+}  // namespace
+
+HelpKey::HelpKey(std::function<std::string()> helpFile, QString viewer, messages::MessageService* messages,
+                 QObject* parent)
     : QObject(parent),
       OpenUrl([](const QUrl& url) { return QDesktopServices::openUrl(url); }),
-      helpFile_(std::move(helpFile)) {
+      helpFile_(std::move(helpFile)),
+      messages_(messages),
+      viewer_(std::make_unique<HelpViewerProcess>(viewer.isEmpty() ? ViewerBesideTheProgram() : viewer,
+                                                  [this](const std::string& note) { Tell(note); })) {
     if (QCoreApplication* app = QCoreApplication::instance())
         app->installEventFilter(this);
 }
@@ -19,54 +33,25 @@ HelpKey::HelpKey(std::function<std::string()> helpFile, QObject* parent)
 HelpKey::~HelpKey() {
     if (QCoreApplication* app = QCoreApplication::instance())
         app->removeEventFilter(this);
-    delete window_.data();
 }
 
 void HelpKey::SetEnabled(bool on) {
     enabled_ = on;
     if (!on)
-        CloseWindow();
+        viewer_->Close();
 }
 
-void HelpKey::CloseWindow() {
-    if (!window_)
-        return;
-    // Later, since the key that leads here may be one of the window's own.
-    window_->hide();
-    window_->deleteLater();
-    window_ = nullptr;
-}
-
-void HelpKey::ShowPage(const QUrl& page) {
-    // While a modal window is up only its own windows take input: the page becomes one of them.
-    QWidget* owner = QApplication::activeModalWidget();
-    if (window_ && window_->parentWidget() != owner)
-        CloseWindow();
-    if (!window_) {
-        window_ = new HelpWindow(owner);
-        window_->setWindowFlag(Qt::Window);
-        window_->setAttribute(Qt::WA_DeleteOnClose);
-        window_->setOpenExternalLinks(true);
-        window_->resize(720, 560);
-    }
-    // Read again each time, as the page stands.
-    window_->setSource(page);
-    const QString title = window_->documentTitle();
-    window_->setWindowTitle(title.isEmpty() ? QStringLiteral("帮助") : title);
-    window_->show();
-    window_->raise();
-    window_->activateWindow();
+void HelpKey::Tell(const std::string& note) {
+    // Later, from the event loop: the box waits for the learner, and whatever ended the viewer
+    // goes on meanwhile.
+    QTimer::singleShot(0, this,
+                       [this, note] { (messages_ ? *messages_ : messages::Messages()).ShowInfo(note); });
 }
 
 bool HelpKey::eventFilter(QObject* watched, QEvent* event) {
     if (!enabled_ || event->type() != QEvent::KeyPress || !watched->isWidgetType())
         return QObject::eventFilter(watched, event);
     const auto* key = static_cast<const QKeyEvent*>(event);
-    if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier && window_ &&
-        static_cast<QWidget*>(watched)->window() == window_) {
-        CloseWindow();
-        return true;
-    }
     if (key->key() != Qt::Key_F1 || key->modifiers() != Qt::NoModifier)
         return QObject::eventFilter(watched, event);
     const std::string file = helpFile_ ? helpFile_() : std::string();
@@ -80,7 +65,7 @@ bool HelpKey::eventFilter(QObject* watched, QEvent* event) {
         opened = false;
     }
     if (!opened)
-        ShowPage(page);
+        viewer_->Show(page.toLocalFile());
     return true;
 }
 

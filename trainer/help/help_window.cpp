@@ -1,8 +1,10 @@
 #include "trainer/help/help_window.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QHelpEvent>
 #include <QScrollBar>
 #include <QTextOption>
+#include <QToolTip>
 
 namespace trainer {
 
@@ -12,6 +14,32 @@ HelpWindow::HelpWindow(QWidget* parent, const HelpPageLimits& limits)
 HelpWindow::~HelpWindow() {
     // The view lets go of the document before it goes.
     setDocument(nullptr);
+}
+
+bool HelpWindow::viewportEvent(QEvent* event) {
+    // The view would show a title attribute as a tooltip of rich text: a page of its own that Qt
+    // parses, loads and lays out outside every check made here.
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        ShowToolTip(help->pos(), help->globalPos());
+        return true;
+    }
+    return QTextBrowser::viewportEvent(event);
+}
+
+void HelpWindow::ShowToolTip(const QPoint& at, const QPoint& globalAt) {
+    QString title = cursorForPosition(at).charFormat().toolTip();
+    if (title.isEmpty()) {
+        QToolTip::hideText();
+        return;
+    }
+    if (title.size() > kLongestToolTip) {
+        const qsizetype cut =
+            title.at(kLongestToolTip - 1).isHighSurrogate() ? kLongestToolTip - 1 : kLongestToolTip;
+        title = title.left(cut) + QChar(0x2026);
+    }
+    // Escaped, and made a paragraph, so that the tooltip shows the text as it stands.
+    QToolTip::showText(globalAt, Qt::convertFromPlainText(title, Qt::WhiteSpaceNormal), viewport());
 }
 
 void HelpWindow::doSetSource(const QUrl& name, QTextDocument::ResourceType type) {

@@ -3,7 +3,8 @@
 // first one, every one a link leads to, and every one it goes back or forward to) and shows a
 // page that fits as the very document that was measured, one past what a help page needs as a
 // plain message and the page's text. The view itself reads nothing: its own loading is handed
-// an empty page, and only keeps its place in the pages it has shown.
+// an empty page, and only keeps its place in the pages it has shown. The tooltip of a page's
+// title attribute shows as plain text, never as a page of its own.
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QTextOption>
@@ -26,7 +27,11 @@ public:
     void backward() override;
     void forward() override;
 
+    // The most characters of a title attribute its tooltip shows.
+    static constexpr int kLongestToolTip = 500;
+
 protected:
+    bool viewportEvent(QEvent* event) override;
     void doSetSource(const QUrl& name, QTextDocument::ResourceType type) override;
     QVariant loadResource(int type, const QUrl& name) override;
 
@@ -37,6 +42,7 @@ private:
     void Refuse(const std::string& problem, const std::string& text);
     // Puts a document on show, laid out with the given wrapping, in place of the one before.
     void Install(std::unique_ptr<QTextDocument> document, QTextOption::WrapMode wrap);
+    void ShowToolTip(const QPoint& at, const QPoint& globalAt);
 
     HelpPageLimits limits_;
     std::string refusal_;

@@ -2,28 +2,41 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
+#include <signal.h>
+#include <unistd.h>
+
 #include <QDialog>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QKeyEvent>
+#include <QImage>
 #include <QLineEdit>
-#include <QScrollBar>
-#include <QTemporaryDir>
 #include <QTest>
-#include <QTextBrowser>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <algorithm>
+#include <cstdint>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/messages/testing/fake_messages.h"
+#include "platform/process/self_limits.h"
 #include "platform/testing/temp_folder.h"
 #include "platform/testing/test_paths.h"
-#include "trainer/help/tests/help_pages.h"
+#include "trainer/help/viewer_limits.h"
+#include "trainer/help/viewer_process.h"
 
 namespace trainer {
 namespace {
+
+// Writes a picture of 4 x 4 white pixels into the folder as small.png.
+void WriteSmallPicture(const platform_testing::TempFolder& folder) {
+    QImage small(4, 4, QImage::Format_RGB32);
+    small.fill(Qt::white);
+    small.save(QString::fromStdString(folder.File("small.png")), "PNG");
+}
 
 class HelpKeyTest : public ::testing::Test {
 protected:
@@ -69,229 +82,197 @@ TEST_F(HelpKeyTest, NothingOpensWithoutAHelpFileOrOnceDisabledOrForOtherKeys) {
     EXPECT_EQ(opened.size(), 1u);
 }
 
-// The visible windows of the application that show a page.
-std::vector<QTextBrowser*> PageWindows() {
-    std::vector<QTextBrowser*> out;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* page = qobject_cast<QTextBrowser*>(w); page && page->isVisible())
-            out.push_back(page);
+TEST_F(HelpKeyTest, ABrowserThatOpensThePageStartsNoViewer) {
+    QTest::keyClick(box, Qt::Key_F1);
+    EXPECT_EQ(opened.size(), 1u);
+    EXPECT_FALSE(help.Viewer().Running());
+}
+
+// Where the desktop cannot open the page, F1 shows it in the trainer's own help window, a
+// program of its own: one at a time, shown again by the next F1, and gone with the trainer's
+// windows.
+class HelpViewerKeyTest : public ::testing::Test {
+protected:
+    HelpViewerKeyTest() {
+        help.OpenUrl = [](const QUrl&) { return false; };
+        help.Viewer().Reported = [this](const QString& line) { reported.push_back(line.toStdString()); };
+        window.show();
+    }
+    ~HelpViewerKeyTest() override { help.SetEnabled(false); }
+
+    // Presses F1 and waits for the viewer to say it shows a page; "" when it did not.
+    std::string PressF1() {
+        const size_t before = reported.size();
+        QTest::keyClick(&window, Qt::Key_F1);
+        if (!QTest::qWaitFor([&] { return reported.size() > before; }, 20000))
+            return {};
+        return reported.back();
+    }
+
+    platform_testing::TempFolder folder;
+    std::string file = folder.File("wordhelp.html");
+    messages::testing::FakeMessages told;
+    HelpKey help{[this] { return file; }, QStringLiteral(WORDTANK_HELP_VIEWER), &told};
+    std::vector<std::string> reported;
+    QWidget window;
+};
+
+TEST_F(HelpViewerKeyTest, F1ShowsThePageInTheViewerOneAtATime) {
+    folder.Write("wordhelp.html",
+                 "<html><head><title>拾语灯塔 帮助</title></head><body><h1>选择学习内容</h1></body></html>");
+    EXPECT_EQ(PressF1(), "shown\t拾语灯塔 帮助");
+    const qint64 viewer = help.Viewer().ProcessId();
+    EXPECT_NE(viewer, 0);
+    // Read again as the page stands, by the same viewer.
+    folder.Write("wordhelp.html", "<html><head><title>改过</title></head><body></body></html>");
+    EXPECT_EQ(PressF1(), "shown\t改过");
+    EXPECT_EQ(help.Viewer().ProcessId(), viewer);
+    // Once the trainer's windows are gone, so is the viewer, and nothing is told.
+    help.SetEnabled(false);
+    EXPECT_FALSE(help.Viewer().Running());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ::kill(static_cast<pid_t>(viewer), 0) != 0; }, 5000));
+    QTest::qWait(200);
+    EXPECT_TRUE(told.Shown().empty());
+}
+
+TEST_F(HelpViewerKeyTest, TheShippedPageShows) {
+    file = testpaths::DataDir() + "/help/wordhelp.html";
+    EXPECT_EQ(PressF1(), "shown\t拾语灯塔 帮助");
+}
+
+// A viewer that ends on its own, or cannot be started, is told in one message.
+TEST_F(HelpViewerKeyTest, AViewerThatEndsOnItsOwnIsTold) {
+    folder.Write("wordhelp.html", "<p>x</p>");
+    EXPECT_EQ(PressF1(), "shown\t");
+    ::kill(static_cast<pid_t>(help.Viewer().ProcessId()), SIGKILL);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !told.Shown().empty(); }, 10000));
+    EXPECT_EQ(told.Prompts(messages::testing::FakeMessages::Kind::ShowInfo),
+              std::vector<std::string>{"帮助窗口意外终止（信号 9），已被关闭：这个帮助页无法显示。"});
+    // The next F1 starts a new one.
+    EXPECT_EQ(PressF1(), "shown\t");
+
+    HelpKey missing{[this] { return file; }, QString::fromStdString(folder.File("no-viewer")), &told};
+    missing.OpenUrl = [](const QUrl&) { return false; };
+    told.Clear();
+    QTest::keyClick(&window, Qt::Key_F1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return told.Shown().size() >= 1; }, 10000));
+    EXPECT_EQ(told.Shown(), std::vector<std::string>{"无法打开帮助窗口：没有找到或无法运行 " +
+                                                     folder.File("no-viewer") + "。"});
+}
+
+TEST(HelpViewerEnd, TellsHowTheViewerEnded) {
+    const struct {
+        int status;
+        bool crashed;
+        std::string told;
+    } cases[] = {
+        {0, false, ""},
+        {process::kExitStalled, false, "帮助窗口停止了响应，已被关闭：这个帮助页无法显示。"},
+        {process::kExitOutOfMemory, false, "帮助窗口用完了它能用的内存，已被关闭：这个帮助页无法显示。"},
+        {SIGSEGV, true, "帮助窗口意外终止（信号 11），已被关闭：这个帮助页无法显示。"},
+        {1, false, "帮助窗口意外退出（退出码 1），已被关闭：这个帮助页无法显示。"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(HelpViewerProcess::EndNote(c.status, c.crashed), c.told);
+}
+
+// Pages whose layout or drawing Qt's rich-text engine cannot finish, or finishes only with more
+// memory than a machine has: the viewer ends itself and the learner is told, while the trainer
+// answers all along and, with its viewer, stays within a bounded memory.
+struct HostilePage {
+    const char* name;
+    std::function<std::string(const platform_testing::TempFolder&)> page;
+};
+
+std::string Page(const std::string& body, const std::string& head = "") {
+    return "<html><head><title>t</title>" + head + "</head><body>" + body + "</body></html>";
+}
+
+std::string Repeat(const std::string& text, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += text;
     return out;
 }
 
-// Where the desktop cannot open the page (no browser launcher), F1 shows it in a window of the
-// program's own, one window however often F1 is pressed.
-TEST_F(HelpKeyTest, WithoutABrowserF1ShowsThePageInAWindowOfItsOwn) {
-    QTemporaryDir dir;
-    file = dir.filePath("wordhelp.html").toStdString();
-    {
-        QFile page(QString::fromStdString(file));
-        ASSERT_TRUE(page.open(QIODevice::WriteOnly));
-        page.write(
-            "<html><head><title>拾语灯塔 帮助</title></head><body><h1>选择学习内容</h1></body></html>");
-    }
-    help.OpenUrl = [this](const QUrl& url) {
-        opened.push_back(url);
-        return false;
-    };
-    ASSERT_TRUE(PageWindows().empty());
-    QTest::keyClick(box, Qt::Key_F1);
-    ASSERT_EQ(opened.size(), 1u);
-    auto pages = PageWindows();
-    ASSERT_EQ(pages.size(), 1u);
-    EXPECT_TRUE(pages[0]->toPlainText().contains(QStringLiteral("选择学习内容")));
-    EXPECT_EQ(pages[0]->windowTitle(), QStringLiteral("拾语灯塔 帮助"));
-    EXPECT_EQ(pages[0]->source(), QUrl::fromLocalFile(QString::fromStdString(file)));
-
-    QTest::keyClick(box, Qt::Key_F1);
-    EXPECT_EQ(PageWindows().size(), 1u);
-    // Once the trainer's windows are gone, so is the page's.
-    help.SetEnabled(false);
-    EXPECT_TRUE(PageWindows().empty());
+// The resident memory of a process, in bytes; 0 when it is gone.
+std::uint64_t Resident(qint64 pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::stoull(line.substr(6)) * 1024;
+    return 0;
 }
 
-// Esc closes the trainer's own help window and goes nowhere else.
-TEST_F(HelpKeyTest, EscClosesTheHelpWindow) {
-    QTemporaryDir dir;
-    file = dir.filePath("wordhelp.html").toStdString();
-    {
-        QFile page(QString::fromStdString(file));
-        ASSERT_TRUE(page.open(QIODevice::WriteOnly));
-        page.write("<html><body><p>x</p></body></html>");
-    }
-    help.OpenUrl = [](const QUrl&) { return false; };
-    bool escapedToTheWindow = false;
-    struct EscWatch : QObject {
-        bool* seen;
-        explicit EscWatch(bool* s) : seen(s) {}
-        bool eventFilter(QObject*, QEvent* e) override {
-            if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape)
-                *seen = true;
-            return false;
-        }
-    } watch(&escapedToTheWindow);
-    window.installEventFilter(&watch);
+class HostilePages : public HelpViewerKeyTest, public ::testing::WithParamInterface<HostilePage> {};
 
-    QTest::keyClick(box, Qt::Key_F1);
-    auto pages = PageWindows();
-    ASSERT_EQ(pages.size(), 1u);
-    QTest::keyClick(pages[0], Qt::Key_Escape);
-    EXPECT_TRUE(PageWindows().empty());
-    QTest::keyClick(box, Qt::Key_F1);  // and F1 brings it back
-    pages = PageWindows();
-    ASSERT_EQ(pages.size(), 1u);
-    QTest::keyClick(pages[0]->viewport(), Qt::Key_Escape);
-    EXPECT_TRUE(PageWindows().empty());
-    EXPECT_FALSE(escapedToTheWindow);
-    // Elsewhere Esc is left alone.
-    QTest::keyClick(box, Qt::Key_Escape);
-    EXPECT_TRUE(escapedToTheWindow);
-}
-
-// F1 on a help page past what a help page needs answers at once, without a crash: the window
-// shows a plain message and the page's text instead of laying the page out. Pages whose tags
-// Qt reads differently from what they seem to say are measured as Qt reads them.
-struct EditedPage {
-    const char* name;
-    bool shownAsPage;  // fits as Qt reads it
-};
-
-class HelpKeyPages : public HelpKeyTest, public ::testing::WithParamInterface<EditedPage> {};
-
-// n img elements of one blank picture of 5600 x 5600, each with a tag ended by a vertical tab
-// and an address of its own.
-std::string ManyBigPictures(const platform_testing::TempFolder& folder, int n) {
-    testing::BlankPictures(folder, 1, 5600);
-    std::string pictures;
-    for (int i = 0; i < n; ++i) pictures += "<img\vsrc=\"big0.png?" + std::to_string(i) + "\">";
-    return testing::Page(pictures);
-}
-
-TEST_P(HelpKeyPages, F1OnAnEditedPageAnswersAtOnce) {
-    const std::string name = GetParam().name;
-    platform_testing::TempFolder folder;
-    file = folder.File("wordhelp.html");
-    std::string html;
-    if (name == "ThreeThousandNestedTables")
-        html = testing::NestedTables(3000);
-    else if (name == "TablesTwentyDeep")
-        html = testing::NestedTables(20);
-    else if (name == "TablesTwentyTwoDeep")
-        html = testing::NestedTables(22);
-    else if (name == "HundredThousandNestedListItems")
-        html = testing::NestedLists(100000);
-    else if (name == "SevenThousandTablesClosedInsideATableWithoutRows")
-        html = testing::Page("<table>" + testing::Repeat("<td>x</table>", 7000));
-    else if (name == "FortyBlankPicturesOf4000x4000")
-        html = testing::Page(testing::BlankPictures(folder, 40, 4000));
-    else if (name == "SixteenTablesEndedByAVerticalTabAroundAHundredCells")
-        html = testing::NestedTables(16, "<table\v>", 100);
-    else if (name == "TwentyOneTablesEndedByAVerticalTab")
-        html = testing::NestedTables(21, "<table\v>");
-    else if (name == "SixteenTablesWithANoBreakSpaceAroundAHundredCells")
-        html = testing::NestedTables(16, "<table\u00a0>", 100);
-    else if (name == "SixteenTablesWrittenWithAReferenceAroundAHundredCells")
-        html = testing::NestedTables(16, "<t&#97;ble>", 100);
-    else if (name == "SixteenNoTablesWithAnNbspEntityAroundAHundredCells")
-        html = testing::NestedTables(16, "<table&nbsp;>", 100);
-    else if (name == "TenBigPicturesAfterImgAndAVerticalTab")
-        html = ManyBigPictures(folder, 10);
-    else if (name == "FortyBigPicturesAfterImgAndAVerticalTab")
-        html = ManyBigPictures(folder, 40);
-    else if (name == "ABigBackgroundOfAStyleEndedByAVerticalTab") {
-        testing::BlankPictures(folder, 1, 5600);
-        html = testing::Page("<p>x", "<style\v>body { background-image: url(big0.png) }</style>");
-    } else if (name == "ARunOf250000LettersAfterAScriptEndedByAVerticalTab")
-        html = testing::Page("<script>x</script\v>" + std::string(250000, 'a'));
-    else if (name == "APngWhoseTextInflatesTo8GB")
-        html = testing::PicturePage(folder, "text.png", testing::crafted::PngOfInflatingText());
-    else if (name == "FourPngsWhoseDataRunsOn7GiBPastTheirRows")
-        html = testing::PicturePage(folder, "run.png", testing::crafted::PngRunningOn(), 4);
-    else if (name == "AJpegOf40000Scans")
-        html = testing::PicturePage(folder, "scans.jpg", testing::crafted::JpegOfManyScans());
-    else if (name == "AGifWhoseDataRunsOnPastItsPixels")
-        html = testing::PicturePage(folder, "run.gif", testing::crafted::GifRunningOn());
-    else if (name == "TwoHundredGifsOfOnePixelOnAScreenOf5600x5600")
-        html = testing::PicturePage(folder, "screen.gif", testing::crafted::GifOfABigScreen(), 200);
-    else if (name == "AnIconHoldingAPngWhoseTextInflates")
-        html = testing::PicturePage(folder, "icon.ico", testing::crafted::IcoOfInflatingText());
-    ASSERT_FALSE(html.empty()) << name;
-    folder.Write("wordhelp.html", html);
-    help.OpenUrl = [](const QUrl&) { return false; };
+TEST_P(HostilePages, EndTheViewerAndAreToldWhileTheTrainerAnswers) {
+    folder.Write("wordhelp.html", GetParam().page(folder));
+    // The trainer's event loop, timed: the longest it went without running.
     QElapsedTimer clock;
     clock.start();
-    QTest::keyClick(box, Qt::Key_F1);
-    for (QTextBrowser* page : PageWindows()) page->grab();  // laid out and drawn
-    EXPECT_LT(clock.elapsed(), 5000);
-    const auto pages = PageWindows();
-    ASSERT_EQ(pages.size(), 1u);
-    const QString shown = pages[0]->toPlainText();
-    const bool told =
-        shown.startsWith(QStringLiteral("帮助页 ")) &&
-        (shown.contains(QStringLiteral("不能按网页显示")) || shown.contains(QStringLiteral("太大")));
-    EXPECT_EQ(told, !GetParam().shownAsPage) << shown.left(200).toStdString();
-    EXPECT_EQ(pages[0]->windowTitle(), GetParam().shownAsPage ? QStringLiteral("t") : QStringLiteral("帮助"));
+    qint64 last = 0, longestSilence = 0;
+    std::uint64_t peak = 0;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        longestSilence = std::max(longestSilence, clock.elapsed() - last);
+        last = clock.elapsed();
+        const std::uint64_t held =
+            process::SelfLimiter::ResidentBytes() + Resident(help.Viewer().ProcessId());
+        peak = std::max(peak, held);
+    });
+    tick.start(50);
+    const std::uint64_t before = process::SelfLimiter::ResidentBytes();
+
+    QTest::keyClick(&window, Qt::Key_F1);
+    const qint64 pressed = clock.elapsed();
+    const qint64 allowed = kHelpViewerLongestStall.count() + 6000;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !told.Shown().empty(); }, static_cast<int>(allowed)))
+        << "not told within " << allowed << " ms";
+    const qint64 toldAfter = clock.elapsed() - pressed;
+    QTest::qWait(500);
+    longestSilence = std::max(longestSilence, clock.elapsed() - last);
+
+    EXPECT_EQ(told.Shown().size(), 1u);
+    if (!told.Shown().empty()) {
+        EXPECT_NE(told.Shown()[0].find("，已被关闭：这个帮助页无法显示。"), std::string::npos)
+            << told.Shown()[0];
+    }
+    EXPECT_FALSE(help.Viewer().Running());
+    EXPECT_LT(longestSilence, 2000);
+    // The viewer's own limit, and the test's own memory besides.
+    EXPECT_LT(peak, before + (std::uint64_t{1100} << 20));
+    std::printf("%s: told after %lld ms (%s), peak %llu MB\n", GetParam().name,
+                static_cast<long long>(toldAfter), told.Shown().empty() ? "-" : told.Shown()[0].c_str(),
+                static_cast<unsigned long long>(peak >> 20));
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    EditedPages, HelpKeyPages,
-    ::testing::Values(EditedPage{"ThreeThousandNestedTables", false}, EditedPage{"TablesTwentyDeep", false},
-                      EditedPage{"TablesTwentyTwoDeep", false},
-                      EditedPage{"HundredThousandNestedListItems", false},
-                      EditedPage{"SevenThousandTablesClosedInsideATableWithoutRows", false},
-                      EditedPage{"FortyBlankPicturesOf4000x4000", false},
-                      EditedPage{"SixteenTablesEndedByAVerticalTabAroundAHundredCells", false},
-                      EditedPage{"TwentyOneTablesEndedByAVerticalTab", false},
-                      EditedPage{"SixteenTablesWithANoBreakSpaceAroundAHundredCells", false},
-                      EditedPage{"SixteenTablesWrittenWithAReferenceAroundAHundredCells", false},
-                      EditedPage{"SixteenNoTablesWithAnNbspEntityAroundAHundredCells", true},
-                      EditedPage{"TenBigPicturesAfterImgAndAVerticalTab", false},
-                      EditedPage{"FortyBigPicturesAfterImgAndAVerticalTab", false},
-                      EditedPage{"ABigBackgroundOfAStyleEndedByAVerticalTab", false},
-                      EditedPage{"ARunOf250000LettersAfterAScriptEndedByAVerticalTab", false},
-                      // Pictures that Qt's own readers take many seconds over, for a picture of a
-                      // few pixels: the page shows.
-                      EditedPage{"APngWhoseTextInflatesTo8GB", true},
-                      EditedPage{"FourPngsWhoseDataRunsOn7GiBPastTheirRows", true},
-                      EditedPage{"AJpegOf40000Scans", true},
-                      EditedPage{"AGifWhoseDataRunsOnPastItsPixels", true},
-                      EditedPage{"AnIconHoldingAPngWhoseTextInflates", true},
-                      // Each is a picture of 31 million pixels, as Qt decodes it.
-                      EditedPage{"TwoHundredGifsOfOnePixelOnAScreenOf5600x5600", false}),
+    Shapes, HostilePages,
+    ::testing::Values(
+        // Taller than the layout's fixed-point coordinates reach.
+        HostilePage{
+            "AMarginOfNineMillionPixels",
+            [](const auto&) { return std::string("<p>x</p><p style=\"margin-top:9000000px\">after</p>"); }},
+        HostilePage{"EightTablesInsideOneAnotherPaddedAMillionPixels",
+                    [](const auto&) {
+                        return Page(
+                            Repeat("<table style=\"padding:1000000px\" cellpadding=\"1000000\"><tr><td>", 8) +
+                            "x" + Repeat("</td></tr></table>", 8));
+                    }},
+        HostilePage{"CellsPaddedAHundredMillionPixels",
+                    [](const auto&) {
+                        return Page("<table><tr><td>x</td></tr></table>", "<style>td{padding:1e8px}</style>");
+                    }},
+        HostilePage{"TwoHundredEightyPicturesScaledTo30000Square",
+                    [](const platform_testing::TempFolder& folder) {
+                        WriteSmallPicture(folder);
+                        std::string pictures;
+                        for (int i = 0; i < 280; ++i)
+                            pictures += "<img src=\"small.png?" + std::to_string(i) +
+                                        "\" width=\"30000\" height=\"30000\">";
+                        return Page(pictures);
+                    }}),
     [](const auto& info) { return std::string(info.param.name); });
-
-// The shipped help page still shows as a page, drawn as the view draws it when it reads the
-// page itself.
-TEST_F(HelpKeyTest, TheShippedPageShowsAsAPageAsBefore) {
-    file = testpaths::DataDir() + "/help/wordhelp.html";
-    help.OpenUrl = [](const QUrl&) { return false; };
-    QTest::keyClick(box, Qt::Key_F1);
-    const auto pages = PageWindows();
-    ASSERT_EQ(pages.size(), 1u);
-    EXPECT_EQ(pages[0]->windowTitle(), QStringLiteral("拾语灯塔 帮助"));
-    EXPECT_TRUE(pages[0]->toPlainText().contains(QStringLiteral("选择学习内容")));
-    EXPECT_FALSE(pages[0]->toPlainText().contains(QStringLiteral("<h2>")));
-    EXPECT_FALSE(pages[0]->toPlainText().contains(QStringLiteral("不能按网页显示")));
-
-    QTextBrowser plain;
-    plain.setWindowFlag(Qt::Window);
-    plain.resize(pages[0]->size());
-    plain.show();
-    plain.setSource(QUrl::fromLocalFile(QString::fromStdString(file)));
-    const QImage expected = plain.grab().toImage();
-    const QImage shown = pages[0]->grab().toImage();
-    EXPECT_EQ(shown.size(), expected.size());
-    EXPECT_TRUE(shown == expected) << "the help window draws the shipped page differently";
-    // Scrolled to its end, too.
-    plain.verticalScrollBar()->setValue(plain.verticalScrollBar()->maximum());
-    pages[0]->verticalScrollBar()->setValue(pages[0]->verticalScrollBar()->maximum());
-    EXPECT_TRUE(pages[0]->grab().toImage() == plain.grab().toImage());
-}
-
-TEST_F(HelpKeyTest, ABrowserThatOpensThePageLeavesNoWindowOfOurs) {
-    QTest::keyClick(box, Qt::Key_F1);
-    EXPECT_EQ(opened.size(), 1u);
-    EXPECT_TRUE(PageWindows().empty());
-}
 
 }  // namespace
 }  // namespace trainer
