@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "platform/codepage/codepage.h"
+#include "platform/text/byte_order_mark.h"
 
 namespace text {
 
@@ -28,6 +29,7 @@ LineReader::LineReader(LineReader&& other) noexcept
       pos_(std::exchange(other.pos_, 0)),
       nextLf_(std::exchange(other.nextLf_, std::string::npos)),
       afterCr_(std::exchange(other.afterCr_, false)),
+      atTextStart_(std::exchange(other.atTextStart_, true)),
       lineNumber_(std::exchange(other.lineNumber_, 0)),
       fd_(std::exchange(other.fd_, -1)),
       unread_(std::exchange(other.unread_, 0)),
@@ -45,6 +47,7 @@ LineReader& LineReader::operator=(LineReader&& other) noexcept {
         pos_ = std::exchange(other.pos_, 0);
         nextLf_ = std::exchange(other.nextLf_, std::string::npos);
         afterCr_ = std::exchange(other.afterCr_, false);
+        atTextStart_ = std::exchange(other.atTextStart_, true);
         lineNumber_ = std::exchange(other.lineNumber_, 0);
         fd_ = std::exchange(other.fd_, -1);
         unread_ = std::exchange(other.unread_, 0);
@@ -126,13 +129,32 @@ bool LineReader::SkipNuls() {
     }
 }
 
-// Moves pos_ to where the next line starts: past NULs, and past the LF that completes a CR LF.
+// Passes over a UTF-16 byte-order mark at pos_, the first byte of the text that is no NUL, and the
+// NULs after it. False when nothing else is left.
+bool LineReader::SkipMark() {
+    // Both bytes are looked at, even where a piece of the file ends between them.
+    if (pos_ + 1 == end_ && (bytes_[pos_] == '\xFF' || bytes_[pos_] == '\xFE'))
+        ReadMore();
+    const size_t mark = Utf16MarkLength(std::string_view(bytes_.data() + pos_, end_ - pos_));
+    if (mark == 0)
+        return true;
+    pos_ += mark;
+    return (pos_ < end_ && bytes_[pos_] != '\0') || SkipNuls();
+}
+
+// Moves pos_ to where the next line starts: past NULs, past a byte-order mark that begins the
+// text, and past the LF that completes a CR LF.
 // False at the end of the text. Inline, as FindLineEnd: every line goes through both.
 inline bool LineReader::StartLine() {
     // Without NULs, the start of a line, and the LF of a CR LF, cost one look each.
     const auto atNul = [this] { return pos_ == end_ || bytes_[pos_] == '\0'; };
     if (atNul() && !SkipNuls())
         return false;
+    if (atTextStart_) [[unlikely]] {
+        atTextStart_ = false;
+        if (!SkipMark())
+            return false;
+    }
     if (afterCr_) {
         afterCr_ = false;
         if (bytes_[pos_] == '\n') {

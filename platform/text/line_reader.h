@@ -2,7 +2,9 @@
 // Line-by-line reading of a text held in memory or read piece by piece from a file, delivering
 // UTF-8 lines without their line ends. Lines end in CR LF, LF or a lone CR; a last line without a
 // line break is still delivered; NUL bytes belong to no line and are dropped (so a CR, NULs and an
-// LF are one line end, as in a UTF-16 file).
+// LF are one line end, as in a UTF-16 file). A UTF-16 byte-order mark at the start of the text
+// (past any NULs) belongs to no line either: a UTF-16 file of ASCII text, as an editor's "Unicode"
+// save makes it, reads as its ANSI form does, with or without its mark, in either byte order.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -60,6 +62,7 @@ public:
 private:
     bool StartLine();
     bool SkipNuls();
+    bool SkipMark();
     size_t FindLineEnd(size_t max_bytes, bool& tooLong);
     bool ReadMore();
     void CloseFile();
@@ -75,6 +78,8 @@ private:
     size_t nextLf_ = std::string::npos;
     // The last line ended in a CR: an LF after it, past any NULs, belongs to its line end.
     bool afterCr_ = false;
+    // No line has been started yet: the text may begin with a byte-order mark.
+    bool atTextStart_ = true;
     size_t lineNumber_ = 0;
     // The file still to read from (-1: none, or no more), and how much more of it may be read.
     int fd_ = -1;

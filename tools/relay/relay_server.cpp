@@ -14,6 +14,7 @@
 
 #include "platform/codepage/codepage.h"
 #include "platform/text/control_characters.h"
+#include "tools/relay/drawn_colons.h"
 
 namespace relay {
 
@@ -67,6 +68,14 @@ QString NameKey(const QString& name) {
     return name.normalized(QString::NormalizationForm_KC)
         .toCaseFolded()
         .normalized(QString::NormalizationForm_KC);
+}
+
+// True when one of the characters is drawn as a colon in the battle.
+bool HoldsDrawnColon(const QList<uint>& chars) {
+    return std::any_of(chars.begin(), chars.end(), [](uint ch) {
+        return std::find(kDrawnAsColon.begin(), kDrawnAsColon.end(), static_cast<char32_t>(ch)) !=
+               kDrawnAsColon.end();
+    });
 }
 
 // Every character can be shown: no control or format characters.
@@ -644,11 +653,12 @@ void RelayServer::OnNickname(Client* c, const std::string& name) {
         RefuseName(c, "Nickname has blanks at its ends.", "the name \"" + shown + "\"");
         return;
     }
-    // Every chat line is the name, ": " and the text: a name holding a colon (or a form of one,
-    // as the full-width colon) would make its lines read as another player's. The ratio sign
-    // "∶", which GBK holds beside the colons, reads as one too though it is no form of one.
+    // Every chat line is the name, ": " and the text: a name holding a colon would make its lines
+    // read as another player's. A colon is what the battle draws as one (the ratio sign and the
+    // vertical two-dot leader too, though neither is a form of it), and every form of it, which
+    // the key makes a plain colon (the small colon among them, which the battle's font leaves blank).
     const QString key = NameKey(*decoded);
-    if (key.contains(QLatin1Char(':')) || key.contains(QChar(0x2236))) {
+    if (HoldsDrawnColon(chars) || HoldsDrawnColon(key.toUcs4())) {
         RefuseName(c, "Nickname must not contain \":\".", "the name \"" + shown + "\"");
         return;
     }

@@ -4,8 +4,9 @@
 // refused (1003), any other is accepted (1004). Names that a player cannot tell apart are one
 // name: they are compared in their compatibility normal form with letter case folded (the
 // full-width "Ａｌｉｃｅ" is "alice"). A name that is empty, too long, holds characters that cannot
-// be shown, has no visible character, begins or ends with a blank or holds a colon (its chat
-// lines would read as another player's) is refused with a notice (1008) and the connection ends.
+// be shown, has no visible character, begins or ends with a blank or holds a colon, a form of one
+// or a character the battle draws as one (drawn_colons.h; its chat lines would read as another
+// player's) is refused with a notice (1008) and the connection ends.
 // Accepted clients' chat lines (1006) go to every accepted client with the sender's name in front
 // and without control characters, and their game events (1009) go to every accepted client, the
 // sender included, when they have the battle's form (44 decimal digits); other bodies are

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/codepage/codepage.h"
 #include "platform/files/read_file.h"
 #include "platform/testing/temp_folder.h"
 
@@ -152,6 +153,67 @@ TEST(LineReader, AFileGivesTheLinesOfItsBytesWhereverItsPiecesEnd) {
     // A file of nothing but NULs, longer than a piece, holds no line.
     folder.WriteSized("pieces.txt", "", 600 << 10);
     EXPECT_TRUE(ReadFileLines(path).empty());
+}
+
+namespace {
+
+// The UTF-16 or UTF-32 form of an ASCII text, each character's code unit in the given byte order.
+std::string Wide(std::string_view ascii, size_t width, bool bigEndian) {
+    std::string out;
+    for (char c : ascii) {
+        std::string unit(width, '\0');
+        unit[bigEndian ? width - 1 : 0] = c;
+        out += unit;
+    }
+    return out;
+}
+
+}  // namespace
+
+// A byte-order mark that begins the text, as an editor's "Unicode" save writes it, is no part of
+// the first line; a UTF-16 text of ASCII characters then reads as its ANSI form, in either byte
+// order, with or without its mark. Only the first text byte that is no NUL can begin a mark. Read
+// from memory and from a file, and from a file whose first piece ends between the mark's bytes.
+TEST(LineReader, AByteOrderMarkThatBeginsTheTextBelongsToNoLine) {
+    const std::string ansi = "12,250,7\r\nok\r\n";
+    const std::vector<std::string> lines{"12,250,7", "ok"};
+    struct Case {
+        std::string bytes;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"\xFF\xFE" + Wide(ansi, 2, false), lines},
+        {"\xFE\xFF" + Wide(ansi, 2, true), lines},
+        {Wide(ansi, 2, false), lines},
+        {Wide(ansi, 2, true), lines},
+        {std::string("\0\0\xFE\xFF", 4) + Wide(ansi, 4, true), lines},   // UTF-32 big-endian
+        {std::string("\xFF\xFE\0\0", 4) + Wide(ansi, 4, false), lines},  // and little-endian
+        {"\xFF\xFE", {}},
+        {std::string("\xFF\xFE\0\0", 4), {}},
+        {std::string("\xFE\xFF\r\0\nok", 7), {"", "ok"}},
+        {"\xFF\xFE\xFF\xFEok", {codepage::GbkToUtf8Lossy("\xFF\xFEok")}},  // one mark only
+        {"ok\n\xFF\xFEok", {"ok", codepage::GbkToUtf8Lossy("\xFF\xFEok")}},
+        {"\xFFok", {codepage::GbkToUtf8Lossy("\xFFok")}},
+        {"\xFE", {codepage::GbkToUtf8Lossy("\xFE")}},
+    };
+    platform_testing::TempFolder folder;
+    const std::string path = folder.File("marked.txt");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.bytes.substr(0, 8)));
+        EXPECT_EQ(ReadAll(c.bytes), c.lines);
+        folder.Write("marked.txt", c.bytes);
+        EXPECT_EQ(ReadFileLines(path), c.lines);
+        const std::string leadNuls((256 << 10) - 1, '\0');
+        folder.Write("marked.txt", leadNuls + c.bytes);
+        EXPECT_EQ(ReadFileLines(path), c.lines) << "after a first piece of NULs";
+    }
+    text::LineReader utf8("\xFF\xFE\xE8\x8B\xB9", text::Encoding::kUtf8);
+    std::string line;
+    EXPECT_TRUE(utf8.ReadLine(line));
+    EXPECT_EQ(line, "苹");
+    text::LineReader onlyMark("\xFE\xFF");
+    EXPECT_TRUE(onlyMark.AtEnd());
+    EXPECT_FALSE(onlyMark.ReadLine(line));
 }
 
 // A line longer than the bound is passed over, counted but never delivered; the lines around it,

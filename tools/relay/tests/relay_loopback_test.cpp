@@ -416,6 +416,8 @@ TEST_F(RelayLoopback, NamesThatReadAsAnothersAreOneNameOrRefused) {
         {"Alice", "Alice\uff1a vote kick", colon},  // the full-width colon
         {"Alice", "Alice\ufe55 vote kick", colon},  // the small colon
         {"Alice", "Alice\u2236 vote kick", colon},  // the ratio sign, drawn as a colon
+        {"Alice", "Alice\ufe30 vote kick", colon},  // the vertical two-dot leader, drawn as the ratio sign
+        {"Alice", "\ufe30Alice", colon},
         // Double-byte characters are compared whole: 丄 (81 41) and 乤 (81 61) differ only in a
         // second byte that would be an ASCII letter on its own.
         {"丄", "乤", ""},

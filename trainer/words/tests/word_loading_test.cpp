@@ -226,6 +226,39 @@ TEST_F(WordLoadingTest, WordBooksReadWhateverEndsTheirLines) {
     }
 }
 
+// A word book saved by an editor as "Unicode" (UTF-16 little-endian with its byte-order mark), or
+// in UTF-16 of either byte order with or without the mark, reads as the ANSI book it was made
+// from (its enciphered lines are ASCII, the same bytes in GBK and in UTF-8): the unit keeps its
+// first word and no line is called undecipherable.
+TEST_F(WordLoadingTest, AWordBookInUtf16ReadsWithOrWithoutItsByteOrderMark) {
+    const std::string ansi = EncipheredBook(NumberedWords(12));
+    const auto utf16 = [&](const std::string& mark, bool bigEndian) {
+        std::string out = mark;
+        for (char c : ansi) out += bigEndian ? std::string{'\0', c} : std::string{c, '\0'};
+        return out;
+    };
+    const std::pair<const char*, std::string> books[] = {
+        {"ANSI", ansi},
+        {"UTF-16 LE with its mark", utf16("\xFF\xFE", false)},
+        {"UTF-16 BE with its mark", utf16("\xFE\xFF", true)},
+        {"UTF-16 LE", utf16("", false)},
+        {"UTF-16 BE", utf16("", true)},
+    };
+    for (const auto& [name, bytes] : books) {
+        SCOPED_TRACE(name);
+        home.Write("word/book1.txt", bytes);
+        messages->Clear();
+        EXPECT_TRUE(Load(1, 12, 10, 0));
+        EXPECT_EQ(Words(),
+                  (std::vector<std::string>{"w1", "w2", "w3", "w4", "w5", "w6", "w7", "w8", "w9", "w10"}));
+        ASSERT_FALSE(State().ReadingWords.empty());
+        EXPECT_EQ(State().ReadingWords.front().Meaning, "义1");
+        EXPECT_TRUE(messages->Shown().empty()) << ::testing::PrintToString(messages->Shown());
+        EXPECT_TRUE(Load(1, 12, 10, 1));
+        EXPECT_EQ(Words(), (std::vector<std::string>{"w11", "w12"}));
+    }
+}
+
 // A word book or a marks file past its bound is not read: the learner is told it cannot be read.
 TEST_F(WordLoadingTest, FilesPastTheirBoundsAreRefusedUnread) {
     home.WriteSized("word/book1.txt", EncipheredBook(NumberedWords(20)), cipher::kMostWordBookBytes + 1);

@@ -114,6 +114,46 @@ TEST_F(WordBattleTest, ABookThatGivesNoWordEndsTheBattleWithAMessageInsteadOfAVi
     EXPECT_THAT(shell.cards, ElementsAre("GATE3")) << "no report after the end";
 }
 
+// A word book saved by an editor as "Unicode" (UTF-16 little-endian with its byte-order mark), or
+// in UTF-16 of either byte order with or without the mark, gives the battle the words of the ANSI
+// book it was made from, its first word included.
+class WordBattleBookEncodingTest : public WordBattleTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    // The book of NumberedWords(count) in the encoding named.
+    static std::string BookIn(const std::string& encoding, int count) {
+        const std::string ansi = EncipheredBook(NumberedWords(count));
+        if (encoding == "ANSI")
+            return ansi;
+        const bool bigEndian = encoding.find("BE") != std::string::npos;
+        std::string out;
+        if (encoding.find("mark") != std::string::npos)
+            out = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+        for (char c : ansi) out += bigEndian ? std::string{'\0', c} : std::string{c, '\0'};
+        return out;
+    }
+};
+
+TEST_P(WordBattleBookEncodingTest, TheBattleHasEveryWordOfTheUnit) {
+    choice.BookNumber = 4;
+    choice.BookWordCount = 6;
+    choice.UnitFirstWord = 1;
+    choice.UnitLastWord = 6;
+    scratch.Write("word/book4.txt", BookIn(GetParam(), 6));
+    director.StartBattle(1, 1, 1);
+    std::vector<std::string> words;
+    for (const BattleWord& e : b().BattleWords) words.push_back(e.Word);
+    EXPECT_THAT(words, ElementsAre("word1", "word2", "word3", "word4", "word5", "word6"));
+    ASSERT_FALSE(b().BattleWords.empty());
+    EXPECT_EQ(b().BattleWords.front().Meaning, "词1");
+    EXPECT_EQ(b().WordCount, 6);
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(shell.ends, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Encodings, WordBattleBookEncodingTest,
+                         ::testing::Values("ANSI", "UTF-16 LE with its mark", "UTF-16 BE with its mark",
+                                           "UTF-16 LE", "UTF-16 BE"));
+
 // A word book far larger than any book is refused before it is read, as a book that cannot be
 // read: the battle says so and ends.
 TEST_F(WordBattleTest, AWordBookLargerThanAnyBookIsRefusedAsUnreadable) {
