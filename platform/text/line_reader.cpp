@@ -129,13 +129,22 @@ bool LineReader::SkipNuls() {
     }
 }
 
-// Passes over a UTF-16 byte-order mark at pos_, the first byte of the text that is no NUL, and the
-// NULs after it. False when nothing else is left.
+// Passes over a byte-order mark at pos_, the first byte of the text that is no NUL (UTF-16's, or
+// UTF-8's as an editor's "UTF-8" save writes it), and the NULs after it. False when nothing else
+// is left.
 bool LineReader::SkipMark() {
-    // Both bytes are looked at, even where a piece of the file ends between them.
-    if (pos_ + 1 == end_ && (bytes_[pos_] == '\xFF' || bytes_[pos_] == '\xFE'))
-        ReadMore();
-    const size_t mark = Utf16MarkLength(std::string_view(bytes_.data() + pos_, end_ - pos_));
+    // Every byte of a mark is looked at, even where a piece of the file ends inside it.
+    const auto rest = [this] { return std::string_view(bytes_.data() + pos_, end_ - pos_); };
+    const auto beginsAMark = [](std::string_view text) {
+        return text.size() < kUtf8Mark.size() &&
+               (kUtf8Mark.starts_with(text) ||
+                (text.size() == 1 && (text[0] == '\xFF' || text[0] == '\xFE')));
+    };
+    while (beginsAMark(rest()) && ReadMore()) {
+    }
+    size_t mark = Utf16MarkLength(rest());
+    if (mark == 0)
+        mark = Utf8MarkLength(rest());
     if (mark == 0)
         return true;
     pos_ += mark;

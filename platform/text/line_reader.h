@@ -2,9 +2,10 @@
 // Line-by-line reading of a text held in memory or read piece by piece from a file, delivering
 // UTF-8 lines without their line ends. Lines end in CR LF, LF or a lone CR; a last line without a
 // line break is still delivered; NUL bytes belong to no line and are dropped (so a CR, NULs and an
-// LF are one line end, as in a UTF-16 file). A UTF-16 byte-order mark at the start of the text
-// (past any NULs) belongs to no line either: a UTF-16 file of ASCII text, as an editor's "Unicode"
-// save makes it, reads as its ANSI form does, with or without its mark, in either byte order.
+// LF are one line end, as in a UTF-16 file). A byte-order mark at the start of the text (past any
+// NULs) belongs to no line either: a UTF-16 file of ASCII text, as an editor's "Unicode" save
+// makes it, reads as its ANSI form does, with or without its mark, in either byte order; and so
+// does a UTF-8 file with its mark.
 #include <cstddef>
 #include <cstdint>
 #include <string>

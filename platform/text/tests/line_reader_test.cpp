@@ -170,9 +170,9 @@ std::string Wide(std::string_view ascii, size_t width, bool bigEndian) {
 
 }  // namespace
 
-// A byte-order mark that begins the text, as an editor's "Unicode" save writes it, is no part of
-// the first line; a UTF-16 text of ASCII characters then reads as its ANSI form, in either byte
-// order, with or without its mark. Only the first text byte that is no NUL can begin a mark. Read
+// A byte-order mark that begins the text, as an editor's "Unicode" or "UTF-8" save writes it, is
+// no part of the first line; a UTF-16 text of ASCII characters then reads as its ANSI form, in
+// either byte order, with or without its mark. Only the first text byte that is no NUL can begin a mark. Read
 // from memory and from a file, and from a file whose first piece ends between the mark's bytes.
 TEST(LineReader, AByteOrderMarkThatBeginsTheTextBelongsToNoLine) {
     const std::string ansi = "12,250,7\r\nok\r\n";
@@ -188,7 +188,11 @@ TEST(LineReader, AByteOrderMarkThatBeginsTheTextBelongsToNoLine) {
         {Wide(ansi, 2, true), lines},
         {std::string("\0\0\xFE\xFF", 4) + Wide(ansi, 4, true), lines},   // UTF-32 big-endian
         {std::string("\xFF\xFE\0\0", 4) + Wide(ansi, 4, false), lines},  // and little-endian
+        {"\xEF\xBB\xBF" + ansi, lines},  // UTF-8, as an editor saves it with its mark
         {"\xFF\xFE", {}},
+        {"\xEF\xBB\xBF", {}},
+        {"\xEF\xBB\xBF\xEF\xBB\xBFok", {codepage::GbkToUtf8Lossy("\xEF\xBB\xBFok")}},  // one mark only
+        {"\xEF\xBBok", {codepage::GbkToUtf8Lossy("\xEF\xBBok")}},
         {std::string("\xFF\xFE\0\0", 4), {}},
         {std::string("\xFE\xFF\r\0\nok", 7), {"", "ok"}},
         {"\xFF\xFE\xFF\xFEok", {codepage::GbkToUtf8Lossy("\xFF\xFEok")}},  // one mark only

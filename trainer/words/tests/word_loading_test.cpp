@@ -227,9 +227,9 @@ TEST_F(WordLoadingTest, WordBooksReadWhateverEndsTheirLines) {
 }
 
 // A word book saved by an editor as "Unicode" (UTF-16 little-endian with its byte-order mark), or
-// in UTF-16 of either byte order with or without the mark, reads as the ANSI book it was made
-// from (its enciphered lines are ASCII, the same bytes in GBK and in UTF-8): the unit keeps its
-// first word and no line is called undecipherable.
+// in UTF-16 of either byte order with or without the mark, or as UTF-8 with its mark, reads as the
+// ANSI book it was made from (its enciphered lines are ASCII, the same bytes in GBK and in UTF-8): the unit
+// keeps its first word and no line is called undecipherable.
 TEST_F(WordLoadingTest, AWordBookInUtf16ReadsWithOrWithoutItsByteOrderMark) {
     const std::string ansi = EncipheredBook(NumberedWords(12));
     const auto utf16 = [&](const std::string& mark, bool bigEndian) {
@@ -243,6 +243,7 @@ TEST_F(WordLoadingTest, AWordBookInUtf16ReadsWithOrWithoutItsByteOrderMark) {
         {"UTF-16 BE with its mark", utf16("\xFE\xFF", true)},
         {"UTF-16 LE", utf16("", false)},
         {"UTF-16 BE", utf16("", true)},
+        {"UTF-8 with its mark", "\xEF\xBB\xBF" + ansi},
     };
     for (const auto& [name, bytes] : books) {
         SCOPED_TRACE(name);

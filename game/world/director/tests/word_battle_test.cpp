@@ -115,8 +115,8 @@ TEST_F(WordBattleTest, ABookThatGivesNoWordEndsTheBattleWithAMessageInsteadOfAVi
 }
 
 // A word book saved by an editor as "Unicode" (UTF-16 little-endian with its byte-order mark), or
-// in UTF-16 of either byte order with or without the mark, gives the battle the words of the ANSI
-// book it was made from, its first word included.
+// in UTF-16 of either byte order with or without the mark, or as UTF-8 with its mark, gives the battle the
+// words of the ANSI book it was made from, its first word included.
 class WordBattleBookEncodingTest : public WordBattleTest, public ::testing::WithParamInterface<const char*> {
 protected:
     // The book of NumberedWords(count) in the encoding named.
@@ -124,6 +124,8 @@ protected:
         const std::string ansi = EncipheredBook(NumberedWords(count));
         if (encoding == "ANSI")
             return ansi;
+        if (encoding == "UTF-8 with its mark")
+            return "\xEF\xBB\xBF" + ansi;
         const bool bigEndian = encoding.find("BE") != std::string::npos;
         std::string out;
         if (encoding.find("mark") != std::string::npos)
@@ -152,7 +154,7 @@ TEST_P(WordBattleBookEncodingTest, TheBattleHasEveryWordOfTheUnit) {
 
 INSTANTIATE_TEST_SUITE_P(Encodings, WordBattleBookEncodingTest,
                          ::testing::Values("ANSI", "UTF-16 LE with its mark", "UTF-16 BE with its mark",
-                                           "UTF-16 LE", "UTF-16 BE"));
+                                           "UTF-16 LE", "UTF-16 BE", "UTF-8 with its mark"));
 
 // A word book far larger than any book is refused before it is read, as a book that cannot be
 // read: the battle says so and ends.
