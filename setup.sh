@@ -12,7 +12,7 @@ PACKAGES=(
   libsdl2-mixer-dev
   libespeak-ng-dev espeak-ng-data espeak-ng
   libzip-dev zip libpng-dev libjpeg62-turbo-dev libgif-dev zlib1g-dev
-  fonts-wqy-microhei fonts-arphic-ukai
+  fonts-wqy-microhei fonts-arphic-ukai fonts-noto-color-emoji
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth imagemagick sox openbox xdotool
   clang libclang-rt-dev clang-format

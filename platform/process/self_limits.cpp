@@ -1,6 +1,7 @@
 #include "platform/process/self_limits.h"
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -55,6 +56,9 @@ bool LimitAddressSpace(std::uint64_t most) {
     (void)most;
     return false;
 #else
+    // Each thread's own malloc arena reserves 64 MB of address space that it mostly never uses:
+    // two arenas leave the limit a measure of what the process holds.
+    ::mallopt(M_ARENA_MAX, 2);
     rlimit limit{};
     if (::getrlimit(RLIMIT_AS, &limit) != 0)
         return false;

@@ -246,6 +246,67 @@ TEST_P(HostilePages, EndTheViewerAndAreToldWhileTheTrainerAnswers) {
                 static_cast<unsigned long long>(peak >> 20));
 }
 
+// Pages that Qt lays out and draws slowly, or with much memory, on some desktops: the viewer shows
+// them, or ends itself and the learner is told; the trainer answers all along.
+class HeavyPages : public HostilePages {};
+
+TEST_P(HeavyPages, NeverHoldUpTheTrainer) {
+    folder.Write("wordhelp.html", GetParam().page(folder));
+    QElapsedTimer clock;
+    clock.start();
+    qint64 last = 0, longestSilence = 0;
+    std::uint64_t peak = 0;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        longestSilence = std::max(longestSilence, clock.elapsed() - last);
+        last = clock.elapsed();
+        peak = std::max(peak, process::SelfLimiter::ResidentBytes() + Resident(help.Viewer().ProcessId()));
+    });
+    tick.start(50);
+    const std::uint64_t before = process::SelfLimiter::ResidentBytes();
+    const size_t reportsBefore = reported.size();
+    QTest::keyClick(&window, Qt::Key_F1);
+    const qint64 allowed = kHelpViewerLongestStall.count() + 6000;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !told.Shown().empty() || reported.size() > reportsBefore; },
+                                static_cast<int>(allowed)));
+    QTest::qWait(2000);
+    longestSilence = std::max(longestSilence, clock.elapsed() - last);
+    EXPECT_LT(longestSilence, 2000);
+    EXPECT_LT(peak, before + (std::uint64_t{1100} << 20));
+    EXPECT_LE(told.Shown().size(), 1u);
+    EXPECT_NE(help.Viewer().Running(), !told.Shown().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, HeavyPages,
+    ::testing::Values(
+        HostilePage{"APictureNineMillionPixelsHigh",
+                    [](const platform_testing::TempFolder& folder) {
+                        WriteSmallPicture(folder);
+                        return Page("<p>x</p><img src=\"small.png\" height=\"9000000\">");
+                    }},
+        HostilePage{
+            "LinesAHundredMillionPixelsHigh",
+            [](const auto&) { return Page("<p>x</p><p style=\"line-height: 1e8px\">after<br>more</p>"); }},
+        HostilePage{"ANumberPrefixOf180000CharactersOn2000Items",
+                    [](const auto&) {
+                        return Page("<ol style='-qt-list-number-prefix: \"" + std::string(180000, 'y') +
+                                    "\"'>" + Repeat("<li>x</li>", 2000) + "</ol>");
+                    }},
+        HostilePage{"AnEmojiTenThousandPixelsHigh",
+                    [](const auto&) {
+                        return std::string(
+                            "<html><head><meta charset=\"utf-8\"><title>t</title></head><body>"
+                            "<p style=\"font-size:10000px\">\U0001F600</p></body></html>");
+                    }},
+        HostilePage{"FortyEmojiThreeThousandPixelsHigh",
+                    [](const auto&) {
+                        return "<html><head><meta charset=\"utf-8\"><title>t</title></head><body>"
+                               "<p style=\"font-size:3000px\">" +
+                               Repeat("\U0001F600", 40) + "</p></body></html>";
+                    }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 INSTANTIATE_TEST_SUITE_P(
     Shapes, HostilePages,
     ::testing::Values(
