@@ -203,47 +203,61 @@ std::uint64_t Resident(qint64 pid) {
     return 0;
 }
 
-class HostilePages : public HelpViewerKeyTest, public ::testing::WithParamInterface<HostilePage> {};
+class HostilePages : public HelpViewerKeyTest, public ::testing::WithParamInterface<HostilePage> {
+protected:
+    // Writes the page and presses F1, timing the trainer's event loop from then on (the longest
+    // it went without running) and the memory held by the trainer and its viewer together.
+    void PressF1OnThePage() {
+        folder.Write("wordhelp.html", GetParam().page(folder));
+        clock_.start();
+        QObject::connect(&tick_, &QTimer::timeout, [this] {
+            Silence();
+            peak_ =
+                std::max(peak_, process::SelfLimiter::ResidentBytes() + Resident(help.Viewer().ProcessId()));
+        });
+        tick_.start(50);
+        before_ = process::SelfLimiter::ResidentBytes();
+        reportsBefore_ = reported.size();
+        QTest::keyClick(&window, Qt::Key_F1);
+    }
+    // The longest the trainer's event loop has gone without running, in ms.
+    qint64 Silence() {
+        longestSilence_ = std::max(longestSilence_, clock_.elapsed() - last_);
+        last_ = clock_.elapsed();
+        return longestSilence_;
+    }
+    // The memory the trainer and its viewer have held together past what the trainer held before.
+    std::uint64_t PeakGrowth() const { return peak_ > before_ ? peak_ - before_ : 0; }
+    bool Reported() const { return reported.size() > reportsBefore_; }
+
+    // How long after F1 the learner must be told when the viewer ends itself.
+    const qint64 allowed_ = kHelpViewerLongestStall.count() + 6000;
+    // The viewer's own limit, and the test's own memory besides.
+    static constexpr std::uint64_t kMostGrowth = std::uint64_t{1100} << 20;
+
+private:
+    QElapsedTimer clock_;
+    QTimer tick_;
+    qint64 last_ = 0;
+    qint64 longestSilence_ = 0;
+    std::uint64_t peak_ = 0;
+    std::uint64_t before_ = 0;
+    size_t reportsBefore_ = 0;
+};
 
 TEST_P(HostilePages, EndTheViewerAndAreToldWhileTheTrainerAnswers) {
-    folder.Write("wordhelp.html", GetParam().page(folder));
-    // The trainer's event loop, timed: the longest it went without running.
-    QElapsedTimer clock;
-    clock.start();
-    qint64 last = 0, longestSilence = 0;
-    std::uint64_t peak = 0;
-    QTimer tick;
-    QObject::connect(&tick, &QTimer::timeout, [&] {
-        longestSilence = std::max(longestSilence, clock.elapsed() - last);
-        last = clock.elapsed();
-        const std::uint64_t held =
-            process::SelfLimiter::ResidentBytes() + Resident(help.Viewer().ProcessId());
-        peak = std::max(peak, held);
-    });
-    tick.start(50);
-    const std::uint64_t before = process::SelfLimiter::ResidentBytes();
-
-    QTest::keyClick(&window, Qt::Key_F1);
-    const qint64 pressed = clock.elapsed();
-    const qint64 allowed = kHelpViewerLongestStall.count() + 6000;
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !told.Shown().empty(); }, static_cast<int>(allowed)))
-        << "not told within " << allowed << " ms";
-    const qint64 toldAfter = clock.elapsed() - pressed;
+    PressF1OnThePage();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !told.Shown().empty(); }, static_cast<int>(allowed_)))
+        << "not told within " << allowed_ << " ms";
     QTest::qWait(500);
-    longestSilence = std::max(longestSilence, clock.elapsed() - last);
-
     EXPECT_EQ(told.Shown().size(), 1u);
     if (!told.Shown().empty()) {
         EXPECT_NE(told.Shown()[0].find("，已被关闭：这个帮助页无法显示。"), std::string::npos)
             << told.Shown()[0];
     }
     EXPECT_FALSE(help.Viewer().Running());
-    EXPECT_LT(longestSilence, 2000);
-    // The viewer's own limit, and the test's own memory besides.
-    EXPECT_LT(peak, before + (std::uint64_t{1100} << 20));
-    std::printf("%s: told after %lld ms (%s), peak %llu MB\n", GetParam().name,
-                static_cast<long long>(toldAfter), told.Shown().empty() ? "-" : told.Shown()[0].c_str(),
-                static_cast<unsigned long long>(peak >> 20));
+    EXPECT_LT(Silence(), 2000);
+    EXPECT_LT(PeakGrowth(), kMostGrowth);
 }
 
 // Pages that Qt lays out and draws slowly, or with much memory, on some desktops: the viewer shows
@@ -251,28 +265,12 @@ TEST_P(HostilePages, EndTheViewerAndAreToldWhileTheTrainerAnswers) {
 class HeavyPages : public HostilePages {};
 
 TEST_P(HeavyPages, NeverHoldUpTheTrainer) {
-    folder.Write("wordhelp.html", GetParam().page(folder));
-    QElapsedTimer clock;
-    clock.start();
-    qint64 last = 0, longestSilence = 0;
-    std::uint64_t peak = 0;
-    QTimer tick;
-    QObject::connect(&tick, &QTimer::timeout, [&] {
-        longestSilence = std::max(longestSilence, clock.elapsed() - last);
-        last = clock.elapsed();
-        peak = std::max(peak, process::SelfLimiter::ResidentBytes() + Resident(help.Viewer().ProcessId()));
-    });
-    tick.start(50);
-    const std::uint64_t before = process::SelfLimiter::ResidentBytes();
-    const size_t reportsBefore = reported.size();
-    QTest::keyClick(&window, Qt::Key_F1);
-    const qint64 allowed = kHelpViewerLongestStall.count() + 6000;
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !told.Shown().empty() || reported.size() > reportsBefore; },
-                                static_cast<int>(allowed)));
+    PressF1OnThePage();
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return !told.Shown().empty() || Reported(); }, static_cast<int>(allowed_)));
     QTest::qWait(2000);
-    longestSilence = std::max(longestSilence, clock.elapsed() - last);
-    EXPECT_LT(longestSilence, 2000);
-    EXPECT_LT(peak, before + (std::uint64_t{1100} << 20));
+    EXPECT_LT(Silence(), 2000);
+    EXPECT_LT(PeakGrowth(), kMostGrowth);
     EXPECT_LE(told.Shown().size(), 1u);
     EXPECT_NE(help.Viewer().Running(), !told.Shown().empty());
 }
