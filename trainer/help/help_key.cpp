@@ -26,6 +26,7 @@ HelpKey::HelpKey(std::function<std::string()> helpFile, QString viewer, messages
       messages_(messages),
       viewer_(std::make_unique<HelpViewerProcess>(viewer.isEmpty() ? ViewerBesideTheProgram() : viewer,
                                                   [this](const std::string& note) { Tell(note); })) {
+    viewer_->OpenUrl = [this](const QUrl& url) { return OpenUrl && OpenUrl(url); };
     if (QCoreApplication* app = QCoreApplication::instance())
         app->installEventFilter(this);
 }

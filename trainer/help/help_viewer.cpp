@@ -28,7 +28,9 @@ QString OneLine(QString text) {
 HelpViewer::HelpViewer(int input, int output, std::function<void()> progress)
     : input_(input), output_(output), window_(std::make_unique<HelpWindow>()) {
     window_->setWindowFlag(Qt::Window);
-    window_->setOpenExternalLinks(true);
+    window_->OpenElsewhere = [this](const QUrl& url) {
+        WriteLine(QStringLiteral("open\t") + QString::fromLatin1(url.toEncoded()));
+    };
     window_->resize(kWidth, kHeight);
     window_->viewport()->installEventFilter(this);
     if (QCoreApplication* app = QCoreApplication::instance())
@@ -87,12 +89,14 @@ void HelpViewer::ReadInput() {
 }
 
 void HelpViewer::Report() {
+    const std::string refusal = window_->Refusal();
+    WriteLine(refusal.empty() ? QStringLiteral("shown\t") + OneLine(window_->documentTitle())
+                              : QStringLiteral("told\t") + OneLine(QString::fromStdString(refusal)));
+}
+
+void HelpViewer::WriteLine(const QString& line) {
     if (output_ < 0)
         return;
-    const std::string refusal = window_->Refusal();
-    const QString line = refusal.empty()
-                             ? QStringLiteral("shown\t") + OneLine(window_->documentTitle())
-                             : QStringLiteral("told\t") + OneLine(QString::fromStdString(refusal));
     const QByteArray bytes = (line + u'\n').toUtf8();
     for (qsizetype done = 0; done < bytes.size();) {
         const ssize_t n =

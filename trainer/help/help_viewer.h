@@ -9,7 +9,9 @@
 // and brings the window to the front. It ends when its window closes (Esc closes it) or, when its
 // input is a pipe, when the pipe's other end is gone. Each time a page is on show and drawn, it
 // writes one line on its output: "shown", a tab and the page's title, or "told", a tab and what
-// the learner is told instead of the page.
+// the learner is told instead of the page. A link to a web or mail address is not followed here
+// (the viewer starts nothing: what it starts would inherit its limits): it writes "open", a tab
+// and the address, for the trainer to open.
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -46,6 +48,7 @@ protected:
 private:
     void ReadInput();
     void Report();
+    void WriteLine(const QString& line);
 
     int input_;
     int output_;

@@ -44,6 +44,10 @@ void HelpWindow::ShowToolTip(const QPoint& at, const QPoint& globalAt) {
 
 void HelpWindow::doSetSource(const QUrl& name, QTextDocument::ResourceType type) {
     const QUrl page = source().resolved(name);
+    if (!page.isLocalFile() && OpenElsewhere) {
+        OpenElsewhere(page);
+        return;
+    }
     HelpPageCheck check = CheckHelpPage(page, limits_);
     if (!check.fits) {
         Refuse(check.problem, check.text);

@@ -9,6 +9,7 @@
 #include <QTextDocument>
 #include <QTextOption>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -26,6 +27,10 @@ public:
 
     void backward() override;
     void forward() override;
+
+    // Where a link to a page that is not on this computer (a web or mail address) goes; unset, the
+    // window tells that it cannot read that page.
+    std::function<void(const QUrl&)> OpenElsewhere;
 
     // The most characters of a title attribute its tooltip shows.
     static constexpr int kLongestToolTip = 500;

@@ -83,11 +83,20 @@ void HelpViewerProcess::ReadOutput() {
     for (qsizetype end; (end = pending_.indexOf('\n')) >= 0;) {
         const QString line = QString::fromUtf8(pending_.left(end));
         pending_.remove(0, end + 1);
+        if (line.startsWith(QLatin1String("open\t")))
+            Open(QUrl::fromEncoded(line.mid(5).toLatin1(), QUrl::StrictMode));
         if (Reported)
             Reported(line);
     }
     if (pending_.size() > kLongestLine)
         pending_.clear();
+}
+
+void HelpViewerProcess::Open(const QUrl& url) {
+    static const QStringList kinds{QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("mailto"),
+                                   QStringLiteral("ftp")};
+    if (url.isValid() && kinds.contains(url.scheme(), Qt::CaseInsensitive) && OpenUrl)
+        OpenUrl(url);
 }
 
 void HelpViewerProcess::Ended(QProcess* process, int status, bool crashed) {

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QProcess>
 #include <QString>
+#include <QUrl>
 
 #include <functional>
 #include <string>
@@ -29,9 +30,12 @@ public:
     // The running viewer's process id; 0 when none runs.
     qint64 ProcessId() const;
 
-    // Each line the viewer writes ("shown", a tab and the title; or "told", a tab and what the
-    // page shows instead), for whoever watches.
+    // Each line the viewer writes ("shown", a tab and the title; "told", a tab and what the page
+    // shows instead; "open", a tab and an address), for whoever watches.
     std::function<void(const QString&)> Reported;
+    // Opens the web and mail addresses that the viewer's links lead to (the desktop's handler),
+    // since the viewer starts nothing itself. Addresses of any other kind are not opened.
+    std::function<bool(const QUrl&)> OpenUrl;
 
     // What the learner is told of a viewer that ended with status (an exit status, or the signal
     // that ended it when crashed); "" for a viewer the learner closed.
@@ -40,6 +44,7 @@ public:
 
 private:
     void ReadOutput();
+    void Open(const QUrl& url);
     void Ended(QProcess* process, int status, bool crashed);
 
     QString program_;

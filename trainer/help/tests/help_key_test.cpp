@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDialog>
@@ -158,6 +159,34 @@ TEST_F(HelpViewerKeyTest, AViewerThatEndsOnItsOwnIsTold) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return told.Shown().size() >= 1; }, 10000));
     EXPECT_EQ(told.Shown(), std::vector<std::string>{"无法打开帮助窗口：没有找到或无法运行 " +
                                                      folder.File("no-viewer") + "。"});
+}
+
+// The viewer's links to web and mail addresses are opened by the trainer; nothing else is.
+TEST_F(HelpViewerKeyTest, OnlyWebAndMailAddressesFromTheViewerAreOpened) {
+    // A stand-in viewer that asks for addresses of every kind, then shows its page.
+    folder.Write("viewer.sh",
+                 "#!/bin/sh\n"
+                 "printf 'open\\thttps://example.org/a\\nopen\\tfile:///etc/passwd\\n'\n"
+                 "printf 'open\\tmailto:a@example.org\\nopen\\tsmb://host/share\\nopen\\tnot a url\\n'\n"
+                 "printf 'shown\\tt\\n'\n"
+                 "cat >/dev/null\n");
+    ASSERT_EQ(::chmod(folder.File("viewer.sh").c_str(), 0755), 0);
+    HelpKey asking{[this] { return file; }, QString::fromStdString(folder.File("viewer.sh")), &told};
+    std::vector<std::string> opened;
+    asking.OpenUrl = [&](const QUrl& url) {
+        opened.push_back(url.toString().toStdString());
+        return false;
+    };
+    bool shown = false;
+    asking.Viewer().Reported = [&](const QString& line) { shown |= line.startsWith(QLatin1String("shown")); };
+    help.SetEnabled(false);
+    QTest::keyClick(&window, Qt::Key_F1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown; }, 10000));
+    // The desktop's handler was asked for the help page itself first.
+    EXPECT_EQ(opened, (std::vector<std::string>{
+                          QUrl::fromLocalFile(QString::fromStdString(file)).toString().toStdString(),
+                          "https://example.org/a", "mailto:a@example.org"}));
+    asking.SetEnabled(false);
 }
 
 TEST(HelpViewerEnd, TellsHowTheViewerEnded) {

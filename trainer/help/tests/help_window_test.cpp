@@ -101,6 +101,17 @@ TEST_F(HelpViewerTest, ALineOnItsInputShowsThePageAsItStandsNow) {
     EXPECT_EQ(viewer.window().windowTitle(), QStringLiteral("帮助"));
 }
 
+// A link to a web or mail address is handed on, for the trainer to open; the page stays.
+TEST_F(HelpViewerTest, ALinkElsewhereIsHandedOnAndThePageStays) {
+    folder.Write("wordhelp.html", testing::Page("<p>一</p>"));
+    viewer.Show(QString::fromStdString(folder.File("wordhelp.html")));
+    EXPECT_EQ(NextLine(), "shown\tt");
+    viewer.window().setSource(QUrl(QStringLiteral("https://example.org/词?a=1 b")));
+    EXPECT_EQ(NextLine(1000), "open\thttps://example.org/%E8%AF%8D?a=1%20b");
+    EXPECT_TRUE(viewer.window().toPlainText().contains(QStringLiteral("一")));
+    EXPECT_EQ(viewer.window().Refusal(), "");
+}
+
 // Esc closes the window and goes nowhere else.
 TEST_F(HelpViewerTest, EscClosesTheWindow) {
     QLineEdit other;
