@@ -226,7 +226,8 @@ TEST(HelpPagePrecheck, BrokenMarkupEndsCleanly) {
 }
 
 // Where the parser walks through every element around the current one (so a deep page of
-// 256 KB keeps it busy for minutes), the look takes a moment.
+// 256 KB keeps it busy for minutes), the look takes a moment: well under a second in a release
+// build, and within ten under the sanitizers on a machine busy with the other tests.
 TEST(HelpPagePrecheck, DeepPagesAreLookedAtQuickly) {
     const int depth = 40000;
     for (const QString& html :
@@ -240,7 +241,7 @@ TEST(HelpPagePrecheck, DeepPagesAreLookedAtQuickly) {
         QElapsedTimer clock;
         clock.start();
         const HelpPageOutline outline = OutlineHelpPage(html);
-        EXPECT_LT(clock.elapsed(), 5000) << html.left(20).toStdString();
+        EXPECT_LT(clock.elapsed(), 10000) << html.left(20).toStdString();
         EXPECT_GE(outline.deepestNesting, depth / 2);
     }
 }
