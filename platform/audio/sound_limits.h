@@ -24,9 +24,10 @@ inline constexpr int kHighestSoundRate = 192000;
 // The longest sound played: a minute.
 inline constexpr int kLongestSoundSeconds = 60;
 
-// The largest sound file read: 32 MiB, which holds a minute of 96 kHz 16-bit stereo (23 MB) or
-// of 48 kHz 24-bit stereo (17 MB). A minute of the richest wave read (192 kHz, eight channels of
-// 32 bits) would take 368 MB; such a file is refused from its size before anything is read.
-inline constexpr uint64_t kMostSoundFileBytes = uint64_t{32} << 20;
+// The largest sound file read: 16 MiB, which holds a minute of 48 kHz 16-bit stereo (11.5 MB)
+// or of 44.1 kHz 24-bit stereo (15.9 MB), and is read in a few milliseconds. A minute of the
+// richest wave read (192 kHz, eight channels of 32 bits) would take 368 MB; such a file is
+// refused from its size before anything is read.
+inline constexpr uint64_t kMostSoundFileBytes = uint64_t{16} << 20;
 
 }  // namespace audio

@@ -81,9 +81,10 @@ constexpr int kMostChannels = 8;
 // the input frames around that position; so each piece starts at an input frame where an output
 // frame starts, and is given, around it, the input frames its first and last output frames are
 // made from. SDL converts the last few samples of what it is given without the vector
-// instructions, which round the others; so, where that costs a step of a few thousand frames at
-// most (at every rate sound files use), the last piece starts after a whole number of those
-// blocks (eight samples out, four frames in) as well, and rounds as the whole does.
+// instructions, which round the others; so, where that keeps the step short (kLongestBlockStep),
+// the last piece starts after a whole number of those blocks (eight samples out, four frames in)
+// as well, and rounds as the whole does. Elsewhere the samples made from the sound's last few
+// frames may differ from the whole's by a step of rounding.
 struct Pieces {
     size_t step = 1;    // every piece starts at a multiple of it
     size_t before = 0;  // frames given ahead of a piece
@@ -96,7 +97,9 @@ struct Pieces {
 constexpr size_t kResamplerReach = 64;
 // What one piece may take in SDL's working buffer: a megabyte.
 constexpr size_t kPieceBytes = size_t{1} << 20;
-// The longest step that keeps whole blocks: a third of a second at the highest rate.
+// The longest step kept to whole blocks: 16,384 frames. The rates sound files use need 10,240 at
+// most (192 kHz to 22,050 Hz mono); a rate sharing few factors with the output's may need
+// hundreds of thousands.
 constexpr size_t kLongestBlockStep = 16384;
 
 Pieces CutIntoPieces(int inRate, OutputFormat out, size_t workingBytesPerFrame) {

@@ -29,10 +29,10 @@ namespace {
 
 constexpr int kTickMs = 15;
 
-// Speech plays through the mixer a piece at a time, each a sound of its own: ten seconds, which
-// take 1.7 MB in the mixer's format and are converted to it in a few milliseconds, so that
+// Speech plays through the mixer a piece at a time, each a sound of its own: five seconds, which
+// take 0.9 MB in the mixer's format and are converted to it in a few milliseconds, so that
 // starting a piece never holds the window up.
-constexpr int64_t kPieceSeconds = 10;
+constexpr int64_t kPieceSeconds = 5;
 // Each piece's sound plays on past where the next one takes over, so that the tick which starts
 // the next finds it still playing: no gap is heard between pieces.
 constexpr int64_t kPieceOverlapMs = 500;

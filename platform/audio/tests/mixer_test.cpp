@@ -86,6 +86,7 @@ TEST(Mixer, RefusesSoundsTooLongToPlayFromTheirHeadersAndPlaysTheRest) {
         {"twelve minutes at 22,050 Hz, 8-bit mono: 16.8 MB", 22050, 8, 1, 760 * 22050, 0, false},
         {"a minute and a second of CD-quality stereo", 44100, 16, 2, 61 * 176400, 0, false},
         {"a minute at 192 kHz, 16-bit stereo: 46 MB", 192000, 16, 2, 60 * 768000, 0, false},
+        {"a minute at 96 kHz, 24-bit stereo: 35 MB", 96000, 24, 2, 60 * 576000, 0, false},
         {"8 KB at 1 Hz, 8-bit mono", 1, 8, 1, 8192, 0, false},
         {"a second at 3,999 Hz", 3999, 8, 1, 3999, 0, false},
         {"a second at 200 kHz", 200000, 16, 1, 400000, 0, false},
@@ -139,7 +140,7 @@ TEST(Mixer, ConvertingASoundTakesItsSamplesAndOnePiece) {
         {"a minute at 22,050 Hz, 8-bit mono", 22050, 8, 1, 60},
         {"a minute at 48 kHz, 8-bit mono", 48000, 8, 1, 60},
         {"a minute at 192 kHz, 8-bit mono", 192000, 8, 1, 60},
-        {"forty seconds at 192 kHz, 16-bit stereo", 192000, 16, 2, 40},
+        {"twenty seconds at 192 kHz, 16-bit stereo", 192000, 16, 2, 20},
         {"a minute at 11,025 Hz, 32-bit, six channels", 11025, 32, 6, 60},
     };
     audio::Mixer mixer;
@@ -335,6 +336,42 @@ TEST(Mixer, ShippedAndMadeSoundsReachTheMixerAsSdlMixerLoadedThem) {
         const std::string got(reinterpret_cast<const char*>(sound->chunk()->abuf), sound->chunk()->alen);
         ASSERT_EQ(got.size(), expected.size());
         EXPECT_TRUE(got == expected);
+    }
+}
+
+// At a rate that shares few factors with the mixer's, the pieces are long (a step of 7,919 frames
+// here) and the last few samples may round otherwise than one conversion of the whole rounds
+// them (SDL_AudioCVT, as the program converted every sound before): never by more than a step,
+// and the sound is as long.
+TEST(Mixer, AtARateSharingFewFactorsTheSoundIsWithinAStepOfRounding) {
+    using namespace audio::testing;
+    audio::Mixer mixer;
+    ASSERT_TRUE(mixer.Open());
+    const audio::OutputFormat out = mixer.Output();
+    for (const int channels : {1, 2, 6}) {
+        SCOPED_TRACE(channels);
+        std::string data(static_cast<size_t>((3 * 7919 + 1) * channels * 2), '\0');
+        for (size_t i = 0; i + 1 < data.size(); i += 2) {
+            const auto v = static_cast<int16_t>(12000 * std::sin(static_cast<double>(i) * 0.013));
+            std::memcpy(&data[i], &v, 2);
+        }
+        SDL_AudioCVT cvt;
+        ASSERT_GE(SDL_BuildAudioCVT(&cvt, AUDIO_S16LSB, static_cast<Uint8>(channels), 7919, AUDIO_S16SYS,
+                                    static_cast<Uint8>(out.channels), out.rate),
+                  0);
+        std::vector<uint8_t> whole(data.size() * static_cast<size_t>(cvt.len_mult));
+        std::memcpy(whole.data(), data.data(), data.size());
+        cvt.buf = whole.data();
+        cvt.len = static_cast<int>(data.size());
+        ASSERT_EQ(SDL_ConvertAudio(&cvt), 0);
+        const std::unique_ptr<audio::Sound> sound =
+            audio::Sound::FromBytes(mixer, Riff(FormatChunk(channels, 7919, 16) + Chunk("data", data)));
+        ASSERT_TRUE(sound);
+        ASSERT_EQ(sound->chunk()->alen, static_cast<Uint32>(cvt.len_cvt));
+        const auto* got = reinterpret_cast<const int16_t*>(sound->chunk()->abuf);
+        const auto* expected = reinterpret_cast<const int16_t*>(whole.data());
+        for (size_t i = 0; i < static_cast<size_t>(cvt.len_cvt) / 2; ++i)
+            ASSERT_LE(std::abs(got[i] - expected[i]), 1) << i;
     }
 }
 

@@ -373,7 +373,7 @@ int PlayingChannel() {
 }
 
 // A wave file of most of a minute plays through the mixer a piece at a time: what the mixer is
-// handed, and the window waits to have converted, is ten seconds of it and the little that
+// handed, and the window waits to have converted, is five seconds of it and the little that
 // plays on while the next piece takes over.
 TEST_F(EspeakEngineTest, ALongWavePlaysThroughTheMixerAPieceAtATime) {
     if (!testprocess::Mixer().Open())
@@ -386,8 +386,8 @@ TEST_F(EspeakEngineTest, ALongWavePlaysThroughTheMixerAPieceAtATime) {
     ASSERT_GE(channel, 0);
     const audio::OutputFormat out = testprocess::Mixer().Output();
     const auto bytesPerSecond = static_cast<Uint32>(out.rate * out.channels * 2);
-    EXPECT_GE(Mix_GetChunk(channel)->alen, 10 * bytesPerSecond);
-    EXPECT_LE(Mix_GetChunk(channel)->alen, 11 * bytesPerSecond);
+    EXPECT_GE(Mix_GetChunk(channel)->alen, 5 * bytesPerSecond);
+    EXPECT_LE(Mix_GetChunk(channel)->alen, 6 * bytesPerSecond);
     engine.Speak("", kPurgeBeforeSpeak);
 }
 
@@ -397,15 +397,15 @@ TEST_F(EspeakEngineTest, ThePiecesOfLongSpeechFollowEachOtherWithoutABreak) {
     if (!testprocess::Mixer().Open())
         GTEST_SKIP() << "no audio device";
     const std::string path = Path("long.wav");
-    audio::testing::WriteWave(path, 22050, 16, 1, 12 * 44100);
+    audio::testing::WriteWave(path, 22050, 16, 1, 7 * 44100);
     engine.Speak(path, kDefaultFlags | kIsFilename);
     const int channel = PlayingChannel();
     ASSERT_GE(channel, 0);
-    const Uint32 firstBytes = Mix_GetChunk(channel)->alen;  // ten seconds and a half; the second, two
+    const Uint32 firstBytes = Mix_GetChunk(channel)->alen;  // five seconds and a half; the second, two
     QElapsedTimer clock;
     clock.start();
     bool next = false;
-    while (clock.elapsed() < 11500) {
+    while (clock.elapsed() < 6500) {
         QCoreApplication::processEvents();
         ASSERT_TRUE(Mix_Playing(channel)) << "silent after " << clock.elapsed() << " ms";
         next = next || Mix_GetChunk(channel)->alen != firstBytes;
