@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "platform/files/read_file.h"
+#include "platform/audio/sound_file.h"
 #include "platform/wave/wave.h"
 
 namespace audio {
@@ -38,18 +38,28 @@ Sound::~Sound() {
         Mix_FreeChunk(chunk_);
 }
 
-std::unique_ptr<Sound> Sound::FromFile(Mixer& mixer, const std::string& path) {
+std::unique_ptr<Sound> Sound::FromFile(Mixer& mixer, const std::string& path, uint64_t mostBytes) {
+    if (!mixer.Open())
+        return nullptr;
     // Read through the file reader, which takes regular files only: a FIFO is never waited on.
-    const files::FileBytes bytes = files::ReadFileBytes(path, kMostSoundBytes);
-    return bytes ? FromBytes(mixer, *bytes) : nullptr;
+    const std::optional<SoundFile> file = SoundFile::Read(path, mixer.Output());
+    return file ? Converted(mixer, file->samples(), mostBytes) : nullptr;
 }
 
 std::unique_ptr<Sound> Sound::FromBytes(Mixer& mixer, std::string_view bytes) {
-    if (!mixer.Open() || bytes.size() > kMostSoundBytes)
+    if (!mixer.Open() || bytes.size() > kMostSoundFileBytes)
         return nullptr;
+    const std::optional<WaveSamples> samples = WaveSamples::Read(bytes, mixer.Output());
+    return samples ? Converted(mixer, *samples, UINT64_MAX) : nullptr;
+}
+
+std::unique_ptr<Sound> Sound::Converted(Mixer& mixer, const WaveSamples& samples, uint64_t mostBytes) {
     const OutputFormat out = mixer.Output();
-    const std::optional<WaveSamples> samples = WaveSamples::Read(bytes, out);
-    std::optional<PcmBuffer> pcm = samples ? samples->ConvertTo(out) : std::nullopt;
+    const uint64_t bytes =
+        uint64_t{samples.ConvertedFrames(out.rate)} * static_cast<uint64_t>(out.channels) * 2;
+    if (bytes > mostBytes)
+        return nullptr;
+    std::optional<PcmBuffer> pcm = samples.ConvertTo(out);
     if (!pcm)
         return nullptr;
     std::unique_ptr<Sound> sound(new Sound(std::move(*pcm), mixer));

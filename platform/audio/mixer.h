@@ -3,6 +3,7 @@
 // mixer is the one its root object holds and hands to the parts that play. It opens on first use;
 // with no audio device it stays closed and every call is a quiet no-op, so the application carries
 // on silently.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -26,11 +27,13 @@ public:
     Sound(const Sound&) = delete;
     Sound& operator=(const Sound&) = delete;
 
-    // nullptr when the file cannot be read, is larger than kMostSoundBytes, or FromBytes refuses it.
-    static std::unique_ptr<Sound> FromFile(Mixer& mixer, const std::string& path);
+    // nullptr when the mixer cannot open, SoundFile refuses the file (which it judges from its
+    // header before reading it) or its samples, converted, would take more than mostBytes.
+    static std::unique_ptr<Sound> FromFile(Mixer& mixer, const std::string& path,
+                                           uint64_t mostBytes = UINT64_MAX);
     // A whole wave file held in memory: nullptr when the mixer cannot open, the bytes are more
-    // than kMostSoundBytes, or WaveSamples::Read refuses them for the mixer's output (any file
-    // that is not a wave of the encodings it decodes).
+    // than kMostSoundFileBytes, or WaveSamples::Read refuses them for the mixer's output (any
+    // file that is not a wave of the encodings it decodes).
     static std::unique_ptr<Sound> FromBytes(Mixer& mixer, std::string_view bytes);
     // Signed 16-bit samples, interleaved when channels is 2.
     static std::unique_ptr<Sound> FromPcm16(Mixer& mixer, const int16_t* samples, size_t frames, int rate,
@@ -38,10 +41,15 @@ public:
 
     // Playing time in milliseconds.
     int DurationMs() const;
+    // What its samples take.
+    size_t Bytes() const { return samples_.size(); }
     Mix_Chunk* chunk() const { return chunk_; }
 
 private:
     Sound(PcmBuffer samples, const Mixer& mixer);
+    // The samples converted for the mixer's output: nullptr when that would take more than
+    // mostBytes, or fails.
+    static std::unique_ptr<Sound> Converted(Mixer& mixer, const WaveSamples& samples, uint64_t mostBytes);
     PcmBuffer samples_;  // the chunk plays from it: freed after the chunk
     Mix_Chunk* chunk_;
     // The mixer's output format, which the chunk is in.

@@ -4,9 +4,8 @@
 
 #include <algorithm>
 #include <array>
-#include <climits>
-#include <cmath>
 #include <cstring>
+#include <numeric>
 
 #include "platform/wave/wave.h"
 
@@ -67,14 +66,57 @@ const std::array<int16_t, 256>& LawTable(uint16_t encoding) {
     return encoding == wave::kALaw ? alaw : mulaw;
 }
 
-// The bytes of samples lasting seconds in the output format.
-uint64_t OutputBytes(double seconds, OutputFormat out) {
-    const double frames = std::ceil(seconds * out.rate);
-    return static_cast<uint64_t>(frames) * static_cast<uint64_t>(out.channels) * 2;
+// SDL's converter from the samples' format to the output's; false when it has none.
+bool BuildConverter(SDL_AudioCVT& cvt, SDL_AudioFormat format, int channels, int rate, OutputFormat out) {
+    return SDL_BuildAudioCVT(&cvt, format, static_cast<Uint8>(channels), rate, AUDIO_S16SYS,
+                             static_cast<Uint8>(out.channels), out.rate) >= 0;
 }
 
-std::string Megabytes(uint64_t bytes) {
-    return std::to_string((bytes + (1 << 20) - 1) >> 20) + " MB";
+// The most channels SDL's converters take.
+constexpr int kMostChannels = 8;
+
+// How a sound is cut into pieces for SDL's converter, so that converting it piece by piece gives
+// the very samples that one conversion of the whole gives. SDL's resampler places output frame i
+// at input position i * in / out, counted from the start of what it is given, and makes it from
+// the input frames around that position; so each piece starts at an input frame where an output
+// frame starts, and is given, around it, the input frames its first and last output frames are
+// made from. SDL converts the last few samples of what it is given without the vector
+// instructions, which round the others; so, where that keeps the step short (kLongestBlockStep),
+// the last piece starts after a whole number of those blocks (eight samples out, four frames in)
+// as well, and rounds as the whole does. Elsewhere the samples made from the sound's last few
+// frames may differ from the whole's by a step of rounding.
+struct Pieces {
+    size_t step = 1;    // every piece starts at a multiple of it
+    size_t before = 0;  // frames given ahead of a piece
+    size_t after = 0;   // frames given behind it
+    size_t frames = 1;  // of one piece
+};
+
+// How far SDL's resampler reaches for the input frames it makes an output frame from, with room
+// to spare: it takes five on either side.
+constexpr size_t kResamplerReach = 64;
+// What one piece may take in SDL's working buffer: a megabyte.
+constexpr size_t kPieceBytes = size_t{1} << 20;
+// The longest step kept to whole blocks: 16,384 frames. The rates sound files use need 10,240 at
+// most (192 kHz to 22,050 Hz mono); a rate sharing few factors with the output's may need
+// hundreds of thousands.
+constexpr size_t kLongestBlockStep = 16384;
+
+Pieces CutIntoPieces(int inRate, OutputFormat out, size_t workingBytesPerFrame) {
+    const auto divisor = static_cast<size_t>(std::gcd(inRate, out.rate));
+    const size_t inStep = static_cast<size_t>(inRate) / divisor;
+    const size_t outSamples = static_cast<size_t>(out.rate) / divisor * static_cast<size_t>(out.channels);
+    const size_t blockStep = std::lcm(inStep * (8 / std::gcd(outSamples, size_t{8})), size_t{4});
+    Pieces p;
+    p.step = blockStep <= kLongestBlockStep ? blockStep : inStep;
+    if (inRate != out.rate) {
+        p.before = (kResamplerReach + p.step - 1) / p.step * p.step;
+        p.after = kResamplerReach;
+    }
+    const size_t fit = kPieceBytes / workingBytesPerFrame;
+    const size_t room = fit > p.before + p.after ? fit - p.before - p.after : 0;
+    p.frames = std::max(size_t{1}, room / p.step) * p.step;
+    return p;
 }
 
 std::optional<WaveSamples> Refuse(std::string* why, std::string reason) {
@@ -83,21 +125,32 @@ std::optional<WaveSamples> Refuse(std::string* why, std::string reason) {
     return std::nullopt;
 }
 
-// SDL's converter from the samples' format to the output's; false when it has none.
-bool BuildConverter(SDL_AudioCVT& cvt, const WaveSamples& w, OutputFormat out) {
-    return SDL_BuildAudioCVT(&cvt, w.format(), static_cast<Uint8>(w.channels()), w.rate(), AUDIO_S16SYS,
-                             static_cast<Uint8>(out.channels), out.rate) >= 0;
-}
-
-// The buffer SDL's converter works in: the decoded samples, grown by its largest step.
-uint64_t WorkingBytes(const SDL_AudioCVT& cvt, uint64_t decoded) {
-    return cvt.needed ? decoded * static_cast<uint64_t>(cvt.len_mult) : decoded;
-}
-
-// The most channels SDL's converters take.
-constexpr int kMostChannels = 8;
-
 }  // namespace
+
+std::string WaveSamples::Refusal(const wave::WaveInfo& info, uint64_t heldBytes, OutputFormat out) {
+    if (info.rate < kLowestSoundRate || info.rate > kHighestSoundRate)
+        return "its sample rate of " + std::to_string(info.rate) + " Hz lies outside the " +
+               std::to_string(kLowestSoundRate) + " to " + std::to_string(kHighestSoundRate) +
+               " Hz that sound files use";
+    const std::optional<Decoding> decoding = DecodingOf(info.encoding, info.bits);
+    if (!decoding || info.channels == 0 || info.channels > kMostChannels)
+        return "its encoding (format " + std::to_string(info.encoding) + ", " + std::to_string(info.bits) +
+               " bits, " + std::to_string(info.channels) + " channels) cannot be played";
+    const int frameBytes = info.channels * info.bits / 8;
+    if (info.blockAlign != frameBytes)
+        return "its block alignment of " + std::to_string(info.blockAlign) + " bytes does not fit " +
+               std::to_string(info.channels) + " channels of " + std::to_string(info.bits) + " bits";
+    const uint64_t frames = heldBytes / static_cast<uint64_t>(frameBytes);
+    if (frames == 0)
+        return "it holds no sound";
+    if (frames > uint64_t{kLongestSoundSeconds} * info.rate)
+        return "it is too long: it lasts " + std::to_string(frames / info.rate) + " seconds, more than the " +
+               std::to_string(kLongestSoundSeconds) + " a sound may last";
+    SDL_AudioCVT cvt;
+    if (!BuildConverter(cvt, decoding->format, info.channels, static_cast<int>(info.rate), out))
+        return std::string("it cannot be converted for playing: ") + SDL_GetError();
+    return {};
+}
 
 std::optional<WaveSamples> WaveSamples::Read(std::string_view bytes, OutputFormat out, std::string* why) {
     std::string reason;
@@ -105,49 +158,34 @@ std::optional<WaveSamples> WaveSamples::Read(std::string_view bytes, OutputForma
     if (!w)
         return Refuse(why, reason);
     const wave::WaveInfo& info = w->info;
-    if (info.rate < kLowestSoundRate || info.rate > kHighestSoundRate)
-        return Refuse(why, "its sample rate of " + std::to_string(info.rate) + " Hz lies outside the " +
-                               std::to_string(kLowestSoundRate) + " to " + std::to_string(kHighestSoundRate) +
-                               " Hz that sound files use");
-    const std::optional<Decoding> decoding = DecodingOf(info.encoding, info.bits);
-    if (!decoding || info.channels == 0 || info.channels > kMostChannels)
-        return Refuse(why, "its encoding (format " + std::to_string(info.encoding) + ", " +
-                               std::to_string(info.bits) + " bits, " + std::to_string(info.channels) +
-                               " channels) cannot be played");
-    const int frameBytes = info.channels * info.bits / 8;
-    if (info.blockAlign != frameBytes)
-        return Refuse(why, "its block alignment of " + std::to_string(info.blockAlign) +
-                               " bytes does not fit " + std::to_string(info.channels) + " channels of " +
-                               std::to_string(info.bits) + " bits");
+    reason = Refusal(info, w->data.size(), out);
+    if (!reason.empty())
+        return Refuse(why, reason);
+    const Decoding decoding = *DecodingOf(info.encoding, info.bits);
+    const size_t frameBytes = static_cast<size_t>(info.blockAlign);
     WaveSamples s;
     s.encoding_ = info.encoding;
     s.storedBytes_ = info.bits / 8;
-    s.format_ = decoding->format;
+    s.format_ = decoding.format;
     s.channels_ = info.channels;
     s.rate_ = static_cast<int>(info.rate);
-    s.frames_ = w->data.size() / static_cast<size_t>(frameBytes);
-    s.stored_ = w->data.substr(0, s.frames_ * static_cast<size_t>(frameBytes));
-    if (s.frames_ == 0)
-        return Refuse(why, "it holds no sound");
-    const uint64_t decoded = s.DecodedBytes();
-    const uint64_t converted = OutputBytes(static_cast<double>(s.frames_) / s.rate_, out);
-    SDL_AudioCVT cvt;
-    if (!BuildConverter(cvt, s, out))
-        return Refuse(why, std::string("it cannot be converted for playing: ") + SDL_GetError());
-    if (decoded > kMostSoundBytes || converted > kMostSoundBytes || WorkingBytes(cvt, decoded) > INT_MAX)
-        return Refuse(why, "it is too long: its " + Megabytes(s.stored_.size()) + " of sound would take " +
-                               Megabytes(std::max(decoded, converted)) + " to play, more than the " +
-                               Megabytes(kMostSoundBytes) + " a sound may take");
+    s.frames_ = w->data.size() / frameBytes;
+    s.stored_ = w->data.substr(0, s.frames_ * frameBytes);
     return s;
+}
+
+int64_t WaveSamples::DurationMs() const {
+    return static_cast<int64_t>(frames_) * 1000 / rate_;
 }
 
 size_t WaveSamples::DecodedBytes() const {
     return frames_ * static_cast<size_t>(channels_) * static_cast<size_t>(SDL_AUDIO_BITSIZE(format_) / 8);
 }
 
-void WaveSamples::DecodeInto(uint8_t* out) const {
-    const auto* in = reinterpret_cast<const uint8_t*>(stored_.data());
-    const size_t samples = frames_ * static_cast<size_t>(channels_);
+void WaveSamples::DecodeFrames(size_t first, size_t count, uint8_t* out) const {
+    const size_t samples = count * static_cast<size_t>(channels_);
+    const auto* in = reinterpret_cast<const uint8_t*>(stored_.data()) +
+                     first * static_cast<size_t>(channels_) * static_cast<size_t>(storedBytes_);
     if (encoding_ == wave::kALaw || encoding_ == wave::kMuLaw) {
         const std::array<int16_t, 256>& table = LawTable(encoding_);
         for (size_t i = 0; i < samples; ++i) {
@@ -161,36 +199,72 @@ void WaveSamples::DecodeInto(uint8_t* out) const {
             std::memcpy(out + 4 * i + 1, in + 3 * i, 3);
         }
     } else {
-        std::memcpy(out, in, stored_.size());
+        std::memcpy(out, in, samples * static_cast<size_t>(storedBytes_));
     }
 }
 
-std::optional<PcmBuffer> WaveSamples::ConvertTo(OutputFormat out) const {
+size_t WaveSamples::ConvertedFrames(int rate) const {
+    if (rate == rate_)
+        return frames_;
+    return static_cast<size_t>(static_cast<uint64_t>(frames_) * static_cast<uint64_t>(rate) /
+                               static_cast<uint64_t>(rate_));
+}
+
+bool WaveSamples::ConvertInto(OutputFormat out, int16_t* samples) const {
     SDL_AudioCVT cvt;
-    if (!BuildConverter(cvt, *this, out))
-        return std::nullopt;
-    const size_t decoded = DecodedBytes();
-    const uint64_t working = WorkingBytes(cvt, decoded);
-    if (decoded > kMostSoundBytes || working > INT_MAX)
-        return std::nullopt;
-    std::unique_ptr<uint8_t, void (*)(void*)> buffer(static_cast<uint8_t*>(SDL_calloc(1, working)), SDL_free);
-    if (!buffer)
-        return std::nullopt;
-    DecodeInto(buffer.get());
-    if (!cvt.needed)
-        return PcmBuffer(buffer.release(), decoded);
-    cvt.buf = buffer.get();
-    cvt.len = static_cast<int>(decoded);
-    if (SDL_ConvertAudio(&cvt) < 0 || cvt.len_cvt <= 0 ||
-        static_cast<uint64_t>(cvt.len_cvt) > kMostSoundBytes)
-        return std::nullopt;
-    // Keep only the converted samples.
-    const auto kept = static_cast<size_t>(cvt.len_cvt);
-    if (auto* fitted = static_cast<uint8_t*>(SDL_realloc(buffer.get(), kept))) {
-        (void)buffer.release();
-        buffer.reset(fitted);
+    if (!BuildConverter(cvt, format_, channels_, rate_, out))
+        return false;
+    auto* const into = reinterpret_cast<uint8_t*>(samples);
+    if (!cvt.needed) {  // stored as the output plays them
+        DecodeFrames(0, frames_, into);
+        return true;
     }
-    return PcmBuffer(buffer.release(), kept);
+    const size_t inFrameBytes = DecodedBytes() / frames_;
+    const size_t outFrameBytes = static_cast<size_t>(out.channels) * 2;
+    const size_t outFrames = ConvertedFrames(out.rate);
+    const Pieces p = CutIntoPieces(rate_, out, inFrameBytes * static_cast<size_t>(cvt.len_mult));
+    const size_t workingFrames = p.before + p.frames + p.after;
+    std::unique_ptr<uint8_t, void (*)(void*)> working(
+        static_cast<uint8_t*>(SDL_malloc(workingFrames * inFrameBytes * static_cast<size_t>(cvt.len_mult))),
+        SDL_free);
+    if (!working)
+        return false;
+    // Output frames of count input frames from a multiple of the step.
+    auto converted = [&](size_t count) {
+        return rate_ == out.rate
+                   ? count
+                   : static_cast<size_t>(static_cast<uint64_t>(count) * static_cast<uint64_t>(out.rate) /
+                                         static_cast<uint64_t>(rate_));
+    };
+    size_t written = 0;
+    for (size_t start = 0; start < frames_; start += p.frames) {
+        const size_t from = start - std::min(start, p.before);
+        const size_t to = std::min(frames_, start + p.frames + p.after);
+        DecodeFrames(from, to - from, working.get());
+        cvt.buf = working.get();
+        cvt.len = static_cast<int>((to - from) * inFrameBytes);
+        if (SDL_ConvertAudio(&cvt) < 0)
+            return false;
+        const size_t made = static_cast<size_t>(std::max(cvt.len_cvt, 0)) / outFrameBytes;
+        const size_t skip = converted(start - from);
+        const size_t end = start + p.frames >= frames_ ? outFrames : converted(start + p.frames);
+        const size_t kept = std::min(end - written, made > skip ? made - skip : 0);
+        std::memcpy(into + written * outFrameBytes, working.get() + skip * outFrameBytes,
+                    kept * outFrameBytes);
+        std::memset(into + (written + kept) * outFrameBytes, 0, (end - written - kept) * outFrameBytes);
+        written = end;
+    }
+    return true;
+}
+
+std::optional<PcmBuffer> WaveSamples::ConvertTo(OutputFormat out) const {
+    const size_t bytes = ConvertedFrames(out.rate) * static_cast<size_t>(out.channels) * 2;
+    if (bytes == 0)
+        return std::nullopt;
+    PcmBuffer buffer(static_cast<uint8_t*>(SDL_malloc(bytes)), bytes);
+    if (!buffer.data() || !ConvertInto(out, reinterpret_cast<int16_t*>(buffer.data())))
+        return std::nullopt;
+    return buffer;
 }
 
 }  // namespace audio

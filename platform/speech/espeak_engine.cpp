@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <iterator>
 #include <sstream>
 #include <thread>
@@ -30,9 +29,13 @@ namespace {
 
 constexpr int kTickMs = 15;
 
-// Speech plays through the mixer a piece at a time, each one sound well within what a sound may
-// take (audio::kMostSoundBytes): ten minutes are 106 MB once converted to the mixer's format.
-constexpr int64_t kPieceSeconds = 600;
+// Speech plays through the mixer a piece at a time, each a sound of its own: five seconds, which
+// take 0.9 MB in the mixer's format and are converted to it in a few milliseconds, so that
+// starting a piece never holds the window up.
+constexpr int64_t kPieceSeconds = 5;
+// Each piece's sound plays on past where the next one takes over, so that the tick which starts
+// the next finds it still playing: no gap is heard between pieces.
+constexpr int64_t kPieceOverlapMs = 500;
 
 // espeak-ng is the process's; one engine uses it at a time.
 bool g_engineAlive = false;
@@ -57,18 +60,6 @@ bool IsValidUtf8(const std::string& s) {
         i += n;
     }
     return true;
-}
-
-// A wave file's sound as 16-bit mono samples at rate.
-// The wave's samples, decoded here and converted to the synthesiser's: signed 16-bit mono at rate.
-std::vector<int16_t> LoadWaveSamples(const audio::WaveSamples& wave, int rate) {
-    std::vector<uint8_t> decoded(wave.DecodedBytes());
-    wave.DecodeInto(decoded.data());
-    const std::string pcm = ConvertPcm(decoded.data(), decoded.size(), wave.format(), wave.channels(),
-                                       wave.rate(), AUDIO_S16SYS, 1, rate);
-    std::vector<int16_t> out(pcm.size() / 2);
-    std::memcpy(out.data(), pcm.data(), out.size() * 2);
-    return out;
 }
 
 audio::PcmSpec SpecOf(const PcmFormat& f) {
@@ -212,20 +203,22 @@ detail::Synthesis EspeakEngine::Render(const std::string& text, int flags) {
     if (flags & kIsFilename) {
         // The file is a wave file, or a text to speak.
         const std::string path = vb::Trim(text);
-        const files::FileBytes read = files::ReadFileBytes(path, audio::kMostSoundBytes);
+        const files::FileBytes read = files::ReadFileBytes(path, audio::kMostSoundFileBytes);
         if (!read)
             throw SpeechError("cannot open " + path + (read.TooLarge() ? std::string(": ") + read.why : ""));
         const std::string& bytes = *read;
         if (wave::LooksLikeWave(bytes)) {
-            // Judged by what it becomes here, the synthesiser's samples, before anything is decoded.
+            // Read and converted as every sound is, to what the synthesiser makes: 16-bit mono.
             const audio::OutputFormat samples{session_.SampleRate(), 1};
             std::string refusal;
             const std::optional<audio::WaveSamples> wave = audio::WaveSamples::Read(bytes, samples, &refusal);
             if (!wave)
                 throw SpeechError("cannot play " + path + ": " + refusal);
             detail::Synthesis s;
-            s.rate = session_.SampleRate();
-            s.samples = LoadWaveSamples(*wave, s.rate);
+            s.rate = samples.rate;
+            s.samples.resize(wave->ConvertedFrames(s.rate));
+            if (!wave->ConvertInto(samples, s.samples.data()))
+                throw SpeechError("cannot play " + path + ": " + SDL_GetError());
             return s;
         }
         if (bytes.size() > kMostSpokenFileBytes)
@@ -324,7 +317,7 @@ void EspeakEngine::PlayFrom(int64_t sample) {
         StopSound();
     } else if (!device_) {
         pieceEnd_ = std::min(total, sample + kPieceSeconds * rate);
-        const std::string pcm = pcmTo(pieceEnd_);
+        const std::string pcm = pcmTo(std::min(total, pieceEnd_ + kPieceOverlapMs * rate / 1000));
         sound_ = audio::Sound::FromBytes(mixer_, wave::PcmHeader(format.rate, format.bits, format.channels,
                                                                  static_cast<uint32_t>(pcm.size())) +
                                                      pcm);
@@ -380,7 +373,8 @@ void EspeakEngine::Advance() {
         auto& u = queue_.front();
         const int64_t now = PlayedSamples();
         if (!device_ && !paused_ && now >= pieceEnd_ && pieceEnd_ < static_cast<int64_t>(u.samples.size()))
-            PlayFrom(pieceEnd_);  // the mixer's piece has played: the next follows
+            // The mixer's piece has played: the next takes over where it has got to.
+            PlayFrom(std::min(now, pieceEnd_ + kPieceOverlapMs * session_.SampleRate() / 1000));
         while (u.next < u.events.size() && u.events[u.next].at <= now) Post(u.events[u.next++].event);
         if (u.next < u.events.size())
             return;

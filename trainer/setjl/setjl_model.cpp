@@ -1,15 +1,10 @@
 #include "trainer/setjl/setjl_model.h"
 
 #include <algorithm>
-#include <istream>
-#include <optional>
 
-#include <ext/stdio_filebuf.h>
-
+#include "platform/audio/sound_file.h"
 #include "platform/basic/vb.h"
 #include "platform/character/character.h"
-#include "platform/files/read_file.h"
-#include "platform/wave/wave.h"
 
 namespace setjl {
 
@@ -36,16 +31,7 @@ SetJlLayout LayOutRows(size_t rows, double contentHeight) {
 }
 
 int64_t WavDurationMs(const std::string& path) {
-    // Only the header is read, however long the sound.
-    const int fd = files::OpenRegularFile(path);
-    if (fd < 0)
-        return 0;
-    __gnu_cxx::stdio_filebuf<char> file(fd, std::ios::in);  // closes fd
-    std::istream in(&file);
-    const std::optional<wave::WaveInfo> info = wave::ReadHeader(in);
-    if (!info || info->byteRate == 0)
-        return 0;
-    return static_cast<int64_t>(info->dataBytes) * 1000 / info->byteRate;
+    return audio::PlayingTimeMs(path);
 }
 
 SetJlModel::SetJlModel(SetJlHost& host, const trainer::CharacterSource& character,

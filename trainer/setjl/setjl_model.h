@@ -38,7 +38,8 @@ struct SetJlLayout {
 // Places `rows` rows in a content of the given height, growing it as rows are added.
 SetJlLayout LayOutRows(size_t rows, double contentHeight);
 
-// Length of a wave file's sound in milliseconds, from its header alone (0 when it cannot be read).
+// How long the character plays a wave file, in milliseconds: from the samples it holds, read by
+// the mixer's reader (0 when it would not play).
 int64_t WavDurationMs(const std::string& path);
 
 class SetJlModel {

@@ -1,5 +1,7 @@
 #include "game/shell/sound/sound_effects.h"
 
+#include <algorithm>
+
 #include "game/shell/data_files/data_files.h"
 
 namespace shell {
@@ -10,20 +12,45 @@ std::string NextValue(text::LineReader& r) {
     return r.ReadLine(line) ? GetLineValue(line) : std::string();
 }
 
-// The sound of a file, read on first use; null when it cannot be read. A file that cannot be
-// read is tried again next time (a word's wave may be made later).
-std::shared_ptr<audio::Sound> LoadedSound(SoundState& s, const std::string& file) {
+uint64_t LoadedBytes(const SoundState& s) {
+    uint64_t bytes = 0;
+    for (const auto& [file, sound] : s.LoadedSounds) bytes += sound->Bytes();
+    return bytes;
+}
+
+// The sound of a file for a slot of the ring: the data file's, or the one another slot still
+// holds (a word the timer says again, the laser firing again), else read now, within what the
+// held sounds leave of kHeldSoundBytes; null when it cannot be read or does not fit. A file that
+// cannot be read is tried again next time (a word's wave may be made later).
+std::shared_ptr<audio::Sound> SoundFor(SoundState& s, const std::string& file) {
     if (file.empty())
         return nullptr;
     if (auto it = s.LoadedSounds.find(file); it != s.LoadedSounds.end())
         return it->second;
-    std::shared_ptr<audio::Sound> sound = audio::Sound::FromFile(s.mixer, file);
-    if (sound)
-        s.LoadedSounds.emplace(file, sound);
-    return sound;
+    for (int k = 0; k < kSoundRingSize; ++k)
+        if (s.SoundBuffers[k] && s.SlotFiles[k] == file)
+            return s.SoundBuffers[k];
+    const uint64_t held = HeldSoundBytes(s);
+    if (held >= kHeldSoundBytes)
+        return nullptr;
+    return audio::Sound::FromFile(s.mixer, file, kHeldSoundBytes - held);
 }
 
 }  // namespace
+
+uint64_t HeldSoundBytes(const SoundState& s) {
+    // Each sound once, however many slots hold it.
+    std::vector<const audio::Sound*> held;
+    for (const auto& [file, sound] : s.LoadedSounds) held.push_back(sound.get());
+    for (const auto& sound : s.SoundBuffers)
+        if (sound)
+            held.push_back(sound.get());
+    std::sort(held.begin(), held.end());
+    held.erase(std::unique(held.begin(), held.end()), held.end());
+    uint64_t bytes = 0;
+    for (const audio::Sound* sound : held) bytes += sound->Bytes();
+    return bytes;
+}
 
 void InitDirectSound(SoundState& s) {
     audio::Mixer& mixer = s.mixer;
@@ -57,8 +84,17 @@ void LoadSoundDefs(SoundState& s, const std::string& dataFolder, messages::Messa
         def.FileName = dataFolder + NextValue(r);
     }
     s.SoundCount = static_cast<int16_t>(count);
-    if (s.mixer.IsOpen())
-        for (int i = 1; i <= count; ++i) LoadedSound(s, s.SoundDefs[i].FileName);
+    if (!s.mixer.IsOpen())
+        return;
+    for (int i = 1; i <= count; ++i) {
+        const std::string& file = s.SoundDefs[i].FileName;
+        const uint64_t kept = LoadedBytes(s);
+        if (s.LoadedSounds.contains(file) || kept >= kDataFileSoundBytes)
+            continue;
+        if (std::shared_ptr<audio::Sound> sound =
+                audio::Sound::FromFile(s.mixer, file, kDataFileSoundBytes - kept))
+            s.LoadedSounds.emplace(file, std::move(sound));
+    }
 }
 
 void LoadMusicDefs(SoundState& s, messages::MessageService& messages) {
@@ -105,7 +141,7 @@ void PlaySound(SoundState& s, bool soundOn, int index, int /*pan*/) {
     s.SlotFiles[slot] = s.SoundDefs[index].FileName;
     if (s.FirstChannel < 0 || s.SoundDefs[index].FileName.empty())
         return;
-    s.SoundBuffers[slot] = LoadedSound(s, s.SoundDefs[index].FileName);
+    s.SoundBuffers[slot] = SoundFor(s, s.SoundDefs[index].FileName);
     if (s.SoundBuffers[slot])
         mixer.Play(s.FirstChannel + slot, *s.SoundBuffers[slot]);
 }

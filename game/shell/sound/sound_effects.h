@@ -4,8 +4,12 @@
 // oldest. Music entries are read but nothing plays music. Without an audio device everything
 // is silent and nothing fails.
 //
-// Each file is read and converted to the mixer's format once: the definitions' files when the
-// sounds are loaded, any other file (a word's wave, the laser's sounds) the first time it plays.
+// The battle holds at most kHeldSoundBytes of sound at a time. The data file's sounds are read and
+// converted to the mixer's format when the sounds are loaded, and kept for the whole battle while
+// together they take no more than half of it. Any other sound (a word's wave, the laser's sounds,
+// a data file's sound that did not fit) is read when it plays and kept only while a slot of the
+// ring holds it: until its slot comes round again, ten sounds later. A sound that would take the
+// held sounds beyond the bound plays nothing, as a file that cannot be read plays nothing.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -34,6 +38,12 @@ inline constexpr int kRingVolume = 18;
 // around it (a spoken word peaks near 0.66 of full scale, so about 0.33 here), still leaving the
 // crowded mix below full scale.
 inline constexpr int kWordVolume = 64;
+// What the battle's sounds may hold together, in the mixer's format: 48 MiB, four of the longest
+// sounds (a minute, 10 MB each) or some three hundred effects and words, which last a second or
+// two (176 KB a second).
+inline constexpr uint64_t kHeldSoundBytes = uint64_t{48} << 20;
+// What the data file's sounds may keep of it for the whole battle; the rest is the ring's.
+inline constexpr uint64_t kDataFileSoundBytes = kHeldSoundBytes / 2;
 
 struct SoundDef {
     std::string FileName;  // the data folder and the file name from the data file
@@ -65,11 +75,15 @@ struct SoundState {
     // The file each slot was last asked to play ("" when none).
     std::array<std::string, kSoundRingSize> SlotFiles;
 
-    // Every sound read so far, by file name; kept until ReleaseDirectSound.
+    // The data file's sounds read when the sounds were loaded, by file name; kept until
+    // ReleaseDirectSound.
     std::unordered_map<std::string, std::shared_ptr<audio::Sound>> LoadedSounds;
     // The files the entities' events have started in the current turn.
     std::vector<std::string> TurnFiles;
 };
+
+// What the sounds held take together: the data file's and those the ring's slots hold.
+uint64_t HeldSoundBytes(const SoundState& s);
 
 // Reserves the ring's ten channels (opening the mixer when a device is there) and sets their
 // volume to kRingVolume.
@@ -79,7 +93,8 @@ void ReleaseDirectSound(SoundState& s);
 
 // Reads "Sound.txt": each "[SOUNDDEF]" is followed by "Name: " and "FileName: " lines; the file
 // name gets dataFolder in front. More than 100 sounds: a message naming the file (through
-// messages), the rest unread. With the mixer open, each entry's file is read once here.
+// messages), the rest unread. With the mixer open, the entries' files are read here, in order,
+// while they fit in kDataFileSoundBytes.
 void LoadSoundDefs(SoundState& s, const std::string& dataFolder, messages::MessageService& messages);
 // Reads "Music.txt" the same way ("[MUSICDEF]", file names as written).
 void LoadMusicDefs(SoundState& s, messages::MessageService& messages);
@@ -91,7 +106,8 @@ std::optional<int> FindSoundByName(const SoundState& s, std::string_view name);
 
 // Plays entry index (1 to 100) once on the next slot of the ring, cutting off what played
 // there. Nothing happens while soundOn is false or for an index outside 1 to 100; a file that
-// is missing or unreadable plays nothing. Pan is not applied (every caller passes 0).
+// is missing, unreadable or would take the held sounds beyond kHeldSoundBytes plays nothing.
+// Pan is not applied (every caller passes 0).
 void PlaySound(SoundState& s, bool soundOn, int index, int pan = 0);
 void StopAllSounds(SoundState& s);
 

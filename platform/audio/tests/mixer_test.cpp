@@ -15,12 +15,18 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/testing/sdl_allocations.h"
 #include "platform/audio/testing/sound_files.h"
 #include "platform/audio/wave_samples.h"
 #include "platform/testing/fifo.h"
 #include "platform/testing/temp_folder.h"
 #include "platform/testing/test_paths.h"
 #include "platform/wave/wave.h"
+
+namespace {
+// SDL's allocations are counted from the program's start, before SDL allocates anything.
+const bool kSdlAllocationsCounted = audio::testing::SdlAllocations::Install();
+}  // namespace
 
 // Runs with SDL_AUDIODRIVER=dummy: the mixer opens, plays and reports without a sound card.
 TEST(Mixer, PlaysPcmOnReservedChannels) {
@@ -60,11 +66,10 @@ TEST(Mixer, UnreadableSoundsAreRefusedQuietly) {
     EXPECT_FALSE(audio::Sound::FromBytes(mixer, ""));
 }
 
-// Sound files of every shape a learner may drop in. Those too long to hold once converted to the
-// mixer's format, or at a sample rate no sound file uses, are refused from their size or header,
-// at once and taking no more memory than the file read; the rest play, a few minutes of CD-quality
-// music too.
-TEST(Mixer, RefusesSoundsTooLongToHoldAndPlaysTheRest) {
+// Sound files of every shape a learner may drop in. Those longer than a sound may last, larger
+// than a sound file may be, or at a sample rate no sound file uses, are refused from their size
+// or header, at once and reading nothing more; the rest play, a minute of CD-quality stereo too.
+TEST(Mixer, RefusesSoundsTooLongToPlayFromTheirHeadersAndPlaysTheRest) {
     using audio::testing::kMiB;
     struct Case {
         const char* what;
@@ -73,22 +78,28 @@ TEST(Mixer, RefusesSoundsTooLongToHoldAndPlaysTheRest) {
         uint64_t claimedBytes;  // what the header claims; 0: dataBytes
         bool plays;
     } cases[] = {
-        // Refused first, while the process's peak memory is low enough to show what each took.
         {"a 300 MB song at 22,050 Hz, 16-bit mono", 22050, 16, 1, 300 * kMiB, 0, false},
         {"a 2 GiB sparse wave", 22050, 16, 1, 2048 * kMiB, 0, false},
-        {"a 40 MB song at 22,050 Hz: 160 MB once converted", 22050, 16, 1, 40 * kMiB, 0, false},
+        {"a 40 MB song at 22,050 Hz", 22050, 16, 1, 40 * kMiB, 0, false},
         {"42 minutes at 8 kHz, 8-bit mono", 8000, 8, 1, 42 * 60 * 8000, 0, false},
+        {"twelve minutes at 4 kHz, 8-bit mono: 3 MB", 4000, 8, 1, 760 * 4000, 0, false},
+        {"twelve minutes at 22,050 Hz, 8-bit mono: 16.8 MB", 22050, 8, 1, 760 * 22050, 0, false},
+        {"a minute and a second of CD-quality stereo", 44100, 16, 2, 61 * 176400, 0, false},
+        {"a minute at 192 kHz, 16-bit stereo: 46 MB", 192000, 16, 2, 60 * 768000, 0, false},
+        {"a minute at 96 kHz, 24-bit stereo: 35 MB", 96000, 24, 2, 60 * 576000, 0, false},
         {"8 KB at 1 Hz, 8-bit mono", 1, 8, 1, 8192, 0, false},
         {"a second at 3,999 Hz", 3999, 8, 1, 3999, 0, false},
         {"a second at 200 kHz", 200000, 16, 1, 400000, 0, false},
         {"a spoken word: two seconds at 22,050 Hz, 16-bit mono", 22050, 16, 1, 88200, 0, true},
-        {"four minutes of CD-quality stereo", 44100, 16, 2, 240 * 176400, 0, true},
-        {"four minutes at 22,050 Hz, 16-bit mono", 22050, 16, 1, 240 * 44100, 0, true},
+        {"a minute of CD-quality stereo", 44100, 16, 2, 60 * 176400, 0, true},
+        {"a minute at 4 kHz, 8-bit mono", 4000, 8, 1, 60 * 4000, 0, true},
         {"a second at 192 kHz", 192000, 16, 2, 768000, 0, true},
         {"a second at 4 kHz, 8-bit", 4000, 8, 1, 4000, 0, true},
         // The data is what the file holds, whatever its chunk claims.
         {"a header claiming 2 GiB over a second of sound", 22050, 16, 1, 44100, 2048 * kMiB, true},
         {"a header claiming a second over a minute of sound", 22050, 16, 1, 60 * 44100, 44100, true},
+        {"a header claiming a minute over twelve minutes of sound", 22050, 8, 1, 760 * 22050, 60 * 22050,
+         true},
     };
     audio::Mixer mixer;
     ASSERT_TRUE(mixer.Open());
@@ -108,10 +119,46 @@ TEST(Mixer, RefusesSoundsTooLongToHoldAndPlaysTheRest) {
             mixer.Stop(channel);
             continue;
         }
-        // A refusal decodes nothing: at most the file is read, when it is no larger than a sound may be.
-        EXPECT_LT(took, std::chrono::seconds(3));
-        const uint64_t read = c.dataBytes <= audio::kMostSoundBytes ? c.dataBytes : 0;
-        EXPECT_LT(audio::testing::PeakMemoryMiB() - peakBefore, static_cast<int64_t>(read / kMiB) + 16);
+        // A refusal reads and decodes nothing: the header told.
+        EXPECT_LT(took, std::chrono::seconds(1));
+        EXPECT_LT(audio::testing::PeakMemoryMiB() - peakBefore, 8);
+    }
+}
+
+// Converting a sound takes, beside its file, the converted samples and one piece of fixed size,
+// whatever the rates: never a buffer many times the sound.
+TEST(Mixer, ConvertingASoundTakesItsSamplesAndOnePiece) {
+    using audio::testing::SdlAllocations;
+    if (!SdlAllocations::Installed())
+        GTEST_SKIP() << "SDL had allocated before the test program started";
+    struct Case {
+        const char* what;
+        int rate, bits, channels;
+        double seconds;
+    } cases[] = {
+        {"a minute at 4 kHz, 8-bit mono", 4000, 8, 1, 60},
+        {"a minute at 22,050 Hz, 8-bit mono", 22050, 8, 1, 60},
+        {"a minute at 48 kHz, 8-bit mono", 48000, 8, 1, 60},
+        {"a minute at 192 kHz, 8-bit mono", 192000, 8, 1, 60},
+        {"twenty seconds at 192 kHz, 16-bit stereo", 192000, 16, 2, 20},
+        {"a minute at 11,025 Hz, 32-bit, six channels", 11025, 32, 6, 60},
+    };
+    audio::Mixer mixer;
+    ASSERT_TRUE(mixer.Open());
+    const audio::OutputFormat out = mixer.Output();
+    platform_testing::TempFolder folder;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = folder.File("sound.wav");
+        const auto frames = static_cast<uint64_t>(c.seconds * c.rate);
+        audio::testing::WriteWave(path, c.rate, c.bits, c.channels, frames * c.channels * c.bits / 8);
+        SdlAllocations::ResetPeak();
+        const size_t before = SdlAllocations::Held();
+        std::unique_ptr<audio::Sound> sound = audio::Sound::FromFile(mixer, path);
+        ASSERT_TRUE(sound);
+        const size_t converted = frames * static_cast<uint64_t>(out.rate) / c.rate * out.channels * 2;
+        EXPECT_EQ(sound->chunk()->alen, converted);
+        EXPECT_LE(SdlAllocations::Peak() - before, converted + (size_t{2} << 20));
     }
 }
 
@@ -233,6 +280,15 @@ TEST(Mixer, ShippedAndMadeSoundsReachTheMixerAsSdlMixerLoadedThem) {
         {"mu-law stereo, 8,000 Hz", 2, 8000, 8, wave::kMuLaw, 8000},
         {"16-bit mono, 4,000 Hz", 1, 4000, 16, wave::kPcm, 8000},
         {"16-bit mono, 192,000 Hz", 1, 192000, 16, wave::kPcm, 38400},
+        // Long enough to be converted in many pieces.
+        {"fifty seconds of 16-bit mono, 22,050 Hz", 1, 22050, 16, wave::kPcm, 50 * 44100},
+        {"fifty seconds of 8-bit mono, 4,000 Hz", 1, 4000, 8, wave::kPcm, 50 * 4000},
+        {"thirty seconds of 24-bit stereo, 48,000 Hz", 2, 48000, 24, wave::kPcm, 30 * 288000},
+        {"twenty seconds of mu-law stereo, 11,025 Hz", 2, 11025, 8, wave::kMuLaw, 20 * 22050},
+        {"twenty seconds of 32-bit quad, 32,000 Hz", 4, 32000, 32, wave::kPcm, 20 * 512000},
+        {"four seconds of 32-bit float 5.1, 96,000 Hz", 6, 96000, 32, wave::kIeeeFloat, 4 * 2304000},
+        {"three seconds of 16-bit 7.1, 192,000 Hz", 8, 192000, 16, wave::kPcm, 3 * 3072000},
+        {"ten seconds of 16-bit stereo, 44,100 Hz", 2, 44100, 16, wave::kPcm, 10 * 176400},
     };
     for (const Shape& s : shapes) {
         std::string data = noise(s.bytes);
@@ -267,7 +323,7 @@ TEST(Mixer, ShippedAndMadeSoundsReachTheMixerAsSdlMixerLoadedThem) {
         EXPECT_EQ(samples->channels(), spec.channels);
         EXPECT_EQ(samples->rate(), spec.freq);
         std::string ours(samples->DecodedBytes(), '\0');
-        samples->DecodeInto(reinterpret_cast<uint8_t*>(ours.data()));
+        samples->DecodeFrames(0, samples->frames(), reinterpret_cast<uint8_t*>(ours.data()));
         EXPECT_TRUE(ours == sdlDecoded);
         // Converted for the mixer.
         Mix_Chunk* reference =
@@ -280,6 +336,42 @@ TEST(Mixer, ShippedAndMadeSoundsReachTheMixerAsSdlMixerLoadedThem) {
         const std::string got(reinterpret_cast<const char*>(sound->chunk()->abuf), sound->chunk()->alen);
         ASSERT_EQ(got.size(), expected.size());
         EXPECT_TRUE(got == expected);
+    }
+}
+
+// At a rate that shares few factors with the mixer's, the pieces are long (a step of 7,919 frames
+// here) and the last few samples may round otherwise than one conversion of the whole rounds
+// them (SDL_AudioCVT, as the program converted every sound before): never by more than a step,
+// and the sound is as long.
+TEST(Mixer, AtARateSharingFewFactorsTheSoundIsWithinAStepOfRounding) {
+    using namespace audio::testing;
+    audio::Mixer mixer;
+    ASSERT_TRUE(mixer.Open());
+    const audio::OutputFormat out = mixer.Output();
+    for (const int channels : {1, 2, 6}) {
+        SCOPED_TRACE(channels);
+        std::string data(static_cast<size_t>((3 * 7919 + 1) * channels * 2), '\0');
+        for (size_t i = 0; i + 1 < data.size(); i += 2) {
+            const auto v = static_cast<int16_t>(12000 * std::sin(static_cast<double>(i) * 0.013));
+            std::memcpy(&data[i], &v, 2);
+        }
+        SDL_AudioCVT cvt;
+        ASSERT_GE(SDL_BuildAudioCVT(&cvt, AUDIO_S16LSB, static_cast<Uint8>(channels), 7919, AUDIO_S16SYS,
+                                    static_cast<Uint8>(out.channels), out.rate),
+                  0);
+        std::vector<uint8_t> whole(data.size() * static_cast<size_t>(cvt.len_mult));
+        std::memcpy(whole.data(), data.data(), data.size());
+        cvt.buf = whole.data();
+        cvt.len = static_cast<int>(data.size());
+        ASSERT_EQ(SDL_ConvertAudio(&cvt), 0);
+        const std::unique_ptr<audio::Sound> sound =
+            audio::Sound::FromBytes(mixer, Riff(FormatChunk(channels, 7919, 16) + Chunk("data", data)));
+        ASSERT_TRUE(sound);
+        ASSERT_EQ(sound->chunk()->alen, static_cast<Uint32>(cvt.len_cvt));
+        const auto* got = reinterpret_cast<const int16_t*>(sound->chunk()->abuf);
+        const auto* expected = reinterpret_cast<const int16_t*>(whole.data());
+        for (size_t i = 0; i < static_cast<size_t>(cvt.len_cvt) / 2; ++i)
+            ASSERT_LE(std::abs(got[i] - expected[i]), 1) << i;
     }
 }
 

@@ -293,8 +293,10 @@ TEST_F(EspeakEngineTest, AFileTooLargeToSpeakIsRefusedAtOnce) {
          "file too large"},
         {"a 2 GiB sparse wave", [](const std::string& p) { WriteWave(p, 22050, 16, 1, 2048 * kMiB); }, 0,
          "file too large"},
-        {"100 MB at 8 kHz, 8-bit: 550 MB of samples",
-         [](const std::string& p) { WriteWave(p, 8000, 8, 1, 100 * kMiB); }, 100 * kMiB, "too long"},
+        {"100 MB at 8 kHz, 8-bit", [](const std::string& p) { WriteWave(p, 8000, 8, 1, 100 * kMiB); }, 0,
+         "file too large"},
+        {"twelve minutes at 4 kHz, 8-bit: 3 MB",
+         [](const std::string& p) { WriteWave(p, 4000, 8, 1, 760 * 4000); }, 3 * kMiB, "too long"},
         {"a text of 2 MB", [&](const std::string& p) { text(p, 2 * kMiB); }, 2 * kMiB, "file too large"},
         {"a 2 GiB sparse text", [&](const std::string& p) { text(p, 2048 * kMiB); }, 0, "file too large"},
     };
@@ -362,16 +364,54 @@ TEST_F(EspeakEngineTest, AWaveOfTwoFormatsIsRefusedWithTheReason) {
     }
 }
 
-// Speech longer than one sound may be (here a wave file of thirteen minutes) plays through the
-// mixer a piece at a time.
-TEST_F(EspeakEngineTest, SpeechLongerThanASoundStillPlays) {
+// The channel of the mixer that plays, or -1.
+int PlayingChannel() {
+    for (int c = 0; c < Mix_AllocateChannels(-1); ++c)
+        if (Mix_Playing(c))
+            return c;
+    return -1;
+}
+
+// A wave file of most of a minute plays through the mixer a piece at a time: what the mixer is
+// handed, and the window waits to have converted, is five seconds of it and the little that
+// plays on while the next piece takes over.
+TEST_F(EspeakEngineTest, ALongWavePlaysThroughTheMixerAPieceAtATime) {
     if (!testprocess::Mixer().Open())
         GTEST_SKIP() << "no audio device";
     const std::string path = Path("long.wav");
-    audio::testing::WriteWave(path, 22050, 16, 1, 13 * 60 * 44100);
+    audio::testing::WriteWave(path, 4000, 8, 1, 59 * 4000);
     engine.Speak(path, kDefaultFlags | kIsFilename);
     EXPECT_TRUE(engine.IsBusy());
-    EXPECT_GT(Mix_Playing(-1), 0);
+    const int channel = PlayingChannel();
+    ASSERT_GE(channel, 0);
+    const audio::OutputFormat out = testprocess::Mixer().Output();
+    const auto bytesPerSecond = static_cast<Uint32>(out.rate * out.channels * 2);
+    EXPECT_GE(Mix_GetChunk(channel)->alen, 5 * bytesPerSecond);
+    EXPECT_LE(Mix_GetChunk(channel)->alen, 6 * bytesPerSecond);
+    engine.Speak("", kPurgeBeforeSpeak);
+}
+
+// Where one piece ends the next takes over while the first still plays: the speech is heard on
+// without a break.
+TEST_F(EspeakEngineTest, ThePiecesOfLongSpeechFollowEachOtherWithoutABreak) {
+    if (!testprocess::Mixer().Open())
+        GTEST_SKIP() << "no audio device";
+    const std::string path = Path("long.wav");
+    audio::testing::WriteWave(path, 22050, 16, 1, 7 * 44100);
+    engine.Speak(path, kDefaultFlags | kIsFilename);
+    const int channel = PlayingChannel();
+    ASSERT_GE(channel, 0);
+    const Uint32 firstBytes = Mix_GetChunk(channel)->alen;  // five seconds and a half; the second, two
+    QElapsedTimer clock;
+    clock.start();
+    bool next = false;
+    while (clock.elapsed() < 6500) {
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(Mix_Playing(channel)) << "silent after " << clock.elapsed() << " ms";
+        next = next || Mix_GetChunk(channel)->alen != firstBytes;
+        QTest::qWait(2);
+    }
+    EXPECT_TRUE(next) << "the second piece never started";
     engine.Speak("", kPurgeBeforeSpeak);
 }
 

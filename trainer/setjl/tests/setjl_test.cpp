@@ -219,20 +219,39 @@ TEST_F(SetJlTest, NoCharactersMeansNoRows) {
     EXPECT_FALSE(home.Exists("save.log"));
 }
 
-TEST(WavDuration, ReadsTheHeaderOrGivesZero) {
+// How long the character plays a word's wave: from the samples the file holds, as the mixer reads
+// them, whatever its header claims; 0 for a file it would not play.
+TEST(WavDuration, IsWhatTheFileHoldsOrZero) {
     TempFolder t;
     t.Write("a.wav", Wave(750));
     t.Write("bad.wav", "not a wave");
     EXPECT_EQ(setjl::WavDurationMs(t.File("a.wav")), 750);
     EXPECT_EQ(setjl::WavDurationMs(t.File("bad.wav")), 0);
     EXPECT_EQ(setjl::WavDurationMs(t.File("missing.wav")), 0);
+    // A data chunk claiming 4 GiB over a second of sound (27 hours, by the claim).
+    std::string claiming = Wave(1000);
+    claiming.replace(40, 4, "\xFF\xFF\xFF\xFF");
+    t.Write("claiming.wav", claiming);
+    EXPECT_EQ(setjl::WavDurationMs(t.File("claiming.wav")), 1000);
     // A FIFO in place of a word's wave file is never waited on.
     ASSERT_TRUE(platform_testing::MakeFifo(t.File("fifo.wav")));
     int64_t ms = -1;
     EXPECT_TRUE(platform_testing::ReturnsWithoutWaitingOn(
         {t.File("fifo.wav")}, [&] { ms = setjl::WavDurationMs(t.File("fifo.wav")); }));
     EXPECT_EQ(ms, 0);
-    // The sound itself is never read: a file of terabytes answers from its header.
+    // A file of terabytes is no sound that plays: answered from its size, never read.
     t.WriteSized("long.wav", Wave(750), std::uint64_t{2} << 40);
-    EXPECT_EQ(setjl::WavDurationMs(t.File("long.wav")), 750);
+    EXPECT_EQ(setjl::WavDurationMs(t.File("long.wav")), 0);
+}
+
+// The test repeats when the word's wave has played: a second of sound whose header claims 4 GiB
+// is said about once a second, as a true one is.
+TEST_F(SetJlTest, TheTestRepeatsAfterTheSoundTheFileHolds) {
+    std::string claiming = Wave(1000);
+    claiming.replace(40, 4, "\xFF\xFF\xFF\xFF");
+    home.Write("english/efemale/apple.wav", claiming);
+    setjl::SetJlModel m(host, current, State());
+    m.Test(0, false, 0);
+    for (int64_t now = 100; now <= 10000; now += 100) m.Tick(now);
+    EXPECT_EQ(character.Of("Speak").size(), 11u);
 }

@@ -19,9 +19,9 @@ namespace {
 
 using shell_test::DataFolder;
 
-// A two-second mono 22050 Hz tone as a wave file.
-void WriteTone(const std::string& path) {
-    const int rate = 22050, frames = rate * 2;
+// A mono 22050 Hz tone as a wave file: two seconds unless told.
+void WriteTone(const std::string& path, int frames = 22050 * 2) {
+    const int rate = 22050;
     std::ofstream out(path, std::ios::binary);
     auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
     auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
@@ -139,7 +139,7 @@ TEST_F(SoundTest, SoundOffBadIndicesAndMissingFilesPlayNothing) {
     EXPECT_EQ(s.SoundBuffers[1], nullptr);
 }
 
-TEST_F(SoundTest, EachFileIsReadOnceAndPlaysFromMemoryAfterwards) {
+TEST_F(SoundTest, TheDataFilesSoundsPlayFromMemoryAndOthersWhileTheirSlotHoldsThem) {
     shell::InitDirectSound(s);
     if (!testprocess::Mixer().IsOpen())
         GTEST_SKIP() << "no audio device";
@@ -153,18 +153,87 @@ TEST_F(SoundTest, EachFileIsReadOnceAndPlaysFromMemoryAfterwards) {
     shell::PlaySound(s, true, 3);
     shell::PlaySound(s, true, shell::kWordSoundSlot);
     EXPECT_NE(s.SoundBuffers[1], nullptr) << "the entry's sound was read when the sounds were loaded";
-    EXPECT_NE(s.SoundBuffers[2], nullptr) << "the word's wave was kept from its first play";
+    EXPECT_NE(s.SoundBuffers[2], nullptr) << "the word's wave is held by the slot it played in";
     EXPECT_EQ(s.SoundBuffers[0], s.SoundBuffers[2]) << "one sound, not two copies";
     EXPECT_TRUE(testprocess::Mixer().IsPlaying(s.FirstChannel + 1));
+    // Once the ring has come round past both slots that held it, the word's wave is gone.
+    for (int k = 0; k < shell::kSoundRingSize; ++k) shell::PlaySound(s, true, 1);
+    EXPECT_EQ(s.SlotFiles[2], s.SoundDefs[1].FileName);
+    shell::PlaySound(s, true, shell::kWordSoundSlot);
+    EXPECT_EQ(s.SoundBuffers[3], nullptr) << "read again, and the file is gone";
     // A file missing at its first play is looked for again next time.
     s.SoundDefs[shell::kShotSoundSlot].FileName = folder + "later.wav";
     shell::PlaySound(s, true, shell::kShotSoundSlot);
-    EXPECT_EQ(s.SoundBuffers[3], nullptr);
+    EXPECT_EQ(s.SoundBuffers[4], nullptr);
     WriteTone(folder + "later.wav");
     shell::PlaySound(s, true, shell::kShotSoundSlot);
-    EXPECT_NE(s.SoundBuffers[4], nullptr);
+    EXPECT_NE(s.SoundBuffers[5], nullptr);
     shell::ReleaseDirectSound(s);
     EXPECT_TRUE(s.LoadedSounds.empty());
+}
+
+// A battle says hundreds of words, each from a wave file of its own, between its effects: each
+// wave is let go when the slot it played in comes round again, so the sounds held stay what ten
+// slots hold.
+TEST_F(SoundTest, WordWavesAreLetGoWhenTheirSlotComesRound) {
+    shell::InitDirectSound(s);
+    if (!testprocess::Mixer().IsOpen())
+        GTEST_SKIP() << "no audio device";
+    const size_t loaded = s.LoadedSounds.size();
+    const uint64_t dataFiles = shell::HeldSoundBytes(s);
+    std::weak_ptr<audio::Sound> first;
+    uint64_t wordBytes = 0;
+    for (int w = 0; w < 300; ++w) {
+        const std::string word = folder + "word" + std::to_string(w) + ".wav";
+        WriteTone(word, 11025);
+        s.SoundDefs[shell::kWordSoundSlot].FileName = word;
+        shell::PlaySound(s, true, shell::kWordSoundSlot);
+        const int slot = s.NextSoundSlot - 1;
+        ASSERT_NE(s.SoundBuffers[slot], nullptr) << word;
+        if (w == 0) {
+            first = s.SoundBuffers[slot];
+            wordBytes = s.SoundBuffers[slot]->chunk()->alen;
+        }
+        shell::PlaySound(s, true, 3);  // a shot between two words
+        EXPECT_LE(shell::HeldSoundBytes(s), dataFiles + shell::kSoundRingSize * wordBytes);
+    }
+    EXPECT_TRUE(first.expired());
+    EXPECT_EQ(s.LoadedSounds.size(), loaded);
+    shell::ReleaseDirectSound(s);
+}
+
+// Sounds as long as a sound may be, as the data file's sounds and as words: the data file's are
+// kept while they fit in their share, and the sounds held never take more than the battle's
+// bound; a sound that would does not play, and plays once the ring has let go of others.
+TEST_F(SoundTest, TheHeldSoundsStayWithinTheirBound) {
+    using audio::testing::WriteWave;
+    shell::InitDirectSound(s);
+    if (!testprocess::Mixer().IsOpen())
+        GTEST_SKIP() << "no audio device";
+    shell::ReleaseDirectSound(s);               // what the set-up read
+    const uint64_t fiftySeconds = 50 * 176400;  // CD-quality stereo: 8.8 MB as the mixer holds it
+    for (int i = 1; i <= 7; ++i)
+        WriteWave(folder + "s" + std::to_string(i) + ".wav", 44100, 16, 2, fiftySeconds);
+    shell::LoadSoundDefs(s, folder, messages);
+    EXPECT_EQ(s.LoadedSounds.size(), shell::kDataFileSoundBytes / fiftySeconds);
+    EXPECT_LE(shell::HeldSoundBytes(s), shell::kDataFileSoundBytes);
+    int played = 0;
+    for (int w = 0; w < 2 * shell::kSoundRingSize; ++w) {
+        const std::string word = folder + "word" + std::to_string(w) + ".wav";
+        WriteWave(word, 44100, 16, 2, fiftySeconds);
+        s.SoundDefs[shell::kWordSoundSlot].FileName = word;
+        shell::PlaySound(s, true, shell::kWordSoundSlot);
+        played += s.SoundBuffers[s.NextSoundSlot - 1] != nullptr;
+        EXPECT_LE(shell::HeldSoundBytes(s), shell::kHeldSoundBytes);
+    }
+    EXPECT_GE(played, 2);
+    EXPECT_LT(played, 2 * shell::kSoundRingSize);
+    // The ring comes round with short effects: a long word plays again.
+    for (int k = 0; k < shell::kSoundRingSize; ++k) shell::PlaySound(s, true, 1);
+    shell::PlaySound(s, true, shell::kWordSoundSlot);
+    EXPECT_NE(s.SoundBuffers[s.NextSoundSlot - 1], nullptr);
+    EXPECT_LE(shell::HeldSoundBytes(s), shell::kHeldSoundBytes);
+    shell::ReleaseDirectSound(s);
 }
 
 TEST_F(SoundTest, AnEventsFilePlaysOncePerTurn) {
@@ -252,13 +321,35 @@ TEST_F(SoundTest, SoundsTooLongToHoldArePassedOverAndTheRestLoad) {
     const auto start = std::chrono::steady_clock::now();
     shell::LoadSoundDefs(s, folder, messages);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
-    EXPECT_LT(audio::testing::PeakMemoryMiB() - peakBefore, 64);
+    EXPECT_LT(audio::testing::PeakMemoryMiB() - peakBefore, 16);
     for (int i = 1; i <= 7; ++i)
         EXPECT_EQ(s.LoadedSounds.contains(s.SoundDefs[i].FileName), i == 1 || i > 5) << s.SoundDefs[i].Name;
     shell::PlaySound(s, true, 2);
     shell::PlaySound(s, true, 7);
     EXPECT_EQ(s.SoundBuffers[0], nullptr);
     EXPECT_NE(s.SoundBuffers[1], nullptr);
+    EXPECT_TRUE(messages.Shown().empty());
+    shell::ReleaseDirectSound(s);
+}
+
+// Every one of the battle's sound files as long as a wave could once be (twelve minutes: 3 MB at
+// 4 kHz, 8-bit mono): each is judged from its header, so loading them costs what they are read
+// for, not what playing them would have taken.
+TEST_F(SoundTest, SoundsTooLongToPlayAreJudgedFromTheirHeaders) {
+    shell::InitDirectSound(s);
+    if (!testprocess::Mixer().IsOpen())
+        GTEST_SKIP() << "no audio device";
+    shell::ReleaseDirectSound(s);  // what the set-up read
+    for (int i = 1; i <= 7; ++i)
+        audio::testing::WriteWave(folder + "s" + std::to_string(i) + ".wav", 4000, 8, 1, 760 * 4000);
+    const int64_t peakBefore = audio::testing::PeakMemoryMiB();
+    const auto start = std::chrono::steady_clock::now();
+    shell::LoadSoundDefs(s, folder, messages);
+    for (int i = 1; i <= 7; ++i) shell::PlaySound(s, true, i);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    EXPECT_LT(audio::testing::PeakMemoryMiB() - peakBefore, 8);
+    EXPECT_TRUE(s.LoadedSounds.empty());
+    for (const auto& buffer : s.SoundBuffers) EXPECT_EQ(buffer, nullptr);
     EXPECT_TRUE(messages.Shown().empty());
     shell::ReleaseDirectSound(s);
 }
