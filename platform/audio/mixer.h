@@ -33,8 +33,11 @@ public:
                                            uint64_t mostBytes = UINT64_MAX);
     // A whole wave file held in memory: nullptr when the mixer cannot open, the bytes are more
     // than kMostSoundFileBytes, or WaveSamples::Read refuses them for the mixer's output (any
-    // file that is not a wave of the encodings it decodes).
-    static std::unique_ptr<Sound> FromBytes(Mixer& mixer, std::string_view bytes);
+    // file that is not a wave of the encodings it decodes). Given firstFrame or frames, the sound
+    // is that part of what the wave makes in the mixer's output format: up to frames of them from
+    // firstFrame on (nullptr when none lies there), each as converting the whole wave makes it.
+    static std::unique_ptr<Sound> FromBytes(Mixer& mixer, std::string_view bytes, size_t firstFrame = 0,
+                                            size_t frames = SIZE_MAX);
     // Signed 16-bit samples, interleaved when channels is 2.
     static std::unique_ptr<Sound> FromPcm16(Mixer& mixer, const int16_t* samples, size_t frames, int rate,
                                             int channels);
@@ -47,9 +50,11 @@ public:
 
 private:
     Sound(PcmBuffer samples, const Mixer& mixer);
-    // The samples converted for the mixer's output: nullptr when that would take more than
-    // mostBytes, or fails.
-    static std::unique_ptr<Sound> Converted(Mixer& mixer, const WaveSamples& samples, uint64_t mostBytes);
+    // The samples converted for the mixer's output, of which up to frames from firstFrame on are
+    // kept: nullptr when converting them would take more than mostBytes, or fails, or none are
+    // kept.
+    static std::unique_ptr<Sound> Converted(Mixer& mixer, const WaveSamples& samples, uint64_t mostBytes,
+                                            size_t firstFrame = 0, size_t frames = SIZE_MAX);
     PcmBuffer samples_;  // the chunk plays from it: freed after the chunk
     Mix_Chunk* chunk_;
     // The mixer's output format, which the chunk is in.
@@ -75,9 +80,21 @@ public:
     // character) and returns the first; channels are never shared between users.
     int ReserveChannels(int count);
 
-    // Plays the sound on the channel (cutting off what played there). False when silent.
+    // Plays the sound on the channel (cutting off what played there, and dropping the sound that
+    // waited there). False when silent.
     bool Play(int channel, const Sound& sound, int loops = 0);
+    // Plays the sound on the channel the moment what plays there ends, in the same pass of the
+    // mixer, so that not a sample comes between them; at once when nothing plays there. One sound
+    // waits on a channel: queueing another puts it in the first one's place. Play and Stop drop
+    // it, and so does its own end (a sound that goes is never played); Pause and Resume keep it.
+    // False when silent.
+    bool Queue(int channel, const Sound& sound);
+    // How many sounds queued on the channel have started playing since the mixer opened. A sound
+    // that played on before the one queued after it started has ended by then and may go.
+    uint64_t QueuedStarts(int channel) const;
+    // Stops the channel and drops the sound that waited there.
     void Stop(int channel);
+    // Pausing a channel holds the sound that waits there until it resumes and plays out.
     void Pause(int channel);
     void Resume(int channel);
     bool IsPlaying(int channel) const;
@@ -92,6 +109,9 @@ public:
     OutputFormat Output() const;
 
 private:
+    // Makes room for channels up to channel; false when the mixer cannot have it.
+    bool Allocate(int channel);
+
     bool open_ = false;
     bool triedAndFailed_ = false;
     int nextChannel_ = 0;

@@ -127,6 +127,15 @@ std::optional<WaveSamples> Refuse(std::string* why, std::string reason) {
 
 }  // namespace
 
+void PcmBuffer::Keep(size_t first, size_t count) {
+    std::memmove(bytes_.get(), bytes_.get() + first, count);
+    if (void* smaller = SDL_realloc(bytes_.get(), std::max<size_t>(count, 1))) {
+        (void)bytes_.release();
+        bytes_.reset(static_cast<uint8_t*>(smaller));
+    }
+    size_ = count;
+}
+
 std::string WaveSamples::Refusal(const wave::WaveInfo& info, uint64_t heldBytes, OutputFormat out) {
     if (info.rate < kLowestSoundRate || info.rate > kHighestSoundRate)
         return "its sample rate of " + std::to_string(info.rate) + " Hz lies outside the " +

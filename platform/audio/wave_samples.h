@@ -31,6 +31,9 @@ public:
     PcmBuffer(uint8_t* bytes, size_t size) : bytes_(bytes), size_(size) {}
     uint8_t* data() const { return bytes_.get(); }
     size_t size() const { return size_; }
+    // Keeps only count bytes from first (which lie within it), moved to the front; the rest of the
+    // buffer is given back.
+    void Keep(size_t first, size_t count);
 
 private:
     struct Free {

@@ -29,13 +29,10 @@ namespace {
 
 constexpr int kTickMs = 15;
 
-// Speech plays through the mixer a piece at a time, each a sound of its own: five seconds, which
-// take 0.9 MB in the mixer's format and are converted to it in a few milliseconds, so that
-// starting a piece never holds the window up.
-constexpr int64_t kPieceSeconds = 5;
-// Each piece's sound plays on past where the next one takes over, so that the tick which starts
-// the next finds it still playing: no gap is heard between pieces.
-constexpr int64_t kPieceOverlapMs = 500;
+// How far the clock that times the events may run ahead of the mixer, which plays out the speech
+// after its last event: the sound card's clock and the system's drift apart by far less. Past it
+// the mixer is taken to be stuck, and the utterance ends.
+constexpr int64_t kMostMixerLagSeconds = 5;
 
 // espeak-ng is the process's; one engine uses it at a time.
 bool g_engineAlive = false;
@@ -151,7 +148,7 @@ void EspeakEngine::ChangeOutput(std::string name, int code) {
     const int64_t at = PlayedSamples();
     if (playing)
         StopSound();
-    sound_.reset();
+    DropPieces();
     // A system may let only one user at a time have a device: the old one closes first.
     const std::string oldName = deviceName_;
     const int oldCode = formatCode_;
@@ -262,7 +259,7 @@ void EspeakEngine::DeliverPending() {
 void EspeakEngine::Purge() {
     if (started_)
         StopSound();
-    sound_.reset();
+    DropPieces();
     queue_.clear();
     started_ = false;
     timer_->stop();
@@ -309,29 +306,59 @@ void EspeakEngine::PlayFrom(int64_t sample) {
     auto pcmTo = [&](int64_t end) {
         return InFormat(u.samples.data() + sample, static_cast<size_t>(end - sample), rate, format);
     };
-    sound_.reset();
-    pieceEnd_ = total;
+    DropPieces();
     if (sample < total && device_ && !device_->Play(pcmTo(total)))
         LoseDevice();  // the mixer plays it instead, below
     if (sample >= total) {
         StopSound();
     } else if (!device_) {
-        pieceEnd_ = std::min(total, sample + kPieceSeconds * rate);
-        const std::string pcm = pcmTo(std::min(total, pieceEnd_ + kPieceOverlapMs * rate / 1000));
-        sound_ = audio::Sound::FromBytes(mixer_, wave::PcmHeader(format.rate, format.bits, format.channels,
-                                                                 static_cast<uint32_t>(pcm.size())) +
-                                                     pcm);
-        if (sound_) {
+        pieces_ = std::make_unique<MixerPieces>(mixer_, u.samples, rate, sample, format);
+        playing_ = pieces_->Next();
+        if (playing_) {
             mixer_.SetVolume(channel_, 128);
-            mixer_.Play(channel_, *sound_);
+            mixer_.Play(channel_, *playing_);
             if (paused_)
                 mixer_.Pause(channel_);
+            QueueNextPiece();
         } else {
             mixer_.Stop(channel_);
         }
     }
     baseSample_ = sample;
     clock_.restart();
+}
+
+void EspeakEngine::QueueNextPiece() {
+    queuedStarts_ = mixer_.QueuedStarts(channel_);
+    queued_ = pieces_->Next();
+    if (!queued_)
+        return;
+    mixer_.Queue(channel_, *queued_);
+    // Where nothing played any more (the window was held up past the end of the piece before),
+    // it has started at once: paused, it holds.
+    if (paused_)
+        mixer_.Pause(channel_);
+}
+
+void EspeakEngine::FollowPieces() {
+    while (queued_ && mixer_.QueuedStarts(channel_) != queuedStarts_) {
+        playing_ = std::move(queued_);
+        QueueNextPiece();
+    }
+}
+
+bool EspeakEngine::MixerPlaysOn() {
+    if (device_ || !playing_)
+        return false;
+    const int64_t behind = PlayedSamples() - static_cast<int64_t>(queue_.front().samples.size());
+    // A piece queued has started by the time the channel is silent, unless the mixer has closed.
+    return behind <= kMostMixerLagSeconds * session_.SampleRate() && mixer_.IsPlaying(channel_);
+}
+
+void EspeakEngine::DropPieces() {
+    queued_.reset();
+    playing_.reset();
+    pieces_.reset();
 }
 
 void EspeakEngine::StopSound() {
@@ -371,16 +398,16 @@ void EspeakEngine::Advance() {
         if (!started_)
             StartFront();
         auto& u = queue_.front();
+        if (!device_)
+            FollowPieces();
         const int64_t now = PlayedSamples();
-        if (!device_ && !paused_ && now >= pieceEnd_ && pieceEnd_ < static_cast<int64_t>(u.samples.size()))
-            // The mixer's piece has played: the next takes over where it has got to.
-            PlayFrom(std::min(now, pieceEnd_ + kPieceOverlapMs * session_.SampleRate() / 1000));
         while (u.next < u.events.size() && u.events[u.next].at <= now) Post(u.events[u.next++].event);
-        if (u.next < u.events.size())
+        // The events follow the clock; the mixer may be a little behind it with the sound.
+        if (u.next < u.events.size() || MixerPlaysOn())
             return;
+        DropPieces();
         queue_.pop_front();
         started_ = false;
-        sound_.reset();
     }
     timer_->stop();
 }

@@ -19,6 +19,7 @@
 #include "platform/audio/playback_device.h"
 #include "platform/speech/espeak_session.h"
 #include "platform/speech/event_timeline.h"
+#include "platform/speech/mixer_pieces.h"
 #include "platform/speech/speech_engine.h"
 #include "platform/speech/wave_format.h"
 
@@ -97,6 +98,15 @@ private:
     void StartFront();
     void PlayFrom(int64_t sample);
     void StopSound();
+    // Makes the piece that follows the one the mixer plays, and queues it there.
+    void QueueNextPiece();
+    // Once the mixer has started the queued piece, the one before has played: it goes, and the
+    // piece after is queued.
+    void FollowPieces();
+    // Whether the mixer still plays the front utterance's pieces (it may be a little behind the
+    // clock that delivers the events).
+    bool MixerPlaysOn();
+    void DropPieces();
     // Plays on the named device (none: through the mixer) in the format of code from now on, the
     // speech under way going on there from where it is. Throws SpeechError, back on the output
     // it had, when the device cannot be opened.
@@ -130,9 +140,13 @@ private:
     bool started_ = false;  // the front utterance is playing (or paused)
     bool paused_ = false;
     int64_t baseSample_ = 0;  // played position when the clock last started
-    int64_t pieceEnd_ = 0;    // where the sound playing through the mixer ends
     QElapsedTimer clock_;
-    std::unique_ptr<audio::Sound> sound_;
+    // The front utterance through the mixer: the pieces still to make, the one playing and the
+    // one queued after it, and the mixer's count of queued pieces started when it was queued.
+    std::unique_ptr<MixerPieces> pieces_;
+    std::unique_ptr<audio::Sound> playing_;
+    std::unique_ptr<audio::Sound> queued_;
+    uint64_t queuedStarts_ = 0;
 };
 
 }  // namespace speech

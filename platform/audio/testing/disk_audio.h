@@ -5,9 +5,13 @@
 // it begins: the driver is chosen as SDL's audio starts.
 #include <SDL.h>
 
+#include <chrono>
+#include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 #include "platform/testing/temp_folder.h"
 
@@ -35,6 +39,20 @@ public:
 
     // Everything the device has played so far.
     std::string Played() const { return platform_testing::ReadBytes(file_); }
+
+    // Waits, for ten seconds at most, until the device has written bytes more to the file: it
+    // writes what the mixer mixed some buffers later.
+    bool WaitForMore(uint64_t bytes) const {
+        std::error_code error;
+        const uint64_t from = std::filesystem::file_size(file_, error);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (std::filesystem::file_size(file_, error) < from + bytes) {
+            if (error || std::chrono::steady_clock::now() > until)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return true;
+    }
 
 private:
     std::string file_;

@@ -10,11 +10,15 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "platform/audio/testing/disk_audio.h"
+#include "platform/audio/testing/recording.h"
 #include "platform/audio/testing/sdl_allocations.h"
 #include "platform/audio/testing/sound_files.h"
 #include "platform/audio/wave_samples.h"
@@ -64,6 +68,175 @@ TEST(Mixer, UnreadableSoundsAreRefusedQuietly) {
     std::filesystem::remove_all(folder);
     EXPECT_FALSE(audio::Sound::FromBytes(mixer, "not a wave file"));
     EXPECT_FALSE(audio::Sound::FromBytes(mixer, ""));
+}
+
+// A wave of a sweeping tone, 16-bit mono at 22,050 Hz.
+std::string SweepWave(double seconds) {
+    const std::vector<int16_t> samples = audio::testing::Sweep(seconds, 22050, 1);
+    std::string bytes = wave::PcmHeader(22050, 16, 1, static_cast<uint32_t>(samples.size() * 2));
+    bytes.append(reinterpret_cast<const char*>(samples.data()), samples.size() * 2);
+    return bytes;
+}
+
+std::string Bytes(const audio::Sound& sound) {
+    return std::string(reinterpret_cast<const char*>(sound.chunk()->abuf), sound.chunk()->alen);
+}
+
+// Part of what a wave makes is that part of the sound the whole wave makes, up to its end.
+TEST(Mixer, APartOfAWaveIsThatPartOfTheWholeWavesSound) {
+    audio::Mixer mixer;
+    ASSERT_TRUE(mixer.Open());
+    const std::string wave = SweepWave(1);
+    const std::string whole = Bytes(*audio::Sound::FromBytes(mixer, wave));
+    const size_t frameBytes = static_cast<size_t>(mixer.channels()) * 2;
+    const size_t frames = whole.size() / frameBytes;
+    struct Case {
+        size_t first, count;
+        size_t kept;  // 0: no sound
+    } cases[] = {
+        {0, 1000, 1000},        {12345, 5000, 5000}, {40000, SIZE_MAX, frames - 40000},
+        {frames - 10, 100, 10}, {frames, 1, 0},      {0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.first) + " " + std::to_string(c.count));
+        const std::unique_ptr<audio::Sound> part = audio::Sound::FromBytes(mixer, wave, c.first, c.count);
+        ASSERT_EQ(part != nullptr, c.kept > 0);
+        if (part) {
+            EXPECT_TRUE(Bytes(*part) == whole.substr(c.first * frameBytes, c.kept * frameBytes));
+        }
+    }
+}
+
+// Sounds cut from a sweeping tone in the mixer's own format, and their samples one after another.
+struct Parts {
+    std::vector<std::unique_ptr<audio::Sound>> sounds;
+    std::string samples;
+};
+
+Parts SweepParts(audio::Mixer& mixer, const std::vector<double>& seconds) {
+    const audio::OutputFormat out = mixer.Output();
+    std::vector<size_t> parts;
+    size_t total = 0;
+    for (const double s : seconds)
+        total += parts.emplace_back(static_cast<size_t>(std::lround(s * out.rate)));
+    const std::vector<int16_t> sweep =
+        audio::testing::Sweep(static_cast<double>(total) / out.rate, out.rate, out.channels);
+    Parts p;
+    size_t frame = 0;
+    for (const size_t frames : parts) {
+        p.sounds.push_back(audio::Sound::FromPcm16(
+            mixer, sweep.data() + frame * static_cast<size_t>(out.channels), frames, out.rate, out.channels));
+        p.samples += Bytes(*p.sounds.back());
+        frame += frames;
+    }
+    return p;
+}
+
+// What the mixer's output takes for half a second.
+uint64_t HalfASecond(const audio::Mixer& mixer) {
+    return static_cast<uint64_t>(mixer.frequency() * mixer.channels());
+}
+
+bool WaitFor(const std::function<bool()>& done) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > until)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+// A sound queued on a channel starts the moment the one playing there ends, in the same pass of
+// the mixer: the sound card hears the sounds as one, with not a sample between them or missing,
+// though neither ends where a buffer of the mixer does. Queued where nothing plays, a sound
+// starts at once.
+TEST(MixerQueue, AQueuedSoundFollowsWithoutASampleBetween) {
+    platform_testing::TempFolder folder;
+    audio::testing::ScopedDiskAudio disk(folder.File("played.raw"));
+    audio::Mixer mixer;
+    ASSERT_TRUE(mixer.Open());
+    const int channel = mixer.ReserveChannels(1);
+    Parts p = SweepParts(mixer, {0.15, 0.3, 0.2});
+    const uint64_t before = mixer.QueuedStarts(channel);
+    ASSERT_TRUE(mixer.Queue(channel, *p.sounds[0]));
+    EXPECT_EQ(mixer.QueuedStarts(channel), before + 1);
+    EXPECT_TRUE(mixer.IsPlaying(channel));
+    ASSERT_TRUE(mixer.Queue(channel, *p.sounds[1]));
+    ASSERT_TRUE(WaitFor([&] { return mixer.QueuedStarts(channel) == before + 2; }));
+    ASSERT_TRUE(mixer.Queue(channel, *p.sounds[2]));
+    ASSERT_TRUE(WaitFor([&] { return !mixer.IsPlaying(channel); }));
+    EXPECT_EQ(mixer.QueuedStarts(channel), before + 3);
+    const int channels = mixer.channels();
+    ASSERT_TRUE(disk.WaitForMore(HalfASecond(mixer)));
+    mixer.Close();
+    const audio::testing::Heard heard = audio::testing::Follow(disk.Played(), p.samples, channels);
+    ASSERT_TRUE(heard.found);
+    EXPECT_TRUE(heard.breaks.empty()) << audio::testing::Describe(heard, 44100);
+    EXPECT_EQ(heard.frames, p.samples.size() / (2 * static_cast<size_t>(channels)));
+}
+
+// What waits on a channel never plays once the channel is stopped, another sound is played
+// there, or the sound waiting goes (the sanitizers would find it played from freed memory).
+TEST(MixerQueue, AQueuedSoundIsDroppedByStopByPlayAndByItsOwnEnd) {
+    audio::Mixer mixer;
+    ASSERT_TRUE(mixer.Open());
+    const int channel = mixer.ReserveChannels(1);
+    struct Case {
+        const char* what;
+        std::function<void(Parts&)> drop;
+    } cases[] = {
+        {"stopping the channel", [&](Parts&) { mixer.Stop(channel); }},
+        {"playing another sound there", [&](Parts& p) { mixer.Play(channel, *p.sounds[2]); }},
+        {"the queued sound going", [&](Parts& p) { p.sounds[1].reset(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Parts p = SweepParts(mixer, {0.1, 0.1, 0.1});
+        ASSERT_TRUE(mixer.Play(channel, *p.sounds[0]));
+        ASSERT_TRUE(mixer.Queue(channel, *p.sounds[1]));
+        const uint64_t before = mixer.QueuedStarts(channel);
+        c.drop(p);
+        ASSERT_TRUE(WaitFor([&] { return !mixer.IsPlaying(channel); }));
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EXPECT_EQ(mixer.QueuedStarts(channel), before);
+        EXPECT_FALSE(mixer.IsPlaying(channel));
+    }
+}
+
+// Pausing the channel holds what waits there: on resuming, the sound playing plays out and the
+// one queued follows it without a sample between.
+TEST(MixerQueue, PausingKeepsTheQueuedSound) {
+    platform_testing::TempFolder folder;
+    audio::testing::ScopedDiskAudio disk(folder.File("played.raw"));
+    audio::Mixer mixer;
+    ASSERT_TRUE(mixer.Open());
+    const int channel = mixer.ReserveChannels(1);
+    Parts p = SweepParts(mixer, {0.3, 0.2});
+    ASSERT_TRUE(mixer.Play(channel, *p.sounds[0]));
+    ASSERT_TRUE(mixer.Queue(channel, *p.sounds[1]));
+    const uint64_t before = mixer.QueuedStarts(channel);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    mixer.Pause(channel);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_EQ(mixer.QueuedStarts(channel), before);
+    EXPECT_TRUE(mixer.IsPlaying(channel));
+    mixer.Resume(channel);
+    ASSERT_TRUE(WaitFor([&] { return !mixer.IsPlaying(channel); }));
+    EXPECT_EQ(mixer.QueuedStarts(channel), before + 1);
+    const int channels = mixer.channels();
+    ASSERT_TRUE(disk.WaitForMore(HalfASecond(mixer)));
+    mixer.Close();
+    const audio::testing::Heard heard = audio::testing::Follow(disk.Played(), p.samples, channels);
+    ASSERT_TRUE(heard.found);
+    EXPECT_EQ(heard.frames, p.samples.size() / (2 * static_cast<size_t>(channels)));
+    // At most the pause's silence, within the first sound.
+    ASSERT_LE(heard.breaks.size(), 1u) << audio::testing::Describe(heard, 44100);
+    for (const audio::testing::Break& b : heard.breaks) {
+        EXPECT_GT(b.shift, 0);
+        EXPECT_EQ(b.changed, 0u);
+        EXPECT_LT(b.at, p.sounds[0]->chunk()->alen / (2 * static_cast<size_t>(channels)));
+    }
 }
 
 // Sound files of every shape a learner may drop in. Those longer than a sound may last, larger

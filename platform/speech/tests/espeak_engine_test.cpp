@@ -18,10 +18,12 @@
 #include "platform/audio/mixer.h"
 #include "platform/audio/testing/disk_audio.h"
 #include "platform/audio/testing/fake_playback.h"
+#include "platform/audio/testing/recording.h"
 #include "platform/audio/testing/sound_files.h"
 #include "platform/speech/testing/wave_reader.h"
 #include "platform/speech/wave_file.h"
 #include "platform/testing/test_process.h"
+#include "platform/wave/wave.h"
 
 namespace speech {
 namespace {
@@ -372,9 +374,9 @@ int PlayingChannel() {
     return -1;
 }
 
-// A wave file of most of a minute plays through the mixer a piece at a time: what the mixer is
-// handed, and the window waits to have converted, is five seconds of it and the little that
-// plays on while the next piece takes over.
+// A wave file of most of a minute plays through the mixer a piece at a time: what the mixer
+// plays, and the window waits to have converted, is about five seconds of it (and as much queued
+// to follow).
 TEST_F(EspeakEngineTest, ALongWavePlaysThroughTheMixerAPieceAtATime) {
     if (!testprocess::Mixer().Open())
         GTEST_SKIP() << "no audio device";
@@ -386,13 +388,12 @@ TEST_F(EspeakEngineTest, ALongWavePlaysThroughTheMixerAPieceAtATime) {
     ASSERT_GE(channel, 0);
     const audio::OutputFormat out = testprocess::Mixer().Output();
     const auto bytesPerSecond = static_cast<Uint32>(out.rate * out.channels * 2);
-    EXPECT_GE(Mix_GetChunk(channel)->alen, 5 * bytesPerSecond);
-    EXPECT_LE(Mix_GetChunk(channel)->alen, 6 * bytesPerSecond);
+    EXPECT_LE(Mix_GetChunk(channel)->alen, 5 * bytesPerSecond);
+    EXPECT_GE(Mix_GetChunk(channel)->alen, 49 * bytesPerSecond / 10);
     engine.Speak("", kPurgeBeforeSpeak);
 }
 
-// Where one piece ends the next takes over while the first still plays: the speech is heard on
-// without a break.
+// Where one piece ends the next takes over: the channel plays on without a break.
 TEST_F(EspeakEngineTest, ThePiecesOfLongSpeechFollowEachOtherWithoutABreak) {
     if (!testprocess::Mixer().Open())
         GTEST_SKIP() << "no audio device";
@@ -401,7 +402,7 @@ TEST_F(EspeakEngineTest, ThePiecesOfLongSpeechFollowEachOtherWithoutABreak) {
     engine.Speak(path, kDefaultFlags | kIsFilename);
     const int channel = PlayingChannel();
     ASSERT_GE(channel, 0);
-    const Uint32 firstBytes = Mix_GetChunk(channel)->alen;  // five seconds and a half; the second, two
+    const Uint32 firstBytes = Mix_GetChunk(channel)->alen;  // five seconds; the second, two
     QElapsedTimer clock;
     clock.start();
     bool next = false;
@@ -591,6 +592,43 @@ TEST_F(DiskDriverTest, TheDefaultOutputLeavesTheDeviceToTheMixer) {
         QCoreApplication::processEvents();
     }
     EXPECT_FALSE(disk.Played().empty());
+}
+
+// A tone sweeping over the seconds as a wave file at the synthesiser's rate, 16-bit mono.
+std::string SweepWave(int seconds) {
+    const std::vector<int16_t> samples = audio::testing::Sweep(seconds, 22050, 1);
+    std::string bytes = wave::PcmHeader(22050, 16, 1, static_cast<uint32_t>(samples.size() * 2));
+    bytes.append(reinterpret_cast<const char*>(samples.data()), samples.size() * 2);
+    return bytes;
+}
+
+// Speech longer than a piece reaches the sound card whole, once and in order: where one piece
+// ends the next begins at the very next sample, as when the mixer plays the whole wave as one
+// sound.
+TEST_F(DiskDriverTest, LongSpeechIsHeardWholeOnceAndInOrder) {
+    const std::string bytes = SweepWave(12);
+    const std::string path = dir.filePath("sweep.wav").toStdString();
+    audio::testing::WriteSparse(path, bytes);
+    std::string whole;
+    audio::OutputFormat out;
+    {
+        EspeakEngine engine(testprocess::Mixer(), testprocess::Speech());
+        engine.Speak(path, kFlagsAsync | kPurgeBeforeSpeak | kIsFilename);
+        ASSERT_TRUE(testprocess::Mixer().IsOpen());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !engine.IsBusy(); }, 30000));
+        const std::unique_ptr<audio::Sound> sound = audio::Sound::FromBytes(testprocess::Mixer(), bytes);
+        ASSERT_TRUE(sound);
+        whole.assign(reinterpret_cast<const char*>(sound->chunk()->abuf), sound->chunk()->alen);
+        out = testprocess::Mixer().Output();
+        QCoreApplication::processEvents();
+    }
+    // The driver writes what the mixer mixed some buffers later.
+    ASSERT_TRUE(disk.WaitForMore(static_cast<uint64_t>(out.rate * out.channels)));
+    testprocess::Mixer().Close();
+    const audio::testing::Heard heard = audio::testing::Follow(disk.Played(), whole, out.channels);
+    ASSERT_TRUE(heard.found);
+    EXPECT_TRUE(heard.breaks.empty()) << audio::testing::Describe(heard, out.rate);
+    EXPECT_EQ(heard.frames, whole.size() / (2 * static_cast<size_t>(out.channels)));
 }
 
 }  // namespace
