@@ -89,8 +89,9 @@ public:
     // it, and so does its own end (a sound that goes is never played); Pause and Resume keep it.
     // False when silent.
     bool Queue(int channel, const Sound& sound);
-    // How many sounds queued on the channel have started playing since the mixer opened. A sound
-    // that played on before the one queued after it started has ended by then and may go.
+    // How many sounds queued on the channel have started playing, counted over the process's
+    // life: read before queueing, it tells when the sound queued has started, by when the one
+    // before it has played out and may go.
     uint64_t QueuedStarts(int channel) const;
     // Stops the channel and drops the sound that waited there.
     void Stop(int channel);

@@ -319,7 +319,7 @@ void EspeakEngine::PlayFrom(int64_t sample) {
             mixer_.Play(channel_, *playing_);
             if (paused_)
                 mixer_.Pause(channel_);
-            QueueNextPiece();
+            // The piece after it is made on the next turn, so that starting to play makes one.
         } else {
             mixer_.Stop(channel_);
         }
@@ -341,9 +341,17 @@ void EspeakEngine::QueueNextPiece() {
 }
 
 void EspeakEngine::FollowPieces() {
-    while (queued_ && mixer_.QueuedStarts(channel_) != queuedStarts_) {
-        playing_ = std::move(queued_);
-        QueueNextPiece();
+    while (playing_) {
+        if (queued_ && mixer_.QueuedStarts(channel_) != queuedStarts_) {
+            // The queued piece has taken over: the one before has played out.
+            playing_ = std::move(queued_);
+        } else if (!queued_ && !pieces_->Done()) {
+            QueueNextPiece();
+            if (!queued_)
+                return;
+        } else {
+            return;
+        }
     }
 }
 

@@ -100,8 +100,8 @@ private:
     void StopSound();
     // Makes the piece that follows the one the mixer plays, and queues it there.
     void QueueNextPiece();
-    // Once the mixer has started the queued piece, the one before has played: it goes, and the
-    // piece after is queued.
+    // Queues the piece after the one the mixer plays; once the mixer has started it, the one
+    // before has played out and goes, and the piece after that is queued.
     void FollowPieces();
     // Whether the mixer still plays the front utterance's pieces (it may be a little behind the
     // clock that delivers the events).

@@ -375,8 +375,7 @@ int PlayingChannel() {
 }
 
 // A wave file of most of a minute plays through the mixer a piece at a time: what the mixer
-// plays, and the window waits to have converted, is about five seconds of it (and as much queued
-// to follow).
+// plays, and the window waits to have converted, is about five seconds of it.
 TEST_F(EspeakEngineTest, ALongWavePlaysThroughTheMixerAPieceAtATime) {
     if (!testprocess::Mixer().Open())
         GTEST_SKIP() << "no audio device";
