@@ -157,7 +157,7 @@ TEST(MixerQueue, AQueuedSoundFollowsWithoutASampleBetween) {
     audio::Mixer mixer;
     ASSERT_TRUE(mixer.Open());
     const int channel = mixer.ReserveChannels(1);
-    Parts p = SweepParts(mixer, {0.15, 0.3, 0.2});
+    Parts p = SweepParts(mixer, {0.15, 0.6, 0.2});
     const uint64_t before = mixer.QueuedStarts(channel);
     ASSERT_TRUE(mixer.Queue(channel, *p.sounds[0]));
     EXPECT_EQ(mixer.QueuedStarts(channel), before + 1);
@@ -192,7 +192,7 @@ TEST(MixerQueue, AQueuedSoundIsDroppedByStopByPlayAndByItsOwnEnd) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Parts p = SweepParts(mixer, {0.1, 0.1, 0.1});
+        Parts p = SweepParts(mixer, {0.5, 0.1, 0.1});
         ASSERT_TRUE(mixer.Play(channel, *p.sounds[0]));
         ASSERT_TRUE(mixer.Queue(channel, *p.sounds[1]));
         const uint64_t before = mixer.QueuedStarts(channel);
@@ -212,7 +212,7 @@ TEST(MixerQueue, PausingKeepsTheQueuedSound) {
     audio::Mixer mixer;
     ASSERT_TRUE(mixer.Open());
     const int channel = mixer.ReserveChannels(1);
-    Parts p = SweepParts(mixer, {0.3, 0.2});
+    Parts p = SweepParts(mixer, {1, 0.2});
     ASSERT_TRUE(mixer.Play(channel, *p.sounds[0]));
     ASSERT_TRUE(mixer.Queue(channel, *p.sounds[1]));
     const uint64_t before = mixer.QueuedStarts(channel);
