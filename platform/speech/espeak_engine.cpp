@@ -409,9 +409,14 @@ void EspeakEngine::Advance() {
         if (!device_)
             FollowPieces();
         const int64_t now = PlayedSamples();
-        while (u.next < u.events.size() && u.events[u.next].at <= now) Post(u.events[u.next++].event);
-        // The events follow the clock; the mixer may be a little behind it with the sound.
-        if (u.next < u.events.size() || MixerPlaysOn())
+        while (u.next < u.events.size() && u.events[u.next].at <= now) {
+            // The events follow the clock; the mixer may be a little behind it with the sound. The
+            // stream's end is told once the mixer has played it out, when the engine is done with it.
+            if (u.next + 1 == u.events.size() && MixerPlaysOn())
+                return;
+            Post(u.events[u.next++].event);
+        }
+        if (u.next < u.events.size())
             return;
         DropPieces();
         queue_.pop_front();
