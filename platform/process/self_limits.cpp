@@ -94,7 +94,15 @@ void SelfLimiter::Beat() {
 }
 
 std::uint64_t SelfLimiter::ResidentBytes() {
-    const int fd = ::open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
+    return ResidentOf("/proc/self/statm");
+}
+
+std::uint64_t SelfLimiter::ResidentBytesOf(long pid) {
+    return pid > 0 ? ResidentOf(("/proc/" + std::to_string(pid) + "/statm").c_str()) : 0;
+}
+
+std::uint64_t SelfLimiter::ResidentOf(const char* statm) {
+    const int fd = ::open(statm, O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return 0;
     char text[128] = {};

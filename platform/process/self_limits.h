@@ -49,8 +49,12 @@ public:
 
     // The process's resident memory in bytes, 0 when it cannot be read.
     static std::uint64_t ResidentBytes();
+    // Another process's, 0 when it cannot be read (or pid is 0: no process).
+    static std::uint64_t ResidentBytesOf(long pid);
 
 private:
+    // From a /proc/<pid>/statm file, without allocating.
+    static std::uint64_t ResidentOf(const char* statm);
     void Watch();
     [[noreturn]] void End(int status, const std::string& why) const;
 

@@ -12,12 +12,6 @@ std::string NextValue(text::LineReader& r) {
     return r.ReadLine(line) ? GetLineValue(line) : std::string();
 }
 
-uint64_t LoadedBytes(const SoundState& s) {
-    uint64_t bytes = 0;
-    for (const auto& [file, sound] : s.LoadedSounds) bytes += sound->Bytes();
-    return bytes;
-}
-
 // The sound of a file for a slot of the ring: the data file's, or the one another slot still
 // holds (a word the timer says again, the laser firing again), else read now, within what the
 // held sounds leave of kHeldSoundBytes; null when it cannot be read or does not fit. A file that
@@ -86,14 +80,17 @@ void LoadSoundDefs(SoundState& s, const std::string& dataFolder, messages::Messa
     s.SoundCount = static_cast<int16_t>(count);
     if (!s.mixer.IsOpen())
         return;
+    uint64_t kept = 0;
+    for (const auto& [file, sound] : s.LoadedSounds) kept += sound->Bytes();
     for (int i = 1; i <= count; ++i) {
         const std::string& file = s.SoundDefs[i].FileName;
-        const uint64_t kept = LoadedBytes(s);
         if (s.LoadedSounds.contains(file) || kept >= kDataFileSoundBytes)
             continue;
         if (std::shared_ptr<audio::Sound> sound =
-                audio::Sound::FromFile(s.mixer, file, kDataFileSoundBytes - kept))
+                audio::Sound::FromFile(s.mixer, file, kDataFileSoundBytes - kept)) {
+            kept += sound->Bytes();
             s.LoadedSounds.emplace(file, std::move(sound));
+        }
     }
 }
 

@@ -8,7 +8,6 @@
 
 #include <QDialog>
 #include <QElapsedTimer>
-#include <QImage>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
@@ -17,7 +16,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -26,18 +24,12 @@
 #include "platform/process/self_limits.h"
 #include "platform/testing/temp_folder.h"
 #include "platform/testing/test_paths.h"
+#include "trainer/help/tests/help_pages.h"
 #include "trainer/help/viewer_limits.h"
 #include "trainer/help/viewer_process.h"
 
 namespace trainer {
 namespace {
-
-// Writes a picture of 4 x 4 white pixels into the folder as small.png.
-void WriteSmallPicture(const platform_testing::TempFolder& folder) {
-    QImage small(4, 4, QImage::Format_RGB32);
-    small.fill(Qt::white);
-    small.save(QString::fromStdString(folder.File("small.png")), "PNG");
-}
 
 class HelpKeyTest : public ::testing::Test {
 protected:
@@ -212,26 +204,6 @@ struct HostilePage {
     std::function<std::string(const platform_testing::TempFolder&)> page;
 };
 
-std::string Page(const std::string& body, const std::string& head = "") {
-    return "<html><head><title>t</title>" + head + "</head><body>" + body + "</body></html>";
-}
-
-std::string Repeat(const std::string& text, int times) {
-    std::string out;
-    for (int i = 0; i < times; ++i) out += text;
-    return out;
-}
-
-// The resident memory of a process, in bytes; 0 when it is gone.
-std::uint64_t Resident(qint64 pid) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::stoull(line.substr(6)) * 1024;
-    return 0;
-}
-
 class HostilePages : public HelpViewerKeyTest, public ::testing::WithParamInterface<HostilePage> {
 protected:
     // Writes the page and presses F1, timing the trainer's event loop from then on (the longest
@@ -241,8 +213,8 @@ protected:
         clock_.start();
         QObject::connect(&tick_, &QTimer::timeout, [this] {
             Silence();
-            peak_ =
-                std::max(peak_, process::SelfLimiter::ResidentBytes() + Resident(help.Viewer().ProcessId()));
+            peak_ = std::max(peak_, process::SelfLimiter::ResidentBytes() +
+                                        process::SelfLimiter::ResidentBytesOf(help.Viewer().ProcessId()));
         });
         tick_.start(50);
         before_ = process::SelfLimiter::ResidentBytes();
@@ -309,16 +281,18 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         HostilePage{"APictureNineMillionPixelsHigh",
                     [](const platform_testing::TempFolder& folder) {
-                        WriteSmallPicture(folder);
-                        return Page("<p>x</p><img src=\"small.png\" height=\"9000000\">");
+                        testing::BlankPictures(folder, 1, 4);
+                        return testing::Page("<p>x</p><img src=\"big0.png\" height=\"9000000\">");
                     }},
-        HostilePage{
-            "LinesAHundredMillionPixelsHigh",
-            [](const auto&) { return Page("<p>x</p><p style=\"line-height: 1e8px\">after<br>more</p>"); }},
+        HostilePage{"LinesAHundredMillionPixelsHigh",
+                    [](const auto&) {
+                        return testing::Page("<p>x</p><p style=\"line-height: 1e8px\">after<br>more</p>");
+                    }},
         HostilePage{"ANumberPrefixOf180000CharactersOn2000Items",
                     [](const auto&) {
-                        return Page("<ol style='-qt-list-number-prefix: \"" + std::string(180000, 'y') +
-                                    "\"'>" + Repeat("<li>x</li>", 2000) + "</ol>");
+                        return testing::Page("<ol style='-qt-list-number-prefix: \"" +
+                                             std::string(180000, 'y') + "\"'>" +
+                                             testing::Repeat("<li>x</li>", 2000) + "</ol>");
                     }},
         HostilePage{"AnEmojiTenThousandPixelsHigh",
                     [](const auto&) {
@@ -330,7 +304,7 @@ INSTANTIATE_TEST_SUITE_P(
                     [](const auto&) {
                         return "<html><head><meta charset=\"utf-8\"><title>t</title></head><body>"
                                "<p style=\"font-size:3000px\">" +
-                               Repeat("\U0001F600", 40) + "</p></body></html>";
+                               testing::Repeat("\U0001F600", 40) + "</p></body></html>";
                     }}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -343,22 +317,24 @@ INSTANTIATE_TEST_SUITE_P(
             [](const auto&) { return std::string("<p>x</p><p style=\"margin-top:9000000px\">after</p>"); }},
         HostilePage{"EightTablesInsideOneAnotherPaddedAMillionPixels",
                     [](const auto&) {
-                        return Page(
-                            Repeat("<table style=\"padding:1000000px\" cellpadding=\"1000000\"><tr><td>", 8) +
-                            "x" + Repeat("</td></tr></table>", 8));
+                        return testing::Page(
+                            testing::Repeat(
+                                "<table style=\"padding:1000000px\" cellpadding=\"1000000\"><tr><td>", 8) +
+                            "x" + testing::Repeat("</td></tr></table>", 8));
                     }},
         HostilePage{"CellsPaddedAHundredMillionPixels",
                     [](const auto&) {
-                        return Page("<table><tr><td>x</td></tr></table>", "<style>td{padding:1e8px}</style>");
+                        return testing::Page("<table><tr><td>x</td></tr></table>",
+                                             "<style>td{padding:1e8px}</style>");
                     }},
         HostilePage{"TwoHundredEightyPicturesScaledTo30000Square",
                     [](const platform_testing::TempFolder& folder) {
-                        WriteSmallPicture(folder);
+                        testing::BlankPictures(folder, 1, 4);
                         std::string pictures;
                         for (int i = 0; i < 280; ++i)
-                            pictures += "<img src=\"small.png?" + std::to_string(i) +
+                            pictures += "<img src=\"big0.png?" + std::to_string(i) +
                                         "\" width=\"30000\" height=\"30000\">";
-                        return Page(pictures);
+                        return testing::Page(pictures);
                     }}),
     [](const auto& info) { return std::string(info.param.name); });
 

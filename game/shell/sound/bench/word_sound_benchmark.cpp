@@ -29,17 +29,25 @@ void WriteWord(const std::string& path) {
     std::fclose(f);
 }
 
+// The battle's sounds, with the ring's channels reserved, and a folder for the waves.
+struct Battle {
+    Battle() { shell::InitDirectSound(sound); }
+    ~Battle() { shell::ReleaseDirectSound(sound); }
+    QTemporaryDir dir;
+    audio::Mixer mixer;
+    shell::SoundState sound{mixer};
+};
+
 // A word never said before each time, as the word timer says the words of one enemy tank after
 // another: the wave is renamed between plays, so it is read under a new name each time.
 void BM_WordSound(benchmark::State& state) {
-    QTemporaryDir dir;
-    audio::Mixer mixer;
-    shell::SoundState s(mixer);
-    shell::InitDirectSound(s);
-    if (!mixer.IsOpen()) {
+    Battle battle;
+    if (!battle.mixer.IsOpen()) {
         state.SkipWithError("no audio device");
         return;
     }
+    QTemporaryDir& dir = battle.dir;
+    shell::SoundState& s = battle.sound;
     std::string word = dir.filePath("word0.wav").toStdString();
     WriteWord(word);
     int64_t n = 0;
@@ -52,20 +60,18 @@ void BM_WordSound(benchmark::State& state) {
         word = next;
         state.ResumeTiming();
     }
-    shell::ReleaseDirectSound(s);
 }
 BENCHMARK(BM_WordSound)->Unit(benchmark::kMicrosecond);
 
 // The same word again with two effects between, as the timer says one tank's word again.
 void BM_WordSoundAgain(benchmark::State& state) {
-    QTemporaryDir dir;
-    audio::Mixer mixer;
-    shell::SoundState s(mixer);
-    shell::InitDirectSound(s);
-    if (!mixer.IsOpen()) {
+    Battle battle;
+    if (!battle.mixer.IsOpen()) {
         state.SkipWithError("no audio device");
         return;
     }
+    QTemporaryDir& dir = battle.dir;
+    shell::SoundState& s = battle.sound;
     const std::string word = dir.filePath("word.wav").toStdString();
     const std::string shot = dir.filePath("shot.wav").toStdString();
     WriteWord(word);
@@ -79,7 +85,6 @@ void BM_WordSoundAgain(benchmark::State& state) {
         shell::PlaySound(s, true, 1);
         state.ResumeTiming();
     }
-    shell::ReleaseDirectSound(s);
 }
 BENCHMARK(BM_WordSoundAgain)->Unit(benchmark::kMicrosecond);
 
